@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -992,6 +993,9 @@ struct TLinhaEscopoLida {
     std::vector<std::optional<TChaveLida>> Chaves;
     std::vector<QString> Textos;
 };
+// A row as read, shared by the batch that keeps it and the checks that look at it (a check of
+// each row of a return looks at rows read once for all); null: no such row.
+using TLinhaLida = std::shared_ptr<const TLinhaEscopoLida>;
 
 // The rows one check reads for a level: those of the keys of all the level's rows, read together
 // at the check's first need; a key under which a row is written is read again (the keys written
@@ -1000,7 +1004,7 @@ struct TLinhaEscopoLida {
 struct TLoteEscopo {
     bool Lido = false;
     const TLeituraEmLote* Leitura = nullptr;
-    std::unordered_map<qint64, std::optional<TLinhaEscopoLida>> Linhas; // nullopt: no such row
+    std::unordered_map<qint64, TLinhaLida> Linhas; // null: no such row
     std::unordered_set<qint64> Sozinhas;
     std::unordered_set<qint64> Esquecidas;
     // The check of the level's written rows (TAplicacao::conferencia) that last read again the
@@ -1050,6 +1054,9 @@ struct TNivel {
     // And the reference of each of those columns that the check reads by the referenced row's key
     // (null: none).
     mutable std::map<QString, std::vector<const TReferenciaTabela*>> ReferenciasDosValores;
+    // ColunaDaTabelaNoDelta's answers for the level, by the table and the column asked (the checks
+    // ask them again for every row).
+    mutable std::vector<std::tuple<QString, QString, int>> ColunasDaTabela;
     // The rows whose keys a check of this level reads together: the level's, or those of the
     // same detail under every row of the master's level.
     template <class F> void ParaCadaLinhaDoGrupo(F&& f) const {
@@ -1113,6 +1120,19 @@ struct TAplicacao {
     int conferencia = 0;
     int conferencias = 0;
     std::unordered_set<qint64> chavesConferidas;
+    // The checks of `escopos` found by what names them, without writing the name for every row: a
+    // reference judged by the row it names, and a table's row (with the column of its link).
+    std::map<const TReferenciaTabela*, TConsultaEscopo*> consultasDaReferencia;
+    std::vector<std::tuple<const TTabelaEscopo*, QString, TConsultaEscopo*>> consultasDaLinha;
+    // The batches of `lotes` found so far, looked up again for every row without building the
+    // key (the text of the key is the map's own, alive as long as the map).
+    struct TLoteAchado {
+        const QString* Consulta;
+        const void* Grupo;
+        int Detalhe;
+        TLoteEscopo* Lote;
+    };
+    std::vector<TLoteAchado> lotesAchados;
     bool Parou() const { return recusada || (maxErrors >= 0 && errors->size() > maxErrors); }
 };
 
@@ -1603,7 +1623,8 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         for (int tentativa = 1;; ++tentativa) {
             errors.resize(errosAntes);
             if (propria) t.StartTransaction();
-            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {}, {}, {}, 0, 0, {}};
+            TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {},
+                          {},        {},      0,    0,        {}, {}, {},    {}};
             if (ap.sessao && DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*DataSet->Database());
             // In the client's transaction a refused row takes back what this apply wrote, and no more.
             const bool pontoAplicacao = !propria && ap.metadados;
@@ -1798,11 +1819,19 @@ TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente
 }
 
 // The values a row had and will have in column i.
-std::vector<const TValorDelta*> ValoresDaColuna(const TLinhaDelta& linha, int i) {
-    std::vector<const TValorDelta*> v;
-    if (linha.Tipo != 2 && size_t(i) < linha.Antigos.size()) v.push_back(&linha.Antigos[size_t(i)]);
-    if (linha.Tipo == 2 && size_t(i) < linha.Novos.size()) v.push_back(&linha.Novos[size_t(i)]);
-    if (linha.Tipo == 1 && size_t(i) < linha.Novos.size()) v.push_back(&linha.Atual(i));
+// (at most two, kept in place: the checks ask for every row)
+struct TValoresColuna {
+    const TValorDelta* Valores[2] = {nullptr, nullptr};
+    int Quantos = 0;
+    void Adiciona(const TValorDelta* v) { Valores[Quantos++] = v; }
+    const TValorDelta* const* begin() const { return Valores; }
+    const TValorDelta* const* end() const { return Valores + Quantos; }
+};
+TValoresColuna ValoresDaColuna(const TLinhaDelta& linha, int i) {
+    TValoresColuna v;
+    if (linha.Tipo != 2 && size_t(i) < linha.Antigos.size()) v.Adiciona(&linha.Antigos[size_t(i)]);
+    if (linha.Tipo == 2 && size_t(i) < linha.Novos.size()) v.Adiciona(&linha.Novos[size_t(i)]);
+    if (linha.Tipo == 1 && size_t(i) < linha.Novos.size()) v.Adiciona(&linha.Atual(i));
     return v;
 }
 
@@ -1820,23 +1849,37 @@ TLinhaEscopoLida LinhaDoCursor(const TCvQuery& s, int primeiro) {
     return l;
 }
 
+// The batch of the check `consulta` for the rows of the level's group.
+TLoteEscopo& LoteDoNivel(TAplicacao& ap, const QString& consulta, const TNivel& n) {
+    const void* grupo = n.Grupo();
+    for (const TAplicacao::TLoteAchado& a : ap.lotesAchados)
+        if (a.Grupo == grupo && a.Detalhe == n.Detalhe && a.Consulta->size() == consulta.size() &&
+            (a.Consulta->constData() == consulta.constData() || *a.Consulta == consulta))
+            return *a.Lote;
+    const auto it = ap.lotes.try_emplace({consulta, grupo, n.Detalhe}).first;
+    // (a delta nested deeper has a group for every master of its middle level: those are not kept)
+    if (ap.lotesAchados.size() < 32)
+        ap.lotesAchados.push_back({&std::get<0>(it->first), grupo, n.Detalhe, &it->second});
+    return it->second;
+}
+
 // The row that `consulta` (the read of one row by :PK) gives for `chave`, as its first row. The
 // check reads, at its first need in the level, the rows of every key that `chavesDoNivel` gathers
 // from the level's rows, by ranges of keys; a key it did not gather is read alone, and a key under
 // which a row was written since is read again, with every other key written since.
-std::optional<TLinhaEscopoLida> LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
-                                          TCvTransaction* transacao, qint64 chave,
-                                          const std::function<void(std::vector<qint64>&)>& chavesDoNivel) {
-    TLoteEscopo& lote = ap.lotes[{consulta, n.Grupo(), n.Detalhe}];
+TLinhaLida LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
+                     TCvTransaction* transacao, qint64 chave,
+                     const std::function<void(std::vector<qint64>&)>& chavesDoNivel) {
+    TLoteEscopo& lote = LoteDoNivel(ap, consulta, n);
     const auto prepara = [&](const QString& texto) -> TCvQuery& {
         return ComandoPreparado(ap.comandos, texto, q.Database(), transacao);
     };
-    const auto sozinha = [&]() -> std::optional<TLinhaEscopoLida> {
+    const auto sozinha = [&]() -> TLinhaLida {
         TCvQuery& s = prepara(consulta);
         s.ParamByName(u"PK"_s).SetAsLargeInt(chave);
         s.Open();
-        std::optional<TLinhaEscopoLida> l;
-        if (!s.Eof()) l = LinhaDoCursor(s, 0);
+        TLinhaLida l;
+        if (!s.Eof()) l = std::make_shared<const TLinhaEscopoLida>(LinhaDoCursor(s, 0));
         s.Close();
         return l;
     };
@@ -1861,22 +1904,26 @@ std::optional<TLinhaEscopoLida> LinhaLida(TCvCustomQuery& q, const TNivel& n, TA
     for (qint64 k : chaves)
         if (!lote.Sozinhas.count(k) && lote.Linhas.try_emplace(k).second) novas.push_back(k);
     if (!novas.empty()) {
-        const std::unordered_set<qint64> pedidas(novas.begin(), novas.end());
+        // the keys asked for, in order: a look-up for every row read, without a hash table of them
+        std::vector<qint64> pedidas(novas);
+        std::sort(pedidas.begin(), pedidas.end());
+        const auto pedida = [&](qint64 k) { return std::binary_search(pedidas.begin(), pedidas.end(), k); };
         std::unordered_set<qint64> sozinhas;
         lote.Leitura->Le(
             TLeituraEmLote::Faixas(std::move(novas)), prepara(lote.Leitura->Consulta()),
             [&](qint64 k, const TCvQuery& s) {
                 // a key of the range that no row of the level names, or one read before
-                if (!pedidas.count(k)) return;
-                std::optional<TLinhaEscopoLida>& l = lote.Linhas[k];
+                if (!pedida(k)) return;
+                TLinhaLida& l = lote.Linhas[k];
                 if (!l)
-                    l = LinhaDoCursor(s, 1);
+                    l = std::make_shared<const TLinhaEscopoLida>(LinhaDoCursor(s, 1));
                 else
                     sozinhas.insert(k); // more than one row: read alone, its first row as that read gives it
             },
             [&](qint64 de, qint64 ate) {
-                for (qint64 k : pedidas)
-                    if (k >= de && k <= ate) sozinhas.insert(k);
+                for (auto k = std::lower_bound(pedidas.begin(), pedidas.end(), de);
+                     k != pedidas.end() && *k <= ate; ++k)
+                    sozinhas.insert(*k);
             });
         for (qint64 k : sozinhas) {
             lote.Linhas.erase(k);
@@ -1896,7 +1943,7 @@ bool ChaveDoNivelNoEscopo(TCvCustomQuery& q, const TNivel& n, int coluna, const 
     TCvTransaction* t = q.Transaction();
     TCvTransaction* leitura = t && t->Active() ? t : &q.Database()->SharedReadTransaction();
     const TSuspendeAutoStop semFim(leitura == t ? t : nullptr);
-    const std::optional<TLinhaEscopoLida> l =
+    const TLinhaLida l =
         LinhaLida(q, n, ap, c.Consulta, leitura, chave.Valor, [&](std::vector<qint64>& chaves) {
             n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& r) {
                 for (const TValorDelta* v : ValoresDaColuna(r, coluna)) {
@@ -2240,7 +2287,17 @@ void TabelasEscritas(TCvCustomQuery& q, TNivel& n) {
 // The delta's column that holds `coluna` of `tabela`: the one the server's query reads from it,
 // else one of that name that comes from no other table (the statements fill their parameters by
 // name).
+int ColunaDaTabelaNoDeltaLida(const TNivel& n, const QString& tabela, const QString& coluna);
+
 int ColunaDaTabelaNoDelta(const TNivel& n, const QString& tabela, const QString& coluna) {
+    for (const auto& [t, c, i] : n.ColunasDaTabela)
+        if (t == tabela && c == coluna) return i;
+    const int i = ColunaDaTabelaNoDeltaLida(n, tabela, coluna);
+    n.ColunasDaTabela.emplace_back(tabela, coluna, i);
+    return i;
+}
+
+int ColunaDaTabelaNoDeltaLida(const TNivel& n, const QString& tabela, const QString& coluna) {
     const QString origem = tabela + QLatin1Char('.') + coluna;
     for (size_t i = 0; i < n.Colunas.size(); ++i)
         if (n.Colunas[i].Tipo != TipoCampo::DataSet && n.Colunas[i].Origem.compare(origem, Qt::CaseInsensitive) == 0)
@@ -2317,9 +2374,9 @@ const TReferenciaTabela* ReferenciaPorChave(const TMetadadosEscopo& meta, const 
     return nullptr;
 }
 
-std::optional<TLinhaEscopoLida> LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
-                                          TCvTransaction* transacao, qint64 chave,
-                                          const std::function<void(std::vector<qint64>&)>& chavesDoNivel);
+TLinhaLida LinhaLida(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const QString& consulta,
+                     TCvTransaction* transacao, qint64 chave,
+                     const std::function<void(std::vector<qint64>&)>& chavesDoNivel);
 bool ValorNoEscopo(TCvDataBase* banco, TSession& sessao, TTipoValorEscopo tipo, const std::optional<TChaveLida>& chave,
                    const QString& lista, const std::optional<TLigacaoMestre>& ligacao);
 
@@ -2330,28 +2387,32 @@ bool ReferidaNoEscopo(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const 
                       const TReferenciaTabela& r, qint64 chave,
                       const std::function<void(std::vector<qint64>&)>& chavesDoNivel,
                       const std::function<void(std::vector<qint64>&)>& chavesConferidas = {}) {
-    const QString nome = u"R|"_s + t.Nome + u'|' + r.Coluna;
-    auto it = ap.escopos.find(nome);
-    if (it == ap.escopos.end()) {
-        TAplicacao::TConsultaEscopo consulta;
-        consulta.Expressoes = ap.metadados->EscopoDaReferencia(t.Nome, r.Coluna, u"W"_s);
-        QStringList lista;
-        for (const TExpressaoEscopo& e : consulta.Expressoes) {
-            consulta.Campos.push_back(int(lista.size()));
-            lista.append(e.Sql);
+    TAplicacao::TConsultaEscopo*& achada = ap.consultasDaReferencia[&r];
+    if (!achada) {
+        const QString nome = u"R|"_s + t.Nome + u'|' + r.Coluna;
+        auto it = ap.escopos.find(nome);
+        if (it == ap.escopos.end()) {
+            TAplicacao::TConsultaEscopo consulta;
+            consulta.Expressoes = ap.metadados->EscopoDaReferencia(t.Nome, r.Coluna, u"W"_s);
+            QStringList lista;
+            for (const TExpressaoEscopo& e : consulta.Expressoes) {
+                consulta.Campos.push_back(int(lista.size()));
+                lista.append(e.Sql);
+            }
+            if (!lista.isEmpty())
+                consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
+                    lista.join(u",\n  "_s), NomeCitado(r.Tabela), NomeCitado(r.ColunaAlvo));
+            it = ap.escopos.emplace(nome, std::move(consulta)).first;
         }
-        if (!lista.isEmpty())
-            consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
-                lista.join(u",\n  "_s), NomeCitado(r.Tabela), NomeCitado(r.ColunaAlvo));
-        it = ap.escopos.emplace(nome, std::move(consulta)).first;
+        achada = &it->second;
     }
-    const TAplicacao::TConsultaEscopo& consulta = it->second;
+    const TAplicacao::TConsultaEscopo& consulta = *achada;
     if (consulta.Texto.isEmpty()) return true;
     if (ap.conferencia) {
         // The rows named by the level's written rows, judged as stored after the writes, are read
         // as they stand then (a trigger of a write may have moved one), once per check of the
         // level and together: those that `chavesConferidas` gives, and the row of `chave`.
-        TLoteEscopo& lote = ap.lotes[{consulta.Texto, n.Grupo(), n.Detalhe}];
+        TLoteEscopo& lote = LoteDoNivel(ap, consulta.Texto, n);
         if (lote.Conferencia != ap.conferencia) {
             lote.Conferencia = ap.conferencia;
             std::vector<qint64> chaves{chave};
@@ -2361,8 +2422,7 @@ bool ReferidaNoEscopo(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const 
                     if (lote.Linhas.erase(k)) lote.Esquecidas.insert(k);
         }
     }
-    const std::optional<TLinhaEscopoLida> referida =
-        LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave, chavesDoNivel);
+    const TLinhaLida referida = LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave, chavesDoNivel);
     if (!referida) return true;
     for (size_t k = 0; k < consulta.Expressoes.size(); ++k) {
         const TExpressaoEscopo& e = consulta.Expressoes[k];
@@ -2506,38 +2566,49 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     for (size_t c = 0; c < chaves.size(); ++c) {
         const std::optional<TChaveLida>& chave = chaves[c];
         if (!chave || chave->Nula) continue;
-        const QString nome = u"K|"_s + t->Nome + u'|' + colunaLigacao;
-        auto it = ap.escopos.find(nome);
-        if (it == ap.escopos.end()) {
-            TAplicacao::TConsultaEscopo consulta;
-            // a reference judged by the row it names is read as its value
-            consulta.Expressoes = ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) {
-                return ReferenciaLidaPorChave(*ap.metadados, *t, col) ? QString() : u"W."_s + NomeCitado(col);
-            });
-            if (ligacao)
-                consulta.Expressoes.push_back(
-                    {u"W."_s + NomeCitado(ligacao->Coluna), TTipoValorEscopo::Ligacao, ligacao->Coluna});
-            QStringList lista;
-            for (const TExpressaoEscopo& e : consulta.Expressoes) {
-                consulta.Campos.push_back(int(lista.size()));
-                lista.append(e.Sql);
+        TAplicacao::TConsultaEscopo* achada = nullptr;
+        for (const auto& [tabela, coluna, conhecida] : ap.consultasDaLinha)
+            if (tabela == t && coluna == colunaLigacao) {
+                achada = conhecida;
+                break;
             }
-            for (const TReferenciaTabela& r : t->Referencias)
-                if (ReferenciaLidaPorChave(*ap.metadados, *t, r.Coluna)) {
-                    consulta.PorChave.push_back({int(lista.size()), &r});
-                    lista.append(u"W."_s + NomeCitado(r.Coluna));
+        if (!achada) {
+            const QString nome = u"K|"_s + t->Nome + u'|' + colunaLigacao;
+            auto it = ap.escopos.find(nome);
+            if (it == ap.escopos.end()) {
+                TAplicacao::TConsultaEscopo consulta;
+                // a reference judged by the row it names is read as its value
+                consulta.Expressoes = ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) {
+                    return ReferenciaLidaPorChave(*ap.metadados, *t, col) ? QString()
+                                                                          : u"W."_s + NomeCitado(col);
+                });
+                if (ligacao)
+                    consulta.Expressoes.push_back(
+                        {u"W."_s + NomeCitado(ligacao->Coluna), TTipoValorEscopo::Ligacao, ligacao->Coluna});
+                QStringList lista;
+                for (const TExpressaoEscopo& e : consulta.Expressoes) {
+                    consulta.Campos.push_back(int(lista.size()));
+                    lista.append(e.Sql);
                 }
-            if (!lista.isEmpty())
-                consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
-                    lista.join(u",\n  "_s), NomeCitado(t->Nome), NomeCitado(t->Pk));
-            it = ap.escopos.emplace(nome, std::move(consulta)).first;
+                for (const TReferenciaTabela& r : t->Referencias)
+                    if (ReferenciaLidaPorChave(*ap.metadados, *t, r.Coluna)) {
+                        consulta.PorChave.push_back({int(lista.size()), &r});
+                        lista.append(u"W."_s + NomeCitado(r.Coluna));
+                    }
+                if (!lista.isEmpty())
+                    consulta.Texto = u"select %1\nfrom %2 W where W.%3 = :PK"_s.arg(
+                        lista.join(u",\n  "_s), NomeCitado(t->Nome), NomeCitado(t->Pk));
+                it = ap.escopos.emplace(nome, std::move(consulta)).first;
+            }
+            achada = &it->second;
+            ap.consultasDaLinha.emplace_back(t, colunaLigacao, achada);
         }
-        const TAplicacao::TConsultaEscopo& consulta = it->second;
+        const TAplicacao::TConsultaEscopo& consulta = *achada;
         if (consulta.Texto.isEmpty()) return true;
         // The stored rows of the level's keys in this table (of the nested rows of all the
         // masters), read together.
-        const std::optional<TLinhaEscopoLida> guardada =
-            LinhaLida(q, n, ap, consulta.Texto, q.Transaction(), chave->Valor, [&](std::vector<qint64>& doNivel) {
+        const TLinhaLida guardada = LinhaLida(
+            q, n, ap, consulta.Texto, q.Transaction(), chave->Valor, [&](std::vector<qint64>& doNivel) {
                 n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& r) {
                     if (n.Tabelas[r.Tipo].compare(t->Nome, Qt::CaseInsensitive) != 0 ||
                         (r.Tipo == 2 && n.InsercaoSimples))
@@ -2550,7 +2621,7 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
                     }
                 });
             });
-        const bool existe = guardada.has_value();
+        const bool existe = guardada != nullptr;
         const bool ok = !existe || confere(consulta.Expressoes, *guardada, consulta.Campos, confereLigacao && c == 0);
         if (!ok) return false;
         for (size_t k = 0; existe && k < consulta.PorChave.size(); ++k) {
@@ -2591,7 +2662,13 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     // Not stored under a key the delta gives: judged by the values the delta carries. The shape of
     // the check is the delta columns that hold the values it reads.
     std::vector<const TValorDelta*> marcas;
-    QString nome = u"V|"_s + t->Nome + u'|' + colunaLigacao + u'|';
+    QString nome;
+    nome.reserve(64);
+    nome += u"V|"_s;
+    nome += t->Nome;
+    nome += u'|';
+    nome += colunaLigacao;
+    nome += u'|';
     // The delta columns of the values, in the order the check reads them: found once per level.
     auto colunas = n.ColunasDosValores.find(t->Nome);
     if (colunas == n.ColunasDosValores.end()) {
@@ -2611,19 +2688,26 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     // the rows that all the level's inserts name (a return's thousands of paid rows name one
     // settlement, one customer and each its instalment); a null one names no row.
     std::vector<std::tuple<int, const TReferenciaTabela*, qint64>> porChave; // the delta column, the key
-    std::unordered_set<int> semMarca;
+    std::vector<int> semMarca;
     for (size_t c = 0; c < colunas->second.size(); ++c) {
         const int i = colunas->second[c];
         const TValorDelta* v = ValorDaLinha(linha, i, momento);
         const std::optional<TChaveLida> k = v && referencias[c] ? ChaveDoValorDelta(*v) : std::nullopt;
         if (k) {
-            semMarca.insert(i);
+            semMarca.push_back(i);
             if (!k->Nula) porChave.push_back({i, referencias[c], k->Valor});
             nome += k->Nula ? u"N,"_s : u"K,"_s;
             continue;
         }
-        nome += v ? QString::number(i) + u',' : u"-,"_s;
-        if (v) marcas.push_back(v);
+        if (v) {
+            char digitos[16];
+            const auto fim = std::to_chars(digitos, digitos + sizeof digitos, i).ptr;
+            nome += QLatin1StringView(digitos, fim - digitos);
+            nome += u',';
+            marcas.push_back(v);
+        } else {
+            nome += u"-,"_s;
+        }
     }
     for (const auto& [i, r, chave] : porChave)
         if (!ReferidaNoEscopo(q, n, ap, *t, *r, chave,
@@ -2636,7 +2720,9 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         const std::vector<TExpressaoEscopo> exprs =
             ap.metadados->EscopoDaLinha(t->Nome, [&](const QString& col) -> QString {
                 const int i = ColunaDaTabelaNoDelta(n, t->Nome, col);
-                if (semMarca.count(i) || !ValorDaLinha(linha, i, momento)) return {};
+                if (std::find(semMarca.begin(), semMarca.end(), i) != semMarca.end() ||
+                    !ValorDaLinha(linha, i, momento))
+                    return {};
                 return u":V%1"_s.arg(++marca);
             });
         QStringList lista;

@@ -22,6 +22,52 @@ struct TCvCustomQuery::StatusHolder {
     fbi::Status st;
 };
 
+// The input message of a prepared statement. The markers' own types are read once. The message
+// that describes the values (their kinds, the room of their texts) is built for the values of a
+// run and serves the runs after it while their values keep those kinds and their texts fit: a
+// statement of an apply runs for every row of a packet, and building the description anew on
+// every run cost more than the run's own work on this side. Everything here goes with the
+// statement (Unprepare, which the destructor and a closing database call).
+struct TCvCustomQuery::InputMessage {
+    // How a value is described in the message. A null value fits any description.
+    enum Kind : unsigned char {
+        Null,
+        Original,
+        Int64,
+        Date,
+        Time,
+        Timestamp,
+        Double,
+        Scaled,
+        Text,
+        Bytes,
+        Boolean
+    };
+
+    Firebird::IMessageMetadata* In = nullptr; // the markers' own description
+    std::vector<unsigned> MarkerTypes;        // each marker's type, without the null flag
+    std::vector<int> MarkerSubTypes;
+
+    Firebird::IMessageMetadata* Meta = nullptr; // the message built for Kinds and Room
+    std::vector<Kind> Kinds;
+    std::vector<unsigned> Room; // bytes of a text or bytes value
+    std::vector<unsigned> Types, Offsets, NullOffsets;
+    unsigned Length = 0;
+
+    std::vector<unsigned char> Buffer; // the values of the last run
+    std::vector<QByteArray> Texts;
+    std::vector<Kind> RunKinds;
+    std::vector<const TParam*> RunParams;
+
+    InputMessage() = default;
+    InputMessage(const InputMessage&) = delete;
+    InputMessage& operator=(const InputMessage&) = delete;
+    ~InputMessage() {
+        Release(Meta);
+        Release(In);
+    }
+};
+
 namespace {
 
 using fbi::CsNone;
@@ -668,6 +714,7 @@ void TCvCustomQuery::Unprepare() {
         statement_ = nullptr;
         detail::CountStatement(-1);
     }
+    input_.reset();
     Release(outMeta_);
     fields_.clear();
     row_.clear();
@@ -709,130 +756,218 @@ QByteArray TCvCustomQuery::DetailedPlan() const {
     return QByteArray(plan);
 }
 
-void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IMessageMetadata*& meta) {
-    auto& st = status_->st;
-    meta = nullptr;
-    buffer.clear();
-    Firebird::IMessageMetadata* in = statement_->getInputMetadata(st.get());
-    st.Check();
-    const unsigned count = in->getCount(st.get());
-    if (count == 0) {
-        in->release();
-        return;
-    }
-    if (unsigned(params_.Count()) < count) {
-        in->release();
-        throw EDatabaseError(u"The statement has %1 parameters and the query gave %2"_s
-                                 .arg(count)
-                                 .arg(params_.Count()));
-    }
+namespace {
 
-    // The message describes each value in the type we hold it in; the server converts it to
-    // the type of the marker (a Currency to NUMERIC(15,2), a text to a DATE...).
-    Firebird::IMetadataBuilder* b = in->getBuilder(st.get());
-    st.Check();
-    std::vector<QByteArray> texts(count);
-    for (unsigned i = 0; i < count; ++i) {
-        const TParam& p = params_.BoundValue(int(i));
-        const unsigned orig = in->getType(st.get(), i) & ~1u;
-        const TParam::Storage& v = p.Raw();
-        const bool toBlob = orig == SQL_BLOB;
-        if (std::holds_alternative<std::monostate>(v) || toBlob) {
-            b->setType(st.get(), i, orig | 1);
-        } else if (std::holds_alternative<qint64>(v)) {
-            b->setType(st.get(), i, SQL_INT64 | 1);
-            b->setLength(st.get(), i, 8);
-            b->setScale(st.get(), i, 0);
-        } else if (const double* d = std::get_if<double>(&v)) {
-            (void)d;
-            switch (p.DataType()) {
-            case TFieldType::ftDate:
-                b->setType(st.get(), i, SQL_TYPE_DATE | 1);
-                b->setLength(st.get(), i, 4);
-                break;
-            case TFieldType::ftTime:
-                b->setType(st.get(), i, SQL_TYPE_TIME | 1);
-                b->setLength(st.get(), i, 4);
-                break;
-            case TFieldType::ftDateTime:
-                b->setType(st.get(), i, SQL_TIMESTAMP | 1);
-                b->setLength(st.get(), i, 8);
-                break;
-            default:
-                b->setType(st.get(), i, SQL_DOUBLE | 1);
-                b->setLength(st.get(), i, 8);
-                break;
-            }
-            b->setScale(st.get(), i, 0);
-        } else if (std::holds_alternative<Currency>(v)) {
-            b->setType(st.get(), i, SQL_INT64 | 1);
-            b->setLength(st.get(), i, 8);
-            b->setScale(st.get(), i, -4);
-        } else if (const QString* s = std::get_if<QString>(&v)) {
-            try {
-                texts[i] = fbi::ToConnection(*s, u"O texto do parâmetro %1"_s.arg(p.Name()));
-            } catch (...) {
-                b->release();
-                in->release();
-                throw;
-            }
-            if (texts[i].size() > 32765) {
-                b->release();
-                in->release();
-                throw EDatabaseError(u"Parameter %1 is too long for a text column (%2 bytes)"_s
-                                         .arg(p.Name())
-                                         .arg(texts[i].size()));
-            }
-            b->setType(st.get(), i, SQL_VARYING | 1);
-            b->setLength(st.get(), i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
-            b->setCharSet(st.get(), i, CsWin1252);
-            b->setScale(st.get(), i, 0);
-        } else if (const QByteArray* a = std::get_if<QByteArray>(&v)) {
-            if (a->size() > 32765) {
-                b->release();
-                in->release();
-                throw EDatabaseError(u"Parameter %1 is too long for a text column (%2 bytes)"_s
-                                         .arg(p.Name())
-                                         .arg(a->size()));
-            }
-            texts[i] = *a;
-            b->setType(st.get(), i, SQL_VARYING | 1);
-            b->setLength(st.get(), i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
-            b->setCharSet(st.get(), i, CsOctets);
-            b->setScale(st.get(), i, 0);
-        } else if (std::holds_alternative<bool>(v)) {
-            b->setType(st.get(), i, SQL_BOOLEAN | 1);
-            b->setLength(st.get(), i, 1);
-            b->setScale(st.get(), i, 0);
+// A parameter's text in the connection's character set; ASCII is the same in it and needs no
+// converter (nearly every text of a packet: codes, flags, document numbers).
+QByteArray ParameterText(const QString& text, const QString& name) {
+    const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+    char16_t any = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        any |= u[i];
+    if (any < 0x80) return text.toLatin1();
+    return fbi::ToConnection(text, u"O texto do parâmetro %1"_s.arg(name));
+}
+
+// Room for a text of `size` bytes in a message that later runs reuse: a little more than it
+// needs, so that texts of about the same length fit one description.
+unsigned TextRoom(qsizetype size) {
+    const qsizetype room = (std::max<qsizetype>(size, 1) + 63) / 64 * 64;
+    return unsigned(std::min<qsizetype>(std::max<qsizetype>(room, size), 32765));
+}
+
+} // namespace
+
+Firebird::IMessageMetadata* TCvCustomQuery::BindParams() {
+    auto& st = status_->st;
+    if (!input_) input_ = std::make_unique<InputMessage>();
+    InputMessage& m = *input_;
+    if (!m.In) {
+        Firebird::IMessageMetadata* in = statement_->getInputMetadata(st.get());
+        st.Check();
+        const unsigned n = in->getCount(st.get());
+        std::vector<unsigned> types(n);
+        std::vector<int> subTypes(n);
+        for (unsigned i = 0; i < n; ++i) {
+            types[i] = in->getType(st.get(), i) & ~1u;
+            subTypes[i] = in->getSubType(st.get(), i);
         }
         if (st.Failed()) {
-            b->release();
             in->release();
             st.Check();
         }
+        m.In = in;
+        m.MarkerTypes = std::move(types);
+        m.MarkerSubTypes = std::move(subTypes);
     }
-    meta = b->getMetadata(st.get());
-    b->release();
-    in->release();
-    st.Check();
+    const unsigned count = unsigned(m.MarkerTypes.size());
+    if (count == 0) return nullptr;
+    if (unsigned(params_.Count()) < count)
+        throw EDatabaseError(
+            u"The statement has %1 parameters and the query gave %2"_s.arg(count).arg(params_.Count()));
 
-    buffer.assign(meta->getMessageLength(st.get()), 0);
-    unsigned char* base = buffer.data();
+    // Each value is described in the type we hold it in; the server converts it to the type of
+    // the marker (a Currency to NUMERIC(15,2), a text to a DATE...).
+    using Kind = InputMessage::Kind;
+    m.Texts.resize(count);
+    m.RunKinds.resize(count);
+    m.RunParams.resize(count);
+    bool fits = m.Meta != nullptr;
     for (unsigned i = 0; i < count; ++i) {
         const TParam& p = params_.BoundValue(int(i));
+        m.RunParams[i] = &p;
         const TParam::Storage& v = p.Raw();
-        const unsigned type = meta->getType(st.get(), i) & ~1u;
-        unsigned char* at = base + meta->getOffset(st.get(), i);
-        const short null = std::holds_alternative<std::monostate>(v) ? -1 : 0;
-        std::memcpy(base + meta->getNullOffset(st.get(), i), &null, sizeof null);
+        Kind k = Kind::Null;
+        m.Texts[i].clear();
+        if (std::holds_alternative<std::monostate>(v)) {
+            k = Kind::Null;
+        } else if (m.MarkerTypes[i] == SQL_BLOB) {
+            k = Kind::Original;
+        } else if (std::holds_alternative<qint64>(v)) {
+            k = Kind::Int64;
+        } else if (std::holds_alternative<double>(v)) {
+            switch (p.DataType()) {
+            case TFieldType::ftDate:
+                k = Kind::Date;
+                break;
+            case TFieldType::ftTime:
+                k = Kind::Time;
+                break;
+            case TFieldType::ftDateTime:
+                k = Kind::Timestamp;
+                break;
+            default:
+                k = Kind::Double;
+                break;
+            }
+        } else if (std::holds_alternative<Currency>(v)) {
+            k = Kind::Scaled;
+        } else if (const QString* s = std::get_if<QString>(&v)) {
+            m.Texts[i] = ParameterText(*s, p.Name());
+            if (m.Texts[i].size() > 32765)
+                throw EDatabaseError(
+                    u"Parameter %1 is too long for a text column (%2 bytes)"_s.arg(p.Name()).arg(
+                        m.Texts[i].size()));
+            k = Kind::Text;
+        } else if (const QByteArray* a = std::get_if<QByteArray>(&v)) {
+            if (a->size() > 32765)
+                throw EDatabaseError(u"Parameter %1 is too long for a text column (%2 bytes)"_s
+                                         .arg(p.Name())
+                                         .arg(a->size()));
+            m.Texts[i] = *a;
+            k = Kind::Bytes;
+        } else if (std::holds_alternative<bool>(v)) {
+            k = Kind::Boolean;
+        }
+        m.RunKinds[i] = k;
+        if (fits && k != Kind::Null &&
+            (k != m.Kinds[i] ||
+             ((k == Kind::Text || k == Kind::Bytes) && unsigned(m.Texts[i].size()) > m.Room[i])))
+            fits = false;
+    }
+
+    if (!fits) {
+        Release(m.Meta);
+        std::vector<Kind> kinds(count);
+        std::vector<unsigned> room(count, 0);
+        Firebird::IMetadataBuilder* b = m.In->getBuilder(st.get());
+        st.Check();
+        for (unsigned i = 0; i < count; ++i) {
+            const Kind k = m.RunKinds[i] == Kind::Null ? Kind::Original : m.RunKinds[i];
+            kinds[i] = k;
+            switch (k) {
+            case Kind::Null:
+            case Kind::Original:
+                b->setType(st.get(), i, m.MarkerTypes[i] | 1);
+                break;
+            case Kind::Int64:
+                b->setType(st.get(), i, SQL_INT64 | 1);
+                b->setLength(st.get(), i, 8);
+                b->setScale(st.get(), i, 0);
+                break;
+            case Kind::Date:
+                b->setType(st.get(), i, SQL_TYPE_DATE | 1);
+                b->setLength(st.get(), i, 4);
+                b->setScale(st.get(), i, 0);
+                break;
+            case Kind::Time:
+                b->setType(st.get(), i, SQL_TYPE_TIME | 1);
+                b->setLength(st.get(), i, 4);
+                b->setScale(st.get(), i, 0);
+                break;
+            case Kind::Timestamp:
+                b->setType(st.get(), i, SQL_TIMESTAMP | 1);
+                b->setLength(st.get(), i, 8);
+                b->setScale(st.get(), i, 0);
+                break;
+            case Kind::Double:
+                b->setType(st.get(), i, SQL_DOUBLE | 1);
+                b->setLength(st.get(), i, 8);
+                b->setScale(st.get(), i, 0);
+                break;
+            case Kind::Scaled:
+                b->setType(st.get(), i, SQL_INT64 | 1);
+                b->setLength(st.get(), i, 8);
+                b->setScale(st.get(), i, -4);
+                break;
+            case Kind::Text:
+            case Kind::Bytes:
+                room[i] = TextRoom(m.Texts[i].size());
+                b->setType(st.get(), i, SQL_VARYING | 1);
+                b->setLength(st.get(), i, room[i]);
+                b->setCharSet(st.get(), i, k == Kind::Text ? CsWin1252 : CsOctets);
+                b->setScale(st.get(), i, 0);
+                break;
+            case Kind::Boolean:
+                b->setType(st.get(), i, SQL_BOOLEAN | 1);
+                b->setLength(st.get(), i, 1);
+                b->setScale(st.get(), i, 0);
+                break;
+            }
+            if (st.Failed()) {
+                b->release();
+                st.Check();
+            }
+        }
+        Firebird::IMessageMetadata* meta = b->getMetadata(st.get());
+        b->release();
+        st.Check();
+        std::vector<unsigned> types(count), offsets(count), nullOffsets(count);
+        for (unsigned i = 0; i < count; ++i) {
+            types[i] = meta->getType(st.get(), i) & ~1u;
+            offsets[i] = meta->getOffset(st.get(), i);
+            nullOffsets[i] = meta->getNullOffset(st.get(), i);
+        }
+        const unsigned length = meta->getMessageLength(st.get());
+        if (st.Failed()) {
+            meta->release();
+            st.Check();
+        }
+        m.Meta = meta;
+        m.Kinds = std::move(kinds);
+        m.Room = std::move(room);
+        m.Types = std::move(types);
+        m.Offsets = std::move(offsets);
+        m.NullOffsets = std::move(nullOffsets);
+        m.Length = length;
+    }
+
+    m.Buffer.assign(m.Length, 0);
+    unsigned char* base = m.Buffer.data();
+    for (unsigned i = 0; i < count; ++i) {
+        const TParam& p = *m.RunParams[i];
+        const TParam::Storage& v = p.Raw();
+        unsigned char* at = base + m.Offsets[i];
+        const short null = m.RunKinds[i] == Kind::Null ? -1 : 0;
+        std::memcpy(base + m.NullOffsets[i], &null, sizeof null);
         if (null) continue;
-        switch (type) {
+        switch (m.Types[i]) {
         case SQL_BLOB: {
             // A text blob is taken to be in the connection's character set.
             QByteArray data;
             if (std::holds_alternative<QByteArray>(v))
                 data = std::get<QByteArray>(v);
-            else if (meta->getSubType(st.get(), i) == 1)
+            else if (m.MarkerSubTypes[i] == 1)
                 data =
                     fbi::ToConnection(p.AsString(), u"O texto do parâmetro %1"_s.arg(p.Name()));
             else
@@ -870,9 +1005,9 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
             break;
         }
         case SQL_VARYING: {
-            const uint16_t len = uint16_t(texts[i].size());
+            const uint16_t len = uint16_t(m.Texts[i].size());
             std::memcpy(at, &len, 2);
-            std::memcpy(at + 2, texts[i].constData(), len);
+            std::memcpy(at + 2, m.Texts[i].constData(), len);
             break;
         }
         case SQL_BOOLEAN:
@@ -882,7 +1017,7 @@ void TCvCustomQuery::BindParams(std::vector<unsigned char>& buffer, Firebird::IM
             break;
         }
     }
-    st.Check();
+    return m.Meta;
 }
 
 void TCvCustomQuery::ApplyMasterValues() {
@@ -906,14 +1041,12 @@ void TCvCustomQuery::InternalOpen() {
     EnsureTransaction();
     Prepare();
     auto& st = status_->st;
-    std::vector<unsigned char> inBuf;
-    Firebird::IMessageMetadata* inMeta = nullptr;
-    BindParams(inBuf, inMeta);
+    Firebird::IMessageMetadata* inMeta = BindParams();
+    unsigned char* inData = inMeta ? input_->Buffer.data() : nullptr;
     recNo_ = 0;
     if (statementType_ == TStatementType::Select || statementType_ == TStatementType::SelectForUpdate) {
-        Firebird::IResultSet* rs = statement_->openCursor(
-            st.get(), transaction_->Handle(), inMeta, inBuf.empty() ? nullptr : inBuf.data(), outMeta_, 0);
-        if (inMeta) inMeta->release();
+        Firebird::IResultSet* rs =
+            statement_->openCursor(st.get(), transaction_->Handle(), inMeta, inData, outMeta_, 0);
         st.Check();
         cursor_ = rs;
         eof_ = false;
@@ -921,16 +1054,13 @@ void TCvCustomQuery::InternalOpen() {
         Next();
     } else if (!fields_.empty()) {
         // EXECUTE PROCEDURE with outputs: one row.
-        statement_->execute(st.get(), transaction_->Handle(), inMeta, inBuf.empty() ? nullptr : inBuf.data(),
-                            outMeta_, row_.data());
-        if (inMeta) inMeta->release();
+        statement_->execute(st.get(), transaction_->Handle(), inMeta, inData, outMeta_, row_.data());
         st.Check();
         singletonActive_ = true;
         eof_ = false;
         recNo_ = 1;
         transaction_->QueryOpened(this);
     } else {
-        if (inMeta) inMeta->release();
         throw EDatabaseError(u"The statement returns no rows; use ExecSQL"_s);
     }
 }
@@ -978,23 +1108,20 @@ void TCvCustomQuery::ExecSQL() {
     EnsureTransaction();
     Prepare();
     auto& st = status_->st;
-    std::vector<unsigned char> inBuf;
-    Firebird::IMessageMetadata* inMeta = nullptr;
-    BindParams(inBuf, inMeta);
+    Firebird::IMessageMetadata* inMeta = BindParams();
+    unsigned char* inData = inMeta ? input_->Buffer.data() : nullptr;
     rowsAffected_ = -1;
     if (statementType_ == TStatementType::Select || statementType_ == TStatementType::SelectForUpdate) {
-        Firebird::IResultSet* rs = statement_->openCursor(
-            st.get(), transaction_->Handle(), inMeta, inBuf.empty() ? nullptr : inBuf.data(), outMeta_, 0);
-        if (inMeta) inMeta->release();
+        Firebird::IResultSet* rs =
+            statement_->openCursor(st.get(), transaction_->Handle(), inMeta, inData, outMeta_, 0);
         st.Check();
         rs->close(st.get());
         if (st.Failed()) rs->release();
         st.Clear();
         return;
     }
-    statement_->execute(st.get(), transaction_->Handle(), inMeta, inBuf.empty() ? nullptr : inBuf.data(),
+    statement_->execute(st.get(), transaction_->Handle(), inMeta, inData,
                         fields_.empty() ? nullptr : outMeta_, fields_.empty() ? nullptr : row_.data());
-    if (inMeta) inMeta->release();
     st.Check();
     rowsAffected_ = qint64(statement_->getAffectedRecords(st.get()));
     if (st.Failed()) {

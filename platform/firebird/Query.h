@@ -213,7 +213,9 @@ private:
     void CheckDatabase();
     void EnsureTransaction();
     void BuildFields();
-    void BindParams(std::vector<unsigned char>& buffer, Firebird::IMessageMetadata*& meta);
+    // Fills the input message with the parameters' values; its description (null when the
+    // statement has no markers) stays the query's, valid until the next run or Unprepare.
+    Firebird::IMessageMetadata* BindParams();
     void ApplyMasterValues();
 
     QPointer<TCvDataBase> database_;
@@ -229,6 +231,10 @@ private:
     quint64 preparation_ = 0;
     Firebird::IResultSet* cursor_ = nullptr;
     Firebird::IMessageMetadata* outMeta_ = nullptr;
+    // The input message of the prepared statement, kept from run to run (see BindParams); it
+    // goes with the statement.
+    struct InputMessage;
+    std::unique_ptr<InputMessage> input_;
     TStatementType statementType_ = TStatementType::Unknown;
     std::vector<TField> fields_;
     std::vector<unsigned char> row_;

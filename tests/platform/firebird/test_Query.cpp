@@ -766,6 +766,72 @@ TEST_F(FbQueryTest, LongTextRoundTripsThroughParameterAndColumn) {
     }
 }
 
+// A statement run once for every row of a packet describes its values for the server once, and
+// again only when a value changes kind or a text outgrows the room kept for it: every run still
+// stores exactly its own values, nulls, shorter and longer texts and values of other kinds alike.
+TEST_F(FbQueryTest, StatementRunForManyRowsStoresEachRunsOwnValues) {
+    struct Case {
+        QString text;    // into T10000 (null when it is null)
+        QVariant number; // into N2 of TIPOS: Currency, text, whole number or null
+        QVariant date;   // into DT: a date, its text or null
+        const char* n2;  // N2 as stored
+        const char* dt;  // DT as stored
+    };
+    const Case cases[] = {
+        {u"curto"_s, QVariant::fromValue(Currency::FromRaw(15000)), QDate(2024, 2, 29), "1.5", "29/02/2024"},
+        {u"a"_s.repeated(60), QVariant(), QVariant(), "", ""},
+        {u"b"_s.repeated(700), u"2.25"_s, u"2013-05-13"_s, "2.25", "13/05/2013"},
+        {u"ç"_s, qlonglong(7), QDate(2000, 1, 1), "7", "01/01/2000"},
+        {QString(), QVariant::fromValue(Currency::FromRaw(-1000000)), QDate(1999, 12, 31), "-100",
+         "31/12/1999"},
+        {u"c"_s.repeated(9000) + u"€"_s, u"0.01"_s, u"2020-01-31"_s, "0.01", "31/01/2020"},
+        {u"fim"_s, qlonglong(0), QVariant(), "0", ""},
+    };
+    TCvTransaction tr(db_);
+    TCvQuery longo, tipos;
+    longo.SetTransaction(&tr);
+    longo.SetSQL(u"insert into LONGO (PK, T10000) values (:PK, :T)"_s);
+    tipos.SetTransaction(&tr);
+    tipos.SetSQL(u"insert into TIPOS (PK, N2, DT) values (:PK, :N2, :DT)"_s);
+    int pk = 500;
+    for (const Case& c : cases) {
+        ++pk;
+        longo.ParamByName(u"PK").SetAsInteger(pk);
+        if (c.text.isNull())
+            longo.ParamByName(u"T").Clear();
+        else
+            longo.ParamByName(u"T").SetAsString(c.text);
+        longo.ExecSQL();
+        tipos.ParamByName(u"PK").SetAsInteger(pk);
+        if (c.number.metaType() == QMetaType::fromType<Currency>())
+            tipos.ParamByName(u"N2").SetAsCurrency(c.number.value<Currency>());
+        else
+            tipos.ParamByName(u"N2").SetValue(c.number);
+        if (c.date.typeId() == QMetaType::QDate)
+            tipos.ParamByName(u"DT").SetAsDate(FromQDate(c.date.toDate()));
+        else
+            tipos.ParamByName(u"DT").SetValue(c.date);
+        tipos.ExecSQL();
+    }
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(u"select L.T10000, T.N2, T.DT from LONGO L join TIPOS T on T.PK = L.PK "
+             "where L.PK between 501 and 507 order by L.PK"_s);
+    q.Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(10).toStdString());
+        ASSERT_FALSE(q.Eof());
+        EXPECT_EQ(q.Fields(0).IsNull(), c.text.isNull());
+        EXPECT_TRUE(q.Fields(0).AsString() == c.text) << q.Fields(0).AsString().size();
+        EXPECT_EQ(q.Fields(1).AsString(), QString::fromUtf8(c.n2));
+        EXPECT_EQ(q.Fields(2).AsString(), QString::fromUtf8(c.dt));
+        q.Next();
+    }
+    EXPECT_TRUE(q.Eof());
+    q.Close();
+    tr.Rollback();
+}
+
 TEST_F(FbQueryTest, TextOutsideWin1252IsRefusedNamingTheCharacter) {
     struct Case {
         const char* sql;

@@ -2,6 +2,7 @@
 
 #include "framework/FLibMsg.h"
 #include "framework/LibCursorEspera.h"
+#include "platform/core/Exceptions.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -111,7 +112,18 @@ void TAssistenteInstalador::ExecutaInstalacao(const std::function<bool()>& Insta
     bool ok = false;
     {
         CursorEspera espera(Qt::WaitCursor);
-        ok = Instalacao();
+        // Whatever a step throws is shown and ends the run: the wizard stays, with "Encerra".
+        try {
+            ok = Instalacao();
+        } catch (const Exception& e) {
+            Mensagem(e.Message(), 1);
+            ok = false;
+        } catch (const std::exception& e) {
+            Mensagem(QString::fromUtf8(e.what()), 1);
+            ok = false;
+        }
+        if (!ok && TextoErro.isEmpty() && LbOperacao->text() != u"Erro na Instalação."_s)
+            LbOperacao->setText(u"Erro na Instalação."_s);
     }
     if (!TextoErro.isEmpty()) {
         LbAguarde->setText(ok ? u"Instalação efetuada."_s : TextoErro);

@@ -137,7 +137,23 @@ TFInstaladorClientMiddleware::TFInstaladorClientMiddleware(QWidget* Owner, const
     connect(BtnProximo, &QPushButton::clicked, this, &TFInstaladorClientMiddleware::Proximo);
     connect(BtnAnterior, &QPushButton::clicked, this, &TFInstaladorClientMiddleware::Anterior);
     connect(BtnInstala, &QPushButton::clicked, this, &TFInstaladorClientMiddleware::InstalaClienteServidor);
+    CarregaInstalacaoExistente();
     MostraPagina(PnDiretorio);
+}
+
+void TFInstaladorClientMiddleware::CarregaInstalacaoExistente() {
+    TOpcoesClientMiddleware o = Opcoes();
+    if (LeIniServidor(Ambiente(), o)) {
+        ECBaseCorvane->setText(o.BaseCorvane);
+        ECBaseCorreio->setText(o.BaseCorreio);
+    }
+    if (LeIniCliente(Ambiente(), o)) {
+        // The name first: typing it proposes an update path, which the file's own then replaces.
+        EcNomeServidor->setText(o.NomeServidor);
+        EcNumeroIP->setText(o.IpServidor);
+        ENPorta->setText(QString::number(o.Porta));
+        ECCaminhoAtualizacao->setText(o.CaminhoAtualizacao);
+    }
 }
 
 void TFInstaladorClientMiddleware::MarcaClient() {
@@ -161,6 +177,7 @@ void TFInstaladorClientMiddleware::MarcaMiddleware() {
 void TFInstaladorClientMiddleware::SaiDoDiretorio() {
     ECBaseCorvane->setText(BaseCorvanePadrao(pasta_));
     ECBaseCorreio->setText(BaseCorreioPadrao(pasta_));
+    CarregaInstalacaoExistente();
 }
 
 void TFInstaladorClientMiddleware::ObtemIPServidor() {

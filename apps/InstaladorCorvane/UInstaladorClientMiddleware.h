@@ -40,6 +40,9 @@ private:
     void MarcaClient();
     void MarcaMiddleware();
     void SaiDoDiretorio();
+    // The fields of an earlier installation in the chosen folder, so that a run over it changes
+    // only what the user changes.
+    void CarregaInstalacaoExistente();
     QString nomeSistema_;
     QString pasta_;
 };

@@ -178,6 +178,7 @@ TEST(AssistenteClientMiddleware, MensagensDeNomeEIP) {
 TEST(AssistenteClientMiddleware, InstalaEEncerra) {
     Assistente a;
     a.inst.Fonte(u"Lumetra"_s, "programa\n", 0755);
+    a.inst.Fonte(u"CorvaneStart"_s, "lancador\n", 0755);
     a.f->EcNomeServidor->setText(u"SRV01"_s);
     a.f->EcNumeroIP->setText(u"192.168.0.10"_s);
     for (int i = 0; i < 3; ++i) a.f->BtnProximo->click();
@@ -198,6 +199,75 @@ TEST(AssistenteClientMiddleware, InstalaEEncerra) {
     EXPECT_EQ(ini, "[Server]\nNomeServer=SRV01\nIpServer=192.168.0.10\nPortaServer=211\n[Atualização]\n"
                    "Path=/mnt/SRV01/Arquivos Comuns/Versao\n");
     EXPECT_TRUE(QFileInfo::exists(a.inst.Raiz() + u"/opt/corvane/Client/Lumetra"_s));
+}
+
+void Clica(QPushButton* b) {
+    ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Run over an installation: the wizard starts from what the first run configured, and a second
+// installation with the fields as they come leaves the files as they were.
+TEST(AssistenteClientMiddleware, ReexecucaoComecaDaInstalacaoExistente) {
+    Instalacao inst;
+    inst.Fonte(u"Lumetra"_s, "programa\n", 0755);
+    inst.Fonte(u"CorvaneStart"_s, "lancador\n", 0755);
+    QByteArray primeiro;
+    {
+        Respostas r;
+        TFInstaladorClientMiddleware f(nullptr, u"Lumetra"_s, inst.A);
+        f.ResolveNome = [](const QString& n) { return n == u"SRV01"_s ? u"192.168.0.10"_s : QString(); };
+        f.show();
+        Clica(f.BtnProximo);
+        Clica(f.BtnProximo);
+        ASSERT_EQ(f.PaginaAtual(), u"PnConexao"_s);
+        QTest::keyClicks(f.EcNomeServidor, u"SRV01"_s);
+        QTest::keyClicks(f.EcNumeroIP, u"192.168.0.10"_s);
+        f.ENPorta->selectAll();
+        QTest::keyClicks(f.ENPorta, u"21100"_s);
+        Clica(f.BtnProximo);
+        ASSERT_EQ(f.PaginaAtual(), u"PnPronto"_s);
+        Clica(f.BtnInstala);
+        ASSERT_EQ(f.LbAguarde->text(), u"Instalação efetuada."_s) << r.vistas.join(u'|').toStdString();
+        primeiro = [&] {
+            QFile a(inst.Raiz() + u"/opt/corvane/Client/Lumetra.ini"_s);
+            a.open(QIODevice::ReadOnly);
+            return a.readAll();
+        }();
+        EXPECT_EQ(primeiro, "[Server]\nNomeServer=SRV01\nIpServer=192.168.0.10\nPortaServer=21100\n[Atualização]\n"
+                            "Path=/mnt/SRV01/Arquivos Comuns/Versao\n");
+    }
+    Respostas r;
+    inst.respostas = {rcSim};  // the program is replaced
+    TFInstaladorClientMiddleware f(nullptr, u"Lumetra"_s, inst.A);
+    f.ResolveNome = [](const QString& n) { return n == u"SRV01"_s ? u"192.168.0.10"_s : QString(); };
+    f.show();
+    EXPECT_EQ(f.EcNomeServidor->text(), u"SRV01"_s);
+    EXPECT_EQ(f.EcNumeroIP->text(), u"192.168.0.10"_s);
+    EXPECT_EQ(f.ENPorta->text(), u"21100"_s);
+    EXPECT_EQ(f.ECCaminhoAtualizacao->text(), u"/mnt/SRV01/Arquivos Comuns/Versao"_s);
+    for (int i = 0; i < 3; ++i) Clica(f.BtnProximo);
+    ASSERT_EQ(f.PaginaAtual(), u"PnPronto"_s);
+    Clica(f.BtnInstala);
+    EXPECT_EQ(f.LbAguarde->text(), u"Instalação efetuada."_s) << inst.mensagens.join(u'|').toStdString();
+    QFile a(inst.Raiz() + u"/opt/corvane/Client/Lumetra.ini"_s);
+    a.open(QIODevice::ReadOnly);
+    EXPECT_EQ(a.readAll(), primeiro);
+}
+
+// A folder without the installer's files: the wizard names what is missing and ends in error.
+TEST(AssistenteClientMiddleware, PastaDoInstaladorSemSeusArquivos) {
+    Assistente a;
+    a.inst.Fonte(u"Lumetra"_s, "programa\n", 0755);
+    a.f->show();
+    for (int i = 0; i < 3; ++i) Clica(a.f->BtnProximo);
+    Clica(a.f->BtnInstala);
+    EXPECT_EQ(a.f->LbAguarde->text(), u"Ocorreram erros na instalação."_s);
+    EXPECT_EQ(a.f->BtnCancela->text(), u"Encerra"_s);
+    ASSERT_FALSE(a.inst.mensagens.isEmpty());
+    EXPECT_EQ(a.inst.mensagens.first(),
+              u"1:Arquivo \""_s + a.inst.Origem() + u"/CorvaneStart\" não encontrado na pasta do instalador."_s);
+    EXPECT_FALSE(QFileInfo::exists(a.inst.Raiz() + u"/opt/corvane/Client/Lumetra"_s));
 }
 
 TEST(AssistenteClientMiddleware, CapturasDasPaginas) {

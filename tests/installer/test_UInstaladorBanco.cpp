@@ -4,6 +4,7 @@
 #include "InstalacaoTeste.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -38,14 +39,18 @@ TEST(InstalaBancoDados, ComFirebirdEBackup) {
                                         u"Copiando /opt/corvane/Client/CorvaneUpdate"_s, u"Instalação efetuada."_s}));
 }
 
-TEST(InstalaBancoDados, SemFirebirdAindaInstalaBackupEAtualizador) {
+TEST(InstalaBancoDados, SemFirebirdTerminaDepoisDoCorreio) {
     InstalacaoBanco i;
     i.O.InstalaFirebird = false;
     EXPECT_TRUE(InstalaBancoDados(i.A, i.O));
-    EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Client/CorvaneBackup"_s));
-    EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Client/CorvaneBackup.ini"_s));
-    EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Client/CorvaneUpdate"_s));
-    EXPECT_EQ(i.comandos, QStringList{u"<raiz>/opt/corvane/Client/CorvaneBackup &"_s});
+    EXPECT_EQ(LeTudo(i.Raiz() + u"/opt/corvane/Data/Correio.FDB"_s), "banco do correio\n");
+    // Neither the backup program nor the update program: they belong beside a database server.
+    EXPECT_FALSE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Client"_s));
+    EXPECT_FALSE(QFileInfo::exists(i.Raiz() + u"/etc/xdg/autostart/CorvaneBackup.desktop"_s));
+    EXPECT_TRUE(i.comandos.isEmpty()) << i.comandos.join(u'|').toStdString();
+    EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(u'|').toStdString();
+    EXPECT_EQ(i.operacoes, (QStringList{u"Criando diretório do Banco de Dados."_s,
+                                        u"Copiando Banco de Dados do Correio"_s, u"Instalação efetuada."_s}));
 }
 
 TEST(InstalaBancoDados, FirebirdJaInstaladoNaoChamaOApt) {
@@ -86,10 +91,10 @@ TEST(InstalaBancoDados, BackupComoServicoJaRodandoEComoSuperusuario) {
     {
         // A backup program already running is not started again; its entry and file are written.
         InstalacaoBanco i;
-        i.O.InstalaFirebird = false;
+        i.saidas[u"dpkg-query"_s] = {true, 0, "install ok installed"};
         i.ProcessoRodando(777, u"/opt/corvane/Client/CorvaneBackup"_s);
         EXPECT_TRUE(InstalaBancoDados(i.A, i.O));
-        EXPECT_TRUE(i.comandos.isEmpty()) << i.comandos.join(u'|').toStdString();
+        EXPECT_EQ(i.comandos, QStringList{u"dpkg-query -W -f=${Status} firebird3.0-server"_s});
         EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/etc/xdg/autostart/CorvaneBackup.desktop"_s));
         EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Client/CorvaneBackup.ini"_s));
     }
@@ -108,6 +113,86 @@ TEST(InstalaBancoDados, CorreioRecusadoParaTudo) {
                                         u"1:Erro na cópia do Banco de Dados do Correio.\rVerifique se o banco está ativo."_s,
                                         u"1:Ocorreram problemas na instalação da Base de Dados"_s}));
     EXPECT_TRUE(i.comandos.isEmpty());
+}
+
+// A path made a plain file, so that nothing can be written below it (whoever runs the test).
+void Bloqueia(const Instalacao& i, const QString& Caminho) {
+    QDir().mkpath(QFileInfo(i.Raiz() + Caminho).absolutePath());
+    QFile f(i.Raiz() + Caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("não é uma pasta\n");
+}
+
+// Every step that cannot do its work says so and ends the run as failed: a settings file, a
+// missing file of the installer's folder, the autostart entry, the service, the program's start.
+TEST(InstalaBancoDados, PassoQueNaoFazSeuTrabalhoEhRelatado) {
+    struct Caso {
+        const char* nome;
+        std::function<void(InstalacaoBanco&)> prepara;
+        QStringList mensagens;
+        bool dadosCriados, backupInstalado;
+    };
+    const Caso casos[] = {
+        {"pasta pessoal sem escrita",
+         [](InstalacaoBanco& i) { Bloqueia(i, u"/home/ana/.config"_s); },
+         {u"1:Não foi possível gravar o arquivo <raiz>/home/ana/.config/Corvane/InstaladorCorvane.ini."_s,
+          u"1:Ocorreram problemas na instalação da Base de Dados"_s},
+         true, false},
+        {"correio ausente",
+         [](InstalacaoBanco& i) { QFile::remove(i.Origem() + u"/Correio.FDB"_s); },
+         {u"1:Arquivo \"<origem>/Correio.FDB\" não encontrado na pasta do instalador."_s,
+          u"1:Erro na cópia do Banco de Dados do Correio.\rVerifique se o banco está ativo."_s,
+          u"1:Ocorreram problemas na instalação da Base de Dados"_s},
+         true, false},
+        {"programa de backup ausente",
+         [](InstalacaoBanco& i) { QFile::remove(i.Origem() + u"/CorvaneBackup"_s); },
+         {u"1:Arquivo \"<origem>/CorvaneBackup\" não encontrado na pasta do instalador."_s,
+          u"1:Erro na cópia de \"CorvaneBackup\".\rVerifique se o programa esta aberto."_s,
+          u"1:Ocorreram problemas na Instalação do CorvaneBackup."_s},
+         true, false},
+        {"atualizador ausente",
+         [](InstalacaoBanco& i) { QFile::remove(i.Origem() + u"/CorvaneUpdate"_s); },
+         {u"1:Arquivo \"<origem>/CorvaneUpdate\" não encontrado na pasta do instalador."_s,
+          u"1:Erro na cópia de \"CorvaneUpdate\"."_s},
+         true, true},
+        {"inicialização sem escrita",
+         [](InstalacaoBanco& i) { Bloqueia(i, u"/etc/xdg/autostart"_s); },
+         {u"1:Não foi possível criar o atalho do CorvaneBackup em \"/etc/xdg/autostart\"."_s,
+          u"1:Ocorreram problemas na Instalação do CorvaneBackup."_s},
+         true, true},
+        {"serviço sem escrita",
+         [](InstalacaoBanco& i) {
+             i.O.BackupComoServico = true;
+             Bloqueia(i, u"/etc/systemd/system"_s);
+         },
+         {u"1:Não foi possível instalar o serviço \"corvanebackup.service\" do CorvaneBackup."_s,
+          u"1:Ocorreram problemas na Instalação do CorvaneBackup."_s},
+         true, true},
+        {"serviço que não habilita",
+         [](InstalacaoBanco& i) {
+             i.O.BackupComoServico = true;
+             i.saidas[u"systemctl"_s] = {true, 1, "Failed to enable unit\n"};
+         },
+         {u"1:Não foi possível instalar o serviço \"corvanebackup.service\" do CorvaneBackup."_s,
+          u"1:Ocorreram problemas na Instalação do CorvaneBackup."_s},
+         true, true},
+        {"programa de backup que não inicia",
+         [](InstalacaoBanco& i) { i.saidas[i.Raiz() + u"/opt/corvane/Client/CorvaneBackup"_s] = {false, -1, {}}; },
+         {u"1:Não foi possível iniciar o CorvaneBackup."_s, u"1:Ocorreram problemas na Instalação do CorvaneBackup."_s},
+         true, true},
+    };
+    for (const Caso& c : casos) {
+        InstalacaoBanco i;
+        i.saidas[u"dpkg-query"_s] = {true, 0, "install ok installed"};
+        c.prepara(i);
+        EXPECT_FALSE(InstalaBancoDados(i.A, i.O)) << c.nome;
+        QStringList mensagens;
+        for (QString m : i.mensagens) mensagens << m.replace(i.Raiz(), u"<raiz>"_s).replace(i.Origem(), u"<origem>"_s);
+        EXPECT_EQ(mensagens, c.mensagens) << c.nome;
+        EXPECT_EQ(i.operacoes.last(), u"Erro na Instalação."_s) << c.nome;
+        EXPECT_EQ(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Data"_s), c.dadosCriados) << c.nome;
+        EXPECT_EQ(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Client/CorvaneBackup"_s), c.backupInstalado) << c.nome;
+    }
 }
 
 TEST(ConfiguraCorvaneBackup, ChavePorChaveGuardandoAsOutras) {

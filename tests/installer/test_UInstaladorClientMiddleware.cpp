@@ -4,6 +4,7 @@
 #include "InstalacaoTeste.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -13,10 +14,6 @@ struct InstalacaoLumetra : Instalacao {
     InstalacaoLumetra() {
         Fonte(u"Lumetra"_s, "programa Lumetra\n", 0755);
         Fonte(u"CorvaneStart"_s, "lancador\n", 0755);
-        Fonte(u"CvReport.bin"_s, "relatorios\n");
-        Fonte(u"CvReportForm.bin"_s, "formularios\n");
-        Fonte(u"CvReportEtiquetas.bin"_s, "etiquetas\n");
-        // "CvReportGuias.bin" is not delivered for this system: a missing file copies as done.
         Fonte(u"scktsrvr"_s, "servidor de sockets\n", 0755);
         Fonte(u"libServerLumetra.so"_s, "biblioteca do servidor\n", 0755);
         O.NomeSistema = u"Lumetra"_s;
@@ -92,6 +89,125 @@ TEST(InstalaClienteServidor, SemServicoOServidorRodaComoQuemPediu) {
                               u"<raiz>/opt/corvane/Server/ServerLumetra.ini &"_s,
                               u"chown -- ana: <raiz>/home/ana/Desktop/Lumetra.desktop"_s,
                           }));
+}
+
+TEST(InstalaClienteServidor, OSuperusuarioSemSudoIniciaOServidorComAContaDele) {
+    InstalacaoLumetra i;
+    i.A.Root = true;
+    i.A.UsuarioInvocador = u"root"_s;
+    i.A.PastaPessoal = i.A.PastaPessoalInvocador = u"/root"_s;
+    i.O.Client = false;
+    i.O.Middleware = true;
+    i.saidas[u"id"_s] = {true, 1, {}};
+    ASSERT_TRUE(InstalaClienteServidor(i.A, i.O)) << i.mensagens.join(u'|').toStdString();
+    EXPECT_EQ(i.comandos, (QStringList{
+                              u"<raiz>/opt/corvane/Server/scktsrvr --registry <raiz>/opt/corvane/Server/registry.ini "
+                              u"--register <raiz>/opt/corvane/Server/libServerLumetra.so"_s,
+                              u"id -u -- lumetra"_s,
+                              u"useradd --system --no-create-home --home-dir /opt/corvane/Server --shell "
+                              u"/usr/sbin/nologin lumetra"_s,
+                              u"chown -- lumetra: <raiz>/opt/corvane/Server/ServerLumetra.ini"_s,
+                              u"runuser -u lumetra -- <raiz>/opt/corvane/Server/scktsrvr --ini "
+                              u"<raiz>/opt/corvane/Server/ServerLumetra.ini &"_s,
+                          }));
+    EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(u'|').toStdString();
+}
+
+// A step that cannot do its work is reported with its reason and the run ends as failed.
+TEST(InstalaClienteServidor, PassoQueNaoFazSeuTrabalhoEhRelatado) {
+    struct Caso {
+        const char* nome;
+        bool client, middleware;
+        std::function<void(InstalacaoLumetra&)> prepara;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {
+        {"pasta pessoal sem escrita", true, false,
+         [](InstalacaoLumetra& i) {
+             QDir().mkpath(i.Raiz() + u"/home/ana"_s);
+             QFile f(i.Raiz() + u"/home/ana/.config"_s);
+             f.open(QIODevice::WriteOnly);
+         },
+         {u"1:Não foi possível gravar o arquivo <raiz>/home/ana/.config/Corvane/InstaladorCorvane.ini."_s}},
+        {"lançador ausente", true, false,
+         [](InstalacaoLumetra& i) { QFile::remove(i.Origem() + u"/CorvaneStart"_s); },
+         {u"1:Arquivo \"<origem>/CorvaneStart\" não encontrado na pasta do instalador."_s,
+          u"1:Erro na cópia de \"CorvaneStart\".\rVerifique se há sistemas abertos."_s,
+          u"1:Erro ao copiar arquivos"_s}},
+        {"programa ausente", true, false,
+         [](InstalacaoLumetra& i) { QFile::remove(i.Origem() + u"/Lumetra"_s); },
+         {u"1:Arquivo \"<origem>/Lumetra\" não encontrado na pasta do instalador."_s,
+          u"1:Erro na cópia de \"Lumetra\".\rVerifique se há sistemas abertos."_s, u"1:Erro ao copiar arquivos"_s}},
+        {"servidor de sockets ausente", false, true,
+         [](InstalacaoLumetra& i) { QFile::remove(i.Origem() + u"/scktsrvr"_s); },
+         {u"1:Arquivo \"<origem>/scktsrvr\" não encontrado na pasta do instalador."_s,
+          u"1:Erro na cópia de \"scktsrvr\".\rVerifique se há sistemas abertos."_s, u"1:Erro ao copiar arquivos"_s}},
+        {"biblioteca do servidor ausente", false, true,
+         [](InstalacaoLumetra& i) { QFile::remove(i.Origem() + u"/libServerLumetra.so"_s); },
+         {u"1:Arquivo \"<origem>/libServerLumetra.so\" não encontrado na pasta do instalador."_s,
+          u"1:Erro na cópia de \"libServerLumetra.so\".\rVerifique se há sistemas abertos."_s,
+          u"1:Erro ao copiar arquivos"_s}},
+        {"servidor que não inicia", false, true,
+         [](InstalacaoLumetra& i) {
+             i.A.Root = true;
+             i.saidas[u"runuser"_s] = {false, -1, {}};
+         },
+         {u"1:Não foi possível iniciar o servidor de aplicação \"<raiz>/opt/corvane/Server/scktsrvr\"."_s}},
+        {"serviço que não habilita", false, true,
+         [](InstalacaoLumetra& i) {
+             i.O.SocketComoServico = true;
+             i.saidas[u"systemctl"_s] = {true, 1, {}};
+         },
+         {u"1:Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s}},
+    };
+    for (const Caso& c : casos) {
+        InstalacaoLumetra i;
+        i.O.Client = c.client;
+        i.O.Middleware = c.middleware;
+        c.prepara(i);
+        EXPECT_FALSE(InstalaClienteServidor(i.A, i.O)) << c.nome;
+        QStringList mensagens;
+        for (QString m : i.mensagens) mensagens << m.replace(i.Raiz(), u"<raiz>"_s).replace(i.Origem(), u"<origem>"_s);
+        EXPECT_EQ(mensagens, c.mensagens) << c.nome;
+        EXPECT_EQ(i.operacoes.last(), u"Ocorreram erros na instalação."_s) << c.nome;
+        // Nothing after the failed step: no menu entry announces a system that is not there.
+        EXPECT_FALSE(QFileInfo::exists(i.Raiz() + u"/usr/local/share/applications/corvane-Lumetra.desktop"_s))
+            << c.nome;
+    }
+}
+
+TEST(InstalaClienteServidor, ReexecucaoPartindoDoQueFoiConfigurado) {
+    InstalacaoLumetra i;
+    i.O.Middleware = true;
+    i.O.Porta = 21100;
+    i.O.BaseCorvane = u"servidor/3050:/var/lib/firebird/3.0/data/LUMETRA.FDB"_s;
+    ASSERT_TRUE(InstalaClienteServidor(i.A, i.O));
+    const QByteArray cliente = LeTudo(i.Raiz() + u"/opt/corvane/Client/Lumetra.ini"_s);
+    const QByteArray servidor = LeTudo(i.Raiz() + u"/opt/corvane/Server/ServerLumetra.ini"_s);
+
+    // A second run over the same folder starts from the files, not from empty fields.
+    TOpcoesClientMiddleware o;
+    o.NomeSistema = u"Lumetra"_s;
+    o.Pasta = u"/opt/corvane"_s;
+    o.Middleware = true;
+    o.BaseCorvane = BaseCorvanePadrao(o.Pasta);
+    o.BaseCorreio = BaseCorreioPadrao(o.Pasta);
+    ASSERT_TRUE(LeIniCliente(i.A, o));
+    ASSERT_TRUE(LeIniServidor(i.A, o));
+    EXPECT_EQ(o.NomeServidor, u"SRV01"_s);
+    EXPECT_EQ(o.IpServidor, u"192.168.0.10"_s);
+    EXPECT_EQ(o.Porta, 21100);
+    EXPECT_EQ(o.CaminhoAtualizacao, u"/mnt/SRV01/Arquivos Comuns/Versao"_s);
+    EXPECT_EQ(o.BaseCorvane, u"servidor/3050:/var/lib/firebird/3.0/data/LUMETRA.FDB"_s);
+    i.respostas = {rcSim, rcSim, rcSim, rcSim};
+    ASSERT_TRUE(InstalaClienteServidor(i.A, o)) << i.mensagens.join(u'|').toStdString();
+    EXPECT_EQ(LeTudo(i.Raiz() + u"/opt/corvane/Client/Lumetra.ini"_s), cliente);
+    EXPECT_EQ(LeTudo(i.Raiz() + u"/opt/corvane/Server/ServerLumetra.ini"_s), servidor);
+
+    TOpcoesClientMiddleware outra = o;
+    outra.Pasta = u"/srv/outra"_s;
+    EXPECT_FALSE(LeIniCliente(i.A, outra));
+    EXPECT_FALSE(LeIniServidor(i.A, outra));
 }
 
 TEST(InstalaClienteServidor, ServidorJaRodandoNaoEhIniciadoDeNovo) {

@@ -101,10 +101,27 @@ QString LePastaInstalacao(const TAmbienteInstalacao& A) {
     return TIniFile(ArquivoPastaInstalacao(A)).ReadString(u"Corvane", u"Path");
 }
 
-void GravaPastaInstalacao(const TAmbienteInstalacao& A, const QString& Pasta) {
+bool GravaPastaInstalacao(const TAmbienteInstalacao& A, const QString& Pasta) {
     const QString arquivo = ArquivoPastaInstalacao(A);
     QDir().mkpath(QFileInfo(arquivo).absolutePath());
-    TIniFile(arquivo).WriteString(u"Corvane", u"Path", Pasta);
+    try {
+        TIniFile(arquivo).WriteString(u"Corvane", u"Path", Pasta);
+    } catch (const Exception& e) {
+        A.Avisa(e.Message(), 1);
+        return false;
+    }
+    return true;
+}
+
+bool CopiaDoInstalador(const TAmbienteInstalacao& A, const QString& Nome, const QString& Destino,
+                       bool ConfirmaSubstituicao, bool PerguntaSeErro, bool BotaoIgnora) {
+    const QString origem = A.PastaOrigem + u'/' + Nome;
+    if (!QFileInfo(origem).isFile()) {
+        A.Avisa(u"Arquivo \""_s + origem + u"\" não encontrado na pasta do instalador."_s, 1);
+        return false;
+    }
+    return CopiaArquivoConfirmando(origem, A.NaRaiz(Destino), true, true, ConfirmaSubstituicao, PerguntaSeErro,
+                                   BotaoIgnora, false, A.Dialogos, TVarianteCopia::Instalador);
 }
 
 QString PastaInstalacaoInicial(const TAmbienteInstalacao& A) {

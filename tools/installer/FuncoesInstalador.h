@@ -59,9 +59,16 @@ QString NomeSemExtensao(const QString& Arquivo);
 // The installation folder kept in the user's settings file; empty when none was kept.
 QString ArquivoPastaInstalacao(const TAmbienteInstalacao& A);
 QString LePastaInstalacao(const TAmbienteInstalacao& A);
-void GravaPastaInstalacao(const TAmbienteInstalacao& A, const QString& Pasta);
+// False, with the reason shown, when the settings file cannot be written.
+bool GravaPastaInstalacao(const TAmbienteInstalacao& A, const QString& Pasta);
 // The kept folder, else "/opt/corvane".
 QString PastaInstalacaoInicial(const TAmbienteInstalacao& A);
+
+// Copies a file of the installer's folder (Nome) to an installed path with the copy's questions.
+// A file missing from the installer's folder is a failed copy, named in its own message: an
+// installation whose files were not there must not end as if they had been copied.
+bool CopiaDoInstalador(const TAmbienteInstalacao& A, const QString& Nome, const QString& Destino,
+                       bool ConfirmaSubstituicao, bool PerguntaSeErro, bool BotaoIgnora);
 
 // The Exec line of a desktop entry for a program and its arguments, quoted by the entry rules.
 QString LinhaExec(const QString& Programa, const QStringList& Argumentos);

@@ -10,8 +10,7 @@ namespace {
 const QString kPacoteFirebird = u"firebird3.0-server"_s;
 
 bool Copia(const TAmbienteInstalacao& A, const QString& Nome, const QString& Destino) {
-    return CopiaArquivoConfirmando(A.PastaOrigem + u'/' + Nome, A.NaRaiz(Destino), true, true, true, true, true,
-                                   false, A.Dialogos, TVarianteCopia::Instalador);
+    return CopiaDoInstalador(A, Nome, Destino, true, true, true);
 }
 
 bool Preenchido(const QString& Horario) {
@@ -33,7 +32,7 @@ bool InstalaBaseDados(const TAmbienteInstalacao& A, const TOpcoesBanco& O) {
         A.Avisa(u"Erro ao criar o diretório do Banco de Dados"_s, 1);
         return false;
     }
-    GravaPastaInstalacao(A, O.Pasta);
+    if (!GravaPastaInstalacao(A, O.Pasta)) return false;
     A.MostraOperacao(u"Copiando Banco de Dados do Correio"_s);
     if (!Copia(A, u"Correio.FDB"_s, O.Pasta + u"/Data/Correio.FDB"_s)) {
         A.Avisa(u"Erro na cópia do Banco de Dados do Correio.\rVerifique se o banco está ativo."_s, 1);
@@ -67,17 +66,23 @@ bool InstalaCorvaneBackup(const TAmbienteInstalacao& A, const TOpcoesBanco& O) {
         return false;
     }
     A.MostraOperacao(u"Criando atalho no CorvaneBackup"_s);
-    CriaAtalho(A, programa, PastaInicializacao(), cliente, u"CorvaneBackup"_s, {},
-               {u"TryExec="_s + programa});
-    if (QFileInfo::exists(A.NaRaiz(programa)) && !ProcessoEmExecucao(u"CorvaneBackup"_s, A.Processos)) {
+    if (!CriaAtalho(A, programa, PastaInicializacao(), cliente, u"CorvaneBackup"_s, {}, {u"TryExec="_s + programa})) {
+        A.Avisa(u"Não foi possível criar o atalho do CorvaneBackup em \""_s + PastaInicializacao() + u"\"."_s, 1);
+        return false;
+    }
+    if (!ProcessoEmExecucao(u"CorvaneBackup"_s, A.Processos)) {
         if (O.BackupComoServico) {
             const QString unidade = u"[Unit]\nDescription=CorvaneBackup (cópias do banco de dados)\n"
                                     u"After=firebird3.0.service\n\n[Service]\nType=simple\n"
                                     u"WorkingDirectory="_s + cliente + u"\nExecStart="_s + LinhaExec(programa, {}) +
                                     u"\nRestart=on-failure\n\n[Install]\nWantedBy=multi-user.target\n"_s;
-            InstalaServicoSystemd(A, u"corvanebackup.service"_s, unidade.toUtf8());
-        } else {
-            Executa(A, A.NaRaiz(programa), {});
+            if (!InstalaServicoSystemd(A, u"corvanebackup.service"_s, unidade.toUtf8())) {
+                A.Avisa(u"Não foi possível instalar o serviço \"corvanebackup.service\" do CorvaneBackup."_s, 1);
+                return false;
+            }
+        } else if (!Executa(A, A.NaRaiz(programa), {}).Iniciado) {
+            A.Avisa(u"Não foi possível iniciar o CorvaneBackup."_s, 1);
+            return false;
         }
     }
     return ConfiguraCorvaneBackup(A, O);
@@ -117,24 +122,29 @@ bool CopiaCorvaneUpdate(const TAmbienteInstalacao& A, const TOpcoesBanco& O) {
 }
 
 bool InstalaBancoDados(const TAmbienteInstalacao& A, const TOpcoesBanco& O) {
-    bool ok = InstalaBaseDados(A, O);
-    if (!ok) {
+    auto fim = [&](bool ok) {
+        A.MostraOperacao(ok ? u"Instalação efetuada."_s : u"Erro na Instalação."_s);
+        return ok;
+    };
+    if (!InstalaBaseDados(A, O)) {
         A.Avisa(u"Ocorreram problemas na instalação da Base de Dados"_s, 1);
-    } else if (O.InstalaFirebird && !InstalaFirebird(A)) {
-        ok = false;
-        A.Avisa(u"Ocorreram problemas na instalação do Firebird."_s, 1);
+        return fim(false);
     }
-    if (ok && A.Root && UsuarioExiste(A, u"firebird"_s)) {
+    if (O.InstalaFirebird && !InstalaFirebird(A)) {
+        A.Avisa(u"Ocorreram problemas na instalação do Firebird."_s, 1);
+        return fim(false);
+    }
+    if (A.Root && UsuarioExiste(A, u"firebird"_s)) {
         // The database server opens the files of the data folder as its own user.
         DefineDono(A, O.Pasta + u"/Data"_s, u"firebird"_s);
         DefineDono(A, O.Pasta + u"/Data/Correio.FDB"_s, u"firebird"_s);
     }
-    // Without the Firebird step the backup and update programs are installed all the same.
-    if (ok && !InstalaCorvaneBackup(A, O)) {
-        ok = false;
+    // Without the database server the machine holds only the data: the backup and update
+    // programs belong beside a server.
+    if (!O.InstalaFirebird) return fim(true);
+    if (!InstalaCorvaneBackup(A, O)) {
         A.Avisa(u"Ocorreram problemas na Instalação do CorvaneBackup."_s, 1);
+        return fim(false);
     }
-    if (ok) ok = CopiaCorvaneUpdate(A, O);
-    A.MostraOperacao(ok ? u"Instalação efetuada."_s : u"Erro na Instalação."_s);
-    return ok;
+    return fim(CopiaCorvaneUpdate(A, O));
 }

@@ -15,9 +15,7 @@ QString Quote(const QString& s) { return u'"' + s + u'"'; }
 // A file of the installer's folder into the target folder; the copy's own questions with lPergunta.
 bool CopiaArquivoSistema(const TAmbienteInstalacao& A, const QString& PastaDestino, const QString& Nome,
                          bool lPergunta) {
-    const bool ok = CopiaArquivoConfirmando(A.PastaOrigem + u'/' + Nome, A.NaRaiz(PastaDestino + u'/' + Nome), true,
-                                            true, lPergunta, lPergunta, lPergunta, false, A.Dialogos,
-                                            TVarianteCopia::Instalador);
+    const bool ok = CopiaDoInstalador(A, Nome, PastaDestino + u'/' + Nome, lPergunta, lPergunta, lPergunta);
     if (!ok) A.Avisa(u"Erro na cópia de "_s + Quote(Nome) + u".\rVerifique se há sistemas abertos."_s, 1);
     return ok;
 }
@@ -35,25 +33,44 @@ QString UnidadeScktsrvr(const TOpcoesClientMiddleware& O) {
            u"NoNewPrivileges=true\nProtectSystem=full\nPrivateTmp=true\n\n[Install]\nWantedBy=multi-user.target\n"_s;
 }
 
-// Starts the socket server unless one runs: as a service, or as the user of the autostart entry.
-void IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
-    if (ProcessoEmExecucao(u"scktsrvr"_s, A.Processos)) return;
+// The system account of the socket server: made when missing, given the server's configuration.
+void PreparaUsuarioServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
+    if (A.Root && !UsuarioExiste(A, kUsuarioServidor))
+        ExecutaEEspera(A, u"useradd"_s, {u"--system"_s, u"--no-create-home"_s, u"--home-dir"_s, PastaServidor(O),
+                                 u"--shell"_s, u"/usr/sbin/nologin"_s, kUsuarioServidor});
+    DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), kUsuarioServidor);
+}
+
+// Starts the socket server unless one runs: as a service, or as the user who asked for the
+// installation; false, with the reason shown, when it could not be.
+bool IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
+    if (ProcessoEmExecucao(u"scktsrvr"_s, A.Processos)) return true;
     if (O.SocketComoServico) {
-        if (A.Root && !UsuarioExiste(A, kUsuarioServidor))
-            ExecutaEEspera(A, u"useradd"_s, {u"--system"_s, u"--no-create-home"_s, u"--home-dir"_s, PastaServidor(O),
-                                     u"--shell"_s, u"/usr/sbin/nologin"_s, kUsuarioServidor});
-        DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), kUsuarioServidor);
-        InstalaServicoSystemd(A, u"scktsrvr.service"_s, UnidadeScktsrvr(O).toUtf8());
-        return;
+        PreparaUsuarioServidor(A, O);
+        if (InstalaServicoSystemd(A, u"scktsrvr.service"_s, UnidadeScktsrvr(O).toUtf8())) return true;
+        A.Avisa(u"Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s, 1);
+        return false;
     }
-    DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), A.UsuarioInvocador);
     const QString programa = A.NaRaiz(PastaServidor(O) + u"/scktsrvr"_s);
     const QStringList args{u"--ini"_s, A.NaRaiz(PastaServidor(O) + u'/' + IniServidor(O.NomeSistema))};
-    // A network server is never left running as the superuser.
-    if (A.Root && !A.UsuarioInvocador.isEmpty() && A.UsuarioInvocador != u"root"_s)
-        Executa(A, u"runuser"_s, QStringList{u"-u"_s, A.UsuarioInvocador, u"--"_s, programa} + args);
-    else if (!A.Root)
-        Executa(A, programa, args);
+    TResultadoComando r;
+    if (!A.Root) {
+        r = Executa(A, programa, args);
+    } else {
+        // A network server is never left running as the superuser: it runs as the user behind
+        // sudo, or, when the superuser himself installs, as the server's own account.
+        QString usuario = A.UsuarioInvocador;
+        if (usuario.isEmpty() || usuario == u"root"_s) {
+            PreparaUsuarioServidor(A, O);
+            usuario = kUsuarioServidor;
+        } else {
+            DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), usuario);
+        }
+        r = Executa(A, u"runuser"_s, QStringList{u"-u"_s, usuario, u"--"_s, programa} + args);
+    }
+    if (r.Iniciado) return true;
+    A.Avisa(u"Não foi possível iniciar o servidor de aplicação \""_s + programa + u"\"."_s, 1);
+    return false;
 }
 } // namespace
 
@@ -68,6 +85,26 @@ QString CaminhoAtualizacaoDoServidor(const QString& NomeServidor) {
     return u"/mnt/"_s + NomeServidor.trimmed() + u"/Arquivos Comuns/Versao"_s;
 }
 QString CaminhoAtualizacaoLocal(const QString& Pasta) { return Pasta + u"/Arquivos Comuns/Versao"_s; }
+
+bool LeIniCliente(const TAmbienteInstalacao& A, TOpcoesClientMiddleware& O) {
+    const QString arquivo = A.NaRaiz(O.Pasta + u"/Client/"_s + IniCliente(O.NomeSistema));
+    if (!QFileInfo(arquivo).isFile()) return false;
+    const TIniFile ini(arquivo);
+    O.NomeServidor = ini.ReadString(u"Server", u"NomeServer", O.NomeServidor);
+    O.IpServidor = ini.ReadString(u"Server", u"IpServer", O.IpServidor);
+    O.Porta = ini.ReadInteger(u"Server", u"PortaServer", O.Porta);
+    O.CaminhoAtualizacao = ini.ReadString(u"Atualização", u"Path", O.CaminhoAtualizacao);
+    return true;
+}
+
+bool LeIniServidor(const TAmbienteInstalacao& A, TOpcoesClientMiddleware& O) {
+    const QString arquivo = A.NaRaiz(PastaServidor(O) + u'/' + IniServidor(O.NomeSistema));
+    if (!QFileInfo(arquivo).isFile()) return false;
+    const TIniFile ini(arquivo);
+    O.BaseCorvane = ini.ReadString(u"Server", u"ServerName", O.BaseCorvane);
+    O.BaseCorreio = ini.ReadString(u"Correio", u"ServerName", O.BaseCorreio);
+    return true;
+}
 
 bool GravaIniCliente(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
     try {
@@ -87,8 +124,10 @@ bool GravaIniServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddlewar
     const QString s = PastaServidor(O);
     const QString arquivo = A.NaRaiz(s + u'/' + IniServidor(O.NomeSistema));
     // Readable only by its owner from the start: it names the private key and the database.
-    if (!QFileInfo::exists(arquivo) && !GravaArquivoInstalado(A, s + u'/' + IniServidor(O.NomeSistema), {}, 0600))
+    if (!QFileInfo::exists(arquivo) && !GravaArquivoInstalado(A, s + u'/' + IniServidor(O.NomeSistema), {}, 0600)) {
+        A.Avisa(u"Não foi possível gravar o arquivo "_s + arquivo + u'.', 1);
         return false;
+    }
     try {
         TIniFile ini(arquivo);
         ini.WriteString(u"SocketServer", u"Endereco", u"0.0.0.0"_s);
@@ -117,7 +156,7 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
         A.Avisa(u"Erro ao criar o diretório do sistema"_s, 1);
         return fim(false);
     }
-    GravaPastaInstalacao(A, O.Pasta);
+    if (!GravaPastaInstalacao(A, O.Pasta)) return fim(false);
     if (O.Middleware)
         for (const QString& p : {u"/Arquivos Comuns/Versao"_s, u"/Arquivos Comuns/Tabelas"_s,
                                 u"/Arquivos Comuns/Schemas/NF-e"_s, u"/Arquivos Comuns/Schemas/MDFe"_s,
@@ -129,12 +168,11 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
     bool ok = true;
     if (O.Client) {
         ok = QDir().mkpath(A.NaRaiz(cliente));
-        for (const QString& nome : {u"CvReport.bin"_s, u"CvReportForm.bin"_s, u"CvReportEtiquetas.bin"_s,
-                                   u"CvReportGuias.bin"_s, u"CorvaneStart"_s})
-            if (ok) ok = CopiaArquivoSistema(A, cliente, nome, false);
+        // The reports are drawn by the program itself: there are no report project files to copy.
+        if (ok) ok = CopiaArquivoSistema(A, cliente, u"CorvaneStart"_s, false);
         if (ok) ok = CopiaArquivoSistema(A, cliente, ProgramaSistema(O.NomeSistema), true);
         // The configuration is written whatever the copies gave.
-        GravaIniCliente(A, O);
+        if (!GravaIniCliente(A, O)) ok = false;
         const QString fonte = u"COURCOMP.TTF"_s;
         if (ok && QFileInfo::exists(A.PastaOrigem + u'/' + fonte)) {
             const QString fontes = u"/usr/local/share/fonts"_s;
@@ -178,8 +216,7 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
         }
         // 5. The server's configuration, then the server itself.
         A.MostraOperacao(u"Criando arquivos de inicialização do server."_s);
-        if (!GravaIniServidor(A, O)) return fim(false);
-        IniciaSocketServer(A, O);
+        if (!GravaIniServidor(A, O) || !IniciaSocketServer(A, O)) return fim(false);
     }
 
     // 6. Desktop and menu entries.

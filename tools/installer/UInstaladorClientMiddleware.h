@@ -29,6 +29,12 @@ QString BaseCorreioPadrao(const QString& Pasta);
 QString CaminhoAtualizacaoDoServidor(const QString& NomeServidor);  // "/mnt/<name>/Arquivos Comuns/Versao"
 QString CaminhoAtualizacaoLocal(const QString& Pasta);
 
+// A run over an earlier installation starts from what it configured: the connection of the
+// client's file and the databases of the server's file in O.Pasta fill O (only the keys the file
+// has). False when the file is not there.
+bool LeIniCliente(const TAmbienteInstalacao& A, TOpcoesClientMiddleware& O);
+bool LeIniServidor(const TAmbienteInstalacao& A, TOpcoesClientMiddleware& O);
+
 bool GravaIniCliente(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);
 bool GravaIniServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);
 // The installation run; ends with "Instalação efetuada." or "Ocorreram erros na instalação.".

@@ -8,12 +8,12 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesSistema.h"
-#include "reports/CLibRelatorio.h"
-#include "reports/CvPrinter.h"
-#include "reports/DestinosPagina.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
+#include "reports/CLibRelatorio.h"
+#include "reports/CvPrinter.h"
+#include "reports/DestinosPagina.h"
 
 #include <QDate>
 #include <QFile>
@@ -416,8 +416,9 @@ QString TDMEmissaoBoletosGrafico::ResumoCorrida(bool Email) const {
         partes << enviados;
     }
     if (!recusados_.empty()) {
-        QString recusados = (Email ? u"Boletos com erro (não enviados): "_s : u"Boletos com erro (não impressos): "_s) +
-                            QString::number(recusados_.size());
+        QString recusados =
+            (Email ? u"Boletos com erro (não enviados): "_s : u"Boletos com erro (não impressos): "_s) +
+            QString::number(recusados_.size());
         for (const TBoletoRecusado& r : recusados_)
             recusados += u"\r"_s + r.Titulo + u": "_s + r.Motivo;
         partes << recusados;

@@ -127,7 +127,7 @@ TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
         "        where R.FK_MOVTOCONTACORRENTE = M.PK\n"
         "          and (:iFk_AdmCartao = 0 or V.FK_ADMCARTAOCREDITO = :iFk_AdmCartao))))\n"
         "order by M.DATAEMISSAO, M.PK"_s.arg(LimiteData(u"M.DATAEMISSAO"_s, u">="_s, u"dEmissaoInicial"_s),
-                                              LimiteData(u"M.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s)));
+                                             LimiteData(u"M.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s)));
     // The value of a batch is the sum of its receipts: it is not changed from the list.
     bancario::Atualiza(*this, l, u"MOVTOCONTACORRENTE"_s, {},
                        {u"DATAEMISSAO"_s, u"DESCRICAOHISTORICO"_s, u"DATACOMPENSACAO"_s, u"VINCULADO"_s,

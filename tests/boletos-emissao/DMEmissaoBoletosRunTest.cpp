@@ -211,8 +211,10 @@ TEST_F(EmissaoGrafica, ErroDeComposicaoFicaDeForaENomeado) {
     const QStringList linhas = Textos[0].split(u'\r');
     ASSERT_EQ(linhas.size(), 3) << Textos[0].toStdString();
     EXPECT_EQ(linhas[0], u"Boletos com erro (não impressos): 2"_s);
-    EXPECT_TRUE(linhas[1].startsWith(u"Boleto Nro.1234567890123 Doc.: DOC902 - ACME LTDA: "_s)) << linhas[1].toStdString();
-    EXPECT_TRUE(linhas[2].startsWith(u"Boleto Nro.99999999999999 Doc.: DOC904 - ACME LTDA: "_s)) << linhas[2].toStdString();
+    EXPECT_TRUE(linhas[1].startsWith(u"Boleto Nro.1234567890123 Doc.: DOC902 - ACME LTDA: "_s))
+        << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[2].startsWith(u"Boleto Nro.99999999999999 Doc.: DOC904 - ACME LTDA: "_s))
+        << linhas[2].toStdString();
 }
 
 TEST_F(EmissaoGrafica, LogoDaLinhaDoBanco) {
@@ -357,8 +359,9 @@ TEST_F(EmissaoGrafica, DocumentoRuimDoPagadorNaoParaAImpressao) {
         EXPECT_TRUE(TextoItem(impressos_[0].pagina, u"txtNossoNumero1"_s).contains(u"00223350"_s));
         EXPECT_TRUE(TextoItem(impressos_[1].pagina, u"txtNossoNumero1"_s).contains(u"00223352"_s));
         ASSERT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
-        EXPECT_TRUE(Textos[0].startsWith(u"Boletos com erro (não impressos): 1\rBoleto Nro.223351 Doc.: DOC902 - "
-                                         "BETA SA: "_s))
+        EXPECT_TRUE(
+            Textos[0].startsWith(u"Boletos com erro (não impressos): 1\rBoleto Nro.223351 Doc.: DOC902 - "
+                                 "BETA SA: "_s))
             << Textos[0].toStdString();
         EXPECT_TRUE(Textos[0].contains(QString::fromUtf8(d.motivo))) << Textos[0].toStdString();
         f.close();
@@ -465,9 +468,10 @@ TEST_F(EmissaoGrafica, FalhaNoEnvioDizOQueFoiEOQueNao) {
     ImprimeBoletosGrafico(nullptr, 901, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, true);
     EXPECT_EQ(enviados, QStringList{u"Boleto Nro.223350 Doc.: 123/2 - ACME LTDA"_s});
     ASSERT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Textos[0], u"Boletos enviados: 1\rBoleto Nro.223350 Doc.: 123/2 - ACME LTDA\r\r"
-                         "Falha no envio: Servidor de e-mail recusou a conexão.\rBoletos não enviados: 2\r"
-                         "Boleto Nro.223351 Doc.: DOC902 - ACME LTDA\rBoleto Nro.223352 Doc.: DOC903 - ACME LTDA"_s);
+    EXPECT_EQ(Textos[0],
+              u"Boletos enviados: 1\rBoleto Nro.223350 Doc.: 123/2 - ACME LTDA\r\r"
+              "Falha no envio: Servidor de e-mail recusou a conexão.\rBoletos não enviados: 2\r"
+              "Boleto Nro.223351 Doc.: DOC902 - ACME LTDA\rBoleto Nro.223352 Doc.: DOC903 - ACME LTDA"_s);
     // no attachment stays behind
     EXPECT_TRUE(QDir(TCvRelatorio::PastaTemporaria()).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
 }

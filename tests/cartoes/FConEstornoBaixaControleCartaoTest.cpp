@@ -127,18 +127,21 @@ TEST_F(EstornoCartaoTeste, ConsultaSemExclusao) {
 // listed, not even asked for by its key as the bank movement form does, so it cannot be reversed
 // from here: the clerk searches and reverses with the mouse, and only company 1's batch goes.
 TEST_F(EstornoCartaoTeste, SoLotesDaEmpresaSelecionada) {
-    Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, ATIVO) values (14, 2, 901, "
-            "'44444', 'S')"_s);
-    Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
-            "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO) values (3, 2, 30, 3, 'D', 40, 0, 1, "
-            "'2026-03-05')"_s);
+    Executa(
+        u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, ATIVO) values (14, 2, 901, "
+        "'44444', 'S')"_s);
+    Executa(
+        u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
+        "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO) values (3, 2, 30, 3, 'D', 40, 0, 1, "
+        "'2026-03-05')"_s);
     Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA, "
             "VALORRECEBER, DATAREPASSE) values (31, 3, 1, 40, 40, '2026-03-06')"_s);
     Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, "
             "DEBITOCREDITO, VALOR, DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (70, 2, 14, 'Recebimento "
             "FILIAL', 'C', 40, '2026-04-07', '2026-04-07', 'N')"_s);
-    Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
-            "VALORRECEBIDO) values (63, 70, 31, 40)"_s);
+    Executa(
+        u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
+        "VALORRECEBIDO) values (63, 70, 31, 40)"_s);
     const auto lotes = [](TConEstornoBaixaControleCartao& f) {
         QList<int> pks;
         TClientDataSet& l = *f.cdsMovtoCCBaixaControleCartao();
@@ -166,8 +169,9 @@ TEST_F(EstornoCartaoTeste, SoLotesDaEmpresaSelecionada) {
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = 50"_s), 0);
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = 70"_s), 1);
     EXPECT_EQ(Conta(u"select count(*) from RECEBIMENTOPARCCONTROLECARTAO where PK = 63"_s), 1);
-    EXPECT_EQ(Linhas(u"select cast(VALOREMABERTO as varchar(20)) from PARCELASCONTROLECARTAO where PK = 31"_s),
-              QStringList{u"0.00"_s});
+    EXPECT_EQ(
+        Linhas(u"select cast(VALOREMABERTO as varchar(20)) from PARCELASCONTROLECARTAO where PK = 31"_s),
+        QStringList{u"0.00"_s});
 }
 
 // A start date with an empty end date, or after it, stops the search.

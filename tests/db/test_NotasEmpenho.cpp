@@ -46,11 +46,12 @@ protected:
     }
     // A payable título of company 1 that uses `valor` of note `nota`.
     QString Titulo(int pk, int nota, const char* valor) {
-        return Recusa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, DATAEMISSAO, "
-                      "VALORTOTAL, VALORORIGINAL, DOCUMENTO, FK_NOTAEMPENHO) values (%1, 1, 9101, 'P', "
-                      "'2026-02-02', %2, %2, 'T%1', %3)"_s.arg(pk)
-                          .arg(QLatin1String(valor))
-                          .arg(nota));
+        return Recusa(
+            u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, DATAEMISSAO, "
+            "VALORTOTAL, VALORORIGINAL, DOCUMENTO, FK_NOTAEMPENHO) values (%1, 1, 9101, 'P', "
+            "'2026-02-02', %2, %2, 'T%1', %3)"_s.arg(pk)
+                .arg(QLatin1String(valor))
+                .arg(nota));
     }
     QString Saldo(int nota) {
         return Consulta(*tr_, u"select cast(SALDO as varchar(20)) from NOTAEMPENHO where PK = :P"_s, {nota})
@@ -79,8 +80,8 @@ TEST_F(NotasEmpenhoBanco, NumeroUmaVezPorEntidade) {
         {9203, "P", 9101, "2026NE0001", false}, // the same body again
         {9204, "R", 9101, "2026NE0001", true},  // the other book
         {9205, "P", 9101, "2026NE0002", true},
-        {9206, "P", 0, "2026NE0003", true},     // no entity
-        {9207, "P", 0, "2026NE0003", false},    // again without entity: the trigger still refuses it
+        {9206, "P", 0, "2026NE0003", true},  // no entity
+        {9207, "P", 0, "2026NE0003", false}, // again without entity: the trigger still refuses it
     };
     for (const Caso& c : casos) {
         const QString r = Nota(c.pk, c.livro, c.entidade, c.numero);
@@ -91,24 +92,27 @@ TEST_F(NotasEmpenhoBanco, NumeroUmaVezPorEntidade) {
     }
     // moving a note onto the body, book or number of another is refused alike
     EXPECT_TRUE(Recusa(u"update NOTAEMPENHO set FK_ENTIDADES = 9101 where PK = 9202"_s).contains(kRepetido));
-    EXPECT_TRUE(Recusa(u"update NOTAEMPENHO set CODIGO = '2026NE0001' where PK = 9205"_s).contains(kRepetido));
+    EXPECT_TRUE(
+        Recusa(u"update NOTAEMPENHO set CODIGO = '2026NE0001' where PK = 9205"_s).contains(kRepetido));
     EXPECT_TRUE(Recusa(u"update NOTAEMPENHO set PAGARRECEBER = 'P' where PK = 9204"_s).contains(kRepetido));
     // a note changed in anything else keeps its own number
     EXPECT_TRUE(Recusa(u"update NOTAEMPENHO set DESCRICAO = 'X' where PK = 9201"_s).isEmpty());
     // the other company takes the number
-    EXPECT_TRUE(Recusa(u"insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, CODIGO, VALOR) "
-                       "values (9208, 2, 'P', 9101, '2026NE0001', 10)"_s)
-                    .isEmpty());
+    EXPECT_TRUE(
+        Recusa(u"insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, CODIGO, VALOR) "
+               "values (9208, 2, 'P', 9101, '2026NE0001', 10)"_s)
+            .isEmpty());
 }
 
 // The key, not only the trigger (two stations saving at once both pass the trigger): the one
 // unique key of the notes is on company, book, entity and number.
 TEST_F(NotasEmpenhoBanco, ChaveUnicaComAEntidade) {
-    const auto chave = Consulta(*tr_, u"select trim(C.RDB$CONSTRAINT_NAME), list(trim(S.RDB$FIELD_NAME), ',') "
-                                      "from RDB$RELATION_CONSTRAINTS C "
-                                      "join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
-                                      "where C.RDB$RELATION_NAME = 'NOTAEMPENHO' and "
-                                      "C.RDB$CONSTRAINT_TYPE = 'UNIQUE' group by 1"_s);
+    const auto chave =
+        Consulta(*tr_, u"select trim(C.RDB$CONSTRAINT_NAME), list(trim(S.RDB$FIELD_NAME), ',') "
+                       "from RDB$RELATION_CONSTRAINTS C "
+                       "join RDB$INDEX_SEGMENTS S on S.RDB$INDEX_NAME = C.RDB$INDEX_NAME "
+                       "where C.RDB$RELATION_NAME = 'NOTAEMPENHO' and "
+                       "C.RDB$CONSTRAINT_TYPE = 'UNIQUE' group by 1"_s);
     ASSERT_EQ(chave.size(), 1u);
     EXPECT_EQ(chave[0][0], u"UK_NOTAEMPENHO_ENTIDADE_NUMERO"_s);
     QStringList colunas = chave[0][1].split(u',');
@@ -141,13 +145,15 @@ TEST_F(NotasEmpenhoBanco, ValorNuncaAbaixoDoUtilizado) {
         if (c.aceita)
             EXPECT_TRUE(r.isEmpty()) << c.valor << ' ' << r.toStdString();
         else
-            EXPECT_TRUE(r.contains(u"O valor da Nota de Empenho não pode ser menor que o já utilizado pelos seus "
-                                   "títulos (600,00)."_s))
+            EXPECT_TRUE(
+                r.contains(u"O valor da Nota de Empenho não pode ser menor que o já utilizado pelos seus "
+                           "títulos (600,00)."_s))
                 << c.valor << ' ' << r.toStdString();
         EXPECT_EQ(Saldo(9301), QLatin1String(c.saldo)) << c.valor;
     }
     // a change of anything but the value passes, and so does the título's own lowering
-    EXPECT_TRUE(Recusa(u"update NOTAEMPENHO set DESCRICAO = 'EMPENHO', SALDO = -5 where PK = 9301"_s).isEmpty());
+    EXPECT_TRUE(
+        Recusa(u"update NOTAEMPENHO set DESCRICAO = 'EMPENHO', SALDO = -5 where PK = 9301"_s).isEmpty());
     EXPECT_EQ(Saldo(9301), u"100.00"_s);
     EXPECT_TRUE(Recusa(u"update TITULOPAGARRECEBER set VALORORIGINAL = 650.00 where PK = 9301"_s).isEmpty());
     EXPECT_EQ(Saldo(9301), u"50.00"_s);

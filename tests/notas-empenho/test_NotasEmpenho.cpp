@@ -263,7 +263,8 @@ TEST_F(NotasEmpenho, DuasEntidadesMesmoNumeroPeloTeclado) {
         QTest::keyClick(f->DbENValor, Qt::Key_Tab);
     };
     nova(u"303"_s, u"2026ne000007"_s);
-    EXPECT_FALSE(Textos.contains(u"Número de Nota de Empenho já existe."_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(Textos.contains(u"Número de Nota de Empenho já existe."_s))
+        << Textos.join(u" | "_s).toStdString();
     valor(u"500"_s);
     QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
     EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
@@ -274,7 +275,8 @@ TEST_F(NotasEmpenho, DuasEntidadesMesmoNumeroPeloTeclado) {
     // the first body's number again: refused as the number is left
     Textos.clear();
     nova(u"301"_s, u"2026NE000007"_s);
-    EXPECT_TRUE(Textos.contains(u"Número de Nota de Empenho já existe."_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.contains(u"Número de Nota de Empenho já existe."_s))
+        << Textos.join(u" | "_s).toStdString();
     Respostas = {6};
     QTest::mouseClick(f->ToolBar->BotaoCancela, Qt::LeftButton);
     EXPECT_EQ(f->ToolBar->Estado, 0);
@@ -291,7 +293,8 @@ TEST_F(NotasEmpenho, DuasEntidadesMesmoNumeroPeloTeclado) {
     QTest::keyClick(f->DbLCBEntidade->Edit(), Qt::Key_Tab);
     QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
     EXPECT_NE(f->ToolBar->Estado, 0);
-    EXPECT_TRUE(Textos.contains(u"Número de Nota de Empenho já existe."_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.contains(u"Número de Nota de Empenho já existe."_s))
+        << Textos.join(u" | "_s).toStdString();
     Respostas = {6};
     QTest::mouseClick(f->ToolBar->BotaoCancela, Qt::LeftButton);
     EXPECT_EQ(Conta(u"select count(*) from NOTAEMPENHO where CODIGO = '2026NE000007'"_s), 2);

@@ -3,15 +3,17 @@
 #include "banking/FConEstornoBaixaControleCartao.h"
 #include "ApoioCartoes.h"
 #include "banking/LibAberturasBanking.h"
-#include "framework/LibAberturas.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibAberturas.h"
+#include "framework/LibAmbiente.h"
 #include "platform/dataset/Field.h"
 
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -163,6 +165,20 @@ TEST_F(EstornoCartaoTeste, SoLotesDaEmpresaSelecionada) {
     f.show();
     QTest::mouseClick(f.BtnPesquisa, Qt::LeftButton);
     ASSERT_EQ(lotes(f), QList<int>{50}) << Textos.join(u" | "_s).toStdString();
+    // a listed row that is not of the selected company (the company changed under the list) is
+    // not reversed, and nothing is asked
+    {
+        const int selecionada = Ambiente->PkEmpresa;
+        const auto volta = qScopeGuard([selecionada] { Ambiente->PkEmpresa = selecionada; });
+        Ambiente->PkEmpresa = 2;
+        Textos.clear();
+        Respostas = {6};
+        QTest::mouseClick(f.BtnExclue, Qt::LeftButton);
+        EXPECT_EQ(
+            Textos,
+            QStringList{u"Lote de outra empresa: não pode ser excluído com esta empresa selecionada."_s});
+        EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = 50"_s), 1);
+    }
     Respostas = {6};
     QTest::mouseClick(f.BtnExclue, Qt::LeftButton);
     EXPECT_TRUE(Textos.contains(u"Confirma Exclusão do Lote?"_s)) << Textos.join(u" | "_s).toStdString();

@@ -262,6 +262,13 @@ bool TConEstornoBaixaControleCartao::Exclue() {
     if (!BtnExclue->isVisibleTo(this) || !cdsLotes_->Active() || cdsLotes_->IsEmpty() ||
         cdsLotes_->PegaPk() == 0)
         return false;
+    // only a batch of the selected company is reversed here (the server lists no other; a row that
+    // says otherwise is not deleted)
+    const TField* empresa = cdsLotes_->FindField(u"FK_EMPRESAS"_s);
+    if (!empresa || empresa->AsInteger() != (Ambiente ? Ambiente->PkEmpresa : 0)) {
+        Mensagem(u"Lote de outra empresa: não pode ser excluído com esta empresa selecionada."_s, 1, 2);
+        return false;
+    }
     if (Mensagem(u"Confirma Exclusão do Lote?"_s, 3, 2) != 6) return false;
     // only the movement goes; its receipts go with it in the database, which reopens the
     // instalments they received

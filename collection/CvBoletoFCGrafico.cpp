@@ -253,6 +253,10 @@ void GravaArquivo(const QString& arquivo, const QByteArray& dados) {
 
 } // namespace
 
+void ConfereTituloBoleto(TCvTitulo& Titulo) {
+    (void)Dados(Titulo);
+}
+
 // ------------------------------------------------------------------------------------ bar code
 
 void ValidaCodigoBarrasBoleto(const QString& Codigo) {

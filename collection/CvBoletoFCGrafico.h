@@ -90,6 +90,9 @@ bool EntregaPaginasBoleto(TCvBoletoFCGrafico& Componente, const std::function<bo
 // when the output file ends in ".pdf").
 void ImprimirBoletoPersonalizado(TCvBoletoFCGrafico& Componente);
 
+// Composes everything the page of `Titulo` prints (bar code, typeable line, texts) without
+// drawing it: raises the composition's error the print would raise.
+void ConfereTituloBoleto(TCvTitulo& Titulo);
 // A bar code that may be drawn: 44 digits with a valid general check digit; any other code
 // raises the composition's error instead of being drawn as a boleto the bank would misread.
 void ValidaCodigoBarrasBoleto(const QString& Codigo);

@@ -4,14 +4,16 @@
 #include "collection/CobrancaPorBanco.h"
 #include "collection/RegrasCadastroBoletos.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoesSistema.h"
+#include "platform/core/Exceptions.h"
+#include "platform/dataset/Field.h"
+#include "platform/remote/RemoteServer.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
 #include "reports/DestinosPagina.h"
-#include "platform/dataset/Field.h"
-#include "platform/remote/RemoteServer.h"
 
 #include <QDate>
 #include <QFile>
@@ -381,10 +383,58 @@ private:
 
 } // namespace
 
+bool TDMEmissaoBoletosGrafico::Recusado() const {
+    return pksRecusados_.contains(Inteiro(*boletos_, u"PK"_s));
+}
+
+const std::vector<TBoletoRecusado>& TDMEmissaoBoletosGrafico::ConfereBoletos() {
+    recusados_.clear();
+    pksRecusados_.clear();
+    for (boletos_->First(); !boletos_->Eof(); boletos_->Next()) {
+        try {
+            PreparaConta();
+            PreencheTitulo(true);
+            ConfereTituloBoleto(CvBoleto.ListadeBoletos(0));
+        } catch (const Exception& e) {
+            recusados_.push_back({TituloBoleto(1), e.Message()});
+            pksRecusados_.insert(Inteiro(*boletos_, u"PK"_s));
+        } catch (const std::exception& e) {
+            recusados_.push_back({TituloBoleto(1), QString::fromUtf8(e.what())});
+            pksRecusados_.insert(Inteiro(*boletos_, u"PK"_s));
+        }
+    }
+    boletos_->First();
+    return recusados_;
+}
+
+QString TDMEmissaoBoletosGrafico::ResumoCorrida(bool Email) const {
+    if (recusados_.empty() && FalhaEnvio.isEmpty()) return {};
+    QStringList partes;
+    if (Email) {
+        QString enviados = u"Boletos enviados: "_s + QString::number(Enviados.size());
+        if (!Enviados.isEmpty()) enviados += u"\r"_s + Enviados.join(u"\r"_s);
+        partes << enviados;
+    }
+    if (!recusados_.empty()) {
+        QString recusados =
+            (Email ? u"Boletos com erro (não enviados): "_s : u"Boletos com erro (não impressos): "_s) +
+            QString::number(recusados_.size());
+        for (const TBoletoRecusado& r : recusados_)
+            recusados += u"\r"_s + r.Titulo + u": "_s + r.Motivo;
+        partes << recusados;
+    }
+    if (!FalhaEnvio.isEmpty())
+        partes << u"Falha no envio: "_s + FalhaEnvio + u"\rBoletos não enviados: "_s +
+                      QString::number(NaoEnviados.size()) +
+                      (NaoEnviados.isEmpty() ? QString() : u"\r"_s + NaoEnviados.join(u"\r"_s));
+    return partes.join(u"\r\r"_s);
+}
+
 void TDMEmissaoBoletosGrafico::GravaBoletosNumPdf(const QString& Arquivo) {
     GravaPdfPorPaginas(Arquivo, [this](const TEntregaPagina& entrega) {
         bool gravado = true;
         for (boletos_->First(); gravado && !boletos_->Eof(); boletos_->Next()) {
+            if (Recusado()) continue;
             // each boleto composed for its own account: beneficiary, bank and captions
             PreparaConta();
             PreencheTitulo(true);
@@ -395,21 +445,23 @@ void TDMEmissaoBoletosGrafico::GravaBoletosNumPdf(const QString& Arquivo) {
 }
 
 void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
+    ConfereBoletos();
+    const int aImprimir = boletos_->RecordCount() - int(recusados_.size());
     TTrabalhoBoleto job;
     // to a PDF file: one document with every boleto, written by the first job under the name
     // chosen (a job per boleto would ask for the name each time and leave only its own boleto)
-    TSaidaPrimeiroBoleto primeira(CvBoletoGrafico, [this] {
+    TSaidaPrimeiroBoleto primeira(CvBoletoGrafico, [this, aImprimir] {
         const TCvPrinter* p = CvPrinter();
         const QString arquivo = CvBoletoGrafico.ArquivoSaidaBoleto;
-        if (!p->SaidaArquivo || p->SaidaEmail || boletos_->RecordCount() < 2 ||
+        if (!p->SaidaArquivo || p->SaidaEmail || aImprimir < 2 ||
             !arquivo.endsWith(u".pdf"_s, Qt::CaseInsensitive))
             return false;
         GravaBoletosNumPdf(arquivo);
         return true;
     });
     bool primeiro = true;
-    boletos_->First();
-    while (!boletos_->Eof()) {
+    for (boletos_->First(); !boletos_->Eof(); boletos_->Next()) {
+        if (Recusado()) continue;
         PreparaConta();
         PreencheTitulo(true);
         job.Rel.SomenteEmail = false;
@@ -419,7 +471,6 @@ void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
         if (!job.Executa(primeiro ? static_cast<TComponenteBoleto&>(primeira) : CvBoletoGrafico)) return;
         if (primeira.FeitaTodaCorrida) return;
         primeiro = false;
-        boletos_->Next();
     }
 }
 
@@ -427,8 +478,17 @@ void TDMEmissaoBoletosGrafico::EnviaBoletosEmail() {
     TTrabalhoBoleto job;
     job.Rel.OnInputEmail = [this](QString& email, QString&, QString&) { email = EmailsBoleto(); };
     const TDataSet& e = *emitente_;
-    boletos_->First();
-    while (!boletos_->Eof()) {
+    ConfereBoletos();
+    Enviados.clear();
+    NaoEnviados.clear();
+    FalhaEnvio.clear();
+    for (boletos_->First(); !boletos_->Eof(); boletos_->Next()) {
+        if (Recusado()) continue;
+        // after a failure nothing more is sent: the summary says which boletos still are to go
+        if (!FalhaEnvio.isEmpty()) {
+            NaoEnviados << TituloBoleto(1);
+            continue;
+        }
         PreparaConta();
         PreencheTitulo(true);
         const TDataSet& b = *boletos_;
@@ -448,8 +508,17 @@ void TDMEmissaoBoletosGrafico::EnviaBoletosEmail() {
         const auto apaga = qScopeGuard([&job] {
             if (!job.Rel.NomeArquivo.isEmpty()) QFile::remove(job.Rel.NomeArquivo);
         });
-        if (!job.Executa(CvBoletoGrafico)) return;
-        boletos_->Next();
+        try {
+            if (job.Executa(CvBoletoGrafico))
+                Enviados << TituloBoleto(1);
+            else
+                FalhaEnvio = u"o envio foi interrompido."_s;
+        } catch (const Exception& x) {
+            FalhaEnvio = x.Message();
+        } catch (const std::exception& x) {
+            FalhaEnvio = QString::fromUtf8(x.what());
+        }
+        if (!FalhaEnvio.isEmpty()) NaoEnviados << TituloBoleto(1);
     }
 }
 
@@ -460,10 +529,13 @@ void ImprimeBoletosGrafico(QObject* Owner, int Carteira, int Entidade, qint64 Nu
     dm.AbreBoletos(Carteira, Entidade, NumeroInicial, NumeroFinal, GrupoClientes, EmissaoInicial, EmissaoFinal,
                    VencimentoInicial, VencimentoFinal);
     if (dm.cdsBoletos()->IsEmpty()) return;
-    dm.cdsBoletos()->First();
-    dm.PreparaConta();
+    // each boleto is composed (its account's beneficiary too) by the run, which leaves out those
+    // that fail
     if (EnviaEmail)
         dm.EnviaBoletosEmail();
     else
         dm.ImprimeBoletos();
+    // the boletos left out (and, by e-mail, those a failure left unsent) are named at the end
+    const QString resumo = dm.ResumoCorrida(EnviaEmail);
+    if (!resumo.isEmpty()) Mensagem(resumo, 1);
 }

@@ -7,8 +7,11 @@
 #include "collection/CvBoleto.h"
 #include "collection/CvBoletoFCGrafico.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 class QObject;
 class TCvClientDataSet;
@@ -23,6 +26,13 @@ struct TLayoutBoletoImpressao {
         TextoAutenticacao, FonteLinhaDigitavel;
     int TamanhoFonteLinhaDigitavel = 0;
     bool LinhaDigitavelNegrito = false;
+};
+
+// A boleto of a run that cannot be composed (the payer's document, the nosso número, the
+// account's data): left out of the run and named in its closing summary.
+struct TBoletoRecusado {
+    QString Titulo; // TituloBoleto(1)
+    QString Motivo; // the composition's message
 };
 
 class TDMEmissaoBoletosGrafico {
@@ -62,12 +72,27 @@ public:
     // "Boleto Nro." + nosso número + " Doc.: " + document + " - " + customer; Modo 1 as it is,
     // any other a file name (every "/" of the document as " de ", then cleaned).
     QString TituloBoleto(int Modo) const;
-    // One print job per boleto of the selection: the print dialog for the first only, every
-    // other to the printer chosen there. A cancelled dialog stops the run. A run sent to a PDF
-    // file makes one file with every boleto, each for its own account (the name asked once).
+    // Composes every boleto of the selection without printing or sending it, before a run
+    // starts: one bad boleto never stops a run half-way (the boletos before it out, those after
+    // it not, and a run again sending the first ones twice). The ones that fail are left out of
+    // the runs and listed, in the selection's order.
+    const std::vector<TBoletoRecusado>& ConfereBoletos();
+    const std::vector<TBoletoRecusado>& Recusados() const { return recusados_; }
+    // One print job per boleto of the selection that composes: the print dialog for the first
+    // only, every other to the printer chosen there. A cancelled dialog stops the run. A run sent
+    // to a PDF file makes one file with every such boleto, each for its own account (the name
+    // asked once).
     void ImprimeBoletos();
-    // One e-mail per boleto, its PDF attached and deleted once sent.
+    // One e-mail per boleto that composes, its PDF attached and deleted once sent. A send that
+    // fails stops the run there: the boletos sent and those not sent are kept for the summary.
     void EnviaBoletosEmail();
+    // What the last run did, by the boletos' titles (TituloBoleto(1)).
+    QStringList Enviados;
+    QStringList NaoEnviados;
+    QString FalhaEnvio;
+    // The closing summary of the last run: the boletos left out with their reasons and, for the
+    // e-mail run, those sent and those a failure left unsent. Empty when every boleto went out.
+    QString ResumoCorrida(bool Email) const;
     // The e-mail addresses of the current boleto, each followed by ";".
     QString EmailsBoleto() const;
     // The beneficiary, layout and overrides again whenever the current row's account is not the
@@ -81,13 +106,18 @@ private:
     void GravaBoletosNumPdf(const QString& Arquivo);
     std::unique_ptr<TCvSharedConnection> conexao_;
     std::unique_ptr<TCvClientDataSet> emitente_, boletos_, parcelas_, emails_;
+    // Whether the current row was left out by ConfereBoletos.
+    bool Recusado() const;
     QString contaPreenchida_;
     bool contaValida_ = false;
+    std::vector<TBoletoRecusado> recusados_;
+    QSet<int> pksRecusados_;
 };
 
 // Prints (or, with EnviaEmail, e-mails) the stored boletos of a selection as graphic boletos.
-// Zero keys and numbers and empty dates mean "any". Composition errors stop the run and reach
-// the caller; boletos already printed or sent stay so.
+// Zero keys and numbers and empty dates mean "any". Every boleto is composed before any is
+// printed or sent; those that fail are left out and named, with the reason, in the run's
+// closing message, as are the boletos an e-mail failure left unsent.
 void ImprimeBoletosGrafico(QObject* Owner, int Carteira, int Entidade, qint64 NumeroInicial, qint64 NumeroFinal,
                            int GrupoClientes, TDateTime EmissaoInicial, TDateTime EmissaoFinal,
                            TDateTime VencimentoInicial, TDateTime VencimentoFinal, bool EnviaEmail);

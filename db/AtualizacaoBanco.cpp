@@ -106,7 +106,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"026_ordens_despesas_fixas", {"sql/116_ordens_despesas_fixas.sql"}, Restricao("UQ_ORDEMPAGAMENTO_TITULO"), {TitulosComDuasOrdens, ModelosDespesaRepetidos}},
     {"029_grupos_relatorios", {"sql/119_grupos_relatorios.sql", "atualizacao/029_grupos_relatorios.sql"}, Tabela("GRUPOSRELATORIOS"), {}},
     {"030_apropriacoes", {"sql/120_apropriacoes.sql", "atualizacao/030_apropriacoes.sql"}, Gatilho("TBI_APROPRIACAOAREAS"), {}},
-    {"032_notas_empenho", {"sql/122_notas_empenho.sql"}, Restricao("UK_NOTAEMPENHO_NUMERO"), {NotasEmpenhoRepetidas}},
+    {"032_notas_empenho", {"sql/122_notas_empenho.sql"}, Gatilho("NOTAEMPENHO_NUMERO"), {NotasEmpenhoRepetidas}},
     {"033_reembolsos", {"sql/123_reembolsos.sql", "atualizacao/033_reembolsos.sql"}, Gatilho("APURACAOREEMBOLSOS_VALOR"), {}},
     {"034_creditos_entidades", {"sql/124_creditos_entidades.sql", "atualizacao/034_creditos_entidades.sql"}, Gatilho("CREDITOSENTIDADES_SALDO"), {}},
     {"035_desconto_duplicatas", {"sql/125_desconto_duplicatas.sql"}, Restricao("UQ_DESCONTODUPLICATAS_CODIGO"), {LotesDescontoRepetidos}},
@@ -129,6 +129,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"052_reserva_chaves", {"sql/140_reserva_chaves.sql", "atualizacao/052_reserva_chaves.sql"}, Tabela("CV_CHAVESRESERVADAS"), {}},
     {"053_retorno_baixas_boletos", {"sql/138_planos_baixas.sql", "atualizacao/053_retorno_baixas_boletos.sql"}, PodeRodarDeNovo(), {}},
     {"054_baixa_nova_parcela", {"sql/138_planos_baixas.sql", "atualizacao/054_baixa_nova_parcela.sql"}, PodeRodarDeNovo(), {}},
+    {"062_notas_empenho_entidade", {"sql/148_notas_empenho_entidade.sql"}, Restricao("UK_NOTAEMPENHO_ENTIDADE_NUMERO"), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

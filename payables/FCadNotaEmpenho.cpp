@@ -178,10 +178,15 @@ bool TCadNotaEmpenho::NumeroValido() {
     if (!cds()->EmEdicao()) return true;
     const QString numero = DbECCodigo->text().trimmed();
     if (numero.isEmpty()) return true;
-    // the number travels bound; the condition holds only the program's own values
-    const QString condicao = u"PK <> %1 and FK_EMPRESAS = %2 and PAGARRECEBER = '%3'"_s.arg(cds()->PegaPk())
-                                 .arg(Ambiente ? Ambiente->PkEmpresa : 0)
-                                 .arg(lado_);
+    // Each public body numbers its own notes: a number repeats only within the same entity. The
+    // number travels bound; the condition holds only the program's own values (keys as integers).
+    const TField* fEntidade = cds()->FindField(u"FK_ENTIDADES"_s);
+    const int entidade = fEntidade && !fEntidade->IsNull() ? fEntidade->AsInteger() : 0;
+    const QString condicao =
+        u"PK <> %1 and FK_EMPRESAS = %2 and PAGARRECEBER = '%3' and %4"_s.arg(cds()->PegaPk())
+            .arg(Ambiente ? Ambiente->PkEmpresa : 0)
+            .arg(lado_)
+            .arg(entidade != 0 ? u"FK_ENTIDADES = %1"_s.arg(entidade) : u"FK_ENTIDADES is null"_s);
     if (ExisteRegistro(u"NotaEmpenho"_s, u"Codigo"_s, numero, condicao, QString(), nullptr, true)) {
         MensagemComponente(u"Número de Nota de Empenho já existe."_s, 1, 2);
         return false;

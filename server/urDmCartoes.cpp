@@ -98,8 +98,11 @@ TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
     pagamento.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
     pagamento.ChavesComEmpresa.push_back({u"FK_PARCELASCONTROLECARTAO"_s, kEmpresaDaParcelaCartao});
 
-    // Received batches: the movement `iPk` whatever the filters, and the movements of the company
-    // that received instalments (of the administrator, unless 0) in the period and account.
+    // Received batches of the company `iFk_Empresas` (one of the user's, as every company parameter
+    // is): the movement `iPk` whatever the other filters, and the movements that received
+    // instalments (of the administrator, unless 0) in the period and account. A movement of
+    // another company is never listed, so it cannot be reversed from here while this one is
+    // selected, not even through its key.
     TCvQuery* l = NovaQuery(
         u"qMovtoCCBaixaControleCartao"_s, t,
         u"select M.PK, M.FK_EMPRESAS, M.DATAEMISSAO, M.VALOR, M.DESCRICAOHISTORICO, M.DATACOMPENSACAO,\n"
@@ -114,16 +117,17 @@ TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
         "left join CONTACORRENTE CC on CC.PK = M.FK_CONTACORRENTE\n"
         "left join AGENCIAS A on A.PK = CC.FK_AGENCIAS\n"
         "left join BANCOS B on B.PK = A.FK_BANCOS\n"
-        "where M.PK = :iPk\n"
-        "  or (M.FK_EMPRESAS = :iFk_Empresas and %1 and %2\n"
-        "    and (:iFK_ContaCorrente = 0 or M.FK_CONTACORRENTE = :iFK_ContaCorrente)\n"
-        "    and exists (select 1 from RECEBIMENTOPARCCONTROLECARTAO R\n"
-        "      join PARCELASCONTROLECARTAO P on P.PK = R.FK_PARCELASCONTROLECARTAO\n"
-        "      join CONTROLECARTAO V on V.PK = P.FK_CONTROLECARTAO\n"
-        "      where R.FK_MOVTOCONTACORRENTE = M.PK\n"
-        "        and (:iFk_AdmCartao = 0 or V.FK_ADMCARTAOCREDITO = :iFk_AdmCartao)))\n"
+        "where M.FK_EMPRESAS = :iFk_Empresas\n"
+        "  and (M.PK = :iPk\n"
+        "    or (%1 and %2\n"
+        "      and (:iFK_ContaCorrente = 0 or M.FK_CONTACORRENTE = :iFK_ContaCorrente)\n"
+        "      and exists (select 1 from RECEBIMENTOPARCCONTROLECARTAO R\n"
+        "        join PARCELASCONTROLECARTAO P on P.PK = R.FK_PARCELASCONTROLECARTAO\n"
+        "        join CONTROLECARTAO V on V.PK = P.FK_CONTROLECARTAO\n"
+        "        where R.FK_MOVTOCONTACORRENTE = M.PK\n"
+        "          and (:iFk_AdmCartao = 0 or V.FK_ADMCARTAOCREDITO = :iFk_AdmCartao))))\n"
         "order by M.DATAEMISSAO, M.PK"_s.arg(LimiteData(u"M.DATAEMISSAO"_s, u">="_s, u"dEmissaoInicial"_s),
-                                              LimiteData(u"M.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s)));
+                                             LimiteData(u"M.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s)));
     // The value of a batch is the sum of its receipts: it is not changed from the list.
     bancario::Atualiza(*this, l, u"MOVTOCONTACORRENTE"_s, {},
                        {u"DATAEMISSAO"_s, u"DESCRICAOHISTORICO"_s, u"DATACOMPENSACAO"_s, u"VINCULADO"_s,

@@ -4,6 +4,7 @@
 #include "ApoioBancario.h"
 
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/remote/Protocol.h"
 
 using namespace Qt::StringLiterals;
 using namespace apoiobancario;
@@ -112,22 +113,45 @@ TEST_F(ModulosCartoes, LoteRecebidoEEstornado) {
     // A movement of another kind, to see the list leave it out unless asked by key.
     C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
                 "DATAEMISSAO, LANCAMENTO) values (51, 1, 11, 'C', 5, '2026-04-01', 900)"_s);
+    // A movement of company 2 (the user holds its right too): listed only with company 2 selected,
+    // never through its key while company 1 is.
+    C().Executa(
+        u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, ATIVO) values (14, 2, "
+        "901, '44444', 'S')"_s);
+    C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+                "DATAEMISSAO, LANCAMENTO) values (52, 2, 14, 'C', 7, '2026-04-01', 901)"_s);
     auto lotes = s->Provedor(u"dspMovtoCCBaixaControleCartao"_s);
     TClientDataSet l(u"cdsLotes"_s);
     struct Caso {
         int pk, adm, conta;
         QString inicial;
         QList<int> esperado;
+        int empresa = 1;
     };
-    const Caso casos[] = {{0, 0, 0, kZero, {50}},           {0, 31, 0, kZero, {}},  {0, 30, kConta2, kZero, {}},
-                          {0, 30, 0, u"02.04.2026"_s, {}},  {51, 0, 0, kZero, {50, 51}},
-                          {50, 31, 0, kZero, {50}}};
+    const Caso casos[] = {{0, 0, 0, kZero, {50}},      {0, 31, 0, kZero, {}},
+                          {0, 30, kConta2, kZero, {}}, {0, 30, 0, u"02.04.2026"_s, {}},
+                          {51, 0, 0, kZero, {50, 51}}, {50, 31, 0, kZero, {50}},
+                          {52, 0, 0, kZero, {50}},     {52, 99, 0, kZero, {}},
+                          {52, 0, 0, kZero, {52}, 2},  {50, 0, 0, kZero, {}, 2}};
     for (const Caso& c : casos) {
         TCenarioEmpresas::Abre(*lotes, l,
-                               {{u"iPk", c.pk}, {u"iFk_Empresas", 1}, {u"dEmissaoInicial", c.inicial},
-                                {u"dEmissaoFinal", kZero}, {u"iFK_ContaCorrente", c.conta}, {u"iFk_AdmCartao", c.adm}});
-        EXPECT_EQ(Chaves(l), c.esperado) << c.pk << " " << c.adm;
+                               {{u"iPk", c.pk},
+                                {u"iFk_Empresas", c.empresa},
+                                {u"dEmissaoInicial", c.inicial},
+                                {u"dEmissaoFinal", kZero},
+                                {u"iFK_ContaCorrente", c.conta},
+                                {u"iFk_AdmCartao", c.adm}});
+        EXPECT_EQ(Chaves(l), c.esperado) << c.pk << " " << c.adm << " " << c.empresa;
     }
+    // a company the user holds no right on is refused, whatever the key asked for
+    EXPECT_THROW(TCenarioEmpresas::Abre(*lotes, l,
+                                        {{u"iPk", 52},
+                                         {u"iFk_Empresas", 3},
+                                         {u"dEmissaoInicial", kZero},
+                                         {u"dEmissaoFinal", kZero},
+                                         {u"iFK_ContaCorrente", 0},
+                                         {u"iFk_AdmCartao", 0}}),
+                 ERemoteError);
     TCenarioEmpresas::Abre(*lotes, l,
                            {{u"iPk", 50}, {u"iFk_Empresas", 1}, {u"dEmissaoInicial", kZero},
                             {u"dEmissaoFinal", kZero}, {u"iFK_ContaCorrente", 0}, {u"iFk_AdmCartao", 0}});

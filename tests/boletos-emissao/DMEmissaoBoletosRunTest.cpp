@@ -1,9 +1,11 @@
 // The print and e-mail runs of stored boletos through the server: one job per boleto with the
 // print dialog once and every boleto on the printer chosen there, one e-mail per boleto through
 // the SMTP sink with its PDF attached and removed afterwards, the beneficiary filled again when
-// the account changes, the logo from the bank's row, and a composition error stopping the run.
+// the account changes, the logo from the bank's row, and a boleto that cannot be composed left
+// out of the run (checked before anything goes out) and named in its closing summary.
 #include "ComandosPdf.h"
 #include "FixtureBoletos.h"
+#include "banking/FSelEmissaoBoletos.h"
 #include "collection/CvBoletoFCGrafico.h"
 #include "collection/DMEmissaoBoletos.h"
 #include "framework/FLibEmailDireto.h"
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -191,16 +194,27 @@ TEST_F(EmissaoGrafica, CedentePreenchidoDeNovoQuandoAContaMuda) {
     EXPECT_EQ(TextoItem(impressos_[1].pagina, u"txtAgenciaCodigo1"_s), u"4321/11111-1"_s);
 }
 
-TEST_F(EmissaoGrafica, ErroDeComposicaoParaACorrida) {
+// Boletos whose nosso número does not fit the bank's size are composed before anything prints:
+// they are left out, the others all print (also those after them), and the closing message names
+// each with its reason.
+TEST_F(EmissaoGrafica, ErroDeComposicaoFicaDeForaENomeado) {
     BoletoDe(901, 901, u"223350"_s, QDate(2017, 6, 19), u"600"_s);
     BoletoDe(902, 901, u"1234567890123"_s, QDate(2017, 6, 20), u"600"_s);
     BoletoDe(903, 901, u"223352"_s, QDate(2017, 6, 21), u"600"_s);
     BoletoDe(904, 901, u"99999999999999"_s, QDate(2017, 6, 21), u"600"_s);
-    EXPECT_THROW(Imprime(901), Exception);
-    // in nosso-número order: the two boletos before the faulty one went out, nothing after it
+    EXPECT_NO_THROW(Imprime(901));
     ASSERT_EQ(impressos_.size(), 2u);
     EXPECT_TRUE(TextoItem(impressos_[0].pagina, u"txtNossoNumero1"_s).contains(u"00223350"_s));
     EXPECT_TRUE(TextoItem(impressos_[1].pagina, u"txtNossoNumero1"_s).contains(u"00223352"_s));
+    EXPECT_EQ(dialogos_, 1);
+    ASSERT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
+    const QStringList linhas = Textos[0].split(u'\r');
+    ASSERT_EQ(linhas.size(), 3) << Textos[0].toStdString();
+    EXPECT_EQ(linhas[0], u"Boletos com erro (não impressos): 2"_s);
+    EXPECT_TRUE(linhas[1].startsWith(u"Boleto Nro.1234567890123 Doc.: DOC902 - ACME LTDA: "_s))
+        << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[2].startsWith(u"Boleto Nro.99999999999999 Doc.: DOC904 - ACME LTDA: "_s))
+        << linhas[2].toStdString();
 }
 
 TEST_F(EmissaoGrafica, LogoDaLinhaDoBanco) {
@@ -304,6 +318,160 @@ TEST_F(EmissaoGrafica, UmEmailPorBoletoComOPdfQueDepoisSomeDaPasta) {
         EXPECT_EQ(anexo.fileName, QString::fromUtf16(anexos[i]));
         EXPECT_TRUE(anexo.content.startsWith("%PDF-"));
     }
+    // no attachment stays behind
+    EXPECT_TRUE(QDir(TCvRelatorio::PastaTemporaria()).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
+}
+
+namespace {
+
+// The payer documents the composition refuses: a CPF that lost its leading zero, and both
+// documents filled (the composition reads them as one).
+struct DocumentoPagador {
+    const char* cpf;
+    const char* cnpj;
+    const char* motivo;
+};
+const DocumentoPagador kDocumentosRuins[] = {
+    {"52998224724", nullptr, "CPF inválido: 52998224724"},
+    {"11144477735", "11222333000181", "inválido"},
+};
+
+} // namespace
+
+// Three boletos of the carteira printed from the emission selection with the mouse, the second of
+// a payer whose document the composition refuses: the first and the third print (one print
+// dialog), the second is left out and named with its reason in the run's closing message.
+TEST_F(EmissaoGrafica, DocumentoRuimDoPagadorNaoParaAImpressao) {
+    TresBoletos();
+    Executa(u"update BOLETOS set FK_ENTIDADES = 101 where PK = 902"_s);
+    for (const DocumentoPagador& d : kDocumentosRuins) {
+        SCOPED_TRACE(d.cpf);
+        impressos_.clear();
+        dialogos_ = 0;
+        Textos.clear();
+        Executa(u"update ENTIDADES set CPF = '%1', CNPJ = %2 where PK = 101"_s.arg(
+            QLatin1String(d.cpf), d.cnpj ? u"'%1'"_s.arg(QLatin1String(d.cnpj)) : u"null"_s));
+        TSelEmissaoBoletos f(nullptr, 901, 901, 0, 0);
+        f.show();
+        QTest::mouseClick(f.BtnImprime, Qt::LeftButton);
+        EXPECT_EQ(dialogos_, 1);
+        ASSERT_EQ(impressos_.size(), 2u) << Textos.join(u" | "_s).toStdString();
+        EXPECT_TRUE(TextoItem(impressos_[0].pagina, u"txtNossoNumero1"_s).contains(u"00223350"_s));
+        EXPECT_TRUE(TextoItem(impressos_[1].pagina, u"txtNossoNumero1"_s).contains(u"00223352"_s));
+        ASSERT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
+        EXPECT_TRUE(
+            Textos[0].startsWith(u"Boletos com erro (não impressos): 1\rBoleto Nro.223351 Doc.: DOC902 - "
+                                 "BETA SA: "_s))
+            << Textos[0].toStdString();
+        EXPECT_TRUE(Textos[0].contains(QString::fromUtf8(d.motivo))) << Textos[0].toStdString();
+        f.close();
+    }
+}
+
+// Every boleto of a run that cannot be composed: nothing prints, no print dialog is shown for
+// nothing, and the message names them all.
+TEST_F(EmissaoGrafica, NenhumBoletoBomNadaImpresso) {
+    TresBoletos();
+    Executa(u"update ENTIDADES set CPF = '52998224724' where PK = 100"_s);
+    Imprime(901);
+    EXPECT_TRUE(impressos_.empty());
+    EXPECT_EQ(dialogos_, 0);
+    ASSERT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos[0].startsWith(u"Boletos com erro (não impressos): 3\r"_s)) << Textos[0].toStdString();
+    EXPECT_EQ(Textos[0].count(u"CPF inválido: 52998224724"_s), 3);
+}
+
+// The e-mail run from the emission selection, a payer's document refused in the middle: the
+// boletos before and after it are mailed once each, the bad one is named in the closing message
+// with those sent. Mended, the bad one alone is mailed by a run of its customer: nobody receives a
+// boleto twice.
+TEST_F(EmissaoGrafica, DocumentoRuimDoPagadorNaoParaOEmailNemRepeteEnvio) {
+    TresBoletos();
+    Executa(u"update ENTIDADES set CPF = '52998224724' where PK = 101"_s);
+    Executa(u"update BOLETOS set FK_ENTIDADES = 101 where PK = 902"_s);
+    Executa(u"insert into ENTIDADESINTERNET (PK, FK_ENTIDADES, FK_TIPOENDERECOINTERNET, ENDERECOINTERNET, "
+            "FINANCEIRO) values (5, 101, 1, 'fin@beta.com.br', 'S')"_s);
+    QTemporaryDir dir;
+    {
+        QFile ini(dir.filePath(u"Lumetra.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[eMail]\nEnviaEMailDireto=S\n");
+    }
+    const QString iniAnterior = Ambiente->ArquivoIni;
+    Ambiente->ArquivoIni = dir.filePath(u"Lumetra.ini"_s);
+    testsmtp::SinkOptions opcoes;
+    opcoes.user = "envio";
+    opcoes.password = "segredo";
+    testsmtp::SmtpSink sink(opcoes);
+    auto provedor = std::make_shared<TProvedorContaEmailMemoria>();
+    provedor->Usuario = ContaSink(sink.Port());
+    DefineProvedorContaEmail(provedor);
+    const auto restaura = qScopeGuard([&] {
+        DefineProvedorContaEmail(nullptr);
+        Ambiente->ArquivoIni = iniAnterior;
+    });
+    QTimer envia;
+    int vezes = 0;
+    QObject::connect(&envia, &QTimer::timeout, [&vezes] {
+        auto* f = qobject_cast<TLibEmailDireto*>(QApplication::activeModalWidget());
+        if (!f) return;
+        if (++vezes > 50)
+            f->reject();
+        else
+            f->BtnEnviar->click();
+    });
+    envia.start(20);
+    const auto assuntos = [&sink] {
+        QStringList r;
+        for (const testsmtp::Received& m : sink.Messages())
+            r << testmime::DecodeWords(testmime::Parse(m.data).Header("Subject"));
+        return r;
+    };
+    {
+        TSelEmissaoBoletos f(nullptr, 901, 901, 0, 0);
+        f.show();
+        QTest::mouseClick(f.BtnEmail, Qt::LeftButton);
+    }
+    EXPECT_EQ(assuntos(), (QStringList{u"Boleto Nro.223350 Doc.: 123/2 - ACME LTDA"_s,
+                                       u"Boleto Nro.223352 Doc.: DOC903 - ACME LTDA"_s}));
+    ASSERT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Textos[0], u"Boletos enviados: 2\rBoleto Nro.223350 Doc.: 123/2 - ACME LTDA\r"
+                         "Boleto Nro.223352 Doc.: DOC903 - ACME LTDA\r\r"
+                         "Boletos com erro (não enviados): 1\r"
+                         "Boleto Nro.223351 Doc.: DOC902 - BETA SA: CPF inválido: 52998224724"_s);
+
+    // the document mended, the customer's run sends the one boleto left
+    Textos.clear();
+    Executa(u"update ENTIDADES set CPF = '52998224725' where PK = 101"_s);
+    ImprimeBoletosGrafico(nullptr, 901, 101, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, true);
+    envia.stop();
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(assuntos(), (QStringList{u"Boleto Nro.223350 Doc.: 123/2 - ACME LTDA"_s,
+                                       u"Boleto Nro.223352 Doc.: DOC903 - ACME LTDA"_s,
+                                       u"Boleto Nro.223351 Doc.: DOC902 - BETA SA"_s}));
+    ASSERT_EQ(sink.Messages().size(), 3);
+    EXPECT_EQ(sink.Messages()[2].rcpt, (QList<QByteArray>{"<fin@beta.com.br>"}));
+}
+
+// A send that fails stops the e-mail run there: the closing message says which boletos were sent
+// and which were not, so that a second run is made of those alone.
+TEST_F(EmissaoGrafica, FalhaNoEnvioDizOQueFoiEOQueNao) {
+    TresBoletos();
+    const auto anterior = TCvRelatorio::EnviaEmailJob;
+    const auto restaura = qScopeGuard([&] { TCvRelatorio::EnviaEmailJob = anterior; });
+    QStringList enviados;
+    TCvRelatorio::EnviaEmailJob = [&](const QString&, const QString&, const QString&, const QString& assunto,
+                                      const QString&, const QString&) {
+        if (enviados.size() == 1) throw Exception(u"Servidor de e-mail recusou a conexão."_s);
+        enviados << assunto;
+    };
+    ImprimeBoletosGrafico(nullptr, 901, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, true);
+    EXPECT_EQ(enviados, QStringList{u"Boleto Nro.223350 Doc.: 123/2 - ACME LTDA"_s});
+    ASSERT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Textos[0],
+              u"Boletos enviados: 1\rBoleto Nro.223350 Doc.: 123/2 - ACME LTDA\r\r"
+              "Falha no envio: Servidor de e-mail recusou a conexão.\rBoletos não enviados: 2\r"
+              "Boleto Nro.223351 Doc.: DOC902 - ACME LTDA\rBoleto Nro.223352 Doc.: DOC903 - ACME LTDA"_s);
     // no attachment stays behind
     EXPECT_TRUE(QDir(TCvRelatorio::PastaTemporaria()).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
 }

@@ -3,15 +3,18 @@
 #include "banking/FConEstornoBaixaControleCartao.h"
 #include "ApoioCartoes.h"
 #include "banking/LibAberturasBanking.h"
-#include "framework/LibAberturas.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/LibAberturas.h"
+#include "framework/LibAmbiente.h"
 #include "platform/dataset/Field.h"
 
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +123,71 @@ TEST_F(EstornoCartaoTeste, ConsultaSemExclusao) {
     g.show();
     ASSERT_TRUE(g.cdsMovtoCCBaixaControleCartao()->Active());
     EXPECT_EQ(g.cdsMovtoCCBaixaControleCartao()->RecordCount(), 2);
+}
+
+// With company 1 selected, a batch of company 2 (on which the user also holds the right) is never
+// listed, not even asked for by its key as the bank movement form does, so it cannot be reversed
+// from here: the clerk searches and reverses with the mouse, and only company 1's batch goes.
+TEST_F(EstornoCartaoTeste, SoLotesDaEmpresaSelecionada) {
+    Executa(
+        u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, ATIVO) values (14, 2, 901, "
+        "'44444', 'S')"_s);
+    Executa(
+        u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
+        "VALORVENDA, TAXAADMINISTRATIVA, NUMEROPARCELAS, DATALANCAMENTO) values (3, 2, 30, 3, 'D', 40, 0, 1, "
+        "'2026-03-05')"_s);
+    Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA, "
+            "VALORRECEBER, DATAREPASSE) values (31, 3, 1, 40, 40, '2026-03-06')"_s);
+    Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, "
+            "DEBITOCREDITO, VALOR, DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (70, 2, 14, 'Recebimento "
+            "FILIAL', 'C', 40, '2026-04-07', '2026-04-07', 'N')"_s);
+    Executa(
+        u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
+        "VALORRECEBIDO) values (63, 70, 31, 40)"_s);
+    const auto lotes = [](TConEstornoBaixaControleCartao& f) {
+        QList<int> pks;
+        TClientDataSet& l = *f.cdsMovtoCCBaixaControleCartao();
+        if (!l.Active()) return pks;
+        for (l.First(); !l.Eof(); l.Next())
+            pks << l.FieldByName(u"PK"_s)->AsInteger();
+        return pks;
+    };
+
+    // opened on the other company's movement: nothing of it shows, nothing to reverse
+    {
+        TConEstornoBaixaControleCartao f(nullptr, false, 70);
+        f.show();
+        EXPECT_EQ(lotes(f), QList<int>{50}) << Textos.join(u" | "_s).toStdString();
+    }
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = 70"_s), 1);
+
+    TConEstornoBaixaControleCartao f(nullptr, false, 0);
+    f.show();
+    QTest::mouseClick(f.BtnPesquisa, Qt::LeftButton);
+    ASSERT_EQ(lotes(f), QList<int>{50}) << Textos.join(u" | "_s).toStdString();
+    // a listed row that is not of the selected company (the company changed under the list) is
+    // not reversed, and nothing is asked
+    {
+        const int selecionada = Ambiente->PkEmpresa;
+        const auto volta = qScopeGuard([selecionada] { Ambiente->PkEmpresa = selecionada; });
+        Ambiente->PkEmpresa = 2;
+        Textos.clear();
+        Respostas = {6};
+        QTest::mouseClick(f.BtnExclue, Qt::LeftButton);
+        EXPECT_EQ(
+            Textos,
+            QStringList{u"Lote de outra empresa: não pode ser excluído com esta empresa selecionada."_s});
+        EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = 50"_s), 1);
+    }
+    Respostas = {6};
+    QTest::mouseClick(f.BtnExclue, Qt::LeftButton);
+    EXPECT_TRUE(Textos.contains(u"Confirma Exclusão do Lote?"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = 50"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = 70"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from RECEBIMENTOPARCCONTROLECARTAO where PK = 63"_s), 1);
+    EXPECT_EQ(
+        Linhas(u"select cast(VALOREMABERTO as varchar(20)) from PARCELASCONTROLECARTAO where PK = 31"_s),
+        QStringList{u"0.00"_s});
 }
 
 // A start date with an empty end date, or after it, stops the search.

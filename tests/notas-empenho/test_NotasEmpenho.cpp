@@ -1,6 +1,6 @@
 // Commitment notes: the two books of the register, the balance shown while the value changes,
-// the number kept once per book, and the report selection's variables run against its report
-// types.
+// the number kept once per book and entity, a value never below what the títulos use, and the
+// report selection's variables run against its report types.
 #include "FixtureEmpresas.h"
 #include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +83,17 @@ protected:
         nomes.sort();
         c->FechaLista(false);
         return nomes;
+    }
+    // The form in front, taking the keys, as after a click on it.
+    static void Ativa(QWidget& janela) {
+        janela.activateWindow();
+        QApplication::setActiveWindow(&janela);
+        (void)QTest::qWaitForWindowActive(&janela, 1000);
+    }
+    // The texts of the first column of a query, in its order.
+    QStringList Linhas(const QString& sql) {
+        const QString v = Valor(u"select list(X, '|') from (%1) as L (X)"_s.arg(sql)).toString();
+        return v.isEmpty() ? QStringList() : v.split(u'|');
     }
     static void Entra(QWidget* w) {
         QFocusEvent e(QEvent::FocusIn);
@@ -183,16 +195,22 @@ TEST_F(NotasEmpenho, VisualizarTitulosReleOSaldo) {
     EXPECT_EQ(f->EdUtilizado->text(), u"100,10"_s);
 }
 
-// A number is kept once per company and book: the form refuses it with the message, the other
-// book takes it, and the database refuses what the form did not see.
-TEST_F(NotasEmpenho, NumeroUmaVezPorLivro) {
-    Nota(503, "P", "NE-9", "10");
+// A number is kept once per company, book and entity: the form refuses it with the message for
+// the same entity, the other entity and the other book take it, and the database refuses what the
+// form did not see.
+TEST_F(NotasEmpenho, NumeroUmaVezPorLivroEEntidade) {
+    Nota(503, "P", "NE-9", "10", 302);
     auto f = Abre(u"P"_s);
     f->ToolBar->BotaoInclue->Click();
+    f->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(302);
     f->DbECCodigo->setText(u"NE-9"_s);
     EXPECT_FALSE(f->NumeroValido());
     EXPECT_TRUE(Textos.contains(u"Número de Nota de Empenho já existe."_s));
     f->DbECCodigo->setText(u"NE-10"_s);
+    EXPECT_TRUE(f->NumeroValido());
+    // another public body may have sent the same number
+    f->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(303);
+    f->DbECCodigo->setText(u"NE-9"_s);
     EXPECT_TRUE(f->NumeroValido());
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
@@ -206,15 +224,114 @@ TEST_F(NotasEmpenho, NumeroUmaVezPorLivro) {
 
     auto r = Abre(u"R"_s);
     r->ToolBar->BotaoInclue->Click();
+    r->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(302);
     r->DbECCodigo->setText(u"NE-9"_s);
     EXPECT_TRUE(r->NumeroValido());
     Respostas = {6};
     r->ToolBar->BotaoCancela->Click();
 
-    Nota(504, "R", "NE-9", "10");
-    EXPECT_ANY_THROW(Nota(505, "P", "NE-9", "10"));
-    // moving a note into a book that has its number
+    Nota(504, "R", "NE-9", "10", 302);
+    Nota(505, "P", "NE-9", "10", 303);
+    EXPECT_ANY_THROW(Nota(506, "P", "NE-9", "10", 302));
+    // moving a note into a book, or to an entity, that has its number
     EXPECT_ANY_THROW(Executa(u"update NOTAEMPENHO set PAGARRECEBER = 'P' where PK = 504"_s));
+    EXPECT_ANY_THROW(Executa(u"update NOTAEMPENHO set FK_ENTIDADES = 302 where PK = 505"_s));
+}
+
+// The clerk registers two public bodies' notes of one number with the keys and the mouse: the
+// second body's note is saved; the first body's number again is refused when the number is left,
+// and, typed before its entity was chosen, when the note is saved; nothing of it is written.
+TEST_F(NotasEmpenho, DuasEntidadesMesmoNumeroPeloTeclado) {
+    Nota(520, "R", "2026NE000007", "800", 301);
+    auto f = Abre(u"R"_s);
+    f->ToolBar->InclusaoEmLote = false;
+    Ativa(*f);
+    const auto nova = [&](const QString& entidade, const QString& numero) {
+        QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+        EXPECT_EQ(f->ToolBar->Estado, 1);
+        f->DbLCBEntidade->SetFocus();
+        QTest::keyClicks(f->DbLCBEntidade->Edit(), entidade);
+        QTest::keyClick(f->DbLCBEntidade->Edit(), Qt::Key_Tab);
+        f->DbECCodigo->setFocus();
+        QTest::keyClicks(f->DbECCodigo, numero);
+        QTest::keyClick(f->DbECCodigo, Qt::Key_Tab);
+    };
+    const auto valor = [&](const QString& texto) {
+        f->DbENValor->setFocus();
+        f->DbENValor->selectAll();
+        QTest::keyClicks(f->DbENValor, texto);
+        QTest::keyClick(f->DbENValor, Qt::Key_Tab);
+    };
+    nova(u"303"_s, u"2026ne000007"_s);
+    EXPECT_FALSE(Textos.contains(u"Número de Nota de Empenho já existe."_s))
+        << Textos.join(u" | "_s).toStdString();
+    valor(u"500"_s);
+    QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Linhas(u"select FK_ENTIDADES || ':' || cast(VALOR as integer) from NOTAEMPENHO where CODIGO = "
+                     "'2026NE000007' order by FK_ENTIDADES"_s),
+              (QStringList{u"301:800"_s, u"303:500"_s}));
+
+    // the first body's number again: refused as the number is left
+    Textos.clear();
+    nova(u"301"_s, u"2026NE000007"_s);
+    EXPECT_TRUE(Textos.contains(u"Número de Nota de Empenho já existe."_s))
+        << Textos.join(u" | "_s).toStdString();
+    Respostas = {6};
+    QTest::mouseClick(f->ToolBar->BotaoCancela, Qt::LeftButton);
+    EXPECT_EQ(f->ToolBar->Estado, 0);
+
+    // the number typed first, then the entity that has it: refused when saved
+    Textos.clear();
+    QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+    f->DbECCodigo->setFocus();
+    QTest::keyClicks(f->DbECCodigo, u"2026NE000007"_s);
+    QTest::keyClick(f->DbECCodigo, Qt::Key_Tab);
+    valor(u"100"_s);
+    f->DbLCBEntidade->SetFocus();
+    QTest::keyClicks(f->DbLCBEntidade->Edit(), u"301"_s);
+    QTest::keyClick(f->DbLCBEntidade->Edit(), Qt::Key_Tab);
+    QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_NE(f->ToolBar->Estado, 0);
+    EXPECT_TRUE(Textos.contains(u"Número de Nota de Empenho já existe."_s))
+        << Textos.join(u" | "_s).toStdString();
+    Respostas = {6};
+    QTest::mouseClick(f->ToolBar->BotaoCancela, Qt::LeftButton);
+    EXPECT_EQ(Conta(u"select count(*) from NOTAEMPENHO where CODIGO = '2026NE000007'"_s), 2);
+}
+
+// A note of 1.000,00 with a título of 600,00: the clerk lowers it to 400,00 and saves; the
+// database refuses it with the value in use, the note keeps 1.000,00 and its balance 400,00; the
+// clerk then types 600,00 and the note is saved with nothing left.
+TEST_F(NotasEmpenho, ValorAbaixoDoUtilizadoRecusado) {
+    Nota(530, "P", "NE-30", "1000", 302);
+    Titulo(630, 530, "P", "600");
+    auto f = Abre(u"P"_s, 530);
+    Ativa(*f);
+    EXPECT_EQ(f->EdSaldo->text(), u"400,00"_s);
+    const auto grava = [&](const QString& texto) {
+        Textos.clear();
+        if (f->ToolBar->Estado == 0) QTest::mouseClick(f->ToolBar->BotaoAltera, Qt::LeftButton);
+        f->DbENValor->setFocus();
+        f->DbENValor->selectAll();
+        QTest::keyClicks(f->DbENValor, texto);
+        QTest::keyClick(f->DbENValor, Qt::Key_Tab);
+        QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+    };
+    grava(u"400"_s);
+    EXPECT_NE(f->ToolBar->Estado, 0);
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(
+        u"O valor da Nota de Empenho não pode ser menor que o já utilizado pelos seus títulos (600,00)."_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Linhas(u"select cast(VALOR as integer) || ':' || cast(SALDO as integer) from NOTAEMPENHO "
+                     "where PK = 530"_s),
+              QStringList{u"1000:400"_s});
+    grava(u"600"_s);
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Linhas(u"select cast(VALOR as integer) || ':' || cast(SALDO as integer) from NOTAEMPENHO "
+                     "where PK = 530"_s),
+              QStringList{u"600:0"_s});
+    EXPECT_EQ(f->EdSaldo->text(), u"0,00"_s);
 }
 
 // The openers: the menu's book and key, and a lookup's "+" with the key alone (the payable book).

@@ -1,0 +1,6 @@
+-- Upgrade of an older database to one commitment-note number per company, book and entity, and to
+-- a note's value that may not be lowered below what its títulos use: run
+-- sql/148_notas_empenho_entidade.sql (once, with isql as the owner). It drops the unique key on
+-- company, book and number and creates the one on company, book, entity and number; every database
+-- that had the first key takes the second, so nothing needs to be put right first. Nothing else is
+-- needed: the reading user reads no new object.

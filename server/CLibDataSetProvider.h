@@ -34,6 +34,7 @@ struct TLinhaAplicada {
 };
 
 struct TColunaPacote;
+struct TDeltaLido;
 
 class TCvDataSetProvider : public TProviderBase {
 public:
@@ -107,6 +108,11 @@ public:
                           bool metadataOnly, TRemoteParams& outParams) override;
     TRemoteParams GetParams() override;
     int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override;
+    // The provider's own checks of a client's delta, made once the user's rights on the provider's
+    // forms and the delta's shape (its columns, its texts) have passed and before any row is
+    // written: an Exception refuses the whole delta with its message; errors added to `errors`
+    // refuse their rows, and then nothing of the delta is written.
+    virtual void ConfereDelta(const TDeltaLido& delta, QList<TApplyError>& errors) {}
     QVariant DataRequest(const QVariant& input) override;
     TRemoteParams Execute(const TRemoteParams& params, const QString& commandText) override;
 

@@ -9,6 +9,7 @@
 #include "server/LibDireitosForms.h"
 #include "server/LibEscopoAplicacao.h"
 #include "server/LibLeituraComandos.h"
+#include "server/LibMemoriaDelta.h"
 #include "server/LibValoresProvider.h"
 #include <QRandomGenerator>
 #include <QThread>
@@ -34,8 +35,6 @@ TUpdateKind KindDoDelta(int tipo) {
 }
 
 namespace {
-
-const QString kRegistroAlterado = u"Record not found or changed by another user"_s;
 
 const QString kRegistroAlteradoOutroUsuario =
     u"O registro foi alterado por outro usuário. Consulte-o novamente."_s;
@@ -110,7 +109,7 @@ void PreencheParametros(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, 
             else
                 p.Clear();
         } else if (linha.Tipo == 2) {
-            AtribuiValorDelta(p, linha.Novos[size_t(i)]);
+            AtribuiValorDelta(p, linha.Novo(i));
         } else {
             AtribuiValorDelta(p, linha.Atual(i));
         }
@@ -193,18 +192,18 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
         QString coluna;
         if (!ColunaDaTabela(cols[i], tabela, coluna)) continue;
         if (linha.Tipo == 2) {
-            if (linha.Alterado(int(i)) && !linha.Novos[i].Nulo) {
+            if (linha.Alterado(int(i)) && !linha.Novo(int(i)).Nulo) {
                 partes.append(NomeEntreAspas(coluna));
-                valores.push_back(&linha.Novos[i]);
+                valores.push_back(&linha.Novo(int(i)));
             }
             continue;
         }
         if (linha.Tipo == 1 && linha.Alterado(int(i))) {
             partes.append(NomeEntreAspas(coluna) + u" = ?"_s);
-            valores.push_back(&linha.Novos[i]);
+            valores.push_back(&linha.Novo(int(i)));
         }
         if (cols[i].Tipo == TipoCampo::Memo || cols[i].Tipo == TipoCampo::Blob) continue;
-        const TValorDelta& antigo = linha.Antigos[i];
+        const TValorDelta& antigo = linha.Antigo(int(i));
         if (antigo.Nulo) {
             onde.append(NomeEntreAspas(coluna) + u" IS NULL"_s);
         } else {
@@ -255,7 +254,7 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
     for (const TValorDelta* v : valoresOnde)
         AtribuiValorDelta(s.Params()[k++], *v);
     s.ExecSQL();
-    if (s.RowsAffected() == 0) throw Exception(kRegistroAlterado);
+    if (s.RowsAffected() == 0) throw Exception(kRegistroAlteradoOutroUsuario);
 }
 
 void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
@@ -499,13 +498,25 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
     // The client's own texts have columns of their own, not the query's.
     if (!(p.Options & poAllowCommandText))
         ConfereCamposDelta(LeCamposDelta(delta), ColunasDe(*p.DataSet, true), p.Name());
+    // The rights its rows ask, and what it would take once read, are known by walking the delta
+    // without building any of it: a user who may not write through the provider, or a delta the
+    // server has no room for, costs no more than the walk.
+    const TMedidaDelta medida = MedeDelta(delta);
+    if (TSession* sessao = p.Sessao(); sessao && sessao->Autenticado && p.DataSet->Database())
+        ConfereDireitosPedidos(*p.DataSet->Database(), *sessao, p.Name(), medida.Inclui, medida.Altera,
+                               medida.Exclui);
+    // (declared before the delta, so that the room is given back once the delta is gone)
+    const TReservaMemoriaDelta reserva(medida, delta.size());
     TDeltaLido d = LeDelta(delta);
     ConfereTextosDelta(d);
-    if (TSession* sessao = p.Sessao(); sessao && sessao->Autenticado && p.DataSet->Database())
-        ConfereDireitosDelta(*p.DataSet->Database(), *sessao, p.Name(), d);
     // Only a provider given a table to update takes changes, and only into that table.
     if (EscreveSemTabela(*p.DataSet, d.Colunas, d.Linhas, p.GeraComandos))
         throw ERemoteError(u"O provedor %1 é somente para leitura."_s.arg(p.Name()));
+    // The provider's own checks come after the rights: a user who may not write through it never
+    // reaches them.
+    const qsizetype errosAntesDaConferencia = errors.size();
+    p.ConfereDelta(d, errors);
+    if (errors.size() != errosAntesDaConferencia) return int(errors.size());
     if (TSession* sessao = p.Sessao(); sessao && !p.ColunasUsuario.isEmpty())
         GravaUsuario(p.ColunasUsuario, *sessao, d.Colunas, d.Linhas);
     TCvTransaction& t = *p.DataSet->Transaction();

@@ -506,7 +506,7 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
         ConfereDireitosPedidos(*p.DataSet->Database(), *sessao, p.Name(), medida.Inclui, medida.Altera,
                                medida.Exclui);
     // (declared before the delta, so that the room is given back once the delta is gone)
-    const TReservaMemoriaDelta reserva(medida, delta.size());
+    const TReservaMemoriaDelta reserva(medida);
     TDeltaLido d = LeDelta(delta);
     ConfereTextosDelta(d);
     // Only a provider given a table to update takes changes, and only into that table.

@@ -2,7 +2,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/HeapTuning.h"
 #include "server/ProviderPacket.h"
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -27,11 +26,10 @@ TMemoriaEmUso& EmUso() {
 
 } // namespace
 
-TReservaMemoriaDelta::TReservaMemoriaDelta(const TMedidaDelta& medida, qint64 tamanhoNoFio, int esperaMs) {
+TReservaMemoriaDelta::TReservaMemoriaDelta(const TMedidaDelta& medida, int esperaMs) {
     const qint64 bytes = medida.Memoria();
-    const qint64 permitida = std::min(kMemoriaDeltasSimultaneos,
-                                      std::max(kMemoriaDeltaLivre, kMultiploMemoriaDelta * tamanhoNoFio));
-    if (bytes > permitida) throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(medida.Linhas));
+    if (bytes > kMemoriaDeltasSimultaneos)
+        throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(medida.Linhas));
     TMemoriaEmUso& u = EmUso();
     std::unique_lock trava(u.m);
     const bool cabe = u.livre.wait_for(trava, std::chrono::milliseconds(esperaMs),

@@ -138,6 +138,7 @@ set(LUMETRA_UNITY_SKIP
   tests/reports/test_CvInterpretadorCompilado.cpp
   tests/reports/test_CvPrinter.cpp
   tests/reports/test_LibRaveEtiquetas.cpp
+  tests/server/casos/test_LinhasSemEfeito.cpp
   tests/server/casos/test_server.cpp
   tests/titulos-pagar/LeituraNFeTest.cpp
 )

@@ -1,5 +1,6 @@
 #pragma once
 // Saved form defaults and grid layouts.
+#include "server/CLibDataSetProvider.h"
 #include "server/LibDMFramework.h"
 
 class TCvTransaction;
@@ -10,4 +11,13 @@ public:
     TCvTransaction* trCadConfigPadraoForms = nullptr;
     TCvQuery* qConfigPadraoForms = nullptr;
     TCvQuery* qForms = nullptr;
+};
+
+// The provider of the saved defaults: they belong to a form and every user of the system gets
+// them, so a user writes (adds, changes, deletes) only the defaults of forms he may open himself;
+// reading them asks no right (each form reads its own when it opens).
+class TProviderConfigPadraoForms : public TCvDataSetProvider {
+public:
+    using TCvDataSetProvider::TCvDataSetProvider;
+    void ConfereDelta(const TDeltaLido& delta, QList<TApplyError>& errors) override;
 };

@@ -114,6 +114,11 @@ int IndiceColuna(const std::vector<TColunaPacote>& cols, QStringView nome) {
     return -1;
 }
 
+// The value a row has after its change: an insert's column the client did not set is null.
+const TValorDelta& Depois(const TLinhaDelta& l, int i) {
+    return l.Tipo == 2 ? l.Novo(i) : l.Atual(i);
+}
+
 std::optional<qint64> Chave(const TValorDelta& v) {
     if (v.Nulo) return std::nullopt;
     switch (v.Tipo) {
@@ -243,16 +248,16 @@ struct TVerificacao {
                     if (auto lay = consulta.LayoutDaLinha(n, *pk)) layouts.push_back(*lay);
             // A row "inserted" through an update statement names a stored row by its key.
             if (depois)
-                if (auto pk = Chave(l.Atual(iPk)))
+                if (auto pk = Chave(Depois(l, iPk)))
                     if (auto lay = consulta.LayoutDaLinha(n, *pk)) layouts.push_back(*lay);
         }
         if (depois) {
             const int iLayout = IndiceColuna(cols, u"FK_LAYOUTSCUSTOMIZADOS");
             const int iArea = IndiceColuna(cols, u"FK_AREASRELATORIO");
             if (n != TNivel::Layouts && iLayout >= 0)
-                if (auto lay = Chave(l.Atual(iLayout))) layouts.push_back(*lay);
+                if (auto lay = Chave(Depois(l, iLayout))) layouts.push_back(*lay);
             if (iArea >= 0)
-                if (auto a = Chave(l.Atual(iArea)))
+                if (auto a = Chave(Depois(l, iArea)))
                     if (auto lay = LayoutDaArea(*a)) layouts.push_back(*lay);
         }
         for (qint64 lay : layouts)
@@ -269,16 +274,16 @@ struct TVerificacao {
             const int iLayout = IndiceColuna(cols, u"FK_LAYOUTSCUSTOMIZADOS");
             for (const TLinhaDelta& l : linhas)
                 if ((l.Tipo == 1 || l.Tipo == 2) && iPk >= 0 && iLayout >= 0)
-                    if (auto pk = Chave(l.Atual(iPk)))
-                        if (auto lay = Chave(l.Atual(iLayout))) areasNovas[*pk] = *lay;
+                    if (auto pk = Chave(Depois(l, iPk)))
+                        if (auto lay = Chave(Depois(l, iLayout))) areasNovas[*pk] = *lay;
         }
         for (const TLinhaDelta& l : linhas) {
             bool recusada = false;
             if (n == TNivel::Layouts) {
                 const int iFlag = IndiceColuna(cols, u"FLAGSISTEMA");
                 const bool gravaSistema = (l.Tipo == 1 || l.Tipo == 2) && iFlag >= 0 &&
-                                          !l.Atual(iFlag).Nulo &&
-                                          l.Atual(iFlag).Texto.trimmed().toUpper() == u"S"_s;
+                                          !Depois(l, iFlag).Nulo &&
+                                          Depois(l, iFlag).Texto.trimmed().toUpper() == u"S"_s;
                 if (gravaSistema || Toca(n, cols, l)) {
                     Recusa(l, l.Tipo == 3 ? MsgExcluida : MsgAlterada);
                     recusada = true;
@@ -309,16 +314,12 @@ bool EhUsuarioManutencao(const TSession* Sessao) {
 TProviderConfigRelatorios::TProviderConfigRelatorios(QString Nome, TCvCustomQuery* Query, TTabelaLayout Tabela)
     : TCvDataSetProvider(std::move(Nome), Query), tabela_(Tabela) {}
 
-int TProviderConfigRelatorios::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
-    if (!EhUsuarioManutencao(Sessao()) && DataSet && DataSet->Database()) {
-        const TDeltaLido d = LeDelta(delta);
-        TConsultaLayouts consulta(*DataSet);
-        TVerificacao v{consulta, errors, {}};
-        v.Linhas(tabela_ == TTabelaLayout::Layouts ? TNivel::Layouts : TNivel::Areas, d.Colunas, d.Linhas);
-        // Nothing of a delta that touches a system layout is written.
-        if (!errors.isEmpty()) return int(errors.size());
-    }
-    return TCvDataSetProvider::ApplyUpdates(delta, maxErrors, errors);
+void TProviderConfigRelatorios::ConfereDelta(const TDeltaLido& d, QList<TApplyError>& errors) {
+    if (EhUsuarioManutencao(Sessao()) || !DataSet || !DataSet->Database()) return;
+    TConsultaLayouts consulta(*DataSet);
+    TVerificacao v{consulta, errors, {}};
+    // Nothing of a delta that touches a system layout is written.
+    v.Linhas(tabela_ == TTabelaLayout::Layouts ? TNivel::Layouts : TNivel::Areas, d.Colunas, d.Linhas);
 }
 
 QByteArray TProviderCopiaConfigRelatorios::GetRecords(const TRemoteParams& params, const QString& commandText,

@@ -37,7 +37,7 @@ enum class TTabelaLayout { Layouts, Areas };
 class TProviderConfigRelatorios : public TCvDataSetProvider {
 public:
     TProviderConfigRelatorios(QString Nome, TCvCustomQuery* Query, TTabelaLayout Tabela);
-    int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override;
+    void ConfereDelta(const TDeltaLido& delta, QList<TApplyError>& errors) override;
 
 private:
     TTabelaLayout tabela_;

@@ -62,11 +62,16 @@ QStringList FormsDoProvider(const QString& provedor) {
 
 void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& provedor,
                           const TDeltaLido& delta) {
-    if (delta.Linhas.empty()) return;
+    const TDireitosPedidos pedidos = Pedidos(delta);
+    ConfereDireitosPedidos(banco, sessao, provedor, pedidos.Inclui, pedidos.Altera, pedidos.Exclui);
+}
+
+void ConfereDireitosPedidos(TCvDataBase& banco, const TSession& sessao, const QString& provedor, bool inclui,
+                            bool altera, bool exclui) {
+    if (!inclui && !altera && !exclui) return;
     const QStringList forms = FormsDoProvider(provedor);
     if (forms.isEmpty()) return;
-    const TDireitosPedidos pedidos = Pedidos(delta);
-    TDireitosPedidos faltam = pedidos;
+    TDireitosPedidos faltam{inclui, altera, exclui};
     // The rights procedure answers every right to a supervisor and a form's own rows (the user's
     // or his groups') to anyone else; a form it does not know grants nothing.
     TCvTransaction t(banco, TransactionMode::ReadOnly);

@@ -27,3 +27,7 @@ QStringList FormsDoProvider(const QString& provedor);
 // without forms passes.
 void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& provedor,
                           const TDeltaLido& delta);
+// The same for the rights a delta's top-level rows ask (new rows: include; changed rows and rows
+// that only carry nested changes: change; deleted rows: delete), known before the delta is read.
+void ConfereDireitosPedidos(TCvDataBase& banco, const TSession& sessao, const QString& provedor, bool inclui,
+                            bool altera, bool exclui);

@@ -74,11 +74,9 @@ int IndiceColuna(const std::vector<TColunaPacote>& colunas, QStringView nome) {
 
 } // namespace
 
-int TProviderLinhasEmpresas::ApplyUpdates(const QByteArray& delta, int maxErrors,
-                                          QList<TApplyError>& errors) {
+void TProviderLinhasEmpresas::ConfereDelta(const TDeltaLido& d, QList<TApplyError>&) {
     TSession* sessao = Sessao();
     if (!sessao || !DataSet || !DataSet->Database()) throw ERemoteError(u"Sessão não identificada."_s);
-    const TDeltaLido d = LeDelta(delta);
     // A company's key is a whole number of the user's set; anything else is refused.
     const auto empresaDoUsuario = [&](const TValorDelta* v) {
         const bool inteiro = v && !v->Nulo &&
@@ -122,5 +120,4 @@ int TProviderLinhasEmpresas::ApplyUpdates(const QByteArray& delta, int maxErrors
             ++k;
         }
     }
-    return TProviderUsuarioSessao::ApplyUpdates(delta, maxErrors, errors);
 }

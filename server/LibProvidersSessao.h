@@ -43,7 +43,7 @@ class TProviderLinhasEmpresas : public TProviderUsuarioSessao {
 public:
     TProviderLinhasEmpresas(QString nome, TCvCustomQuery* query, QString parametroUsuario, QString detalhe,
                             bool insereNovas);
-    int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override;
+    void ConfereDelta(const TDeltaLido& delta, QList<TApplyError>& errors) override;
 
 private:
     QString detalhe_;

@@ -2,6 +2,8 @@
 #include "platform/core/Exceptions.h"
 #include "server/pacote/PacoteServidor.h"
 
+using namespace Qt::StringLiterals;
+
 std::unique_ptr<IEscritorPacote> CriaEscritorPacote(const std::vector<TColunaPacote>& colunas,
                                                     bool somenteMetadados) {
     QString erro;
@@ -53,11 +55,36 @@ void TGravacaoPacote::Repete(IEscritorPacote& w) const {
     }
 }
 
+namespace {
+[[noreturn]] void ValorAusente(const TLinhaDelta& l, int i) {
+    throw Exception(u"Pacote de alterações inválido: a linha %1 não traz o valor do campo %2; nada foi gravado."_s
+                        .arg(l.Indice + 1)
+                        .arg(i + 1));
+}
+} // namespace
+
+const TValorDelta& TLinhaDelta::Antigo(int i) const {
+    if (i < 0 || size_t(i) >= Antigos.size()) ValorAusente(*this, i);
+    return Antigos[size_t(i)];
+}
+
+const TValorDelta& TLinhaDelta::Novo(int i) const {
+    if (i < 0 || size_t(i) >= Novos.size()) ValorAusente(*this, i);
+    return Novos[size_t(i)];
+}
+
 TDeltaLido LeDelta(const QByteArray& delta) {
     TDeltaLido lido;
     QString erro;
     if (!LumetraLeDelta(&delta, &lido, &erro)) throw Exception(erro);
     return lido;
+}
+
+TMedidaDelta MedeDelta(const QByteArray& delta) {
+    TMedidaDelta m;
+    QString erro;
+    if (!LumetraMedeDelta(&delta, &m, &erro)) throw Exception(erro);
+    return m;
 }
 
 std::vector<TColunaPacote> LeCamposDelta(const QByteArray& delta) {

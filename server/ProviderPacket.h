@@ -125,8 +125,14 @@ struct TLinhaDelta {
     std::vector<bool> Alterados;
     std::vector<std::vector<TLinhaDelta>> Aninhadas; // per nested field, in field order
 
-    bool Alterado(int i) const { return i < int(Alterados.size()) && Alterados[size_t(i)]; }
-    const TValorDelta& Atual(int i) const { return Alterado(i) ? Novos[size_t(i)] : Antigos[size_t(i)]; }
+    bool Alterado(int i) const { return i >= 0 && i < int(Alterados.size()) && Alterados[size_t(i)]; }
+    // The values the row carries in column i: the one the client read (none for an insert), the
+    // one it gives (meaningful where Alterado), and the one the row has after the change. A value
+    // the row does not carry (an insert's column the client never set, asked for as read) is
+    // refused with the user's message (Exception), never read past the row's end.
+    const TValorDelta& Antigo(int i) const;
+    const TValorDelta& Novo(int i) const;
+    const TValorDelta& Atual(int i) const { return Alterado(i) ? Novo(i) : Antigo(i); }
 };
 
 struct TDeltaLido {
@@ -142,6 +148,23 @@ inline constexpr qint64 kCelulasDeltaLivres = 250000;
 inline constexpr char16_t kDeltaGrandeDemais[] =
     u"Pacote de alterações recusado: suas %1 linhas ocupariam no servidor muito mais memória do que o "
     u"próprio pacote. Grave as alterações em partes menores.";
+
+// What a delta would cost the server once read, measured by walking it without building any of
+// it (Exception for a malformed one): its rows and cells at every depth, its texts and BLOBs, and
+// the kinds of its top-level rows (Altera: changed rows and carriers of nested changes).
+struct TMedidaDelta {
+    qint64 Linhas = 0;
+    qint64 Celulas = 0;
+    qint64 BytesTexto = 0;
+    qint64 Textos = 0;
+    bool Inclui = false, Altera = false, Exclui = false;
+    // The bytes the read delta takes in the server's memory.
+    qint64 Memoria() const {
+        return Celulas * qint64(sizeof(TValorDelta)) + Linhas * qint64(sizeof(TLinhaDelta) + 32) + BytesTexto +
+               Textos * 32;
+    }
+};
+TMedidaDelta MedeDelta(const QByteArray& delta);
 
 // Reads and checks a whole delta; throws Exception for a malformed one or one that would cost the
 // server far more memory than its own size.

@@ -97,7 +97,8 @@ void TRDMLib::VinculaProviders() {
     NovoProvider(u"dspCamposMDEtiqueta"_s, DMConsultaConfigEtiquetas->QCamposMD);
     NovoProvider(u"dspCadConfigDocumentos"_s, DMCadConfigDocumentos->qConfiguracaoDocumentos);
     NovoProvider(u"dspConfigDocumentos"_s, DMConsultaConfigDocumentos->qConfigDocumentos);
-    NovoProvider(u"dspCadConfigPadraoForms"_s, DMCadConfigPadraoForms->qConfigPadraoForms);
+    AddProvider(std::make_unique<TProviderConfigPadraoForms>(u"dspCadConfigPadraoForms"_s,
+                                                             DMCadConfigPadraoForms->qConfigPadraoForms));
     NovoProvider(u"dspForms"_s, DMCadConfigPadraoForms->qForms);
     NovoProvider(u"dspLookups"_s, DMCadLookups->QLookups);
 

@@ -7,3 +7,7 @@ void AjustaAlocadorParaGrandesDados() {
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
+
+void DevolveMemoriaLivreAoSistema() {
+    malloc_trim(0);
+}

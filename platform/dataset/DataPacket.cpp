@@ -1,4 +1,5 @@
 #include "platform/dataset/DataPacket.h"
+#include "platform/dataset/DeltaSurvey.h"
 #include "platform/dataset/PacketIO.h"
 #include "platform/dataset/Params.h"
 #include "platform/dataset/ValueText.h"
@@ -574,6 +575,50 @@ void MeasureDeltaRows(In& in, const std::vector<TFieldDef>& defs, int depth, TDe
     }
 }
 
+// MeasureDeltaRows with the texts the cells would hold and the kinds of the top-level rows.
+void SurveyDeltaRows(In& in, const std::vector<TFieldDef>& defs, int depth, TDeltaSurvey& m) {
+    if (depth > MaxDepth) Corrupt("aninhamento excessivo");
+    uint32_t count = in.Get<uint32_t>();
+    if (count > in.Left()) Corrupt("número de linhas maior que o pacote");
+    const size_t n = defs.size(), bytes = (n + 7) / 8;
+    const auto conta = [&m](const TFieldValue& v) {
+        const int64_t b = int64_t(v.Text.size()) * 2 + v.Bytes.size();
+        if (b > 0) {
+            m.TextBytes += b;
+            ++m.Texts;
+        }
+    };
+    for (uint32_t r = 0; r < count; ++r) {
+        ++m.Rows;
+        uint8_t kind = in.Get<uint8_t>();
+        if (kind > ukDelete) Corrupt("tipo de alteração desconhecido");
+        if (depth == 0) {
+            m.Inserts |= TUpdateKind(kind) == ukInsert;
+            m.Modifies |= TUpdateKind(kind) == ukModify;
+            m.Deletes |= TUpdateKind(kind) == ukDelete;
+            m.Unmodified |= TUpdateKind(kind) == ukUnmodified;
+        }
+        m.Cells += int64_t(n);
+        if (TUpdateKind(kind) != ukInsert) {
+            m.Cells += int64_t(n);
+            const uint8_t* bitmap = reinterpret_cast<const uint8_t*>(in.Take(bytes));
+            for (size_t i = 0; i < n; ++i)
+                if (defs[i].DataType != ftDataSet && !((bitmap[i >> 3] >> (i & 7)) & 1)) conta(ReadValue(in, defs[i]));
+        }
+        if (TUpdateKind(kind) == ukModify || TUpdateKind(kind) == ukInsert) {
+            const uint8_t* changed = reinterpret_cast<const uint8_t*>(in.Take(bytes));
+            const uint8_t* nulls = reinterpret_cast<const uint8_t*>(in.Take(bytes));
+            for (size_t i = 0; i < n; ++i) {
+                if (defs[i].DataType == ftDataSet || !((changed[i >> 3] >> (i & 7)) & 1)) continue;
+                if ((nulls[i >> 3] >> (i & 7)) & 1) continue;
+                conta(ReadValue(in, defs[i]));
+            }
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (defs[i].DataType == ftDataSet) SurveyDeltaRows(in, defs[i].ChildDefs, depth + 1, m);
+    }
+}
+
 } // namespace
 
 // --- store packets ---------------------------------------------------------------------------
@@ -981,6 +1026,16 @@ TDeltaMeasure MeasureDelta(const QByteArray& delta) {
     const std::vector<TFieldDef> fields = ReadFields(in, 0);
     TDeltaMeasure m;
     MeasureDeltaRows(in, fields, 0, m);
+    if (!in.AtEnd()) Corrupt("dados além do fim");
+    return m;
+}
+
+TDeltaSurvey SurveyDelta(const QByteArray& delta) {
+    In in(delta);
+    ReadHeader(in, DeltaMagic);
+    const std::vector<TFieldDef> fields = ReadFields(in, 0);
+    TDeltaSurvey m;
+    SurveyDeltaRows(in, fields, 0, m);
     if (!in.AtEnd()) Corrupt("dados além do fim");
     return m;
 }

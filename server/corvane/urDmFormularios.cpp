@@ -169,15 +169,13 @@ class TProviderLayouts : public TCvDataSetProvider {
 public:
     TProviderLayouts(QString nome, TCvCustomQuery* query, TrDmAbstractLumetra& modulo)
         : TCvDataSetProvider(std::move(nome), query), modulo_(modulo) {}
-    int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override {
-        const TDeltaLido lido = LeDelta(delta);
+    void ConfereDelta(const TDeltaLido& lido, QList<TApplyError>&) override {
         const bool alteraExistente = std::any_of(lido.Linhas.begin(), lido.Linhas.end(),
                                                  [](const TLinhaDelta& l) { return l.Tipo != 2; });
         if (alteraExistente) {
             const TSession* s = Sessao();
             ConfereSupervisorGeral(*modulo_.Banco(), s ? s->PkUsuario : 0);
         }
-        return TCvDataSetProvider::ApplyUpdates(delta, maxErrors, errors);
     }
 
 private:

@@ -13,8 +13,11 @@
 // Every provider named in a form's files is claimed by the form; forms that share a file (the two
 // sides of the books) both claim its providers.
 //
-// Providers named by the files the program reaches without any form (its start, main form,
-// menu and what they include) are written under no form's right and are claimed by none.
+// Providers named only by the files the program reaches without any form (its start, main form,
+// menu and what they include) are written under no form's right and are claimed by none. One that
+// a form's own files (those that define or open it) name too is claimed by that form: the program
+// reads through it at start-up (a read asks no right), but writing through it is the form's work
+// (the system's financial configuration, read at start-up and changed by its own form).
 //
 //   FormsDosProviders <source tree> <output .inc> <program folder> <client folders...>
 #include "db/forms/FormsSistema.h"
@@ -314,7 +317,9 @@ public:
                     const QString chave = p.toLower();
                     // the same spelling from run to run: the first in order of the characters
                     if (!grafia.contains(chave) || p < grafia.value(chave)) grafia.insert(chave, p);
-                    if (!semForm.contains(chave)) porProvedor[chave].insert(it.key());
+                    // what the program names too is claimed only by the forms whose own files name it
+                    if (semForm.contains(chave) && !it->contains(a)) continue;
+                    porProvedor[chave].insert(it.key());
                 }
         for (auto it = porProvedor.cbegin(); it != porProvedor.cend(); ++it) {
             QStringList forms(it->begin(), it->end());
@@ -322,7 +327,7 @@ public:
             provedores.insert(grafia.value(it.key()), forms);
         }
         for (const QString& p : semForm)
-            doPrograma.append(p);
+            if (!porProvedor.contains(p)) doPrograma.append(p);
         doPrograma.sort();
     }
 

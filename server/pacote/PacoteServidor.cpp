@@ -1,5 +1,6 @@
 #include "server/pacote/PacoteServidor.h"
 #include "platform/dataset/DataPacket.h"
+#include "platform/dataset/DeltaSurvey.h"
 
 static_assert(int(ftDataSet) == TipoCampo::DataSet && int(ftBCD) == TipoCampo::BCD &&
                   int(ftBlob) == TipoCampo::Blob,
@@ -132,6 +133,26 @@ __attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray* del
         lido->Linhas.reserve(linhas.size());
         for (auto& row : linhas)
             lido->Linhas.push_back(Linha(std::move(row)));
+        return true;
+    } catch (const Exception& e) {
+        *erro = e.Message();
+    } catch (const std::exception& e) {
+        *erro = QString::fromUtf8(e.what());
+    }
+    return false;
+}
+
+__attribute__((visibility("default"))) bool LumetraMedeDelta(const QByteArray* delta, TMedidaDelta* medida,
+                                                             QString* erro) {
+    try {
+        const TDeltaSurvey m = SurveyDelta(*delta);
+        medida->Linhas = m.Rows;
+        medida->Celulas = m.Cells;
+        medida->BytesTexto = m.TextBytes;
+        medida->Textos = m.Texts;
+        medida->Inclui = m.Inserts;
+        medida->Altera = m.Modifies || m.Unmodified;
+        medida->Exclui = m.Deletes;
         return true;
     } catch (const Exception& e) {
         *erro = e.Message();

@@ -8,5 +8,6 @@ extern "C" {
 IEscritorPacote* LumetraCriaEscritorPacote(const std::vector<TColunaPacote>* colunas, bool somenteMetadados,
                                            QString* erro);
 bool LumetraLeDelta(const QByteArray* delta, TDeltaLido* lido, QString* erro);
+bool LumetraMedeDelta(const QByteArray* delta, TMedidaDelta* medida, QString* erro);
 bool LumetraLeCamposDelta(const QByteArray* delta, std::vector<TColunaPacote>* colunas, QString* erro);
 }

@@ -15,6 +15,7 @@
 #include "modulo/ModuloTeste.h"
 #include "platform/core/PasswordHash.h"
 #include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/DataPacket.h"
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Script.h"
@@ -23,6 +24,7 @@
 #include "platform/remote/CodigoDataRequest.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibEscopoEmpresa.h"
+#include "server/LibDireitosForms.h"
 #include "server/LibEscopoTabelas.h"
 #include "server/ModulosLumetra.h"
 #include "server/URDMLib.h"
@@ -40,6 +42,7 @@ namespace {
 
 constexpr int kPkUnica = 70; // company 1 only
 constexpr int kPkAmbas = 71; // companies 1 and 2
+constexpr int kPkNenhum = 72; // company 1, and no form at all
 // Company c (1, 2) in group 10 * c.
 constexpr int GrupoDa(int empresa) {
     return empresa * 10;
@@ -79,6 +82,9 @@ public:
                  u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (90, 80, 1)"_s,
                  u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (91, 81, 1)"_s,
                  u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (92, 81, 2)"_s,
+                 u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (72, 'NENHUM', 72, 'N', 'S')"_s,
+                 u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (83, 72, 3, 'N')"_s,
+                 u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (93, 83, 1)"_s,
              })
             Executa(sql);
         // Both are clerks granted every form: only their companies hold them back here.
@@ -374,7 +380,7 @@ std::unique_ptr<TrDmAbstractLumetra> Modulo(const TModuloRegistrado& m, int usua
     auto sessao = std::make_shared<TSession>();
     sessao->Autenticado = true;
     sessao->PkUsuario = usuario;
-    sessao->NomeUsuario = usuario == kPkUnica ? u"UNICA"_s : u"AMBAS"_s;
+    sessao->NomeUsuario = usuario == kPkUnica ? u"UNICA"_s : usuario == kPkNenhum ? u"NENHUM"_s : u"AMBAS"_s;
     LeEmpresasUsuario(Banco().Db(), *sessao);
     mod->SetSession(sessao);
     mod->SetDefaultDataBase(Banco().Compartilhado());
@@ -800,6 +806,272 @@ TEST(EscopoModulos, TheSameChangesByAUserOfBothCompaniesAreNotRefusedForTheCompa
         [](const QString&, const QString&) {});
     EXPECT_GT(casos, 100);
     EXPECT_TRUE(recusadas.isEmpty()) << recusadas.join(u"\n"_s).toStdString();
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Hostile rows: every provider of every module, at its own level and at each nested one, gets
+// well-framed deltas of the shapes a slip or a forger sends (an insert that sets no field, one
+// of nothing but nulls, a change that carries no original values, a change and a deletion of a
+// key that does not exist, a nested row under a master that does not exist, texts at and past
+// their column's size). Each is answered (a message, or taken), the provider goes on serving, and
+// a user with no form writes nothing at all.
+
+enum class THostil {
+    InsereSemCampo,
+    InsereNulos,
+    AlteraSemOriginais,
+    AlteraChaveInexistente,
+    ExcluiChaveInexistente,
+    AninhadaSemMestre,
+    TextosNoTamanho,
+    TextosAlemDoTamanho
+};
+constexpr THostil kHostis[] = {THostil::InsereSemCampo,         THostil::InsereNulos,
+                               THostil::AlteraSemOriginais,     THostil::AlteraChaveInexistente,
+                               THostil::ExcluiChaveInexistente, THostil::AninhadaSemMestre,
+                               THostil::TextosNoTamanho,        THostil::TextosAlemDoTamanho};
+const char* NomeHostil(THostil h) {
+    static const char* nomes[] = {"insere sem campo",       "insere so nulos",           "altera sem originais",
+                                  "altera chave inexistente", "exclui chave inexistente", "aninhada sem mestre",
+                                  "textos no tamanho",      "textos alem do tamanho"};
+    return nomes[int(h)];
+}
+constexpr qint64 kChaveInexistente = 987654321;
+
+// The provider's packet of columns, with every text column `mais` characters longer.
+QByteArray ColunasAlargadas(TCvDataSetProvider& p, int mais) {
+    TRemoteParams fora;
+    const QByteArray pacote = p.GetRecords({}, {}, 0, true, fora);
+    if (mais == 0) return pacote;
+    std::vector<TFieldDef> defs = ReadPacketFields(pacote);
+    const std::function<void(std::vector<TFieldDef>&)> alarga = [&](std::vector<TFieldDef>& lista) {
+        for (TFieldDef& d : lista) {
+            if (d.DataType == ftString || d.DataType == ftFixedChar) d.Size += mais;
+            alarga(d.ChildDefs);
+        }
+    };
+    alarga(defs);
+    return TPacketWriter(std::move(defs), true).Finish();
+}
+
+// Sets a writable field to a value of its type (texts of `tamanho` characters, or the column's
+// size when 0); a value the client refuses is left out.
+void Atribui(TField* f, int tamanho = 0) {
+    if (f->DataType() == ftDataSet || f->ReadOnly()) return;
+    try {
+        if (f->DataType() == ftString || f->DataType() == ftFixedChar)
+            f->SetAsString(QString(tamanho > 0 ? tamanho : std::max(1, f->Size()), u'W'));
+        else if (f->DataType() == ftMemo)
+            f->SetAsString(QString(tamanho > 0 ? tamanho : 40, u'W'));
+        else if (f->DataType() == ftDate || f->DataType() == ftDateTime || f->DataType() == ftTime)
+            f->SetValue(QDate(2026, 1, 15));
+        else if (f->DataType() != ftBlob)
+            f->SetValue(1);
+    } catch (const Exception&) {
+    }
+}
+
+void LiberaObrigatorios(TClientDataSet& ds) {
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        ds.Fields(i)->SetRequired(false);
+}
+
+// The key column of a level's dataset (its table's key, else a column PK).
+TField* CampoChave(TClientDataSet& ds, TCvCustomQuery* q, bool geraComandos) {
+    const QString tabela = TabelaDoNivel(q, geraComandos);
+    const TTabelaEscopo* t = tabela.isEmpty() ? nullptr : Banco().Meta().Tabela(tabela);
+    if (t && !t->Pk.isEmpty())
+        if (TField* f = CampoDaColuna(ds, t->Nome, t->Pk)) return f;
+    return ds.FindField(u"PK"_s);
+}
+
+// The delta of `h` at the level `caminho.back()`, built through client datasets as a client
+// would; empty when the shape does not apply to the level.
+QByteArray DeltaHostil(TCvDataSetProvider& p, const std::vector<TCvCustomQuery*>& caminho, THostil h) {
+    if (h == THostil::AninhadaSemMestre && caminho.size() < 2) return {};
+    std::vector<std::unique_ptr<TClientDataSet>> niveis;
+    niveis.push_back(std::make_unique<TClientDataSet>());
+    niveis.back()->SetData(ColunasAlargadas(p, h == THostil::TextosAlemDoTamanho ? 8 : 0));
+    LiberaObrigatorios(*niveis.back());
+    // The masters: a stored row of company 1 (none stored, or a nested row without its master:
+    // a key that does not exist).
+    for (size_t k = 0; k + 1 < caminho.size(); ++k) {
+        TClientDataSet& ds = *niveis.back();
+        const QString tm = TabelaDoNivel(caminho[k], p.GeraComandos);
+        const TTabelaEscopo* mt = tm.isEmpty() ? nullptr : Banco().Meta().Tabela(tm);
+        const qint64 pm = mt && h != THostil::AninhadaSemMestre ? Banco().Linha(mt->Nome, 1) : 0;
+        ds.Append();
+        if (pm)
+            Preenche(ds, mt->Nome, Banco().Le(mt->Nome, pm));
+        else if (TField* f = CampoChave(ds, caminho[k], p.GeraComandos))
+            f->SetValue(kChaveInexistente);
+        ds.Post();
+        TField* f = ds.FindField(caminho[k + 1]->objectName());
+        if (!f) return {};
+        niveis.push_back(std::make_unique<TClientDataSet>());
+        niveis.back()->SetDataSetField(f);
+        LiberaObrigatorios(*niveis.back());
+    }
+    TClientDataSet& ds = *niveis.back();
+    TField* chave = CampoChave(ds, caminho.back(), p.GeraComandos);
+    switch (h) {
+    case THostil::InsereSemCampo:
+        ds.Append();
+        ds.Post();
+        break;
+    case THostil::InsereNulos:
+        ds.Append();
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            if (ds.Fields(i)->DataType() != ftDataSet && !ds.Fields(i)->ReadOnly()) ds.Fields(i)->Clear();
+        ds.Post();
+        break;
+    case THostil::AlteraSemOriginais:
+    case THostil::AlteraChaveInexistente:
+    case THostil::ExcluiChaveInexistente: {
+        ds.Append();
+        if (h != THostil::AlteraSemOriginais && chave) chave->SetValue(kChaveInexistente);
+        ds.Post();
+        niveis.front()->MergeChangeLog();
+        if (h == THostil::ExcluiChaveInexistente) {
+            ds.Delete();
+            break;
+        }
+        ds.Edit();
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            if (ds.Fields(i) != chave) Atribui(ds.Fields(i));
+        ds.Post();
+        break;
+    }
+    case THostil::AninhadaSemMestre:
+        niveis.front()->MergeChangeLog();
+        ds.Append();
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            Atribui(ds.Fields(i));
+        ds.Post();
+        break;
+    case THostil::TextosNoTamanho:
+    case THostil::TextosAlemDoTamanho:
+        ds.Append();
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            Atribui(ds.Fields(i), h == THostil::TextosAlemDoTamanho ? std::max(1, ds.Fields(i)->Size()) : 0);
+        if (chave) chave->SetValue(kChaveInexistente + 1);
+        ds.Post();
+        break;
+    }
+    return niveis.front()->Delta();
+}
+
+// Every provider that takes changes, at every level: `aplica` gets the provider, the level's
+// path and each hostile delta.
+void PercorreHostis(int usuario, const std::function<void(const QString&, TCvDataSetProvider&, const QByteArray&)>& aplica) {
+    for (const TModuloRegistrado& m : ModulosRegistrados()) {
+        std::unique_ptr<TrDmAbstractLumetra> mod;
+        try {
+            mod = Modulo(m, usuario);
+        } catch (const Exception&) {
+            continue; // a class this server does not build
+        }
+        for (const QString& nome : mod->ProviderNames()) {
+            auto* p = dynamic_cast<TCvDataSetProvider*>(mod->FindProvider(nome));
+            if (!p || !p->DataSet || (p->Options & poAllowCommandText)) continue;
+            std::vector<std::vector<TCvCustomQuery*>> caminhos{{p->DataSet}};
+            for (size_t i = 0; i < caminhos.size(); ++i)
+                for (TCvCustomQuery* d : Detalhes(caminhos[i].back()))
+                    if (std::find(caminhos[i].begin(), caminhos[i].end(), d) == caminhos[i].end()) {
+                        auto mais = caminhos[i];
+                        mais.push_back(d);
+                        caminhos.push_back(std::move(mais));
+                    }
+            for (const auto& caminho : caminhos)
+                for (THostil h : kHostis) {
+                    const QString caso = u"%1.%2 [%3] %4"_s.arg(m.Nome, nome, caminho.back()->objectName(),
+                                                                QString::fromLatin1(NomeHostil(h)));
+                    QByteArray delta;
+                    try {
+                        delta = DeltaHostil(*p, caminho, h);
+                    } catch (const Exception&) {
+                        continue; // a packet the client itself cannot build proves nothing
+                    }
+                    if (!delta.isEmpty()) aplica(caso, *p, delta);
+                }
+        }
+    }
+}
+
+// The answer to one apply: "(aceito)", the first error's message, or the refusal's; an exception
+// that is no Exception, or an empty message, is no answer.
+QString Resposta(TCvDataSetProvider& p, const QByteArray& delta, bool desfaz) {
+    try {
+        QList<TApplyError> erros;
+        if (desfaz) p.DataRequest(int(drIniciaTransacao));
+        try {
+            p.ApplyUpdates(delta, 0, erros);
+        } catch (...) {
+            if (desfaz) p.DataRequest(int(drRollBack));
+            throw;
+        }
+        if (desfaz) p.DataRequest(int(drRollBack));
+        if (erros.isEmpty()) return u"(aceito)"_s;
+        return erros.first().Message.isEmpty() ? u"(erro sem mensagem)"_s : erros.first().Message;
+    } catch (const Exception& e) {
+        return e.Message().isEmpty() ? u"(recusa sem mensagem)"_s : e.Message();
+    } catch (const std::exception& e) {
+        return u"(exceção sem mensagem: %1)"_s.arg(QString::fromUtf8(e.what()));
+    }
+}
+
+bool SemResposta(const QString& r) {
+    return r.startsWith(u"(erro sem"_s) || r.startsWith(u"(recusa sem"_s) || r.startsWith(u"(exceção sem"_s);
+}
+
+// The provider still answers: its columns are read again.
+bool Serve(TCvDataSetProvider& p) {
+    try {
+        TRemoteParams fora;
+        return !p.GetRecords({}, {}, 0, true, fora).isEmpty();
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+TEST(LinhasHostis, EveryProviderAnswersHostileRowsAndGoesOnServing) {
+    QStringList semResposta, parou;
+    int casos = 0, aceitos = 0;
+    PercorreHostis(kPkAmbas, [&](const QString& caso, TCvDataSetProvider& p, const QByteArray& delta) {
+        ++casos;
+        const QString r = Resposta(p, delta, true);
+        if (SemResposta(r)) semResposta.append(caso + u": "_s + r);
+        if (r == u"(aceito)"_s) ++aceitos;
+        if (!Serve(p)) parou.append(caso);
+    });
+    std::cerr << casos << " deltas hostis, " << aceitos << " aceitos (desfeitos)\n";
+    EXPECT_GT(casos, 500);
+    EXPECT_TRUE(semResposta.isEmpty()) << semResposta.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(parou.isEmpty()) << parou.join(u"\n"_s).toStdString();
+}
+
+// A user with no form gets the rights message from every provider the forms write through (one
+// that only reads refuses him as it refuses everyone), before any check of the provider's own,
+// and no provider writes a row of his.
+TEST(LinhasHostis, AUserWithNoFormWritesNothingThroughAnyProvider) {
+    const QStringList antes = Banco().Retrato();
+    const QString semDireito = QString::fromUtf16(kUsuarioSemDireito);
+    QStringList semResposta, outraRecusa;
+    int casos = 0;
+    PercorreHostis(kPkNenhum, [&](const QString& caso, TCvDataSetProvider& p, const QByteArray& delta) {
+        ++casos;
+        const QString r = Resposta(p, delta, false);
+        if (SemResposta(r)) semResposta.append(caso + u": "_s + r);
+        // (a provider that only reads refuses every delta at once, as it always did)
+        const bool somenteLeitura = r == u"O provedor %1 é somente para leitura."_s.arg(p.Name());
+        if (!FormsDoProvider(p.Name()).isEmpty() && r != semDireito && !somenteLeitura)
+            outraRecusa.append(caso + u": "_s + r);
+    });
+    EXPECT_GT(casos, 500);
+    EXPECT_TRUE(semResposta.isEmpty()) << semResposta.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(outraRecusa.isEmpty()) << outraRecusa.join(u"\n"_s).toStdString();
+    EXPECT_EQ(Banco().Retrato(), antes);
 }
 
 } // namespace

@@ -193,7 +193,7 @@ TEST(RemoteDataSet, GeneratedStatementsFindTheRowByItsOriginalValues) {
     velho.Post();
     const TApplyResult r = prov.ApplyUpdates(velho.Delta(), 0);
     ASSERT_EQ(r.ErrorCount, 1);
-    EXPECT_EQ(r.Errors[0].Message, u"Record not found or changed by another user"_s);
+    EXPECT_EQ(r.Errors[0].Message, u"O registro foi alterado por outro usuário. Consulte-o novamente."_s);
     EXPECT_EQ(s.Conta("select count(*) from AGENCIAS where NOMEAGENCIA = 'CONFLITO'"), 0);
 }
 

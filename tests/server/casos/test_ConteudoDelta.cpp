@@ -2,8 +2,11 @@
 // query has, rows that cost the server about what they cost on the wire, texts without control
 // characters. A refused packet writes nothing and the server goes on serving.
 #include "CenarioEmpresas.h"
+#include "db/CriaBancoDados.h"
+#include "tests/server/casos/ServerTestSupport.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/remote/RemoteDataProvider.h"
+#include "server/LibDireitosForms.h"
 #include "server/ProviderPacket.h"
 #include <QFile>
 #include <cstring>
@@ -21,6 +24,19 @@ qint64 MemoriaResidente() {
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QList<QByteArray> partes = f.readAll().split(' ');
     return partes.size() > 1 ? partes[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The peak resident memory of this process since the last ZeraPico, in bytes.
+qint64 PicoMemoria() {
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return 0;
+}
+void ZeraPico() {
+    QFile f(u"/proc/self/clear_refs"_s);
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
 // A delta written byte by byte as the wire carries it: `campos` text fields, then `linhas`
@@ -69,6 +85,13 @@ protected:
     static void SetUpTestSuite() {
         c_ = new TCenarioEmpresas();
         c_->Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO) values (901, 901, 'LOGO')"_s);
+        // NINGUEM has company 1 and no form at all.
+        for (const QString& sql :
+             {u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (53, 'NINGUEM', 53, 'N', 'S')"_s,
+              u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (71, 53, 3, 'N')"_s,
+              u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (73, 71, 1)"_s})
+            c_->Executa(sql);
+        DefineSenhaUsuario(c_->Servidor().Anexo(), u"NINGUEM"_s, u"Ninguem1"_s);
     }
     static void TearDownTestSuite() {
         delete c_;
@@ -134,6 +157,34 @@ TEST_F(ConteudoDelta, ControlCharactersInTextAreRefused) {
     EXPECT_EQ(grava(u"LOGO\tNOVO\r\nFIM"_s), u"(aceito)"_s);
     EXPECT_EQ(C().Valor(u"select DESCRICAO from IMAGENS where PK = 901"_s).toString(),
               u"LOGO\tNOVO\r\nFIM"_s);
+}
+
+// A hundred megabytes of new rows for the countries' register (4.3 GB once read, as the server
+// read them before): from a user with no form it is refused for his rights before any row is
+// built, from a clerk who may add countries for its size; neither makes the process grow by more
+// than the packet's own trips over the wire (the client's copy and the server's frame).
+TEST_F(ConteudoDelta, AHundredMegabyteDeltaIsRefusedBeforeItIsRead) {
+    const QByteArray forjado = DeltaDeNulos({u"PK"_s, u"NOME"_s}, 100u * 1000 * 1000 / 3);
+    ASSERT_GT(forjado.size(), 99ll * 1000 * 1000);
+    struct Caso {
+        const char* usuario;
+        const char* senha;
+        QString recusa;
+    } const casos[] = {
+        {"NINGUEM", "Ninguem1", QString::fromUtf16(kUsuarioSemDireito)},
+        {"MARIA", "Certa1", QString::fromUtf16(kDeltaGrandeDemais).arg(100u * 1000 * 1000 / 3)},
+    };
+    for (const Caso& c : casos) {
+        auto s = C().Entra(QString::fromLatin1(c.usuario), QString::fromLatin1(c.senha), u"DMCadPaises"_s,
+                           u"dspPaises"_s);
+        ZeraPico();
+        const qint64 antes = PicoMemoria();
+        EXPECT_EQ(RecusaDoApply(*s->prov, forjado), c.recusa) << c.usuario;
+        const qint64 crescimento = PicoMemoria() - antes;
+        std::cerr << c.usuario << ": pico +" << crescimento / (1024 * 1024) << " MB\n";
+        EXPECT_LT(crescimento, 4 * forjado.size()) << c.usuario;
+    }
+    EXPECT_EQ(C().Conta(u"select count(*) from PAISES where NOME is null"_s), 0);
 }
 
 } // namespace

@@ -23,6 +23,9 @@ namespace {
 
 const std::string kSemDireito = QString::fromUtf16(kUsuarioSemDireito).toStdString();
 
+// The agencies' form, whose saved defaults a test writes.
+int g_pkFormAgencias = 0;
+
 class DireitosForms : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -44,6 +47,9 @@ protected:
                 // a wallet of the test schema's branch 10 and one of its boletos
                 u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, ATIVO) values (21, 1, 10, '1001', 'S')"_s,
                 u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (31, 21, 109, 'S')"_s,
+                // company 1's financial configuration, which the program reads at start-up
+                u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, MENSAGEMBOLETO, UTILIZACLASSFINANCEIRA) "
+                u"values (1, 1, 'PAGAVEL EM QUALQUER BANCO', 'N')"_s,
             })
             c_->Executa(sql);
         apoiotitulos::TDados d(*c_);
@@ -56,6 +62,8 @@ protected:
         c_->Executa(u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
                     "  NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO)\n"
                     "values (7400, 31, 1, 100, '7400', 'DOC7400', 100, '2026-03-01', '2026-04-10')"_s);
+        g_pkFormAgencias =
+            c_->Valor(u"select PK from FORMS where FK_SISTEMAS = 3 and upper(NOMEINTERNO) = 'CADAGENCIAS'"_s).toInt();
         DefineSenhaUsuario(c_->Servidor().Anexo(), u"CLARA"_s, u"Clara1"_s);
         DefineSenhaUsuario(c_->Servidor().Anexo(), u"NINGUEM"_s, u"Ninguem1"_s);
         // The banks' own module, which the other tests of this program replace with theirs.
@@ -220,6 +228,28 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
          },
          MudaTexto(u"NOME", u"MATRIZ RENOMEADA"), u"select count(*) from EMPRESAS where NOME = 'MATRIZ RENOMEADA'",
          "CADEMPRESA", "ALTERA"},
+        // The system's financial configuration is read by every user at start-up and written by
+        // its own form only.
+        {"the financial configuration changed", u"DmConfiguracaoFinanceiro", u"dspConfiguracaoFinanceiro",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             TCenarioEmpresas::Abre(p, ds, {{u"FK_EMPRESA", 1}});
+         },
+         MudaTexto(u"MENSAGEMBOLETO", u"MENSAGEM PROPRIA"),
+         u"select count(*) from CONFIGURACAOFINANCEIRO where MENSAGEMBOLETO = 'MENSAGEM PROPRIA'",
+         "CADCONFIGLUMETRA", "ALTERA"},
+        // A form's saved defaults, which every user of the form gets, are written by its users.
+        {"a form's defaults saved", u"DMLib", u"dspCadConfigPadraoForms",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             TCenarioEmpresas::Abre(p, ds, {{u"iPkSistema", 3}, {u"sNomeFormulario", u"CadAgencias"_s}});
+         },
+         [](TClientDataSet& ds) {
+             ds.Append();
+             ds.FieldByName(u"PK"_s)->SetAsInteger(9904);
+             ds.FieldByName(u"FK_FORMS"_s)->SetAsInteger(g_pkFormAgencias);
+             ds.FieldByName(u"CONFIGURACAOPADRAO"_s)->SetAsString(u"PADRAO DE TODOS"_s);
+             ds.Post();
+         },
+         u"select count(*) from CONFIGURACAOPADRAOFORMS where PK = 9904", "CADAGENCIAS", "ACESSO"},
     };
     return e;
 }
@@ -270,7 +300,8 @@ TEST_F(DireitosForms, WritesWithoutTheFormsRightAreRefused) {
 // The forms come from the client's own sources: the files each form's opening reaches. Forms that
 // share a file (the two sides of the books) both claim its providers, whatever the module; a
 // register opened from many forms (the printers' types, from every printing) keeps its own form;
-// a provider the program names outside any form (its start and main form) is claimed by none.
+// a provider the program names outside any form (its start and main form) is claimed by none, and
+// one that a form's own files name too is claimed by that form.
 TEST_F(DireitosForms, ProvidersTakeTheirFormsFromTheFormsSources) {
     struct Caso {
         const char16_t* provedor;
@@ -293,12 +324,59 @@ TEST_F(DireitosForms, ProvidersTakeTheirFormsFromTheFormsSources) {
          {u"CadBaixaTitulosPagar"_s, u"CadBaixaTitulosReceber"_s, u"CadCreditosCliente"_s,
           u"CadCreditosFornecedor"_s, u"CadTituloPagar"_s, u"CadTituloReceber"_s, u"RetornoCNAB"_s}},
         {u"dspEmissaoChequesBaixa", {u"EmissaoCheques"_s}},
-        {u"dspConfiguracaoFinanceiro", {}},
+        // read by the program at start-up, written by its own form only
+        {u"dspConfiguracaoFinanceiro", {u"CadConfigLumetra"_s}},
+        {u"dspAlertasSistema", {}},
         {u"dspNenhum", {}},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(FormsDoProvider(QString::fromUtf16(c.provedor)), c.forms)
             << QString::fromUtf16(c.provedor).toStdString();
+}
+
+// What the program reads at start-up asks no right: a user with no form reads the financial
+// configuration and a form's saved defaults.
+TEST_F(DireitosForms, StartUpReadsAskNoRight) {
+    auto s = c_->Entra(u"NINGUEM"_s, u"Ninguem1"_s, u"DmConfiguracaoFinanceiro"_s, u"dspConfiguracaoFinanceiro"_s);
+    TClientDataSet ds;
+    TCenarioEmpresas::Abre(*s->prov, ds, {{u"FK_EMPRESA", 1}});
+    EXPECT_EQ(ds.RecordCount(), 1);
+    auto p = c_->Entra(u"NINGUEM"_s, u"Ninguem1"_s, u"DMLib"_s, u"dspCadConfigPadraoForms"_s);
+    TClientDataSet padroes;
+    EXPECT_NO_THROW(
+        TCenarioEmpresas::Abre(*p->prov, padroes, {{u"iPkSistema", 3}, {u"sNomeFormulario", u"CadAgencias"_s}}));
+}
+
+// A row of the report layouts' providers that sets no field, from a user with no form and from
+// one who may write: each gets a message and the server goes on serving both.
+TEST_F(DireitosForms, ALayoutRowWithNoFieldIsAnsweredAndTheServerGoesOn) {
+    for (const char16_t* provedor : {u"dspCadConfigRelatorios", u"dspAreasRelatorioAuxiliar",
+                                     u"dspAreasRelatorioAuxDelecao"}) {
+        for (const auto& [usuario, senha] : {std::pair{u"NINGUEM"_s, u"Ninguem1"_s}, std::pair{u"MARIA"_s, u"Certa1"_s}}) {
+            auto s = c_->Entra(usuario, senha, u"DMLib"_s, QString::fromUtf16(provedor));
+            TClientDataSet ds;
+            ds.SetData(s->prov->GetRecords(TParams{}, QString(), true));
+            for (int i = 0; i < ds.FieldCount(); ++i)
+                ds.Fields(i)->SetRequired(false);
+            ds.Append();
+            ds.Post();
+            QString resposta;
+            try {
+                const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+                resposta = r.ErrorCount == 0 ? u"(gravou)"_s : r.Errors[0].Message;
+            } catch (const ERemoteError& e) {
+                resposta = e.Message();
+            }
+            EXPECT_FALSE(resposta.isEmpty()) << usuario.toStdString();
+            if (usuario == u"NINGUEM"_s) EXPECT_EQ(resposta.toStdString(), kSemDireito) << usuario.toStdString();
+            // the server still answers this connection, and a new one
+            TClientDataSet de_novo;
+            EXPECT_NO_THROW(de_novo.SetData(s->prov->GetRecords(TParams{}, QString(), true)));
+        }
+    }
+    auto outro = c_->EntraChefe(u"DMLib"_s, u"dspCadFeriados"_s);
+    TClientDataSet ds;
+    EXPECT_NO_THROW(TCenarioEmpresas::Abre(*outro->prov, ds, {{u"PK", -1}}));
 }
 
 } // namespace

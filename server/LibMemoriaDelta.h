@@ -1,0 +1,40 @@
+#pragma once
+// The server's memory for the clients' deltas it reads: a read delta takes many times its size on
+// the wire (a cell per field of every row, whatever a null costs on the wire), so each delta is
+// measured before it is read, and all the deltas being read and applied at once share a bound: one
+// that alone would pass it is refused, one that would pass it with the others waits for them, and
+// is refused with a message when they take too long.
+#include <QtGlobal>
+
+struct TMedidaDelta;
+
+// What all the deltas being read and applied at once may take together; a delta that alone would
+// take more is refused before it is read. (A read delta takes tens of times its size on the
+// wire, a bank return's as much as a forged one's: the bound is on the server's memory, not on a
+// multiple of the packet.)
+inline constexpr qint64 kMemoriaDeltasSimultaneos = 2ll << 30;
+// How long a delta waits for the others to leave it room.
+inline constexpr int kEsperaMemoriaDeltaMs = 30000;
+
+inline constexpr char16_t kServidorOcupadoDeltas[] =
+    u"O servidor está gravando outros pacotes de alterações grandes e não tem memória para este agora. "
+    u"Tente gravar novamente em alguns instantes.";
+
+// The room of one delta among those being read at once, held while it is read and applied.
+class TReservaMemoriaDelta {
+public:
+    // Refuses (Exception with the user's message) a delta that would take more than all deltas may,
+    // and one that finds no room after waiting kEsperaMemoriaDeltaMs (esperaMs in tests).
+    explicit TReservaMemoriaDelta(const TMedidaDelta& medida, int esperaMs = kEsperaMemoriaDeltaMs);
+    // Gives the room back; after a large delta the freed memory goes back to the system.
+    ~TReservaMemoriaDelta();
+    TReservaMemoriaDelta(const TReservaMemoriaDelta&) = delete;
+    TReservaMemoriaDelta& operator=(const TReservaMemoriaDelta&) = delete;
+    qint64 Bytes() const { return bytes_; }
+
+private:
+    qint64 bytes_ = 0;
+};
+
+// The memory the deltas being read and applied now hold, as reserved.
+qint64 MemoriaDeltasEmUso();

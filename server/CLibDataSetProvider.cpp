@@ -6,6 +6,7 @@
 #include "platform/firebird/StoredProc.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
+#include "server/LibAutorizacaoDireito.h"
 #include "server/LibConteudoDelta.h"
 #include "server/LibDireitosForms.h"
 #include "server/LibEscopoTabelas.h"
@@ -829,6 +830,7 @@ void TCvDataSetProvider::ExecutaComandoTransacao(int codigo) {
             break;
         }
     });
+    if (codigo != drIniciaTransacao) FimTransacaoAutorizacao(Sessao(), codigo != drRollBack);
 }
 
 QVariant TCvDataSetProvider::DataRequest(const QVariant& input) {
@@ -1610,7 +1612,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
         TDeltaLido d = LeDelta(delta);
         ConfereTextosDelta(d);
         if (TSession* sessao = Sessao(); sessao && sessao->Autenticado && DataSet->Database())
-            ConfereDireitosDelta(*DataSet->Database(), *sessao, Name(), d);
+            ConfereDireitosDelta(*DataSet->Database(), *sessao, Name(), d, DataSet->Transaction()->Active());
         // Only a provider given a table to update takes changes, and only into that table.
         if (EscreveSemTabela(*DataSet, d.Colunas, d.Linhas, GeraComandos))
             throw ERemoteError(u"O provedor %1 é somente para leitura."_s.arg(Name()));

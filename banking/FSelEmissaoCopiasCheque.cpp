@@ -276,11 +276,7 @@ bool TConCopiaCheques::Exclui() {
     const QString form = u"SelEmissaoCopiasCheque"_s;
     TDireitosToolBar direitos;
     LeDireitosForm(form, Ambiente ? Ambiente->PkUsuario : 0, direitos);
-    while (!direitos.Exclue) {
-        const int usuario = ExibeUsuarioSemDireito(form, 3);
-        if (usuario == 0) return false;
-        LeDireitosForm(form, usuario, direitos);
-    }
+    if (!direitos.Exclue && !AutorizaOperacaoForm(form, 3)) return false;
     if (Mensagem(u"Confirma Exclusão ?"_s, 3, 1) != mrYes) return false;
     cheques_->Delete();
     if (!GravaDataSetTransacao(*cheques_)) {

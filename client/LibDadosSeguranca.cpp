@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
+#include "platform/remote/CodigoDataRequest.h"
 #include "platform/remote/ConsultasProprias.h"
 #include "platform/remote/Protocol.h"
 #include "platform/remote/RemoteDataProvider.h"
@@ -15,6 +16,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+const QString NomeProviderAutorizacao = u"dspAutorizacaoOperacao"_s;
 
 TCvRemoteServer& Servidor() {
     if (!Ambiente || !Ambiente->RemoteServer)
@@ -64,28 +67,7 @@ struct TConsultaProvider {
     bool Sim(const char* campo) const { return !Dados.IsEmpty() && Texto(campo) == QLatin1String("S"); }
 };
 
-// The authorising user's own link: the server checks that user's password at its login and
-// answers that user's rights, while the program's connection stays with the logged-in user.
-struct TConexaoAutorizante {
-    std::unique_ptr<TCvSocketConnection> Socket;
-    std::unique_ptr<TCvSharedConnection> Lib;
-    int PkUsuario = 0;
-};
-TConexaoAutorizante& Autorizante() {
-    static TConexaoAutorizante c;
-    return c;
-}
-
 } // namespace
-
-void EncerraConexaoAutorizante() {
-    TConexaoAutorizante& a = Autorizante();
-    if (a.Lib) a.Lib->Close();
-    a.Lib.reset();
-    if (a.Socket) a.Socket->Close();
-    a.Socket.reset();
-    a.PkUsuario = 0;
-}
 
 TFonteDadosSeguranca DadosSegurancaServidor() {
     TFonteDadosSeguranca f;
@@ -103,42 +85,29 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
         d.SupervisorGeral = c.Sim("cSupervisorGeral");
         return d;
     };
+    // The authorisation is asked on the program's own connection: the server checks the other
+    // user there and lets this connection do the one operation he authorised.
     f.ConfereAutorizante = [](int, const QString& Nome, const QString& Senha) {
-        EncerraConexaoAutorizante();
-        if (!DMClient || !DMClient->SCGeralFinan || !DMClient->SCGeralFinan->Connected()) return 0;
-        const TCvSocketConnection& principal = *DMClient->SCGeralFinan;
-        TConexaoAutorizante& a = Autorizante();
-        a.Socket = std::make_unique<TCvSocketConnection>();
-        a.Socket->Name = u"SCAutorizante"_s;
-        a.Socket->Host = principal.Host;
-        a.Socket->Address = principal.Address;
-        a.Socket->Port = principal.Port;
-        a.Socket->ServerName = principal.ServerName;
-        a.Socket->ServerGUID = principal.ServerGUID;
-        a.Socket->Tls = principal.Tls;
         try {
-            a.Socket->Open();
-            a.PkUsuario = a.Socket->Login(Nome, Senha);
-        } catch (const Exception&) {
-            EncerraConexaoAutorizante();
+            return Servidor()
+                .AS_DataRequest(NomeProviderAutorizacao,
+                                QVariantList{QLatin1String(kConfereAutorizante), Nome, Senha})
+                .toInt();
+        } catch (const ERemoteError&) {
+            // the server's refusal of the name or password (or of too many guesses of that name)
             return 0;
         }
-        a.Lib = std::make_unique<TCvSharedConnection>();
-        a.Lib->ParentConnection = a.Socket.get();
-        a.Lib->ChildName = u"DMLib"_s;
-        return a.PkUsuario;
+    };
+    f.AutorizaOperacao = [](int, const QString& NomeForm, int Tipo) {
+        return Servidor()
+            .AS_DataRequest(NomeProviderAutorizacao,
+                            QVariantList{QLatin1String(kAutorizaOperacao), NomeForm, Tipo})
+            .toBool();
     };
     f.LeDireitosForm = [](int PkSistema, int PkUsuario, const QString& NomeForm) {
-        // Another user's rights are read on that user's link (the server answers the rights of
-        // the connection's user).
-        TConexaoAutorizante& a = Autorizante();
-        const bool outro = a.Lib && a.PkUsuario != 0 && PkUsuario == a.PkUsuario &&
-                           (!Ambiente || PkUsuario != Ambiente->PkUsuario);
-        TConsultaProvider c(outro ? static_cast<TCvRemoteServer&>(*a.Lib) : Servidor(),
-                            u"dspDireitoForm"_s,
-                            {{u"iPkSistema"_s, PkSistema},
-                             {u"iPkUsuario"_s, PkUsuario},
-                             {u"sNomeInternoForm"_s, NomeForm}});
+        TConsultaProvider c(
+            u"dspDireitoForm"_s,
+            {{u"iPkSistema"_s, PkSistema}, {u"iPkUsuario"_s, PkUsuario}, {u"sNomeInternoForm"_s, NomeForm}});
         TDireitosForm d;
         d.Acesso = c.Sim("sAcesso");
         d.Inclue = c.Sim("sInclue");

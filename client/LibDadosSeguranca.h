@@ -35,10 +35,14 @@ struct TFonteDadosSeguranca {
     // Logs the connection in with the name and password (the server checks the password against
     // its stored hash) and reads the user's right to system PkSistema.
     std::function<TDireitoSistema(int PkSistema, const QString& Nome, const QString& Senha)> ConfereUsuario;
-    // The key of the user with this name and password, checked by the server at that user's own
-    // login on a link of its own (the program's connection keeps its user); 0 when refused. The
-    // link stays open for that user's rights until EncerraConexaoAutorizante.
+    // The key of the user with this name and password, who is to authorise an operation of the
+    // logged-in user; 0 when refused. The server checks the password (as a login, counted for that
+    // name) and keeps that user for the connection's next AutorizaOperacao.
     std::function<int(int PkSistema, const QString& Nome, const QString& Senha)> ConfereAutorizante;
+    // Whether the user checked just before by ConfereAutorizante holds the right of kind Tipo
+    // (TTipoDireito) on the form, as the server reads it; when he does, the server lets the
+    // logged-in user do that one operation (its key reservations and its save).
+    std::function<bool(int PkSistema, const QString& NomeForm, int Tipo)> AutorizaOperacao;
     std::function<TDireitosForm(int PkSistema, int PkUsuario, const QString& NomeForm)> LeDireitosForm;
     std::function<QList<TDireitoComponente>(int PkSistema, int PkUsuario, const QString& NomeForm)>
         LeDireitosComponentes;
@@ -56,5 +60,3 @@ struct TFonteDadosSeguranca {
 TFonteDadosSeguranca& DadosSeguranca();
 // The callbacks that go to the server (to put them back after a test).
 TFonteDadosSeguranca DadosSegurancaServidor();
-// Closes the link that the last authorisation by another user opened.
-void EncerraConexaoAutorizante();

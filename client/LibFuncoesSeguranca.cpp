@@ -97,16 +97,32 @@ bool LeDireitosForm(int PkSistema, int PkUsuario, const QString& NomeInternoForm
     }
 }
 
-bool VerificaDireito(const QString& NomeInternoForm, int Tipo) {
-    if (LeDireitoTipo(Ambiente ? Ambiente->PkUsuario : 0, NomeInternoForm, Tipo)) return true;
+TResultadoAutorizacao SolicitaAutorizacaoOperacao(const QString& NomeInternoForm, int Tipo) {
     int autorizante = 0;
     ExibeUsuarioSemDireito(autorizante);
-    if (autorizante == 0) return false;
-    const bool direito = LeDireitoTipo(autorizante, NomeInternoForm, Tipo);
-    EncerraConexaoAutorizante(); // the authorisation is good for this one check
-    if (!direito)
-        Mensagem(u"Usuário Autorizante sem direito. Contate o Supervisor do Sistema."_s, 1);
-    return direito;
+    if (autorizante == 0) return TResultadoAutorizacao::Ninguem;
+    // The server reads the authorising user's right and, when he holds it, lets this connection
+    // do the operation; the logged-in user stays who he is.
+    bool direito = false;
+    QString recusa = u"Usuário Autorizante sem direito. Contate o Supervisor do Sistema."_s;
+    try {
+        direito =
+            DadosSeguranca().AutorizaOperacao(Ambiente ? Ambiente->PkSistema : 0, NomeInternoForm, Tipo);
+    } catch (const ERemoteLinkError&) {
+        throw;
+    } catch (const std::exception& e) {
+        recusa = MensagemDe(e);
+    }
+    if (!direito) {
+        Mensagem(recusa, 1);
+        return TResultadoAutorizacao::Recusada;
+    }
+    return TResultadoAutorizacao::Concedida;
+}
+
+bool VerificaDireito(const QString& NomeInternoForm, int Tipo) {
+    if (LeDireitoTipo(Ambiente ? Ambiente->PkUsuario : 0, NomeInternoForm, Tipo)) return true;
+    return SolicitaAutorizacaoOperacao(NomeInternoForm, Tipo) == TResultadoAutorizacao::Concedida;
 }
 
 QList<TDireitoComponente> LeDireitosComponentes(int PkSistema, int PkUsuario,
@@ -133,10 +149,26 @@ void ExibeUsuarioSemDireito(int& PkAutorizante) {
 
 bool SolicitaSenhaAutorizacao(QWidget* Owner, int& PkUsuario) {
     TLibSenhaOpcional f(Owner);
-    // The configuration file keeps at most a user name to suggest; a password is never kept
-    // there, so the authorisation is always typed.
-    f.EdNomeUsuario->setText(
-        LeIniConfiguracao(u"Login"_s, u"Usuario"_s, {}).toUpper());
+    // A station set up with a user of its own in its configuration file authorises with him
+    // without asking, through the same check on the server as a typed one.
+    f.EdNomeUsuario->setText(LeIniConfiguracao(u"Login"_s, u"Usuario"_s, {}).trimmed().toUpper());
+    f.EdSenha->setText(LeIniConfiguracao(u"Login"_s, u"Senha"_s, {}).trimmed().toUpper());
+    if (!f.EdNomeUsuario->text().isEmpty() && !f.EdSenha->text().isEmpty()) {
+        bool achou = false;
+        try {
+            achou = f.ConfereUsuarioSenha();
+        } catch (const ERemoteLinkError&) {
+            throw;
+        } catch (const std::exception&) {
+            achou = false;
+        }
+        if (achou) {
+            PkUsuario = f.PkUsuario;
+            return true;
+        }
+    }
+    f.EdNomeUsuario->clear();
+    f.EdSenha->clear();
     if (ExecutaModal(f) != QDialog::Accepted) return false;
     PkUsuario = f.PkUsuario;
     return true;

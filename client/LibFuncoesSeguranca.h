@@ -18,7 +18,15 @@ enum TTipoDireito { tdInclue = 0, tdAltera = 1, tdAcesso = 2, tdExclue = 3, tdIm
 // Reads the five rights; false (every right false) when they could not be read, after the message.
 bool LeDireitosForm(int PkSistema, int PkUsuario, const QString& NomeInternoForm, bool& lAcesso,
                     bool& lInclue, bool& lAltera, bool& lExclue, bool& lImprime);
+// The user's right of kind Tipo on the form; when refused, another user may authorise it (then
+// the server allows this one operation, and the next check asks again).
 bool VerificaDireito(const QString& NomeInternoForm, int Tipo);
+enum class TResultadoAutorizacao { Ninguem, Recusada, Concedida };
+// The refusal box and its link "clicando aqui.", then the server's check of the authorising
+// user's right of kind Tipo on the form: Ninguem when nobody was named; Recusada after the
+// message ("Usuário Autorizante sem direito. Contate o Supervisor do Sistema."); Concedida when
+// the server allows the operation.
+TResultadoAutorizacao SolicitaAutorizacaoOperacao(const QString& NomeInternoForm, int Tipo);
 QList<TDireitoComponente> LeDireitosComponentes(int PkSistema, int PkUsuario, const QString& NomeInternoForm);
 bool VerificaDireitoEmpresa(int PkSistema, int PkUsuario, int PkEmpresa, bool lMensagem);
 void ExibeUsuarioSemDireito(int& PkAutorizante);

@@ -5,6 +5,7 @@ TCvAcessoDados* g_acesso = nullptr;
 TLeDireitosForm g_leDireitos;
 TExibeUsuarioSemDireito g_usuarioSemDireito;
 TAplicaSegurancaForm g_seguranca;
+TAutorizaOperacao g_autoriza;
 } // namespace
 
 void DefineAcessoDadosPadrao(TCvAcessoDados* Acesso) {
@@ -33,7 +34,44 @@ int ExibeUsuarioSemDireito(const QString& NomeForm, int Operacao) {
 }
 
 bool AutorizacaoDisponivel() {
-    return bool(g_usuarioSemDireito);
+    return bool(g_usuarioSemDireito) || bool(g_autoriza);
+}
+
+bool DireitoDaOperacao(const TDireitosToolBar& d, int Operacao) {
+    switch (Operacao) {
+    case 0:
+        return d.Acesso;
+    case 1:
+        return d.Inclue;
+    case 2:
+        return d.Altera;
+    case 3:
+        return d.Exclue;
+    case 5:
+        return d.Imprime;
+    default:
+        return true;
+    }
+}
+
+void DefineAutorizaOperacao(TAutorizaOperacao Autoriza) {
+    g_autoriza = std::move(Autoriza);
+}
+
+bool AutorizaOperacaoForm(const QString& NomeForm, int Operacao) {
+    for (;;) {
+        if (g_autoriza) {
+            const int r = g_autoriza(NomeForm, Operacao);
+            if (r == 0) return false;
+            if (r > 0) return true;
+            continue;
+        }
+        const int usuario = ExibeUsuarioSemDireito(NomeForm, Operacao);
+        if (usuario == 0) return false;
+        TDireitosToolBar outro;
+        LeDireitosForm(NomeForm, usuario, outro);
+        if (DireitoDaOperacao(outro, Operacao)) return true;
+    }
 }
 
 void DefineAplicaSegurancaForm(TAplicaSegurancaForm Aplica) {

@@ -64,3 +64,15 @@ void DefineAplicaSegurancaForm(TAplicaSegurancaForm Aplica);
 void AplicaSegurancaForm(QWidget* Form, bool lHabilitacao);
 // Another user may authorise an operation (the program installed the question).
 bool AutorizacaoDisponivel();
+
+// The right of an operation by the toolbar's codes: 0 access, 1 insert, 2 change, 3 delete,
+// 5 print; any other code needs none.
+bool DireitoDaOperacao(const TDireitosToolBar& Direitos, int Operacao);
+// The program's authorisation of one operation by another user, checked by the server: 0 nobody
+// was named, 1 the operation is allowed, -1 that user may not authorise it (he was told so).
+using TAutorizaOperacao = std::function<int(const QString& NomeForm, int Operacao)>;
+void DefineAutorizaOperacao(TAutorizaOperacao Autoriza);
+// Asks for another user to authorise operation Operacao (toolbar codes) that the session's user
+// may not do on the form, again while the one named may not, until one may (true) or nobody is
+// named (false). The session's user and his rights stay as they are.
+bool AutorizaOperacaoForm(const QString& NomeForm, int Operacao);

@@ -432,33 +432,10 @@ bool TCvToolBar::LeDireitos() {
 }
 
 bool TCvToolBar::VerificaDireitoOperacao(uint8_t Operacao) {
-    auto flag = [Operacao](const TDireitosToolBar& d) {
-        switch (Operacao) {
-        case 0:
-            return d.Acesso;
-        case 1:
-            return d.Inclue;
-        case 2:
-            return d.Altera;
-        case 3:
-            return d.Exclue;
-        case 5:
-            return d.Imprime;
-        default:
-            return true;
-        }
-    };
-    if (flag(direitos_)) return true;
+    if (DireitoDaOperacao(direitos_, Operacao)) return true;
     QWidget* f = FormOwner();
-    const QString nome = f ? f->objectName() : QString();
     // another user may authorise the operation; the toolbar's own rights stay as they are
-    for (;;) {
-        const int usuario = ExibeUsuarioSemDireito(nome, Operacao);
-        if (usuario == 0) return false;
-        TDireitosToolBar outro;
-        LeDireitosForm(nome, usuario, outro);
-        if (flag(outro)) return true;
-    }
+    return AutorizaOperacaoForm(f ? f->objectName() : QString(), Operacao);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -475,12 +452,8 @@ void TCvToolBar::ModoConsulta() {
           BotaoImprime, BotaoPesquisa, BotaoGrid, BotaoRetornaRegistro, BotaoFiltro})
         Habilita(b, true);
     Habilita(BotaoAtualiza, grid_ != nullptr);
-    // a refused right shows as a disabled button (code may still press it: another user may then
-    // authorise the operation)
-    if (!direitos_.Inclue) Habilita(BotaoInclue, false);
-    if (!direitos_.Altera) Habilita(BotaoAltera, false);
-    if (!direitos_.Exclue) Habilita(BotaoExclue, false);
-    if (!direitos_.Imprime) Habilita(BotaoImprime, false);
+    // a refused right leaves its button enabled: the click asks for it, and another user may then
+    // authorise the operation
     if (ModoGrid) {
         Habilita(BotaoEdit, true);
         Habilita(BotaoGrid, false);

@@ -25,4 +25,33 @@ void InstalaServicosToolBar() {
         ExibeUsuarioSemDireito(autorizante);
         return autorizante;
     });
+    // The server checks the authorising user's right and allows the one operation.
+    DefineAutorizaOperacao([](const QString& NomeForm, int Operacao) {
+        int tipo = tdAcesso;
+        switch (Operacao) {
+        case 1:
+            tipo = tdInclue;
+            break;
+        case 2:
+            tipo = tdAltera;
+            break;
+        case 3:
+            tipo = tdExclue;
+            break;
+        case 5:
+            tipo = tdImprime;
+            break;
+        default:
+            break;
+        }
+        switch (SolicitaAutorizacaoOperacao(NomeForm, tipo)) {
+        case TResultadoAutorizacao::Ninguem:
+            return 0;
+        case TResultadoAutorizacao::Concedida:
+            return 1;
+        case TResultadoAutorizacao::Recusada:
+            break;
+        }
+        return -1;
+    });
 }

@@ -282,20 +282,7 @@ bool TBaixaTitulosSimplBase::Inicia() {
     TDireitosToolBar d;
     LeDireitosForm(NomeForm(), 0, d);
     const int operacao = pkBaixa_ == 0 ? 1 : 2;
-    if (!(operacao == 1 ? d.Inclue : d.Altera)) {
-        bool autorizado = false;
-        for (;;) {
-            const int usuario = ExibeUsuarioSemDireito(NomeForm(), operacao);
-            if (usuario == 0) break;
-            TDireitosToolBar outro;
-            LeDireitosForm(NomeForm(), usuario, outro);
-            if (operacao == 1 ? outro.Inclue : outro.Altera) {
-                autorizado = true;
-                break;
-            }
-        }
-        if (!autorizado) return false;
-    }
+    if (!DireitoDaOperacao(d, operacao) && !AutorizaOperacaoForm(NomeForm(), operacao)) return false;
     if (DMLumetra) {
         AtualizaConfigFinan();
         DMLumetra->cdsTipoPagamentoRecebimento->Abre();

@@ -5,6 +5,7 @@
 #include "platform/firebird/StoredProc.h"
 #include "platform/firebird/Transaction.h"
 #include "server/LibAplicacaoDelta.h"
+#include "server/LibAutorizacaoDireito.h"
 #include "server/LibEscopoAplicacao.h"
 #include "server/LibPacoteProvider.h"
 #include "server/LibValoresProvider.h"
@@ -88,6 +89,7 @@ void TCvDataSetProvider::ExecutaComandoTransacao(int codigo) {
             break;
         }
     });
+    if (codigo != drIniciaTransacao) FimTransacaoAutorizacao(Sessao(), codigo != drRollBack);
 }
 
 QVariant TCvDataSetProvider::DataRequest(const QVariant& input) {

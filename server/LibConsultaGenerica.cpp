@@ -156,8 +156,8 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
     // what the user may hold reserved.
     if (const TLeituraGenerator g = GeneratorDaLeitura(commandText); !g.Generator.isEmpty()) {
         if (!DataSet || !DataSet->Database()) throw Exception(u"Provedor sem banco de dados."_s);
-        const qint64 ultima =
-            ReservaChaves(*DataSet->Database(), modulo_.Session()->PkUsuario, g.Generator, g.Incremento);
+        const qint64 ultima = ReservaChaves(*DataSet->Database(), modulo_.Session()->PkUsuario, g.Generator,
+                                            g.Incremento, modulo_.Session().get());
         return Executa(DataSet, {}, u"select cast(%1 as bigint) as GEN_ID from RDB$DATABASE"_s.arg(ultima), count,
                        metadataOnly, outParams, true);
     }

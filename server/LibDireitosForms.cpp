@@ -5,6 +5,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/remote/RemoteDataModule.h"
+#include "server/LibAutorizacaoDireito.h"
 #include <QHash>
 
 using namespace Qt::StringLiterals;
@@ -61,13 +62,14 @@ QStringList FormsDoProvider(const QString& provedor) {
 }
 
 void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& provedor,
-                          const TDeltaLido& delta) {
+                          const TDeltaLido& delta, bool transacaoDoCliente) {
     const TDireitosPedidos pedidos = Pedidos(delta);
-    ConfereDireitosPedidos(banco, sessao, provedor, pedidos.Inclui, pedidos.Altera, pedidos.Exclui);
+    ConfereDireitosPedidos(banco, sessao, provedor, pedidos.Inclui, pedidos.Altera, pedidos.Exclui,
+                           transacaoDoCliente);
 }
 
 void ConfereDireitosPedidos(TCvDataBase& banco, const TSession& sessao, const QString& provedor, bool inclui,
-                            bool altera, bool exclui) {
+                            bool altera, bool exclui, bool transacaoDoCliente) {
     if (!inclui && !altera && !exclui) return;
     const QStringList forms = FormsDoProvider(provedor);
     if (forms.isEmpty()) return;
@@ -97,6 +99,11 @@ void ConfereDireitosPedidos(TCvDataBase& banco, const TSession& sessao, const QS
     }
     q.Close();
     if (t.Active()) t.Commit();
-    if (faltam.Inclui || faltam.Altera || faltam.Exclui)
+    if (!faltam.Inclui && !faltam.Altera && !faltam.Exclui) return;
+    // What he lacks, another user may have authorised for this one operation on one of the forms.
+    const TDireitosEmprestados autorizado = DireitosAutorizados(&sessao, forms);
+    if ((faltam.Inclui && !autorizado.Inclui) || (faltam.Altera && !autorizado.Altera) ||
+        (faltam.Exclui && !autorizado.Exclui))
         throw Exception(QString::fromUtf16(kUsuarioSemDireito));
+    UsaAutorizacao(&sessao, transacaoDoCliente);
 }

@@ -10,6 +10,7 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/mail/SmtpClient.h"
 #include "platform/remote/CodigoDataRequest.h"
+#include "server/LibAutorizacaoDireito.h"
 #include "server/LibSessoesUsuario.h"
 #include "server/ProviderPacket.h"
 #include <QDir>
@@ -266,6 +267,8 @@ QByteArray TProviderDireitoSistema::GetRecords(const TRemoteParams& params, cons
     const auto& sessao = modulo_.Session();
     if (const int limite = LimiteSessoesPorUsuario(); !OcupaSessaoUsuario(sessao.get(), r.PkUsuario, limite))
         throw Exception(MensagemLimiteSessoes(usuario, limite));
+    // What another user authorised for the previous user ends with him.
+    if (sessao->PkUsuario != r.PkUsuario) EncerraAutorizacao(sessao.get());
     sessao->Autenticado = true;
     sessao->PkUsuario = r.PkUsuario;
     sessao->NomeUsuario = usuario;

@@ -4,6 +4,7 @@
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "server/LibAutorizacaoDireito.h"
 #include "server/LibDireitosForms.h"
 #include "server/LibEscopoTabelas.h"
 #include "server/LibTabelasInseridas.h"
@@ -165,7 +166,7 @@ bool GeneratorDoBanco(TCvDataBase& banco, const QString& generator) {
 // goes with its master's change too, so the right to change will also do. A table that a
 // provider without forms writes (or that no provider writes: a procedure takes the rows) asks no
 // form right here, as its apply asks none.
-bool PodeInserir(TCvDataBase& banco, int pkUsuario, const QString& tabela) {
+bool PodeInserir(TCvDataBase& banco, int pkUsuario, const QString& tabela, const TSession* sessao) {
     const std::vector<TInsercaoProvider>& insercoes = ProvidersQueInserem(tabela);
     if (insercoes.empty()) return true;
     QStringList incluir, aninhar;
@@ -198,7 +199,9 @@ bool PodeInserir(TCvDataBase& banco, int pkUsuario, const QString& tabela) {
         if (inclui && incluir.contains(form, Qt::CaseInsensitive)) return true;
         if ((inclui || altera) && aninhar.contains(form, Qt::CaseInsensitive)) return true;
     }
-    return false;
+    // An operation another user authorised on one of the forms takes its keys as well.
+    const TDireitosEmprestados aninhado = DireitosAutorizados(sessao, aninhar);
+    return DireitosAutorizados(sessao, incluir).Inclui || aninhado.Inclui || aninhado.Altera;
 }
 
 // Counts again which keys of the user's ranges no row holds, and forgets the ranges all used (in
@@ -266,7 +269,8 @@ QString MensagemLimite() {
 
 } // namespace
 
-qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator, int quantidade) {
+qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator, int quantidade,
+                     const TSession* sessao) {
     if (quantidade < 1 || quantidade > kChavesPendentesPorUsuario)
         throw Exception(u"Erro ao tentar ler generator %1"_s.arg(generator));
     // One reservation at a time: the count, the generator and the note of the range go together.
@@ -283,7 +287,7 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
     const QString tabela = TabelaDoGenerator(banco, generator);
     if (tabela.isEmpty() && !GeneratorDoBanco(banco, generator))
         throw Exception(u"Erro ao tentar ler generator %1"_s.arg(generator));
-    if (!tabela.isEmpty() && !PodeInserir(banco, pkUsuario, tabela))
+    if (!tabela.isEmpty() && !PodeInserir(banco, pkUsuario, tabela, sessao))
         throw Exception(QString::fromUtf16(kUsuarioSemDireito));
 
     // The generator and the note of the range in one transaction: the range is kept once the

@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include "platform/firebird/Fwd.h"
+struct TSession;
 
 // Keys one user may hold reserved and unused. A bank's return file takes its keys for about a
 // hundred thousand events in a few tables at once; a clerk's unsaved registers take a few.
@@ -20,8 +21,10 @@ inline constexpr qint64 kChavesPendentesPorUsuario = 1000000;
 // attachment `banco` and answers the generator's new value (the last key of the range). Throws
 // Exception with the user's message when the generator is not one of the database's own, when
 // the user may not write its table, or when he would hold more than kChavesPendentesPorUsuario
-// unused keys.
-qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator, int quantidade);
+// unused keys. An operation another user authorised for `sessao` (LibAutorizacaoDireito) lends
+// its right to include.
+qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator, int quantidade,
+                     const TSession* sessao = nullptr);
 
 // Forgets what the server keeps in memory of the reservations (the host stopped): the next
 // request of each user reads his ranges from the database again.

@@ -2,6 +2,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/CLibDataSetProvider.h"
+#include "server/LibAutorizacaoDireito.h"
 #include "server/LibConsultaGenerica.h"
 #include "server/LibDMCadConfigDocumentos.h"
 #include "server/LibDMCadConfigEtiquetas.h"
@@ -68,6 +69,9 @@ void TRDMLib::VinculaProviders() {
     direitoEmpresa.ReleEmpresas = true;
     NovoProvider(u"dspDireitosComponentesForm"_s, d.qDireitosComponentesForm).ParametrosUsuario =
         usuario;
+    // Another user's authorisation of one operation the connection's user may not do.
+    AddProvider(
+        std::make_unique<TProviderAutorizacaoOperacao>(u"dspAutorizacaoOperacao"_s, QPadraoCorvane, *this));
 
     // The images' register writes IMAGENS through statements of its own (its query has none).
     NovoProvider(u"dspCadImagens"_s, DMCadImagens->QImagens).GeraComandos = true;

@@ -4,8 +4,9 @@
 #include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Script.h"
-#include "platform/firebird/Transaction.h"
 #include "platform/firebird/ServerConfig.h"
+#include "platform/firebird/Transaction.h"
+#include "server/LibAutorizacaoDireito.h"
 #include "server/LibEscopoEmpresa.h"
 #include "server/LibLoginServidor.h"
 #include "server/LibSessoesUsuario.h"
@@ -66,6 +67,7 @@ TrDmLumetra::TrDmLumetra()
 
 TrDmLumetra::~TrDmLumetra() {
     LiberaSessaoUsuario(Session().get());
+    EncerraAutorizacao(Session().get());
 }
 
 std::unique_ptr<TRemoteDataModule> TrDmLumetra::CriaModuloFilho(const QString& propriedade) {
@@ -105,6 +107,7 @@ TLoginResult TrDmLumetra::Login(const QString& user, const QString& password,
         }
         if (r.Ok) {
             // Children created from now on share this session object.
+            EncerraAutorizacao(Session().get());
             Session()->Autenticado = true;
             Session()->PkUsuario = r.PkUsuario;
             Session()->NomeUsuario = user;

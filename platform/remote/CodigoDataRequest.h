@@ -14,3 +14,12 @@ enum CodigoDataRequest : int {
 // message through the common configuration's account, whose password stays on the server. The
 // request is a list: this text, then the To, CC and BCC address lists, then the composed message.
 inline constexpr char kEnviaPelaContaComumEmail[] = "EnviaPelaContaComum";
+
+// The authorisation by another user of an operation the connection's user may not do
+// (dspAutorizacaoOperacao): lists of this text and its arguments.
+// [kConfereAutorizante, name, password] -> the authorising user's key (refused: an error).
+inline constexpr char kConfereAutorizante[] = "ConfereAutorizante";
+// [kAutorizaOperacao, form's internal name, kind of right 0..4] -> true when allowed.
+inline constexpr char kAutorizaOperacao[] = "AutorizaOperacao";
+// [kEncerraAutorizacao] -> the operation authorised is over.
+inline constexpr char kEncerraAutorizacao[] = "EncerraAutorizacao";

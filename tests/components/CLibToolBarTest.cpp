@@ -307,9 +307,12 @@ TEST_F(ToolBarTest, AltDeBotaoDesabilitadoNaoFazNada) {
 TEST_F(ToolBarTest, SemDireitoDeInclusao) {
     FormCadastro f(TDireitosToolBar{true, false, true, true, true});
     f.Abre();
-    EXPECT_FALSE(f.tb->BotaoInclue->isEnabled());
+    // the button stays usable: the click asks for the right (and nobody authorises here)
+    EXPECT_TRUE(f.tb->BotaoInclue->isEnabled());
     EXPECT_TRUE(f.tb->BotaoAltera->isEnabled());
-    f.tb->BotaoInclue->Click(); // pressed by code all the same: refused
+    f.Tecla(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(f.tb->Estado, 0);
+    QTest::mouseClick(f.tb->BotaoInclue, Qt::LeftButton);
     EXPECT_EQ(f.tb->Estado, 0);
     // an authorising user with the right lets it through
     DefineExibeUsuarioSemDireito([](const QString&, int) { return 7; });

@@ -88,6 +88,7 @@ protected:
         DefineRespondedorDialogo(nullptr);
         DefineLeDireitosForm(nullptr);
         DefineExibeUsuarioSemDireito(nullptr);
+        DefineAutorizaOperacao(nullptr);
         DefineAplicaSegurancaForm(nullptr);
         DefineArmazemConfiguracaoPadrao(nullptr);
         DefineAcessoDadosPadrao(nullptr);
@@ -197,10 +198,11 @@ TEST_F(Cadastros, TipoContatoAlteraExcluiENavega) {
     EXPECT_EQ(f->ToolBar->PkRetorno, 1);
 }
 
-TEST_F(Cadastros, SemDireitoDeInclusaoInclueDesabilitado) {
+TEST_F(Cadastros, SemDireitoDeInclusaoInclueNaoInclui) {
     Direitos = {true, false, true, true, true};
     auto f = Abre<TCadTipoContato>();
-    EXPECT_FALSE(f->ToolBar->BotaoInclue->isEnabled());
+    // the button stays usable: the key asks for the right, and nobody authorises it here
+    EXPECT_TRUE(f->ToolBar->BotaoInclue->isEnabled());
     QTest::keyClick(f.get(), Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(f->ToolBar->Estado, 0);
     Direitos = {false, true, true, true, true};

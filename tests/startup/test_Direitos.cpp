@@ -35,9 +35,19 @@ protected:
         };
         DadosSeguranca().ConfereAutorizante = [this](int, const QString& nome, const QString& senha) {
             Autorizantes << nome + QLatin1Char('/') + senha;
-            if (nome == QLatin1String("CHEFE") && senha == QLatin1String("123")) return 50;
-            if (nome == QLatin1String("ESTAGIO") && senha == QLatin1String("1")) return 60;
-            return 0;
+            conferido_ = 0;
+            if (nome == QLatin1String("CHEFE") && senha == QLatin1String("123")) conferido_ = 50;
+            if (nome == QLatin1String("ESTAGIO") && senha == QLatin1String("1")) conferido_ = 60;
+            return conferido_;
+        };
+        // The server: the user checked just before authorises what he holds himself (the
+        // supervisor 50 includes and changes), once.
+        DadosSeguranca().AutorizaOperacao = [this](int sistema, const QString& form, int tipo) {
+            EXPECT_EQ(sistema, 3);
+            Autorizacoes << u"%1:%2:%3"_s.arg(conferido_).arg(form).arg(tipo);
+            const bool direito = conferido_ == 50 && (tipo == tdInclue || tipo == tdAltera);
+            conferido_ = 0;
+            return direito;
         };
     }
 
@@ -61,6 +71,8 @@ protected:
 
     QStringList Lidos;
     QStringList Autorizantes;
+    QStringList Autorizacoes;
+    int conferido_ = 0;
     QString ErroLeitura;
     bool ServidorFora = false;
 };
@@ -75,11 +87,49 @@ TEST_F(Direitos, AutorizacaoPorQuemTemODireitoValeUmaVez) {
     Autoriza(u"CHEFE"_s, u"123"_s);
     EXPECT_TRUE(VerificaDireito(u"CadBancos"_s, tdInclue));
     EXPECT_EQ(Autorizantes, QStringList{u"CHEFE/123"_s});
-    EXPECT_EQ(Lidos, (QStringList{u"41:CadBancos"_s, u"50:CadBancos"_s}));
+    // The server reads the authorising user's right (and lets the connection do the operation);
+    // the client reads only its own user's.
+    EXPECT_EQ(Lidos, QStringList{u"41:CadBancos"_s});
+    EXPECT_EQ(Autorizacoes, QStringList{u"50:CadBancos:0"_s});
     EXPECT_EQ(Ambiente->PkUsuario, 41);
     // The next check asks again.
     RespostasForm.push_back([](QDialog&) { return QDialog::Accepted; });
     EXPECT_FALSE(VerificaDireito(u"CadBancos"_s, tdInclue));
+    EXPECT_EQ(Autorizacoes.size(), 1);
+}
+
+// A station whose configuration file names a user and his password authorises with him without
+// showing the password dialog, through the same check on the server; a wrong password there is
+// not shown to the user, who gets the dialog with both fields empty.
+TEST_F(Direitos, AutorizacaoSilenciosaPeloArquivoDeConfiguracao) {
+    GravaIni(u"Login"_s, u"Usuario"_s, u"chefe"_s);
+    GravaIni(u"Login"_s, u"Senha"_s, u"123"_s);
+    RespostasForm.push_back([](QDialog& d) -> std::optional<int> {
+        static_cast<TLibMsgErroDireito&>(d).SolicitaAutorizacao();
+        return d.result();
+    });
+    EXPECT_TRUE(VerificaDireito(u"CadBancos"_s, tdAltera));
+    EXPECT_EQ(FormsVistos, QStringList{u"TLibMsgErroDireito"_s});
+    EXPECT_EQ(Autorizantes, QStringList{u"CHEFE/123"_s});
+    EXPECT_EQ(Autorizacoes, QStringList{u"50:CadBancos:1"_s});
+
+    GravaIni(u"Login"_s, u"Senha"_s, u"999"_s);
+    FormsVistos.clear();
+    Autorizantes.clear();
+    RespostasForm.push_back([](QDialog& d) -> std::optional<int> {
+        static_cast<TLibMsgErroDireito&>(d).SolicitaAutorizacao();
+        return d.result();
+    });
+    RespostasForm.push_back([](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TLibSenhaOpcional&>(d);
+        EXPECT_EQ(f.EdNomeUsuario->text(), QString());
+        EXPECT_EQ(f.EdSenha->text(), QString());
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(VerificaDireito(u"CadBancos"_s, tdAltera));
+    EXPECT_EQ(FormsVistos, (QStringList{u"TLibMsgErroDireito"_s, u"TLibSenhaOpcional"_s}));
+    EXPECT_EQ(Autorizantes, QStringList{u"CHEFE/999"_s});
+    EXPECT_TRUE(TextosMensagens().isEmpty()) << TextosMensagens().join(u" | "_s).toStdString();
 }
 
 TEST_F(Direitos, AutorizanteSemODireitoOuSenhaErrada) {

@@ -211,7 +211,6 @@ TEST_F(ComServidor, AutorizacaoConfereASenhaNoServidorSemTrocarOUsuarioDaConexao
     const int pk = DMClient->Login(u"ana"_s, u"segredo"_s);
     const TFonteDadosSeguranca servidorReal = DadosSegurancaServidor();
     EXPECT_EQ(servidorReal.ConfereAutorizante(3, u"ana"_s, u"segredo"_s), pk);
-    EncerraConexaoAutorizante();
     EXPECT_EQ(servidorReal.ConfereAutorizante(3, u"ana"_s, u"' or ''='"_s), 0);
     EXPECT_TRUE(DMClient->SCGeralFinan->Connected());
 }

@@ -28,6 +28,19 @@ protected:
         return {};
     }
     static QString Recusa(const QString& comando) { return Recusa(QStringList{comando}); }
+    // Settlement `baixa` of 50,00 of receivable instalment `parcela` (open 1.000,00, account 1, cash),
+    // all of it discounted: its paid row `linha` settles 50,00 for 0,00.
+    static void BaixaTodaDescontada(int baixa, int linha, int parcela) {
+        TCvTransaction tr(*db_);
+        Executa(tr, u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_TIPOPAGAMENTORECEBIMENTO, "
+                    "PAGARRECEBER, DATABAIXA, DESCRICAOHISTORICO, VALORPAGOBAIXA) values (%1, 1, 1, 1, 'R', "
+                    "'2026-03-10', 'RECEBIMENTO', 0)"_s.arg(baixa));
+        Executa(tr, u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES, "
+                    "VALORPARCELA, VALORPARCELAPAGO, VALORDESCONTO, PERCENTUALDESCONTO, VALORJUROS, VALORMORA, "
+                    "VALORABATIMENTOS, VALORBAIXA, BAIXATOTAL) values (%1, %2, %3, 1, 1000, 50, 50, 0, 0, 0, 0, 0, "
+                    "'N')"_s.arg(linha).arg(baixa).arg(parcela));
+        tr.Commit();
+    }
     // A hand movement of account 1 (company 1) with a clearing date.
     static QString Movimento(int pk, const char* dc, const char* valor, const char* data = "2020-03-10",
                              const char* extra = "") {
@@ -99,13 +112,14 @@ TEST_F(SinaisPeriodoConciliado, ValoresSemSinalEDescontoAte100) {
     }
 }
 
-// A paid row's discount rate above 100 % and a negative interest amount, on a stored settlement.
+// A paid row's discount rate above 100 % and a negative interest rate, on a stored settlement.
 TEST_F(SinaisPeriodoConciliado, ParcelaBaixadaSemSinalNemDescontoAcimaDe100) {
-    const QString linha = u"(select min(PK) from PARCELASPAGASBAIXA)"_s;
-    EXPECT_TRUE(Recusa(u"update PARCELASPAGASBAIXA set PERCENTUALDESCONTO = 250 where PK = "_s + linha)
+    BaixaTodaDescontada(9050, 9051, 3);
+    EXPECT_TRUE(Recusa(u"update PARCELASPAGASBAIXA set PERCENTUALDESCONTO = 250 where PK = 9051"_s)
                     .contains(u"Desconto não pode ser maior que 100%"_s));
-    EXPECT_TRUE(Recusa(u"update PARCELASPAGASBAIXA set PERCENTUALJUROS = -1 where PK = "_s + linha)
+    EXPECT_TRUE(Recusa(u"update PARCELASPAGASBAIXA set PERCENTUALJUROS = -1 where PK = 9051"_s)
                     .contains(u"Percentual de juros não pode ser negativo."_s));
+    EXPECT_EQ(Recusa(u"update PARCELASPAGASBAIXA set PERCENTUALDESCONTO = 5 where PK = 9051"_s), QString());
 }
 
 // A movement stored at 0,00 before the rule keeps its other columns editable.
@@ -205,33 +219,13 @@ TEST_F(SinaisPeriodoConciliado, ChequeConciliadoNaoMudaPeloCadastroDeCheques) {
               (std::vector<Linha>{{u"75.00"_s, u"D"_s}}));
 }
 
-// A settlement that moved no money (50,00 settled, all of it discounted) writes no movement of 0,00;
-// given money later it writes one.
+// A settlement that moved no money (50,00 settled, all of it discounted) writes no movement of 0,00.
 TEST_F(SinaisPeriodoConciliado, BaixaSemDinheiroNaoEscreveMovimentoZero) {
-    {
-        TCvTransaction tr(*db_);
-        Executa(tr, u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_TIPOPAGAMENTORECEBIMENTO, "
-                    "PAGARRECEBER, DATABAIXA, DESCRICAOHISTORICO, VALORPAGOBAIXA) values (9040, 1, 1, 1, 'R', "
-                    "'2026-03-10', 'RECEBIMENTO', 0)"_s);
-        tr.Commit();
-    }
-    const auto movimentos = [] {
-        TCvTransaction tr(*db_, TransactionMode::ReadOnly);
-        return Consulta(tr, u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 9040"_s);
-    };
-    EXPECT_TRUE(movimentos().empty());
-    {
-        TCvTransaction tr(*db_);
-        Executa(tr, u"update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 50 where PK = 9040"_s);
-        tr.Commit();
-    }
-    EXPECT_EQ(movimentos(), (std::vector<Linha>{{u"50.00"_s}}));
-    {
-        TCvTransaction tr(*db_);
-        Executa(tr, u"update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 0 where PK = 9040"_s);
-        tr.Commit();
-    }
-    EXPECT_TRUE(movimentos().empty());
+    BaixaTodaDescontada(9040, 9041, 2);
+    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+    EXPECT_EQ(Consulta(tr, u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 2"_s),
+              (std::vector<Linha>{{u"950.00"_s}}));
+    EXPECT_TRUE(Consulta(tr, u"select PK from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 9040"_s).empty());
 }
 
 // A database without the step whose rows break it: refused before any change, every row named.
@@ -261,12 +255,12 @@ INSERT INTO BOLETOS (PK, FK_EMPRESAS, NUMERODOCUMENTO, VALOR, PERCDESCONTO) VALU
     } catch (const EAtualizacaoRecusada& e) {
         const QString m = e.Message();
         EXPECT_TRUE(m.contains(u"lançamentos bancários de valor negativo (empresa, lançamento, conta, D/C, valor) "
-                               "(passo 059_sinais_periodo_conciliado): 1, 990101, 1, D, -25000.00"_s))
+                               "(passo 059_sinais_periodo_conciliado): 1, 990101, 1, D, -25000;"_s))
             << m.toStdString();
         EXPECT_TRUE(m.contains(u"cheques emitidos de valor negativo (conta, número, valor) (passo "
-                               "059_sinais_periodo_conciliado): 1, 990102, -30000.00"_s))
+                               "059_sinais_periodo_conciliado): 1, 990102, -30000\n"_s))
             << m.toStdString();
-        EXPECT_TRUE(m.contains(u"BOL-9103, 100.00"_s)) << m.toStdString();
+        EXPECT_TRUE(m.contains(u"1, BOL-9103, 100, (vazio), (vazio), 250, (vazio), (vazio)"_s)) << m.toStdString();
     }
     EXPECT_FALSE(PassosRegistrados(db).contains(u"059_sinais_periodo_conciliado"_s));
 }

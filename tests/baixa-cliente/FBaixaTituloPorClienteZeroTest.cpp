@@ -56,6 +56,8 @@ TEST_F(ReciboSemValor, ValorPagoZeroERecusado) {
     MostraJanela(r);
     EmDinheiro(r);
     Digita(r.DbENValorReceber, u"0"_s);
+    // the customer handed over 10,00 in cash for nothing
+    r.ENValorRecebidoGrande->SetAsCurrency(Currency(10));
     Textos.clear();
     QTest::mouseClick(r.BtnConfirma, Qt::LeftButton);
     EXPECT_TRUE(Textos.contains(u"Valor Pago deve ser maior que zero."_s)) << Textos.join(u" | "_s).toStdString();
@@ -91,7 +93,7 @@ TEST_F(ReciboSemValor, TodoDescontadoNaoEscreveMovimentoZero) {
     r.ValorPagoAlterado();
     r.ENValorDesconto->SetAsCurrency(Currency(50));
     r.DescontoAlterado();
-    r.ENValorRecebidoGrande->SetAsCurrency(Currency());
+    r.ENValorRecebidoGrande->SetAsCurrency(Currency(10));
     r.ValorRecebidoAlterado();
     ASSERT_TRUE(r.Confirma()) << Textos.join(u" | "_s).toStdString();
     const int b = Conta(u"select max(PK) from BAIXAPAGARRECEBER"_s);

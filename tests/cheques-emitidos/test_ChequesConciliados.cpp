@@ -106,7 +106,8 @@ TEST_F(ChequesConciliados, NovoChequeSemSinalEContaAtiva) {
     f->DbLCBContaCorrente->AtribuiChave(11);
     f->ContaEscolhida();
     DigitaValor(*f, u"-30000"_s);
-    EXPECT_EQ(f->cds()->FieldByName(u"VALOR")->AsCurrency(), Currency(30000));
+    EXPECT_EQ(f->cds()->FieldByName(u"VALOR")->AsCurrency(), Currency(30000))
+        << f->DbENValor->text().toStdString() << " | " << Textos.join(u" | "_s).toStdString();
     f->cds()->FieldByName(u"OBSERVACAO")->SetAsString(u"ALUGUEL"_s);
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();

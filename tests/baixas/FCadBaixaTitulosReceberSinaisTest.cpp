@@ -1,6 +1,6 @@
 // A settlement row of receivables typed into as a clerk does: a discount rate of 250 % is refused
 // when the field is left (it would discount more than the row settles), and a charge copied with a
-// minus sign keeps no sign.
+// minus sign (a rebate) keeps no sign.
 #include "ApoioBaixas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCustomDbEditNum.h"
@@ -62,8 +62,8 @@ TEST_F(BaixaReceberSinais, DescontoAte100EEncargoSemSinal) {
     EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Texto(l, u"VALORDESCONTO"), u"75.00"_s);
 
-    Digita(f->DbENValorJuros, u"-10,00"_s);
-    EXPECT_EQ(Texto(l, u"VALORJUROS"), u"10.00"_s);
+    Digita(f->DbENAbatimentos, u"-10,00"_s);
+    EXPECT_EQ(Texto(l, u"VALORABATIMENTOS"), u"10.00"_s);
     Respostas = {6, 6};
     f->ToolBar->BotaoCancela->Click();
 }

@@ -94,6 +94,21 @@ TEST_F(ChequesConciliados, NovoChequeSemSinalEContaAtiva) {
     auto f = Abre(0);
     f->ToolBar->BotaoInclue->Click();
     ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->DbLCBContaCorrente->AtribuiChave(11);
+    f->ContaEscolhida();
+    DigitaValor(*f, u"-30000"_s);
+    EXPECT_EQ(f->cds()->FieldByName(u"VALOR")->AsCurrency(), Currency(30000)) << f->DbENValor->text().toStdString();
+    f->cds()->FieldByName(u"OBSERVACAO")->SetAsString(u"ALUGUEL"_s);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select cast(VALOR as varchar(20)) || DEBITOCREDITO from MOVTOCONTACORRENTE "
+                    "where FK_COPIACHEQUE is not null"_s)
+                  .toString(),
+              u"30000.00D"_s);
+
+    // the next one: only the active account is offered
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
     f->DbLCBContaCorrente->SetFocus();
     QTest::keyClick(f->DbLCBContaCorrente->Edit(), Qt::Key_Down, Qt::AltModifier);
     QAbstractItemModel* m = f->DbLCBContaCorrente->Grade()->model();
@@ -102,19 +117,8 @@ TEST_F(ChequesConciliados, NovoChequeSemSinalEContaAtiva) {
         contas << m->data(m->index(r, 0)).toString().trimmed();
     EXPECT_EQ(contas, QStringList{u"11111"_s});
     f->DbLCBContaCorrente->FechaLista(false);
-
-    f->DbLCBContaCorrente->AtribuiChave(11);
-    f->ContaEscolhida();
-    DigitaValor(*f, u"-30000"_s);
-    EXPECT_EQ(f->cds()->FieldByName(u"VALOR")->AsCurrency(), Currency(30000))
-        << f->DbENValor->text().toStdString() << " | " << Textos.join(u" | "_s).toStdString();
-    f->cds()->FieldByName(u"OBSERVACAO")->SetAsString(u"ALUGUEL"_s);
-    f->ToolBar->BotaoGrava->Click();
-    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Valor(u"select cast(VALOR as varchar(20)) || DEBITOCREDITO from MOVTOCONTACORRENTE "
-                    "where FK_COPIACHEQUE is not null"_s)
-                  .toString(),
-              u"30000.00D"_s);
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
 }
 
 } // namespace

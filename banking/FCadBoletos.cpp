@@ -151,6 +151,7 @@ TCadBoletos::TCadBoletos(QWidget* owner)
     DbENPercMora        = c.Campo<TCvDbEditNum>( u"DbENPercMora"_s,        u"999,99"_s,                u"PERCMORA"_s,        u"% Mora"_s);
     DbEDDataMora        = c.Campo<TCvDbEditDate>(u"DbEDDataMora"_s,        {},                         u"DATAMORA"_s,        u"Data Mora"_s);
     // clang-format on
+    SemSinal({DbENValor, DbENValorAbatimento, DbENPercDesconto, DbENValorDesconto, DbENPercMulta, DbENPercMora});
     // the bank instructions of the account's bank
     for (int i = 0; i < 4; ++i) {
         DbLCBInstrucao[i] = CriaLookupBancario(PanelDados,

@@ -44,7 +44,7 @@ TCadCheques::TCadCheques(QWidget* owner)
     : TCadastroBase(owner, u"CadCheques"_s, u"Cheques"_s, u"DmCadCheques"_s, u"dspCadCheques"_s) {
     ToolBar->setObjectName(u"TBarCheques"_s);
     DbLCBContaCorrente = CriaLookupContaCheque(PanelDados, u"DbLCBContaCorrente"_s, DataSource(),
-                                               u"FK_CONTACORRENTE"_s, false);
+                                               u"FK_CONTACORRENTE"_s, true);
     DbLCBContaCorrente->Corvane()->Obrigatorio = true;
     DbLCBContaCorrente->SetBotaoAdicional(true);
     DbLCBContaCorrente->OnClickBtnAdicional = [this](QObject*, int& pk) {
@@ -68,6 +68,7 @@ TCadCheques::TCadCheques(QWidget* owner)
     DbECFavorecido   = c.Campo<TCvDbEditChar>( u"DbECFavorecido"_s,   {},                  u"FAVORECIDO"_s,   u"Favorecido"_s);
     DbECLocalidade   = c.Campo<TCvDbEditChar>( u"DbECLocalidade"_s,   {},                  u"LOCALIDADE"_s,   u"Localidade"_s, Obrigatorio);
     // clang-format on
+    SemSinal({DbENValor});
     DbECFavorecido->SetMaxLength(40);
     DbECLocalidade->SetMaxLength(30);
     DbENNumeroCheque->Corvane()->OnValida = [this](QObject*, bool& valido) { valido = ValidaNumero(); };

@@ -89,6 +89,7 @@ TCadControleCartaoCredito::TCadControleCartaoCredito(QWidget* owner)
     DbCBParcPelaAdministradora = c.Campo<TCvDbCheckBox>( u"DbCBParcPelaAdministradora"_s, {},                  u"PARCPELAADMINISTRADORA"_s, u"Parcelado pela Administradora"_s);
     DbECAprovacao              = c.Campo<TCvDbEditChar>( u"DbECAprovacao"_s,              {},                  u"APROVACAO"_s,              u"Aprovação"_s);
     // clang-format on
+    SemSinal({DbENValorVenda, DbENTaxaAdministrativa});
     DbECAprovacao->SetMaxLength(20);
 
     // the repasse instalments, browsed only: they are rebuilt from the sale

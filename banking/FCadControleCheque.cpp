@@ -84,6 +84,7 @@ TCadControleCheque::TCadControleCheque(QWidget* owner)
     DbEDDataParaDeposito = c.Campo<TCvDbEditDate>( u"DbEDDataParaDeposito"_s, {},                      u"DATAPARADEPOSITO"_s, u"Bom Para"_s,   Obrigatorio);
     DbENValor            = c.Campo<TCvDbEditNum>(  u"DbENValor"_s,            u"9.999.999.999.999,99"_s, u"VALOR"_s,          u"Valor"_s,      Obrigatorio);
     // clang-format on
+    SemSinal({DbENValor});
     for (TCvDbEditChar* e : {DbECAgencia, DbECConta, DbECCheque})
         e->SetMaxLength(20);
 

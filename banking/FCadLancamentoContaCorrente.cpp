@@ -83,6 +83,7 @@ TCadMovContaCorrente::TCadMovContaCorrente(QWidget* owner, TPresetsExtrato Prese
     DbEDDataCompensacao    = d.Campo<TCvDbEditDate>(u"DbEDDataCompensacao"_s,    {},                  u"DATACOMPENSACAO"_s,    u"Compensação"_s);
     DbCBVinculado          = d.Campo<TCvDbCheckBox>(u"DbCBVinculado"_s,          {},                  u"VINCULADO"_s,          u"Vinculado"_s);
     // clang-format on
+    SemSinal({DbENValor});
     DbECDocumento->SetMaxLength(20);
     DbCBDebitoCredito->SetItems({u"C - Crédito"_s, u"D - Débito"_s});
     DbLCBHistorico =

@@ -94,6 +94,7 @@ TCadTransfContaCorrente::TCadTransfContaCorrente(QWidget* owner, TPresetsTransfe
     DbENValor           = o.Campo<TCvDbEditNum>( u"DbENValor"_s,           u"999.999.999,99"_s, u"VALOR"_s,           u"Valor"_s,       Obrigatorio);
     DbEDDataCompensacao = o.Campo<TCvDbEditDate>(u"DbEDDataCompensacao"_s, {},                  u"DATACOMPENSACAO"_s, u"Compensação"_s);
     // clang-format on
+    SemSinal({DbENValor});
     DbECDocumento->SetMaxLength(20);
     DbLCBHistoricoOrigem = LookupHistorico(PanelDados, u"DbLCBHistoricoOrigem"_s, DataSource());
     adicional(DbLCBHistoricoOrigem, u"AbreCadHistorico"_s, cds(), u"FK_HISTORICOS"_s);
@@ -121,6 +122,7 @@ TCadTransfContaCorrente::TCadTransfContaCorrente(QWidget* owner, TPresetsTransfe
     DbECDescricaoHistoricoDestino = dd.Campo<TCvDbEditChar>(u"DbECDescricaoHistoricoDestino"_s, {},                  u"DESCRICAOHISTORICO"_s, u"Descrição"_s, Obrigatorio);
     DbENValorDestino              = dd.Campo<TCvDbEditNum>( u"DbENValorDestino"_s,              u"999.999.999,99"_s, u"VALOR"_s,              u"Valor"_s,     Obrigatorio);
     // clang-format on
+    SemSinal({DbENValorDestino});
     DbECDescricaoHistoricoDestino->SetMaxLength(120);
     campos_->addRow(GBDestino);
     for (TCvDbLookupComboBox* l : {DbLCBContaOrigem, DbLCBContaDestino}) {

@@ -273,7 +273,15 @@ bool TConEstornoBaixaControleCartao::Exclue() {
     // only the movement goes; its receipts go with it in the database, which reopens the
     // instalments they received
     cdsLotes_->Delete();
-    if (!cdsLotes_->ApplyUpdatesTransacao({})) {
+    bool gravou = false;
+    try {
+        gravou = cdsLotes_->ApplyUpdatesTransacao({});
+    } catch (const Exception& e) {
+        // refused by the database (a batch matched to a statement line or inside a concluded
+        // reconciliation of its account): the batch stays listed, with the reason
+        Mensagem(e.Message(), 1);
+    }
+    if (!gravou) {
         cdsLotes_->CancelUpdates();
         return false;
     }

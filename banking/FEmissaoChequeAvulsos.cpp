@@ -89,6 +89,7 @@ TEmissaoChequeAvulsos::TEmissaoChequeAvulsos(QWidget* owner) : QDialog(owner) {
     DbECFavorecido   = c.Campo<TCvDbEditChar>( u"DbECFavorecido"_s,   {},                  u"FAVORECIDO"_s,   u"Favorecido"_s);
     DbECLocalidade   = c.Campo<TCvDbEditChar>( u"DbECLocalidade"_s,   {},                  u"LOCALIDADE"_s,   u"Localidade"_s,  Obrigatorio);
     // clang-format on
+    SemSinal({DbENValor});
     DbECFavorecido->SetMaxLength(40);
     DbECLocalidade->SetMaxLength(30);
     DbENNumeroCheque->Corvane()->OnValida = [this](QObject*, bool& valido) {

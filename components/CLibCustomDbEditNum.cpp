@@ -169,3 +169,11 @@ void TCvDbEditNum::DoExit() {
     TextoAnterior = text();
     ValorAnterior = AsFloat();
 }
+
+void LimitaPercentualDesconto(TCvDbEditNum* Edit) {
+    Edit->SetOnValida([Edit](QObject*, bool& lValido) {
+        if (Edit->AsCurrency() <= Currency(100)) return;
+        MensagemComponente(u"Desconto não pode ser maior que 100%"_s, 1, 2);
+        lValido = false;
+    });
+}

@@ -63,3 +63,8 @@ protected:
     void DoExit() override;
 };
 using TCvCustomDbEditNum1 = TCvCustomDbEditNum;
+
+// A discount's rate is a share of what it discounts: above 100 % it would turn into a payment to
+// the other side. Leaving Edit with more is refused with "Desconto não pode ser maior que 100%"
+// (kind Erro) and the field stays invalid. Takes the edit's validation.
+void LimitaPercentualDesconto(TCvDbEditNum* Edit);

@@ -7,6 +7,7 @@
 #include "platform/core/Currency.h"
 
 #include <QLineEdit>
+#include <initializer_list>
 
 class TCvCustomEditNum : public QLineEdit, public ICvControleCorvane {
     Q_OBJECT
@@ -92,3 +93,11 @@ private:
     bool primeiroClique_ = false;
     bool escrevendo_ = false;
 };
+
+// Amounts whose direction is carried elsewhere (a movement's debit or credit, a cheque, a settlement
+// and its charges, a rebate or discount): their edits take no minus sign, as a clerk copying a
+// statement's "-25.000,00" would otherwise flip the balance.
+inline void SemSinal(std::initializer_list<TCvCustomEditNum*> Edits) {
+    for (TCvCustomEditNum* e : Edits)
+        e->SetAceitaNegativos(false);
+}

@@ -80,6 +80,52 @@ const VerificacaoPasso LotesDescontoRepetidos{
     "select FK_EMPRESAS, CODIGO, count(*) from DESCONTODUPLICATAS where FK_EMPRESAS is not null and CODIGO is not null "
     "group by 1, 2 having count(*) > 1"};
 
+// Values typed with the wrong sign (or a discount of more than what it discounts) before the
+// database refused them: each is put right by hand, as the document shows it, never by the upgrade.
+const VerificacaoPasso MovimentosNegativos{
+    "lançamentos bancários de valor negativo (empresa, lançamento, conta, D/C, valor)",
+    "select FK_EMPRESAS, LANCAMENTO, FK_CONTACORRENTE, DEBITOCREDITO, VALOR from MOVTOCONTACORRENTE where VALOR < 0"};
+const VerificacaoPasso ChequesEmitidosNegativos{
+    "cheques emitidos de valor negativo (conta, número, valor)",
+    "select FK_CONTACORRENTE, NUMEROCHEQUE, VALOR from COPIACHEQUE where VALOR < 0"};
+const VerificacaoPasso ChequesRecebidosNegativos{
+    "cheques recebidos de valor negativo (empresa, lançamento, cheque, valor)",
+    "select FK_EMPRESAS, LANCAMENTO, CHEQUE, VALOR from CONTROLECHEQUE where VALOR < 0"};
+const VerificacaoPasso BaixasNegativas{
+    "baixas de valor pago negativo (empresa, número da baixa, valor pago)",
+    "select FK_EMPRESAS, NUMEROBAIXA, VALORPAGOBAIXA from BAIXAPAGARRECEBER where VALORPAGOBAIXA < 0"};
+const VerificacaoPasso ParcelasPagasNegativas{
+    "parcelas baixadas com valor ou percentual negativo, ou desconto acima de 100% (baixa, parcela, valor pago, "
+    "juros, mora, desconto, abatimentos, % juros, % mora, % desconto)",
+    "select FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, VALORBAIXA, VALORJUROS, VALORMORA, VALORDESCONTO, "
+    "VALORABATIMENTOS, PERCENTUALJUROS, PERCENTUALMORA, PERCENTUALDESCONTO from PARCELASPAGASBAIXA "
+    "where VALORBAIXA < 0 or VALORJUROS < 0 or VALORMORA < 0 or VALORDESCONTO < 0 or VALORABATIMENTOS < 0 "
+    "or PERCENTUALJUROS < 0 or PERCENTUALMORA < 0 or PERCENTUALDESCONTO < 0 or PERCENTUALDESCONTO > 100"};
+const VerificacaoPasso ParcelasNegativas{
+    "parcelas de títulos com valor ou percentual negativo, ou desconto acima de 100% (título, documento, valor, "
+    "abatimento, % juros, % multa, % desconto)",
+    "select FK_TITULOPAGARRECEBER, DOCUMENTOPARCELA, VALORPARCELA, VALORABATIMENTO, PERCENTUALJUROS, "
+    "PERCENTUALMULTA, PERCENTUALDESCONTO from PARCPAGARRECEBER "
+    "where VALORPARCELA < 0 or VALORABATIMENTO < 0 or PERCENTUALJUROS < 0 or PERCENTUALMULTA < 0 "
+    "or PERCENTUALDESCONTO < 0 or PERCENTUALDESCONTO > 100"};
+const VerificacaoPasso BoletosNegativos{
+    "boletos com valor ou percentual negativo, ou percentual acima de 100% (empresa, documento, valor, abatimento, "
+    "desconto, % desconto, % multa, % mora)",
+    "select FK_EMPRESAS, NUMERODOCUMENTO, VALOR, VALORABATIMENTO, VALORDESCONTO, PERCDESCONTO, PERCMULTA, PERCMORA "
+    "from BOLETOS where VALOR < 0 or VALORABATIMENTO < 0 or VALORDESCONTO < 0 or PERCDESCONTO < 0 "
+    "or PERCDESCONTO > 100 or PERCMULTA < 0 or PERCMULTA > 100 or PERCMORA < 0 or PERCMORA > 100"};
+const VerificacaoPasso VendasCartaoNegativas{
+    "vendas em cartão de valor negativo ou taxa fora de 0 a 100% (empresa, código, valor, % taxa)",
+    "select FK_EMPRESAS, CODIGO, VALORVENDA, TAXAADMINISTRATIVA from CONTROLECARTAO "
+    "where VALORVENDA < 0 or TAXAADMINISTRATIVA < 0 or TAXAADMINISTRATIVA > 100"};
+const VerificacaoPasso ParcelasCartaoNegativas{
+    "parcelas de vendas em cartão de valor negativo (venda, parcela, valor, a receber)",
+    "select FK_CONTROLECARTAO, PK, VALORPARCELA, VALORRECEBER from PARCELASCONTROLECARTAO "
+    "where VALORPARCELA < 0 or VALORRECEBER < 0"};
+const VerificacaoPasso RecebimentosCartaoNegativos{
+    "recebimentos de parcelas de cartão de valor negativo (parcela, recebimento, valor)",
+    "select FK_PARCELASCONTROLECARTAO, PK, VALORRECEBIDO from RECEBIMENTOPARCCONTROLECARTAO where VALORRECEBIDO < 0"};
+
 // ---------------------------------------------------------------------------------------------
 // The steps. A new one is one more line at the end: its note's name, the scripts in the order
 // its note gives, how an older database shows it (or PodeRodarDeNovo) and its checks.
@@ -129,6 +175,9 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"052_reserva_chaves", {"sql/140_reserva_chaves.sql", "atualizacao/052_reserva_chaves.sql"}, Tabela("CV_CHAVESRESERVADAS"), {}},
     {"053_retorno_baixas_boletos", {"sql/138_planos_baixas.sql", "atualizacao/053_retorno_baixas_boletos.sql"}, PodeRodarDeNovo(), {}},
     {"054_baixa_nova_parcela", {"sql/138_planos_baixas.sql", "atualizacao/054_baixa_nova_parcela.sql"}, PodeRodarDeNovo(), {}},
+    {"059_sinais_periodo_conciliado", {"sql/138_planos_baixas.sql", "sql/145_sinais_periodo_conciliado.sql", "atualizacao/059_sinais_periodo_conciliado.sql"}, PodeRodarDeNovo(),
+     {MovimentosNegativos, ChequesEmitidosNegativos, ChequesRecebidosNegativos, BaixasNegativas, ParcelasPagasNegativas,
+      ParcelasNegativas, BoletosNegativos, VendasCartaoNegativas, ParcelasCartaoNegativas, RecebimentosCartaoNegativos}},
     {"062_notas_empenho_entidade", {"sql/148_notas_empenho_entidade.sql"}, Restricao("UK_NOTAEMPENHO_ENTIDADE_NUMERO"), {}},
 };
 

@@ -54,6 +54,8 @@ TCvEditNum* EditValor(QWidget* pai, const QString& nome, const QString& picture 
     auto* e = new TCvEditNum(pai);
     e->setObjectName(nome);
     e->SetPicture(picture);
+    // every amount and rate of a receipt is received, never given back: no minus sign
+    e->SetAceitaNegativos(false);
     return e;
 }
 
@@ -248,7 +250,14 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
         lValido = false;
     };
     ENValorDesconto->SetOnValida(validaDesconto);
-    ENPercDesconto->SetOnValida(validaDesconto);
+    ENPercDesconto->SetOnValida([this, validaDesconto](QObject* Sender, bool& lValido) {
+        if (ENPercDesconto->AsCurrency() > Currency(100)) {
+            Mensagem(u"Desconto não pode ser maior que 100%"_s, 1);
+            lValido = false;
+            return;
+        }
+        validaDesconto(Sender, lValido);
+    });
     ENValorRecebidoGrande->SetOnValida([this](QObject*, bool& lValido) {
         if (ENValorRecebidoGrande->AsCurrency() >= ValorPago() - ValorDesconto()) return;
         Mensagem(u"O valor recebido não pode ser inferior ao valor a pagar."_s, 1);
@@ -562,6 +571,8 @@ void TBaixaTitulosPorCliente::DataAlterada() {
 }
 
 QString TBaixaTitulosPorCliente::Valida() const {
+    // a receipt of 0,00 settles nothing and would write an empty settlement
+    if (ValorPago() <= Currency()) return u"Valor Pago deve ser maior que zero."_s;
     if (ValorPago() > totalSelecionado_) return u"Valor a receber não pode ser maior que o valor pendente."_s;
     if (ValorDesconto() > ValorPago()) return u"Valor do desconto não pode ser maior que o valor a receber"_s;
     if (Tipo() == 1 && ENValorRecebidoGrande->AsCurrency() < ValorPago() - ValorDesconto())

@@ -138,6 +138,8 @@ TManParcPagarReceber::TManParcPagarReceber(QWidget* owner, QChar PagarReceber, i
         auto* e = new TCvEditNum(PParcela);
         e->setObjectName(nome);
         e->SetPicture(picture);
+        // rates and amounts of an instalment: its side (payable or receivable) carries the sign
+        e->SetAceitaNegativos(false);
         return e;
     };
     const auto combo = [this](const QString& nome) {

@@ -120,6 +120,9 @@ TBaixaTitulosSimplBase::TBaixaTitulosSimplBase(QWidget* owner, QChar Lado, int P
     DbENValorPago           = r.Campo<TCvDbEditNum>(  u"DbENValorPago"_s,           u"9.999.999.999,99"_s, u"VALORBAIXA"_s,          u"Valor Pago"_s, Obrigatorio);
     DBCBBaixaTotal          = r.Campo<TCvDbCheckBox>( u"DBCBBaixaTotal"_s,          {},                    u"BAIXATOTAL"_s,          u"Baixa Total"_s);
     // clang-format on
+    SemSinal({DbENPercentualMora, DbENValorMora, DbENPercentualJuros, DbENValorJuros, DbENPercentualDesconto,
+              DbENValorDesconto, DbENAbatimentos, DbENValorPago});
+    LimitaPercentualDesconto(DbENPercentualDesconto);
     ENTotalPagar = new TCvEditNum(this);
     ENTotalPagar->setObjectName(u"ENTotalPagar"_s);
     ENTotalPagar->SetPicture(u"9.999.999.999,99"_s);

@@ -339,6 +339,9 @@ TCadBaixaTitulosBase::TCadBaixaTitulosBase(QWidget* owner, QChar Lado, const QSt
     };
     DbENAbatimentos->SetOnValida(validaDescontoAbatimento);
     DbENValorDesconto->SetOnValida(validaDescontoAbatimento);
+    SemSinal({DbENPercentualMora, DbENValorMora, DbENPercentualJuros, DbENValorJuros, DbENPercentualDesconto,
+              DbENValorDesconto, DbENAbatimentos, DbENValorPago});
+    LimitaPercentualDesconto(DbENPercentualDesconto);
 
     // header events
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {

@@ -115,6 +115,7 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
         u"T"_s, u"CODIGO"_s, u"T.CODIGO;T.DESCRICAO"_s, u"AbreCadTipoDocumento"_s);
     DBENValorOriginal = c.Campo<TCvDbEditNum>(u"DBENValorOriginal"_s,  u"999.999.999,99"_s,  u"VALORORIGINAL"_s,  Simplificado ? u"Valor"_s : u"Valor Original"_s, Obrigatorio);
     // clang-format on
+    SemSinal({DBENValorOriginal});
     DbLCBFornecedor->Corvane()->Obrigatorio = true;
     DbLCBFornecedor->KeyFieldAssociado = u"NOME"_s;
     // the entity is also found by its CNPJ typed in the combo
@@ -421,6 +422,7 @@ void TCadTituloPagarBase::CriaGrupoParcelas() {
     DbENValorTotalParcela = d.Campo<TCvDbEditNum>(  u"DbENValorTotalParcela"_s, u"999.999.999,99"_s, u"VALORTOTAL"_s,        u"Valor Total"_s);
     DBCBAprovado          = d.Campo<TCvDbCheckBox>( u"DBCBAprovado"_s,          {},                  u"APROVADO"_s,          u"Aprovado"_s);
     // clang-format on
+    SemSinal({DbENValorParcela, DbENValorAbatimento});
     DBCBAprovado->ValueChecked = u"S"_s;
     DBCBAprovado->ValueUnchecked = u"N"_s;
     HabilitaEdicaoControle(DbECNumeroParcela, false);

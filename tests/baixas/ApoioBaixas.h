@@ -44,11 +44,12 @@ protected:
                   "(select coalesce(sum(L.VALORBAIXA), 0) from PARCELASPAGASBAIXA L where "
                   "L.FK_BAIXAPAGARRECEBER = B.PK)"_s.arg(b)) != 0)
             falhas << u"cabeçalho <> soma das linhas"_s;
-        // a settlement with an account and a kind that moves money has exactly its movement
+        // a settlement with an account and a kind that moves money has exactly its movement; one
+        // that moved none (all of it discounted) has no movement of 0,00
         const bool movimenta =
             Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = %1 and FK_CONTACORRENTE is not null and "
                   "coalesce(FK_TIPOPAGAMENTORECEBIMENTO, 0) not in (3, 4, 10, 11) and "
-                  "coalesce(SUPRIMEINSERTMVTOBANCO, 'N') <> 'S'"_s.arg(b)) == 1;
+                  "coalesce(SUPRIMEINSERTMVTOBANCO, 'N') <> 'S' and coalesce(VALORPAGOBAIXA, 0) <> 0"_s.arg(b)) == 1;
         const int movimentos = Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(b));
         if (movimenta) {
             if (movimentos != 1) falhas << u"movimentos: %1"_s.arg(movimentos);

@@ -213,12 +213,18 @@ TEST_F(RegrasBancarias, ChequeEmitido) {
     EXPECT_EQ(movimento(1), (std::vector<Linha>{{u"11"_s, u"D"_s, u"130.00"_s, u"2026-03-05"_s, u"<null>"_s, u"S"_s,
                                                  u"<null>"_s, u"0"_s}}));
     SaldosConferem("alterado");
-    // Cleared by the reconciliation, then changed: the clearing and the statement line stay.
+    // Cleared by the reconciliation: the statement line holds the movement, so the cheque's value
+    // cannot move it; once the association is cancelled the change goes through and the clearing stays.
     B().Executa(u"update MOVTOCONTACORRENTE set DATACOMPENSACAO = '2026-03-20', VINCULADO = 'N', IDLCTOBANCO = 'X1' "
                 "where FK_COPIACHEQUE = 1"_s);
+    EXPECT_TRUE(B().Recusa(u"update COPIACHEQUE set VALOR = 140.00 where PK = 1"_s)
+                    .contains(u"está conciliado com o extrato bancário"_s));
+    EXPECT_EQ(movimento(1), (std::vector<Linha>{{u"11"_s, u"D"_s, u"130.00"_s, u"2026-03-05"_s, u"2026-03-20"_s,
+                                                 u"N"_s, u"X1"_s, u"0"_s}}));
+    B().Executa(u"update MOVTOCONTACORRENTE set IDLCTOBANCO = null where FK_COPIACHEQUE = 1"_s);
     B().Executa(u"update COPIACHEQUE set VALOR = 140.00 where PK = 1"_s);
     EXPECT_EQ(movimento(1), (std::vector<Linha>{{u"11"_s, u"D"_s, u"140.00"_s, u"2026-03-05"_s, u"2026-03-20"_s,
-                                                 u"N"_s, u"X1"_s, u"0"_s}}));
+                                                 u"N"_s, u"<null>"_s, u"0"_s}}));
     SaldosConferem("compensado");
     // One number once per account.
     EXPECT_FALSE(B().Recusa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR) "

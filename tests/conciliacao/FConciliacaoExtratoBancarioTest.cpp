@@ -182,8 +182,13 @@ TEST_F(ConciliacaoExtrato, CancelaAssociacao) {
         QString estado;
     };
     const Caso casos[] = {{"S", u"2026-03-18 S -"_s}, {"N", u"2026-03-20 N -"_s}};
-    for (const Caso& c : casos) {
+    // (a movement matched to a statement line goes only once the association is undone)
+    const auto apaga = [this] {
+        Executa(u"update MOVTOCONTACORRENTE set IDLCTOBANCO = null"_s);
         Executa(u"delete from MOVTOCONTACORRENTE"_s);
+    };
+    for (const Caso& c : casos) {
+        apaga();
         MovimentoConta(930, "D", "15.50", "2026-03-18", "2026-03-20", "N", "F004");
         Liga({"USAMOVIMENTOVINCULADO"}, c.usaVinculado);
         auto f = Carrega();
@@ -203,7 +208,7 @@ TEST_F(ConciliacaoExtrato, CancelaAssociacao) {
         Respostas = {7};
         f->CancelarAssociacao();
         EXPECT_EQ(Estado(931), u"2026-03-10 N F001"_s);
-        Executa(u"delete from MOVTOCONTACORRENTE"_s);
+        apaga();
     }
 }
 

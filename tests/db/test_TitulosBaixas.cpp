@@ -380,8 +380,12 @@ TEST_F(TitulosBaixasTest, LinhaQueNaoFechaERecusada) {
                          "VALORABATIMENTOS, BAIXATOTAL) values (9001, 9001, 90011, %1, 'N')"_s.arg(
                              QLatin1String(c.valores)));
         EXPECT_EQ(erro.isEmpty(), c.aceita) << c.valores << ": " << erro.toStdString();
+        // a negative amount is refused by name before the arithmetic is weighed
         if (!c.aceita) {
-            EXPECT_TRUE(erro.contains(u"CK_PARCELASPAGASBAIXA_VALORES"_s)) << erro.toStdString();
+            EXPECT_TRUE(erro.contains(u"CK_PARCELASPAGASBAIXA_VALORES"_s) ||
+                        (QString::fromLatin1(c.valores).contains(u'-') &&
+                         erro.contains(u"Valor pago não pode ser negativo."_s)))
+                << erro.toStdString();
         }
         Sql("rollback to savepoint CASO");
     }

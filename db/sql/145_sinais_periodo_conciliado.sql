@@ -1,0 +1,186 @@
+-- Money that cannot flip sign, vanish into zero or change a closed period, whatever form or request
+-- writes it:
+--
+-- - amounts whose direction is carried elsewhere (a movement's debit or credit, a cheque, a
+--   settlement and its charges, an instalment, a boleto's rebate and discount, a card sale) are
+--   never negative: a minus sign copied from a statement would turn a debit into a credit;
+-- - a bank movement of 0,00 moves nothing and is not written;
+-- - a discount rate is a share of what the row settles, from 0 to 100 %;
+-- - a movement matched to a statement line, or counted in the balance of a concluded
+--   reconciliation of its account, is changed or deleted only after that reconciliation is
+--   undone (the association cancelled, the concluded date moved back). Every path that reaches a
+--   movement meets here: the movement form, the cheque registers, the card batches, settlements.
+--
+-- Only the rows written from now on are checked; the upgrade lists the stored rows that break a
+-- rule before it changes anything. Every object here is created or altered: the script can be run
+-- again.
+
+SET TERM ^ ;
+
+-- Refuses a negative amount; SNOME is the amount as the user knows it ("Valor do cheque").
+CREATE OR ALTER PROCEDURE P_CV_VALORNAONEGATIVO (NVALOR NUMERIC(18,4), SNOME VARCHAR(60))
+AS
+BEGIN
+  IF (NVALOR < 0) THEN
+    EXCEPTION E_REGRAFINANCEIRA SNOME || ' não pode ser negativo.';
+END^
+
+-- Refuses a rate below 0 or above 100 %; SNOME as the form shows it ("Desconto").
+CREATE OR ALTER PROCEDURE P_CV_PERCENTUALLIMITADO (NPERCENTUAL NUMERIC(18,4), SNOME VARCHAR(60))
+AS
+BEGIN
+  IF (NPERCENTUAL < 0) THEN
+    EXCEPTION E_REGRAFINANCEIRA SNOME || ' não pode ser negativo.';
+  IF (NPERCENTUAL > 100) THEN
+    EXCEPTION E_REGRAFINANCEIRA SNOME || ' não pode ser maior que 100%';
+END^
+
+-- ---------------------------------------------------------------------------------------------
+-- Signs.
+
+CREATE OR ALTER TRIGGER TG_SINAL_MOVTOCONTACORRENTE FOR MOVTOCONTACORRENTE ACTIVE BEFORE INSERT OR UPDATE
+POSITION 1 AS
+BEGIN
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALOR, 'Valor do lançamento');
+  -- a movement already stored at 0,00 keeps its other columns editable
+  IF (NEW.VALOR = 0 AND (INSERTING OR NEW.VALOR IS DISTINCT FROM OLD.VALOR)) THEN
+    EXCEPTION E_REGRAFINANCEIRA 'Valor do lançamento não pode ser zero.';
+END^
+
+CREATE OR ALTER TRIGGER TG_SINAL_COPIACHEQUE FOR COPIACHEQUE ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS
+BEGIN
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALOR, 'Valor do cheque');
+END^
+
+CREATE OR ALTER TRIGGER TG_SINAL_CONTROLECHEQUE FOR CONTROLECHEQUE ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS
+BEGIN
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALOR, 'Valor do cheque');
+END^
+
+CREATE OR ALTER TRIGGER TG_SINAL_BAIXAPAGARRECEBER FOR BAIXAPAGARRECEBER ACTIVE BEFORE INSERT OR UPDATE
+POSITION 1 AS
+BEGIN
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORPAGOBAIXA, 'Valor pago');
+END^
+
+CREATE OR ALTER TRIGGER TG_SINAL_PARCELASPAGASBAIXA FOR PARCELASPAGASBAIXA ACTIVE BEFORE INSERT OR UPDATE
+POSITION 1 AS
+BEGIN
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORBAIXA, 'Valor pago');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORJUROS, 'Valor dos juros');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORMORA, 'Valor da mora');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORDESCONTO, 'Valor do desconto');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORABATIMENTOS, 'Valor dos abatimentos');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.PERCENTUALJUROS, 'Percentual de juros');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.PERCENTUALMORA, 'Percentual de mora');
+  EXECUTE PROCEDURE P_CV_PERCENTUALLIMITADO(NEW.PERCENTUALDESCONTO, 'Desconto');
+END^
+
+CREATE OR ALTER TRIGGER TG_SINAL_PARCPAGARRECEBER FOR PARCPAGARRECEBER ACTIVE BEFORE INSERT OR UPDATE
+POSITION 1 AS
+BEGIN
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORPARCELA, 'Valor da parcela');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORABATIMENTO, 'Valor do abatimento');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.PERCENTUALJUROS, 'Percentual de juros');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.PERCENTUALMULTA, 'Percentual de multa');
+  EXECUTE PROCEDURE P_CV_PERCENTUALLIMITADO(NEW.PERCENTUALDESCONTO, 'Desconto');
+END^
+
+CREATE OR ALTER TRIGGER TG_SINAL_BOLETOS FOR BOLETOS ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS
+BEGIN
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALOR, 'Valor do boleto');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORABATIMENTO, 'Valor do abatimento');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORDESCONTO, 'Valor do desconto');
+  EXECUTE PROCEDURE P_CV_PERCENTUALLIMITADO(NEW.PERCDESCONTO, 'Desconto');
+  EXECUTE PROCEDURE P_CV_PERCENTUALLIMITADO(NEW.PERCMULTA, 'Multa');
+  EXECUTE PROCEDURE P_CV_PERCENTUALLIMITADO(NEW.PERCMORA, 'Mora');
+END^
+
+CREATE OR ALTER TRIGGER TG_SINAL_CONTROLECARTAO FOR CONTROLECARTAO ACTIVE BEFORE INSERT OR UPDATE POSITION 1 AS
+BEGIN
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORVENDA, 'Valor da venda');
+  EXECUTE PROCEDURE P_CV_PERCENTUALLIMITADO(NEW.TAXAADMINISTRATIVA, 'Taxa administrativa');
+END^
+
+CREATE OR ALTER TRIGGER TG_SINAL_PARCELASCONTROLECARTAO FOR PARCELASCONTROLECARTAO ACTIVE BEFORE INSERT OR UPDATE
+POSITION 1 AS
+BEGIN
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORPARCELA, 'Valor da parcela');
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORRECEBER, 'Valor a receber');
+END^
+
+CREATE OR ALTER TRIGGER TG_SINAL_RECEBPARCCARTAO FOR RECEBIMENTOPARCCONTROLECARTAO ACTIVE BEFORE INSERT OR UPDATE
+POSITION 1 AS
+BEGIN
+  EXECUTE PROCEDURE P_CV_VALORNAONEGATIVO(NEW.VALORRECEBIDO, 'Valor recebido');
+END^
+
+-- ---------------------------------------------------------------------------------------------
+-- Closed periods.
+
+-- The date up to which the reconciliation of ICONTA is concluded, when a movement of that account
+-- in that state counts in its balance on or before it (null otherwise). A linked movement counts
+-- apart, waiting for the bank; any other counts on its clearing date, or its issue date without one.
+CREATE OR ALTER PROCEDURE P_CV_CONCILIACAOCONCLUIDA (ICONTA INTEGER, SVINCULADO VARCHAR(1), DEMISSAO DATE,
+                                                    DCOMPENSACAO DATE)
+RETURNS (DCONCLUIDA DATE)
+AS
+BEGIN
+  DCONCLUIDA = NULL;
+  IF (ICONTA IS NULL OR SVINCULADO IS NOT DISTINCT FROM 'S' OR COALESCE(DCOMPENSACAO, DEMISSAO) IS NULL) THEN
+    EXIT;
+  SELECT C.CONCILIACAOCONCLUIDA FROM CONTACORRENTE C
+    WHERE C.PK = :ICONTA AND C.CONCILIACAOCONCLUIDA > DATE '1899-12-30'
+    INTO :DCONCLUIDA;
+  IF (DCONCLUIDA IS NOT NULL AND COALESCE(DCOMPENSACAO, DEMISSAO) > DCONCLUIDA) THEN
+    DCONCLUIDA = NULL;
+END^
+
+-- Only what reaches a balance is guarded: the account, the direction, the value, the dates and
+-- the linked flag. Texts, the history and the document stay editable. Cancelling a statement
+-- association (clearing IDLCTOBANCO) may take the movement back to linked in the same update.
+CREATE OR ALTER TRIGGER TG_MOVTOCONTACORRENTE_FECHADO FOR MOVTOCONTACORRENTE ACTIVE BEFORE UPDATE OR DELETE
+POSITION 3 AS
+  DECLARE VARIABLE DCONCLUIDA DATE;
+  DECLARE VARIABLE SLANCAMENTO VARCHAR(40);
+BEGIN
+  IF (UPDATING) THEN
+    IF (NEW.FK_CONTACORRENTE IS NOT DISTINCT FROM OLD.FK_CONTACORRENTE
+        AND NEW.DEBITOCREDITO IS NOT DISTINCT FROM OLD.DEBITOCREDITO
+        AND NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR
+        AND NEW.DATAEMISSAO IS NOT DISTINCT FROM OLD.DATAEMISSAO
+        AND NEW.DATACOMPENSACAO IS NOT DISTINCT FROM OLD.DATACOMPENSACAO
+        AND NEW.VINCULADO IS NOT DISTINCT FROM OLD.VINCULADO) THEN
+      EXIT;
+  SLANCAMENTO = 'Lançamento ' || COALESCE(CAST(OLD.LANCAMENTO AS VARCHAR(12)), '');
+
+  IF (TRIM(COALESCE(OLD.IDLCTOBANCO, '')) <> '') THEN
+    IF (DELETING
+        OR TRIM(COALESCE(NEW.IDLCTOBANCO, '')) <> ''
+        OR NEW.FK_CONTACORRENTE IS DISTINCT FROM OLD.FK_CONTACORRENTE
+        OR NEW.DEBITOCREDITO IS DISTINCT FROM OLD.DEBITOCREDITO
+        OR NEW.VALOR IS DISTINCT FROM OLD.VALOR
+        OR NEW.DATAEMISSAO IS DISTINCT FROM OLD.DATAEMISSAO) THEN
+      EXCEPTION E_REGRAFINANCEIRA SLANCAMENTO || ' está conciliado com o extrato bancário: cancele a associação '
+        || 'na conciliação do extrato antes de alterá-lo ou excluí-lo.';
+
+  EXECUTE PROCEDURE P_CV_CONCILIACAOCONCLUIDA(OLD.FK_CONTACORRENTE, OLD.VINCULADO, OLD.DATAEMISSAO,
+                                              OLD.DATACOMPENSACAO)
+    RETURNING_VALUES :DCONCLUIDA;
+  IF (DCONCLUIDA IS NOT NULL) THEN
+    EXCEPTION E_REGRAFINANCEIRA SLANCAMENTO || ' está no período de conciliação concluída da Conta Corrente (até '
+      || LPAD(EXTRACT(DAY FROM DCONCLUIDA), 2, '0') || '/' || LPAD(EXTRACT(MONTH FROM DCONCLUIDA), 2, '0') || '/'
+      || EXTRACT(YEAR FROM DCONCLUIDA) || '): reabra a conciliação da conta antes de alterá-lo ou excluí-lo.';
+
+  IF (UPDATING) THEN
+  BEGIN
+    EXECUTE PROCEDURE P_CV_CONCILIACAOCONCLUIDA(NEW.FK_CONTACORRENTE, NEW.VINCULADO, NEW.DATAEMISSAO,
+                                                NEW.DATACOMPENSACAO)
+      RETURNING_VALUES :DCONCLUIDA;
+    IF (DCONCLUIDA IS NOT NULL) THEN
+      EXCEPTION E_REGRAFINANCEIRA 'Data inferior a conclusão da conciliação da Conta Corrente.';
+  END
+END^
+
+SET TERM ; ^
+COMMIT;

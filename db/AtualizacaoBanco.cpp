@@ -129,6 +129,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"052_reserva_chaves", {"sql/140_reserva_chaves.sql", "atualizacao/052_reserva_chaves.sql"}, Tabela("CV_CHAVESRESERVADAS"), {}},
     {"053_retorno_baixas_boletos", {"sql/138_planos_baixas.sql", "atualizacao/053_retorno_baixas_boletos.sql"}, PodeRodarDeNovo(), {}},
     {"054_baixa_nova_parcela", {"sql/138_planos_baixas.sql", "atualizacao/054_baixa_nova_parcela.sql"}, PodeRodarDeNovo(), {}},
+    {"060_parcelas_aprovacao_lcto_simplificado", {"sql/146_parcelas_aprovacao_lcto_simplificado.sql", "atualizacao/060_parcelas_aprovacao_lcto_simplificado.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -755,10 +755,15 @@ void TCadTituloPagarBase::AtualizaStatusParcelas() {
     const bool semAlteracoes = cds()->ChangeCount() == 0;
     for (a.First(); !a.Eof(); a.Next()) {
         if (!p.Locate(u"PK"_s, a.FieldByName(u"PK"_s)->AsInteger())) continue;
+        // the code goes with its text: the buttons decide by the code
         const QString status = a.FieldByName(u"DESCRICAOSTATUS"_s)->AsString();
-        if (p.FieldByName(u"STATUSATUAL"_s)->AsString() == status) continue;
+        const TField* codigo = a.FindField(u"FK_STATUS"_s);
+        TField* codigoParcela = p.FindField(u"FK_STATUS"_s);
+        const bool mudouCodigo = codigo && codigoParcela && codigoParcela->AsInteger() != codigo->AsInteger();
+        if (p.FieldByName(u"STATUSATUAL"_s)->AsString() == status && !mudouCodigo) continue;
         p.Edit();
         p.FieldByName(u"STATUSATUAL"_s)->SetAsString(status);
+        if (mudouCodigo) codigoParcela->SetAsInteger(codigo->AsInteger());
         p.Post();
     }
     a.Close();

@@ -380,6 +380,35 @@ TEST_F(TituloPagar, BaixaEHistoricoPeloNomeDaAbertura) {
     RemoveAbertura(u"AbreBaixaTitPagarSimpl"_s);
 }
 
+// After "Baixa parcela" settled the instalment, its status code is refreshed with its text: a
+// second click refuses instead of opening the settlement again.
+TEST_F(TituloPagar, BaixaParcelaAtualizaOCodigoDoStatus) {
+    Dados().Titulo(706, 1, "P", QDate(2026, 11, 1), 100);
+    Dados().Parcela(716, 706, 1, QDate(2026, 12, 1), u"100"_s);
+    int chamadas = 0;
+    RegistraAbertura(u"AbreBaixaTitPagarSimpl"_s, [&](QWidget*, const QVariantList&) {
+        ++chamadas;
+        // the settlement paid the whole instalment
+        Dados().Baixa(7060, 1, "P", QDate(2026, 11, 5));
+        Dados().Paga(7061, 7060, 716, u"100"_s, u"100"_s, true);
+        return QVariant();
+    });
+    auto f = Abre(706);
+    MostraJanela(*f);
+    ASSERT_TRUE(f->BtnBaixa->isEnabled());
+    QTest::mouseClick(f->BtnBaixa, Qt::LeftButton);
+    EXPECT_EQ(chamadas, 1);
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    EXPECT_EQ(p.FieldByName(u"FK_STATUS"_s)->AsInteger(), 11);
+    EXPECT_EQ(p.FieldByName(u"STATUSATUAL"_s)->AsString(), u"Liquidado"_s);
+    EXPECT_EQ(f->cds()->ChangeCount(), 0);
+    Textos.clear();
+    QTest::mouseClick(f->BtnBaixa, Qt::LeftButton);
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(Textos, QStringList{u"Baixa não permitida parcela Liquidado"_s});
+    RemoveAbertura(u"AbreBaixaTitPagarSimpl"_s);
+}
+
 TEST_F(TituloPagar, SimplificadoDesviadoParaSuaTela) {
     Dados().Titulo(705, 1, "P", QDate(2026, 11, 1), 100, u", LCTOSIMPLIFICADO"_s, u", 'S'"_s);
     QList<QVariantList> chamadas;

@@ -111,16 +111,8 @@ void TCadLctoTitPagarSimplificado::RegeneraParcela() {
     TParcela nova = linhas.front();
     const int pk = InteiroCampo(p, u"PK");
     if (ParcelaPossuiBaixas(pk)) nova.ValorEmAbertoParcela = ValorCampo(p, u"VALOREMABERTOPARCELA");
-    const bool mudouAprovado = ValorCampo(p, u"VALORTOTAL") != nova.ValorTotal ||
-                               DataCampo(p, u"DATAVENCIMENTO") != nova.DataVencimento ||
-                               InteiroCampo(p, u"FK_CONTACORRENTE") != nova.FK_ContaCorrente;
+    // the approval follows the amount, the due date and the account as in every título form
     GravaParcelasDataSet(p, {nova});
-    // an approval is given to an amount, a due date and an account (the database says the same)
-    if (TField* f = p.FindField(u"APROVADO"_s); f && mudouAprovado && f->AsString() != u"N"_s) {
-        p.Edit();
-        f->SetAsString(u"N"_s);
-        p.Post();
-    }
 }
 
 void TCadLctoTitPagarSimplificado::TrocaCampoParcela(const QString& Campo, int Anterior) {

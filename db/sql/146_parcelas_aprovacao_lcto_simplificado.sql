@@ -90,7 +90,7 @@ END^
 -- A new amount of a simplified entry's instalment that one paid row settled in full is what that
 -- row paid: the row settles the new amount, its payment and its settlement's total move by the
 -- difference (the bank movement follows the total).
-CREATE OR ALTER TRIGGER PARCPAGARRECEBER_LCTOSIMPLIFICADO FOR PARCPAGARRECEBER
+CREATE OR ALTER TRIGGER PARCPAGREC_LCTOSIMPLIFICADO FOR PARCPAGARRECEBER
 ACTIVE AFTER UPDATE POSITION 10
 AS
   DECLARE VARIABLE IPKLINHA INTEGER;

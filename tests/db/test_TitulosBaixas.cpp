@@ -601,7 +601,8 @@ TEST_F(TitulosBaixasTest, AprovacaoCaiQuandoValorVencimentoOuContaMudam) {
     for (const Caso& c : casos) {
         Sql("savepoint CASO");
         l_->Titulo(9001, "P", {"100.00"});
-        Sql("update PARCPAGARRECEBER set FK_CONTACORRENTE = 1 where PK = 90011");
+        Sql("update PARCPAGARRECEBER set FK_CONTACORRENTE = 1, APROVADO = 'N' where PK = 90011");
+        Sql("update PARCPAGARRECEBER set APROVADO = 'S' where PK = 90011");
         ASSERT_EQ(Le("select APROVADO from PARCPAGARRECEBER where PK = 90011"), (std::vector<Linha>{{"S"}}));
         Executa(*tr_, u"update PARCPAGARRECEBER set %1 where PK = 90011"_s.arg(QString::fromUtf8(c.set)));
         EXPECT_EQ(Le("select APROVADO from PARCPAGARRECEBER where PK = 90011"),
@@ -681,7 +682,7 @@ TEST_F(TitulosBaixasTest, LancamentoSimplificadoParcialOuComBaixaPosterior) {
     l_->Baixa(9001, "P", 1, 1, "2026-03-05", "40.00");
     l_->Linha(9001, 9001, 90011, "100.00", "40.00", "N");
     Sql("update PARCPAGARRECEBER set VALORPARCELA = 120.00, VALORTOTAL = 120.00 where PK = 90011");
-    EXPECT_EQ(Le("select VALORBAIXA from PARCELASPAGASBAIXA where PK = 9001"),
+    EXPECT_EQ(Le("select cast(VALORBAIXA as varchar(20)) from PARCELASPAGASBAIXA where PK = 9001"),
               (std::vector<Linha>{{"40.00"}}));
     EXPECT_EQ(l_->Aberto(90011), u"80.00"_s);
     // two payments: both undone, the latest first

@@ -184,7 +184,8 @@ TEST_F(BaixaPorCliente, IncluiLiquidadosRecebeSoOQueEstaAberto) {
     TSelBaixaTitulosPorCliente s(nullptr);
     MostraJanela(s);
     PosicionaCombo(s.DBLCBCliente, 100);
-    QTest::mouseClick(s.CBLiquidados, Qt::LeftButton);
+    s.CBLiquidados->setFocus();
+    QTest::keyClick(s.CBLiquidados, Qt::Key_Space);
     ASSERT_TRUE(s.CBLiquidados->isChecked());
     QTest::mouseClick(s.BtnPesquisa, Qt::LeftButton);
     ASSERT_EQ(apoiotitulos::Coluna(*s.cdsTitulos()), (QList<int>{61, 31, 21, 11}));

@@ -87,12 +87,13 @@ TSelAnaliseOrc::TSelAnaliseOrc(QWidget* Owner, const TDimensaoAnaliseOrc& Dimens
     : QDialog(Owner), dim_(Dimensao) {
     setObjectName(NomeForm);
     setWindowTitle(Caption);
-    // the active codes of the company or its group (classes: no group titles)
-    const QString sql =
-        u"Select T.PK, T.%1, T.DESCRICAO From %2 T Where T.ATIVO = 'S'%3 and "
-        "((:FK_GRUPOEMPRESAS <> 0 and T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS) or "
-        "(:FK_GRUPOEMPRESAS = 0 and T.FK_EMPRESAS = :FK_EMPRESAS)) and ClausulaLookup"_s.arg(
-            S(dim_.ColunaCodigo), S(dim_.Tabela), dim_.Classe ? u" and T.TITULOGRUPO = 'N'"_s : QString());
+    // the active codes of the company and of its group, both (classes: no group titles): a
+    // company of a group forecasts on either, as the forecast form offers them
+    const QString sql = u"Select T.PK, T.%1, T.DESCRICAO From %2 T Where T.ATIVO = 'S'%3 and "
+                        "(T.FK_EMPRESAS = :FK_EMPRESAS or (:FK_GRUPOEMPRESAS <> 0 and T.FK_GRUPOEMPRESAS = "
+                        ":FK_GRUPOEMPRESAS)) "
+                        "and ClausulaLookup"_s.arg(S(dim_.ColunaCodigo), S(dim_.Tabela),
+                                                   dim_.Classe ? u" and T.TITULOGRUPO = 'N'"_s : QString());
     DbLCCodigoInicial = NovoLookupSelecao(this, u"DbLCBCodigoInicial"_s, sql, S(dim_.ColunaCodigo), u"DESCRICAO"_s);
     DbLCCodigoFinal = NovoLookupSelecao(this, u"DbLCBCodigoFinal"_s, sql, S(dim_.ColunaCodigo), u"DESCRICAO"_s);
     Campos = new QFormLayout;

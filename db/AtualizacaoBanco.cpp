@@ -178,6 +178,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"059_sinais_periodo_conciliado", {"sql/138_planos_baixas.sql", "sql/145_sinais_periodo_conciliado.sql", "atualizacao/059_sinais_periodo_conciliado.sql"}, PodeRodarDeNovo(),
      {MovimentosNegativos, ChequesEmitidosNegativos, ChequesRecebidosNegativos, BaixasNegativas, ParcelasPagasNegativas,
       ParcelasNegativas, BoletosNegativos, VendasCartaoNegativas, ParcelasCartaoNegativas, RecebimentosCartaoNegativos}},
+    {"060_parcelas_aprovacao_lcto_simplificado", {"sql/146_parcelas_aprovacao_lcto_simplificado.sql", "atualizacao/060_parcelas_aprovacao_lcto_simplificado.sql"}, PodeRodarDeNovo(), {}},
     {"062_notas_empenho_entidade", {"sql/148_notas_empenho_entidade.sql"}, Restricao("UK_NOTAEMPENHO_ENTIDADE_NUMERO"), {}},
 };
 

@@ -17,6 +17,9 @@ TRecebimento DistribuiRecebimento(const std::vector<TLinhaSelecaoCliente>& Linha
         if (restante <= Currency()) break;
         if (!linha.Marcado) continue;
         const Currency aberto = Arredonda2(linha.VALOREMABERTOPARCELA);
+        // a settled line listed with "Inclui Liquidados" has nothing to receive: a row for it
+        // would settle a settled instalment, which the database refuses with the whole receipt
+        if (aberto <= Currency()) continue;
         TParcelaRecebida p;
         p.FK_PARCELAPAGARRECEBER = linha.PK;
         const bool parcial = aberto > restante;

@@ -165,6 +165,16 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
         fonteCheque_, u"FK_BANCOS"_s);
     DBLCBBancoCheque->Corvane()->Obrigatorio = true;
     fc->addRow(u"Banco"_s, DBLCBBancoCheque);
+    DBLCBEmitente =
+        CriaLookupBancario(GBCheque,
+                           {u"DBLCBEmitente"_s,
+                            u"Select E.PK, E.CODIGO, E.NOME From ENTIDADES E Where (E.FK_EMPRESAS = %1 or "
+                            u"E.FK_GRUPOEMPRESAS = %2) "
+                            "and coalesce(E.DESPESA, 'N') <> 'S' and ClausulaLookup"_s.arg(EmpresaAtual())
+                                .arg(Ambiente ? Ambiente->PkGrupoEmpresas : 0),
+                            u"E"_s, u"PK"_s, u"CODIGO"_s, u"NOME"_s, u"E.CODIGO;E.NOME"_s, u"Código;Nome"_s},
+                           fonteCheque_, u"FK_ENTIDADES"_s);
+    fc->addRow(u"Cód. Emitente"_s, DBLCBEmitente);
     TCamposCadastro ch(GBCheque, fc, fonteCheque_);
     // clang-format off
     DBECNumeroCheque  = ch.Campo<TCvDbEditChar>(u"DBECNumeroCheque"_s,  {}, u"CHEQUE"_s,           u"Nº Cheque"_s, Obrigatorio);
@@ -293,6 +303,16 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
             !cdsHistCheque_->EmEdicao())
             return;
         cdsHistCheque_->FieldByName(u"DATAOCORRENCIA")->SetAsDateTime(c->AsDateTime());
+    });
+    // the emitter chosen names the cheque: a third party's cheque carries its emitter's name
+    connect(fonteCheque_, &TDataSource::DataChange, this, [this](TField* c) {
+        if (!c || ajustando_ || !cdsCheque_->EmEdicao() || c->FieldName().toUpper() != u"FK_ENTIDADES"_s ||
+            c->AsInteger() == 0)
+            return;
+        auto q =
+            CriaConsultaGenerica(u"Select NOME From ENTIDADES Where PK = :PK"_s, {{u"PK"_s, c->AsInteger()}});
+        if (q->Abre() && !q->IsEmpty())
+            cdsCheque_->FieldByName(u"EMITENTE")->SetAsString(q->FieldByName(u"NOME")->AsString().left(40));
     });
     connect(BtnConfirma, &QPushButton::clicked, this, [this] { Confirma(); });
     connect(BtnCancela, &QPushButton::clicked, this, [this] { reject(); });
@@ -498,9 +518,15 @@ void TBaixaTitulosPorCliente::PreencheChequeCliente() {
         c.FieldByName(u"DATAPARADEPOSITO")->SetAsDateTime(data);
     }
     GravaValorCampo(c, u"VALOR", ValorCampo(*cdsBaixa_, u"VALORPAGOBAIXA"));
+    // the customer issued the cheque unless another emitter was chosen for it
+    if (c.FieldByName(u"FK_ENTIDADES")->AsInteger() == 0) {
+        const bool antes = ajustando_;
+        ajustando_ = true;
+        c.FieldByName(u"FK_ENTIDADES")->SetAsInteger(pkCliente_);
+        ajustando_ = antes;
+    }
     if (c.FieldByName(u"EMITENTE")->AsString().trimmed().isEmpty())
         c.FieldByName(u"EMITENTE")->SetAsString(nomeCliente_.left(40));
-    c.FieldByName(u"FK_ENTIDADES")->SetAsInteger(pkCliente_);
     c.FieldByName(u"FK_EMPRESAS")->SetAsInteger(EmpresaAtual());
     if (cdsHistCheque_->Active() && cdsHistCheque_->EmEdicao() && data != DataVazia)
         cdsHistCheque_->FieldByName(u"DATAOCORRENCIA")->SetAsDateTime(data);

@@ -43,6 +43,8 @@ public:
     TCvEditNum* ENValorRecebidoGrande;
     TCvEditNum* ENTroco;
     TCvDbLookupComboBox* DBLCBBancoCheque;
+    // the entity that issued the cheque: the customer unless a third party's cheque is received
+    TCvDbLookupComboBox* DBLCBEmitente;
     TCvDbEditChar *DBECNumeroCheque, *DBECAgencia, *DBECConta, *DBECEmitente;
     TCvDbEditDate *DBEDEmissaoCheque, *DBEDBomPara;
     QLineEdit* ECObservacao;

@@ -8,10 +8,11 @@
 #include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBar.h"
+#include "components/LibLookupsRateio.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesSistema.h"
-#include "components/LibLookupsRateio.h"
+#include "payables/CamposDataSet.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FeriadosServidor.h"
 #include "payables/ParcelasTitulo.h"
@@ -99,7 +100,19 @@ void TCadLctoTitPagarSimplificado::RegeneraParcela() {
         Mensagem(e.Message(), 1);
         return;
     }
-    SubstituiParcelasDataSet(*cdsParcTitulosPagarReceber(), linhas, u"G_PARCPAGARRECEBER"_s);
+    TClientDataSet& p = *cdsParcTitulosPagarReceber();
+    if (linhas.size() != 1 || p.RecordCount() != 1 || InteiroCampo(p, u"NUMERODAPARCELA") != 1) {
+        SubstituiParcelasDataSet(p, linhas, u"G_PARCPAGARRECEBER"_s);
+        return;
+    }
+    // The one instalment is rewritten in its own row: a paid entry's instalment carries its
+    // payment, which the database moves with the new amount; deleting and inserting it would
+    // take the payment's history away. What is left open of a paid instalment is the database's.
+    TParcela nova = linhas.front();
+    const int pk = InteiroCampo(p, u"PK");
+    if (ParcelaPossuiBaixas(pk)) nova.ValorEmAbertoParcela = ValorCampo(p, u"VALOREMABERTOPARCELA");
+    // the approval follows the amount, the due date and the account as in every título form
+    GravaParcelasDataSet(p, {nova});
 }
 
 void TCadLctoTitPagarSimplificado::TrocaCampoParcela(const QString& Campo, int Anterior) {

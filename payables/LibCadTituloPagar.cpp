@@ -307,6 +307,17 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
         ds.FieldByName(u"APROVADO"_s)->SetAsString(u"N"_s);
         if (TField* f = ds.FindField(u"CODIGODEBARRAS"_s)) f->SetAsString(u"N"_s);
     };
+    // An approval is given to an amount, a due date and an account: an approved instalment that
+    // changes any of them is shown as the database keeps it, no longer approved.
+    parcelas_->BeforePost = [](TClientDataSet& ds) {
+        TField* aprovado = ds.FindField(u"APROVADO"_s);
+        if (!aprovado || aprovado->AsString() != u"S"_s || aprovado->OldValue().toString() != u"S"_s) return;
+        for (const char16_t* c : {u"VALORPARCELA", u"VALORTOTAL", u"DATAVENCIMENTO", u"FK_CONTACORRENTE"})
+            if (const TField* f = ds.FindField(QString::fromUtf16(c)); f && f->Value() != f->OldValue()) {
+                aprovado->SetAsString(u"N"_s);
+                return;
+            }
+    };
 
     ToolBar->BotaoGrava->OnClick = [this](TCustomButton* b) {
         if (!VerificaGravacao()) b->InterrompeProcesso();
@@ -757,10 +768,15 @@ void TCadTituloPagarBase::AtualizaStatusParcelas() {
     const bool semAlteracoes = cds()->ChangeCount() == 0;
     for (a.First(); !a.Eof(); a.Next()) {
         if (!p.Locate(u"PK"_s, a.FieldByName(u"PK"_s)->AsInteger())) continue;
+        // the code goes with its text: the buttons decide by the code
         const QString status = a.FieldByName(u"DESCRICAOSTATUS"_s)->AsString();
-        if (p.FieldByName(u"STATUSATUAL"_s)->AsString() == status) continue;
+        const TField* codigo = a.FindField(u"FK_STATUS"_s);
+        TField* codigoParcela = p.FindField(u"FK_STATUS"_s);
+        const bool mudouCodigo = codigo && codigoParcela && codigoParcela->AsInteger() != codigo->AsInteger();
+        if (p.FieldByName(u"STATUSATUAL"_s)->AsString() == status && !mudouCodigo) continue;
         p.Edit();
         p.FieldByName(u"STATUSATUAL"_s)->SetAsString(status);
+        if (mudouCodigo) codigoParcela->SetAsInteger(codigo->AsInteger());
         p.Post();
     }
     a.Close();

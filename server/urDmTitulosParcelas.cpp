@@ -279,17 +279,18 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
     DependenciasParcelas(*this);
 
     TCvTransaction* ta = NovaTransacao(u"TrParcelasEmAberto"_s);
-    NovaQuery(u"QParcelasEmAberto"_s, ta,
-              u"select P.PK, P.NUMERODAPARCELA, SP.DESCRICAO as DESCRICAOSTATUS, T.FK_EMPRESAS\n"
-              "from PARCPAGARRECEBER P\n"
-              "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
-              "%1\n"
-              "where P.FK_TITULOPAGARRECEBER = :iPkTitulo\n"
-              "  and (:sRefresh = 'S'\n"
-              "    or (SA.FK_STATUS not in (8, 9, 11)\n"
-              "      and P.NUMERODAPARCELA is distinct from :iNumeroParcela\n"
-              "      and (:sPosteriores is distinct from 'S' or P.NUMERODAPARCELA > :iNumeroParcela)))\n"
-              "order by P.NUMERODAPARCELA, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
+    NovaQuery(
+        u"QParcelasEmAberto"_s, ta,
+        u"select P.PK, P.NUMERODAPARCELA, SP.DESCRICAO as DESCRICAOSTATUS, SA.FK_STATUS, T.FK_EMPRESAS\n"
+        "from PARCPAGARRECEBER P\n"
+        "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+        "%1\n"
+        "where P.FK_TITULOPAGARRECEBER = :iPkTitulo\n"
+        "  and (:sRefresh = 'S'\n"
+        "    or (SA.FK_STATUS not in (8, 9, 11)\n"
+        "      and P.NUMERODAPARCELA is distinct from :iNumeroParcela\n"
+        "      and (:sPosteriores is distinct from 'S' or P.NUMERODAPARCELA > :iNumeroParcela)))\n"
+        "order by P.NUMERODAPARCELA, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
     NovoProvider(u"dspParcelasEmAberto"_s);
 
     TCvQuery* ha = NovaQuery(u"QHistParcEmAberto"_s, th,

@@ -74,6 +74,39 @@ TEST_F(AnaliseOrcamentoTeste, SelecaoDoGraficoPassaCodigosDasLinhasPeriodoEBase)
     EXPECT_EQ(recebidos.EmissaoOuVcto, u"V"_s);
 }
 
+// A company of a group forecasts on its own codes and on the group's: the selections of the
+// charts and of the reports offer both, as the forecast form does, and no other company's.
+TEST_F(AnaliseOrcamentoTeste, EmpresaDoGrupoVeCodigosDoGrupoEDaEmpresa) {
+    Executa(
+        u"insert into AREAS (PK, FK_EMPRESAS, CODIGO, DESCRICAO, ATIVO) values (54, 1, 40, 'Loja', 'S')"_s);
+    Executa(
+        u"insert into AREAS (PK, FK_EMPRESAS, CODIGO, DESCRICAO, ATIVO) values (55, 3, 45, 'Avulsa', 'S')"_s);
+    Executa(
+        u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, TITULOGRUPO) "
+        "values (62, 1, '2.001', 'Despesa da matriz', 'S', 'N')"_s);
+    const auto oferecidos = [](TCvDbLookupComboBox* c) {
+        c->DropDown();
+        QStringList l;
+        TClientDataSet* ds = c->DataSetLookup();
+        for (ds->First(); !ds->Eof(); ds->Next())
+            l << ds->Fields(1)->AsString().trimmed();
+        c->FechaLista(false);
+        l.sort();
+        return l;
+    };
+    {
+        TSelGraficoAnaliseOrc f(nullptr, DimensaoAnaliseOrc(u"Areas"));
+        MostraJanela(f);
+        EXPECT_EQ(oferecidos(f.DbLCCodigoInicial), (QStringList{u"12"_s, u"30"_s, u"4"_s, u"40"_s}));
+        EXPECT_EQ(f.DbLCCodigoFinal->GetAsTextSemLiterais().trimmed(), u"40"_s);
+    }
+    {
+        TSelConAnaliseOrc f(nullptr, DimensaoAnaliseOrc(u"ClassFinanceira"));
+        MostraJanela(f);
+        EXPECT_EQ(oferecidos(f.DbLCCodigoFinal), (QStringList{u"1.001"_s, u"2.001"_s}));
+    }
+}
+
 TEST_F(AnaliseOrcamentoTeste, RelatorioParametrosETituloPorDimensao) {
     {
         TSelConAnaliseOrc f(nullptr, DimensaoAnaliseOrc(u"Areas"));

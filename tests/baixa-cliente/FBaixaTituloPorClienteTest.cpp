@@ -174,6 +174,37 @@ TEST_F(BaixaPorCliente, CemCinquentaOitenta) {
     EXPECT_EQ(Aberto(41), u"999.00"_s);
 }
 
+// "Inclui Liquidados" lists a settled instalment first, marked with the others: the receipt of
+// the open total settles the open ones and writes nothing for the settled one.
+TEST_F(BaixaPorCliente, IncluiLiquidadosRecebeSoOQueEstaAberto) {
+    Dados().Titulo(6, cenario::kMatriz, "R", QDate(2026, 2, 1));
+    Parcela(61, "R", u"40"_s, QDate::currentDate().addDays(5));
+    Dados().Baixa(9060, cenario::kMatriz, "R", QDate(2026, 3, 2));
+    Dados().Paga(9061, 9060, 61, u"40"_s, u"40"_s, true);
+    TSelBaixaTitulosPorCliente s(nullptr);
+    MostraJanela(s);
+    PosicionaCombo(s.DBLCBCliente, 100);
+    s.CBLiquidados->setFocus();
+    QTest::keyClick(s.CBLiquidados, Qt::Key_Space);
+    ASSERT_TRUE(s.CBLiquidados->isChecked());
+    QTest::mouseClick(s.BtnPesquisa, Qt::LeftButton);
+    ASSERT_EQ(apoiotitulos::Coluna(*s.cdsTitulos()), (QList<int>{61, 31, 21, 11}));
+    ASSERT_EQ(s.TotalSelecionado(), Rs("230.00"));
+    TBaixaTitulosPorCliente r(nullptr, 100, u"ACME LTDA"_s, *s.cdsTitulos(), s.TotalSelecionado());
+    ASSERT_TRUE(r.Inicia());
+    Dinheiro(r, "230.00", "10.00", "220.00");
+    ASSERT_TRUE(r.Confirma()) << Textos.join(u" | "_s).toStdString();
+    const int b = Conta(u"select max(PK) from BAIXAPAGARRECEBER where PK <> 9060"_s);
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1"_s.arg(b)), 3);
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = 61"_s), 1);
+    // the discount went to the first open line, not to the settled one
+    EXPECT_EQ(Linha(b, 31), u"100.00 100.00 10.00 90.00 S"_s);
+    EXPECT_EQ(Dinheiro2(u"VALORPAGOBAIXA"_s, u"BAIXAPAGARRECEBER"_s, b), u"220.00"_s);
+    EXPECT_EQ(Conservacao(b), QString());
+    for (int parcela : {31, 21, 11})
+        EXPECT_EQ(Aberto(parcela), u"0.00"_s) << parcela;
+}
+
 TEST_F(BaixaPorCliente, ValorPagoIgualAoMarcadoLiquidaTudoEDesmarcadaFicaIntacta) {
     auto s = Selecao();
     Desmarca(*s, 21);
@@ -271,6 +302,57 @@ TEST_F(BaixaPorCliente, ChequeSegueADataDePagamento) {
               "and FK_STATUSCHEQUE = 1"_s.arg(cheque)
                   .arg(d)),
         1);
+}
+
+// A third party's cheque: the emitter chosen in its lookup (typed code and Tab) names the cheque
+// and is the entity saved with it; the customer stays the default of a cheque of its own.
+TEST_F(BaixaPorCliente, ChequeDeTerceiroLigadoAoEmitente) {
+    Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, DESPESA) values (106, 106, "
+            "'SO DESPESA', 1, 'S')"_s);
+    auto s = Selecao();
+    TBaixaTitulosPorCliente r(nullptr, 100, u"ACME LTDA"_s, *s->cdsTitulos(), s->TotalSelecionado());
+    ASSERT_TRUE(r.Inicia());
+    MostraJanela(r);
+    TClientDataSet& b = *r.cdsBaixaTituloReceber();
+    b.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
+    QApplication::processEvents();
+    TClientDataSet& c = *r.cdsControleCheque();
+    ASSERT_FALSE(c.IsEmpty());
+    EXPECT_EQ(c.FieldByName(u"FK_ENTIDADES")->AsInteger(), 100);
+    EXPECT_EQ(c.FieldByName(u"EMITENTE")->AsString(), u"ACME LTDA"_s);
+    ASSERT_TRUE(r.DBLCBEmitente->isVisibleTo(&r));
+    // an expense entity issues no cheque: not offered
+    r.DBLCBEmitente->DropDown();
+    QList<int> oferecidos;
+    TClientDataSet* ds = r.DBLCBEmitente->DataSetLookup();
+    for (ds->First(); !ds->Eof(); ds->Next())
+        oferecidos << ds->FieldByName(u"PK")->AsInteger();
+    r.DBLCBEmitente->FechaLista(false);
+    EXPECT_TRUE(oferecidos.contains(101));
+    EXPECT_FALSE(oferecidos.contains(106));
+    r.DBLCBEmitente->SetFocus();
+    QApplication::processEvents();
+    r.DBLCBEmitente->Edit()->selectAll();
+    QTest::keyClicks(r.DBLCBEmitente->Edit(), u"101"_s);
+    QTest::keyClick(r.DBLCBEmitente->Edit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(c.FieldByName(u"FK_ENTIDADES")->AsInteger(), 101);
+    EXPECT_EQ(c.FieldByName(u"EMITENTE")->AsString(), u"BETA SA"_s);
+    c.FieldByName(u"FK_BANCOS")->SetAsInteger(1);
+    c.FieldByName(u"CHEQUE")->SetAsString(u"000777"_s);
+    c.FieldByName(u"AGENCIA")->SetAsString(u"0002"_s);
+    c.FieldByName(u"CONTA")->SetAsString(u"8888"_s);
+    ASSERT_TRUE(r.Confirma()) << Textos.join(u" | "_s).toStdString();
+    const int baixa = UnicaBaixa();
+    EXPECT_EQ(
+        Valor(u"select FK_ENTIDADES || ' ' || EMITENTE from CONTROLECHEQUE where FK_BAIXAPAGARRECEBER = %1"_s
+                  .arg(baixa))
+            .toString(),
+        u"101 BETA SA"_s);
+    // the paid rows stay the customer's
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1 and "
+                    "FK_ENTIDADES <> 100"_s.arg(baixa)),
+              0);
 }
 
 // A credit-card sale carries what is paid after the discount, is not in the cash register, and

@@ -581,6 +581,135 @@ TEST_F(TitulosBaixasTest, ParcelaForaDeAbertoOuAlteradaERecusada) {
         u"A parcela a baixar não existe mais: foi excluída por outro usuário. Consulte os títulos novamente."_s);
 }
 
+// An approval is given to an amount, a due date and an account: changing any of them takes it
+// away, whoever writes the change; other columns keep it, and the approval list, which approves
+// and assigns the account in one update, approves.
+TEST_F(TitulosBaixasTest, AprovacaoCaiQuandoValorVencimentoOuContaMudam) {
+    struct Caso {
+        const char* nome;
+        const char* set;
+        const char* aprovado;
+    };
+    const Caso casos[] = {
+        {"value raised", "VALORPARCELA = 500.00, VALORTOTAL = 500.00, VALOREMABERTOPARCELA = 500.00", "N"},
+        {"total alone", "VALORTOTAL = 90.00", "N"},
+        {"due date", "DATAVENCIMENTO = '2026-03-11'", "N"},
+        {"account", "FK_CONTACORRENTE = 2", "N"},
+        {"account cleared", "FK_CONTACORRENTE = null", "N"},
+        {"observation", "OBSERVACAO = 'NOTA', DOCUMENTOPARCELA = 'X1'", "S"},
+        {"same values written again",
+         "VALORTOTAL = 100.00, DATAVENCIMENTO = '2026-03-10', FK_CONTACORRENTE = 1", "S"},
+        {"a client that keeps 'S' while raising", "APROVADO = 'S', VALORPARCELA = 100.01", "N"},
+        {"withdrawn by hand", "APROVADO = 'N'", "N"},
+    };
+    for (const Caso& c : casos) {
+        Sql("savepoint CASO");
+        l_->Titulo(9001, "P", {"100.00"});
+        Sql("update PARCPAGARRECEBER set FK_CONTACORRENTE = 1, APROVADO = 'N' where PK = 90011");
+        Sql("update PARCPAGARRECEBER set APROVADO = 'S' where PK = 90011");
+        ASSERT_EQ(Le("select APROVADO from PARCPAGARRECEBER where PK = 90011"), (std::vector<Linha>{{"S"}}));
+        Executa(*tr_, u"update PARCPAGARRECEBER set %1 where PK = 90011"_s.arg(QString::fromUtf8(c.set)));
+        EXPECT_EQ(Le("select APROVADO from PARCPAGARRECEBER where PK = 90011"),
+                  (std::vector<Linha>{{c.aprovado}}))
+            << c.nome;
+        Sql("rollback to savepoint CASO");
+    }
+    // the approval list: an instalment not approved is approved with the account it is paid from
+    l_->Titulo(9001, "P", {"100.00"});
+    Sql("update PARCPAGARRECEBER set APROVADO = 'N' where PK = 90011");
+    Sql("update PARCPAGARRECEBER set APROVADO = 'S', FK_CONTACORRENTE = 2, DATAVENCIMENTO = '2026-03-12' "
+        "where PK = 90011");
+    EXPECT_EQ(Le("select APROVADO, FK_CONTACORRENTE from PARCPAGARRECEBER where PK = 90011"),
+              (std::vector<Linha>{{"S", "2"}}));
+}
+
+// A simplified payable is paid in one go and corrected through its own entry: the new amount of
+// its instalment is the new amount of the payment that settled it (row, settlement total and bank
+// movement); deleting the entry undoes its payment, and a settlement left with no row goes too.
+TEST_F(TitulosBaixasTest, LancamentoSimplificadoPagoCorrigidoEExcluido) {
+    const auto pagamento = [this](int baixa) {
+        return Le("select L.VALORPARCELA || ' ' || L.VALORPARCELAPAGO || ' ' || L.VALORBAIXA || ' ' || "
+                  "L.BAIXATOTAL || ' ' || B.VALORPAGOBAIXA from PARCELASPAGASBAIXA L "
+                  "join BAIXAPAGARRECEBER B on B.PK = L.FK_BAIXAPAGARRECEBER where B.PK = :B order by L.PK",
+                  {baixa});
+    };
+    l_->Titulo(9001, "P", {"100.00"}, 0, "100.00");
+    Sql("update TITULOPAGARRECEBER set LCTOSIMPLIFICADO = 'S', VALORTOTAL = 100.00 where PK = 9001");
+    l_->Baixa(9001, "P", 1, 1, "2026-03-05", "100.00");
+    l_->Linha(9001, 9001, 90011, "100.00", "100.00", "S");
+    ASSERT_EQ(l_->Status(90011), u"11"_s);
+
+    // 100,00 typed for 120,00: the instalment is rewritten in its row, the payment follows
+    Sql("update PARCPAGARRECEBER set VALORPARCELA = 120.00, VALORTOTAL = 120.00, DOCUMENTOPARCELA = "
+        "'T9001-1/1' "
+        "where PK = 90011");
+    EXPECT_EQ(pagamento(9001), (std::vector<Linha>{{"120.00 120.00 120.00 S 120.00"}}));
+    EXPECT_EQ(l_->Movimentos(9001),
+              (std::vector<Linha>{{"D", "120.00", "2026-03-05", "B9001", "BAIXA 9001", "1"}}));
+    EXPECT_EQ(l_->Aberto(90011), u"0.00"_s);
+    EXPECT_EQ(l_->Status(90011), u"11"_s);
+    // and down to 80,00
+    Sql("update PARCPAGARRECEBER set VALORPARCELA = 80.00, VALORTOTAL = 80.00 where PK = 90011");
+    EXPECT_EQ(pagamento(9001), (std::vector<Linha>{{"80.00 80.00 80.00 S 80.00"}}));
+    EXPECT_EQ(l_->Movimentos(9001)[0][1], u"80.00"_s);
+
+    // a settlement that also pays an ordinary payable keeps that one when the entry is deleted
+    l_->Titulo(9002, "P", {"50.00"});
+    Sql("update BAIXAPAGARRECEBER set VALORPAGOBAIXA = 130.00 where PK = 9001");
+    l_->Linha(9002, 9001, 90021, "50.00", "50.00", "S");
+    Sql("delete from TITULOPAGARRECEBER where PK = 9001");
+    EXPECT_EQ(Le("select count(*) from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = 9001"),
+              (std::vector<Linha>{{"0"}}));
+    EXPECT_EQ(pagamento(9001), (std::vector<Linha>{{"50.00 50.00 50.00 S 50.00"}}));
+    EXPECT_EQ(l_->Movimentos(9001)[0][1], u"50.00"_s);
+    EXPECT_EQ(l_->Status(90021), u"11"_s);
+
+    // an entry whose settlement pays only it: the settlement and its movement go along
+    l_->Titulo(9003, "P", {"70.00"}, 0, "70.00");
+    Sql("update TITULOPAGARRECEBER set LCTOSIMPLIFICADO = 'S', VALORTOTAL = 70.00 where PK = 9003");
+    l_->Baixa(9003, "P", 1, 1, "2026-03-06", "70.00");
+    l_->Linha(9003, 9003, 90031, "70.00", "70.00", "S");
+    // deleting its instalment alone (a packet that deletes the details first) undoes it the same way
+    Sql("delete from PARCPAGARRECEBER where PK = 90031");
+    Sql("delete from TITULOPAGARRECEBER where PK = 9003");
+    EXPECT_EQ(Le("select count(*) from BAIXAPAGARRECEBER where PK = 9003"), (std::vector<Linha>{{"0"}}));
+    EXPECT_TRUE(l_->Movimentos(9003).empty());
+    EXPECT_EQ(Le("select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 90031"),
+              (std::vector<Linha>{{"0"}}));
+}
+
+// A partly paid simplified entry: a new amount only changes what is left open; a later settlement
+// of the instalment still refuses the deletion of the entry, naming the instalment.
+TEST_F(TitulosBaixasTest, LancamentoSimplificadoParcialOuComBaixaPosterior) {
+    l_->Titulo(9001, "P", {"100.00"}, 0, "100.00");
+    Sql("update TITULOPAGARRECEBER set LCTOSIMPLIFICADO = 'S', VALORTOTAL = 100.00 where PK = 9001");
+    l_->Baixa(9001, "P", 1, 1, "2026-03-05", "40.00");
+    l_->Linha(9001, 9001, 90011, "100.00", "40.00", "N");
+    Sql("update PARCPAGARRECEBER set VALORPARCELA = 120.00, VALORTOTAL = 120.00 where PK = 90011");
+    EXPECT_EQ(Le("select cast(VALORBAIXA as varchar(20)) from PARCELASPAGASBAIXA where PK = 9001"),
+              (std::vector<Linha>{{"40.00"}}));
+    EXPECT_EQ(l_->Aberto(90011), u"80.00"_s);
+    // two payments: both undone, the latest first
+    l_->Baixa(9002, "P", 1, 1, "2026-03-06", "80.00");
+    l_->Linha(9002, 9002, 90011, "80.00", "80.00", "S");
+    Sql("delete from TITULOPAGARRECEBER where PK = 9001");
+    EXPECT_EQ(Le("select count(*) from BAIXAPAGARRECEBER where PK in (9001, 9002)"),
+              (std::vector<Linha>{{"0"}}));
+}
+
+// An ordinary instalment with paid rows is never deleted, and the refusal names it, whether the
+// instalment or its título is deleted.
+TEST_F(TitulosBaixasTest, ParcelaPagaNaoExcluidaComODocumentoNomeado) {
+    l_->Titulo(9001, "P", {"100.00"});
+    l_->Baixa(9001, "P", 1, 1, "2026-03-05", "100.00");
+    l_->Linha(9001, 9001, 90011, "100.00", "100.00", "S");
+    const QString recusa =
+        u"As ocorrências de baixa da parcela T9001/1 são registradas pelas próprias baixas."_s;
+    EXPECT_EQ(Recusa(*tr_, u"delete from PARCPAGARRECEBER where PK = 90011"_s), recusa);
+    EXPECT_EQ(Recusa(*tr_, u"delete from TITULOPAGARRECEBER where PK = 9001"_s), recusa);
+    EXPECT_EQ(Le("select count(*) from PARCELASPAGASBAIXA where PK = 9001"), (std::vector<Linha>{{"1"}}));
+}
+
 // Open value and settlement occurrences are the database's once the instalment has paid rows.
 TEST_F(TitulosBaixasTest, ClienteNaoGravaValorEmAbertoNemOcorrenciaDeBaixa) {
     l_->Titulo(9001, "P", {"100.00", "100.00"});

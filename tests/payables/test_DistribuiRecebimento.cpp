@@ -93,6 +93,28 @@ TEST(DistribuiRecebimento, CreditAddsTheDiscountOnce) {
             "60.00");
 }
 
+// "Inclui Liquidados" lists settled lines (nothing open) marked like the others, before, between
+// and after the open ones: no row is written for them, and the amount and the discount reach the
+// open lines as if the settled ones were not listed.
+TEST(DistribuiRecebimento, SettledLinesAreSkipped) {
+    const std::vector<TLinhaSelecaoCliente> linhas = {
+        {31, Rs("0.00")}, {1, Rs("100.00")}, {32, Rs("0.00")}, {2, Rs("50.00")}, {33, Rs("0.00")}};
+    Confere(DistribuiRecebimento(linhas, Rs("150.00"), Rs("10.00"), 1),
+            {{1, "90.00", "100.00", "100.00", "10.00", true}, {2, "50.00", "50.00", "50.00", "0.00", true}},
+            "140.00");
+    // the amount runs out on an open line: a settled line after it changes nothing
+    Confere(DistribuiRecebimento(linhas, Rs("120.00"), Rs("0.00"), 1),
+            {{1, "100.00", "100.00", "100.00", "0.00", true}, {2, "20.00", "20.00", "50.00", "0.00", false}},
+            "120.00");
+    // a credit whose discount would have gone to a settled first line
+    Confere(DistribuiRecebimento(linhas, Rs("60.00"), Rs("10.00"), 11),
+            {{1, "60.00", "70.00", "100.00", "10.00", false}}, "60.00");
+    // only settled lines: nothing to receive, and a discount has nowhere to go
+    const std::vector<TLinhaSelecaoCliente> liquidadas = {{31, Rs("0.00")}, {32, Rs("0.00")}};
+    EXPECT_TRUE(DistribuiRecebimento(liquidadas, Rs("10.00"), Rs("0.00"), 1).Linhas.empty());
+    EXPECT_THROW(DistribuiRecebimento(liquidadas, Rs("10.00"), Rs("5.00"), 1), Exception);
+}
+
 // Receipts whose discount is nearly all the amount, or a credit whose discount outruns the first
 // line: every cent of the receipt and of the discount lands on a row.
 TEST(DistribuiRecebimento, ConservesTheReceiptToTheCent) {

@@ -4,6 +4,9 @@
 #include "FixtureTitulosPagar.h"
 #include "payables/ParcelasTitulo.h"
 
+#include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditNum.h"
+
 #include <QTabWidget>
 
 using namespace Qt::StringLiterals;
@@ -113,6 +116,75 @@ TEST_F(LctoSimplificado, MudancaDaEmissaoMoveAParcela) {
     EXPECT_EQ(p.FieldByName(u"DATAVENCIMENTO"_s)->AsDateTime(), vencimento + 4);
     // 2027-03-05 is a Friday: a business day, its own forecast
     EXPECT_EQ(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime(), EncodeDate(2027, 3, 5));
+}
+
+// A paid entry, as the payable settlement form sends it here ("Altera" as action 2, "Exclue" as
+// action 3): the wrong amount typed over is saved, the payment following the new
+// amount to the cent (paid row, settlement total, bank movement), the instalment still settled;
+// then the entry is deleted with its payment.
+TEST_F(LctoSimplificado, EntradaPagaCorrigidaEExcluidaPeloFormulario) {
+    Dados().Titulo(760, 1, "P", QDate(2026, 11, 1), 100, u", LCTOSIMPLIFICADO, FK_CONTACORRENTE"_s,
+                   u", 'S', 1"_s);
+    Executa(u"update TITULOPAGARRECEBER set VALORORIGINAL = 100, VALORTOTAL = 100, QUANTIDADEPARCELAS = 1 "
+            "where PK = 760"_s);
+    Dados().Parcela(7601, 760, 1, QDate(2026, 11, 1), u"100"_s, {}, u", FK_CONTACORRENTE, NUMERODOCUMENTO"_s,
+                    u", 1, 'T760-1/1'"_s);
+    Executa(u"update PARCPAGARRECEBER set DOCUMENTOPARCELA = 'T760-1/1' where PK = 7601"_s);
+    Dados().Baixa(7610, 1, "P", QDate(2026, 11, 3));
+    Dados().Paga(7611, 7610, 7601, u"100"_s, u"100"_s, true);
+    Executa(u"update BAIXAPAGARRECEBER set SUPRIMEINSERTMVTOBANCO = 'N', FK_CONTACORRENTE = 1, "
+            "FK_TIPOPAGAMENTORECEBIMENTO = 1 where PK = 7610"_s);
+    const auto pagamento = [this] {
+        return Valor(u"select L.VALORPARCELAPAGO || ' ' || L.VALORBAIXA || ' ' || B.VALORPAGOBAIXA || ' ' || "
+                     "(select sum(M.VALOR) from MOVTOCONTACORRENTE M where M.FK_BAIXAPAGARRECEBER = B.PK) || "
+                     "' ' || "
+                     "(select FK_STATUS from PROC_STATUSATUALPARCTITULO(L.FK_PARCELAPAGARRECEBER)) "
+                     "from PARCELASPAGASBAIXA L join BAIXAPAGARRECEBER B on B.PK = L.FK_BAIXAPAGARRECEBER "
+                     "where L.PK = 7611"_s)
+            .toString();
+    };
+    ASSERT_EQ(pagamento(), u"100.00 100.00 100.00 100.00 11"_s);
+    {
+        auto f = std::make_unique<TCadLctoTitPagarSimplificado>(nullptr);
+        f->Acao = 2;
+        ASSERT_TRUE(f->Inicializa(760));
+        MostraJanela(*f);
+        QApplication::processEvents();
+        ASSERT_EQ(f->ToolBar->Estado, 2);
+        f->DBENValorOriginal->setFocus();
+        QApplication::processEvents();
+        f->DBENValorOriginal->selectAll();
+        QTest::keyClicks(f->DBENValorOriginal, u"120,00"_s);
+        QTest::keyClick(f->DBENValorOriginal, Qt::Key_Tab);
+        QApplication::processEvents();
+        TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+        ASSERT_EQ(p.RecordCount(), 1);
+        // the same instalment, rewritten
+        EXPECT_EQ(p.FieldByName(u"PK"_s)->AsInteger(), 7601);
+        EXPECT_EQ(Texto(p.FieldByName(u"VALORTOTAL"_s)->AsCurrency()), u"120.00"_s);
+        Textos.clear();
+        QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+        ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    }
+    EXPECT_EQ(pagamento(), u"120.00 120.00 120.00 120.00 11"_s);
+    EXPECT_EQ(Valor(u"select DOCUMENTOPARCELA || ' ' || VALORTOTAL || ' ' || VALOREMABERTOPARCELA "
+                    "from PARCPAGARRECEBER where PK = 7601"_s)
+                  .toString(),
+              u"T760-1/1 120.00 0.00"_s);
+    EXPECT_EQ(
+        Valor(u"select DOCUMENTO || ' ' || VALORTOTAL from TITULOPAGARRECEBER where PK = 760"_s).toString(),
+        u"T760 120.00"_s);
+
+    auto f = std::make_unique<TCadLctoTitPagarSimplificado>(nullptr);
+    f->Acao = 3;
+    ASSERT_TRUE(f->Inicializa(760));
+    Textos.clear();
+    MostraJanela(*f);
+    QApplication::processEvents();
+    EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 760"_s), 0)
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 7610"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 7610"_s), 0);
 }
 
 TEST_F(LctoSimplificado, AcaoSoNaPrimeiraAtivacao) {

@@ -380,6 +380,67 @@ TEST_F(TituloPagar, BaixaEHistoricoPeloNomeDaAbertura) {
     RemoveAbertura(u"AbreBaixaTitPagarSimpl"_s);
 }
 
+// An approved instalment of 100,00 raised to 500,00 in the título form is saved no longer
+// approved (an amount nobody approved cannot be paid); the form shows what was saved and saves
+// again without taking its own copy for another user's change.
+TEST_F(TituloPagar, ParcelaAprovadaAlteradaPerdeAAprovacao) {
+    auto f = Abre();
+    Novo(*f, u"NF80"_s, "100.00", 1);
+    Classifica(*f);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    const int pk = Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = 'NF80'"_s);
+    Executa(u"update PARCPAGARRECEBER set APROVADO = 'S' where FK_TITULOPAGARRECEBER = %1"_s.arg(pk));
+    f.reset();
+    f = Abre(pk);
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    ASSERT_EQ(p.FieldByName(u"APROVADO"_s)->AsString(), u"S"_s);
+    QTest::mouseClick(f->ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 2) << Textos.join(u" | "_s).toStdString();
+    AlteraParcela(*f, 1, "VALORPARCELA", "500.00");
+    EXPECT_EQ(p.FieldByName(u"APROVADO"_s)->AsString(), u"N"_s);
+    QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    EXPECT_EQ(
+        Valor(u"select APROVADO || ' ' || VALORTOTAL from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1"_s
+                  .arg(pk))
+            .toString(),
+        u"N 500.00"_s);
+    QTest::mouseClick(f->ToolBar->BotaoAltera, Qt::LeftButton);
+    f->cds()->FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"COMPRA CORRIGIDA"_s);
+    QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+}
+
+// After "Baixa parcela" settled the instalment, its status code is refreshed with its text: a
+// second click refuses instead of opening the settlement again.
+TEST_F(TituloPagar, BaixaParcelaAtualizaOCodigoDoStatus) {
+    Dados().Titulo(706, 1, "P", QDate(2026, 11, 1), 100);
+    Dados().Parcela(716, 706, 1, QDate(2026, 12, 1), u"100"_s);
+    int chamadas = 0;
+    RegistraAbertura(u"AbreBaixaTitPagarSimpl"_s, [&](QWidget*, const QVariantList&) {
+        ++chamadas;
+        // the settlement paid the whole instalment
+        Dados().Baixa(7060, 1, "P", QDate(2026, 11, 5));
+        Dados().Paga(7061, 7060, 716, u"100"_s, u"100"_s, true);
+        return QVariant();
+    });
+    auto f = Abre(706);
+    MostraJanela(*f);
+    ASSERT_TRUE(f->BtnBaixa->isEnabled());
+    QTest::mouseClick(f->BtnBaixa, Qt::LeftButton);
+    EXPECT_EQ(chamadas, 1);
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    EXPECT_EQ(p.FieldByName(u"FK_STATUS"_s)->AsInteger(), 11);
+    EXPECT_EQ(p.FieldByName(u"STATUSATUAL"_s)->AsString(), u"Liquidado"_s);
+    EXPECT_EQ(f->cds()->ChangeCount(), 0);
+    Textos.clear();
+    QTest::mouseClick(f->BtnBaixa, Qt::LeftButton);
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_EQ(Textos, QStringList{u"Baixa não permitida parcela Liquidado"_s});
+    RemoveAbertura(u"AbreBaixaTitPagarSimpl"_s);
+}
+
 TEST_F(TituloPagar, SimplificadoDesviadoParaSuaTela) {
     Dados().Titulo(705, 1, "P", QDate(2026, 11, 1), 100, u", LCTOSIMPLIFICADO"_s, u", 'S'"_s);
     QList<QVariantList> chamadas;

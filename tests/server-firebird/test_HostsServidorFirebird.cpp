@@ -229,6 +229,31 @@ TEST(HostsServidorFirebird, TwoHostsServeOneDatabase) {
     EXPECT_EQ(b.Para(), 0) << b.Saida().toStdString();
 }
 
+// The upgrade while a host still serves the database (one clerk logged in): refused before any
+// change, naming the attachments and where they come from; once the host stops, it runs.
+TEST(HostsServidorFirebird, UpgradeWhileAHostServesIsRefusedBeforeAnyChange) {
+    REQUER_SERVIDOR_FIREBIRD();
+    TServidorFirebird fb;
+    const QString banco = fb.Conexao(u"LUMETRA.FDB"_s);
+    THost a(banco, fb.Usuario(), fb.Senha());
+    const Saida criacao = Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s, u"--config"_s, a.Ini()});
+    ASSERT_EQ(criacao.codigo, 0) << criacao.texto.toStdString();
+    ASSERT_TRUE(a.Inicia()) << a.Saida().toStdString();
+    EXPECT_EQ(NomePais(a.Paises(u"DEMO"_s, u"DEMO"_s), 1), u"Brasil"_s);
+
+    const Saida recusa = Executa(kAdmin, {u"upgrade"_s, u"--config"_s, a.Ini()});
+    EXPECT_EQ(recusa.codigo, 1) << recusa.texto.toStdString();
+    EXPECT_TRUE(recusa.texto.contains(u"O banco de dados não foi atualizado: há "_s)) << recusa.texto.toStdString();
+    EXPECT_TRUE(recusa.texto.contains(u" de 127.0.0.1, programa scktsrvr"_s)) << recusa.texto.toStdString();
+    EXPECT_FALSE(recusa.texto.contains(u"Passo "_s)) << recusa.texto.toStdString();
+    EXPECT_FALSE(recusa.texto.contains(u"Formulários acrescentados"_s)) << recusa.texto.toStdString();
+
+    EXPECT_EQ(a.Para(), 0) << a.Saida().toStdString();
+    const Saida atualiza = Executa(kAdmin, {u"upgrade"_s, u"--config"_s, a.Ini()});
+    EXPECT_EQ(atualiza.codigo, 0) << atualiza.texto.toStdString();
+    EXPECT_TRUE(atualiza.texto.contains(u"já estava atualizado"_s)) << atualiza.texto.toStdString();
+}
+
 // A host whose configuration has a password the Firebird server does not know lets nobody in.
 TEST(HostsServidorFirebird, WrongDatabasePasswordRefusesTheLogin) {
     REQUER_SERVIDOR_FIREBIRD();

@@ -249,7 +249,9 @@ QStringList OutrasConexoes(TCvDataBase& db) {
     QStringList conexoes;
     for (q.Open(); !q.Eof(); q.Next()) {
         const QString usuario = q.Fields(0).AsString();
-        const QString endereco = q.Fields(1).IsNull() ? QString() : q.Fields(1).AsString();
+        // the machine, without the port the connection happens to use ("10.0.0.5/51234")
+        QString endereco = q.Fields(1).IsNull() ? QString() : q.Fields(1).AsString();
+        if (const qsizetype barra = endereco.lastIndexOf(u'/'); barra > 0) endereco.truncate(barra);
         QString programa = q.Fields(2).IsNull() ? QString() : q.Fields(2).AsString();
         programa = programa.mid(programa.lastIndexOf(u'/') + 1);
         programa = programa.mid(programa.lastIndexOf(u'\\') + 1);

@@ -119,7 +119,7 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
                 ->FieldByName(u"DESCRICAOTIPOCONTA")
                 ->SetAsString(tipos.FieldByName(u"DESCRICAO")->AsString());
     };
-    AdicionaCampo(u"Tipo Conta"_s, DbLCBTipoConta);
+    AdicionaCampo(u"Tipo Conta"_s, ComDescricao(PanelDados, DbLCBTipoConta));
 
     // clang-format off
     DbECIdentificacaoEmpresa    = c.Campo<TCvDbEditChar>( u"DbECIdentificacaoEmpresa"_s,    {},              u"IDENTIFICACAOEMPRESA"_s,    u"Identificação Empresa"_s);
@@ -185,7 +185,7 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
     DbLCBTipoChavePix->CampoOrdenacao = u"T.PK"_s;
     DbLCBTipoChavePix->Corvane()->Obrigatorio = true;
     DbLCBTipoChavePix->OnAfterDisplayEdits = [this](QObject*) { AplicaTipoChavePix(); };
-    AdicionaCampo(u"Tipo Chave PIX"_s, DbLCBTipoChavePix);
+    AdicionaCampo(u"Tipo Chave PIX"_s, ComDescricao(PanelDados, DbLCBTipoChavePix));
     // clang-format off
     DbECChavePix = c.Campo<TCvDbEditChar>( u"DbECChavePix"_s, {}, u"CHAVEPIX"_s, u"Chave PIX"_s);
     DbCBAtivo    = c.Campo<TCvDbCheckBox>( u"DbCBAtivo"_s,    {}, u"ATIVO"_s,    u"Ativo"_s);

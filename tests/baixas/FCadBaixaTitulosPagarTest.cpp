@@ -4,10 +4,12 @@
 #include "components/CLibCheckBox.h"
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
@@ -237,6 +239,20 @@ TEST_F(BaixaPagar, ValoresIniciaisEHistoricoPadrao) {
     EXPECT_EQ(h.FieldByName(u"FK_USUARIO")->AsInteger(), cenario::kPkMaria);
     EXPECT_EQ(h.FieldByName(u"DESCRICAOHISTORICO")->AsString(), u"PAGAMENTO DE TITULO(S)"_s);
     EXPECT_EQ(f->DataBaixaPadrao, Date());
+}
+
+// A standard history chosen for the settlement: the field shows its code and, beside it, its name.
+TEST_F(BaixaPagar, HistoricoComSeuNome) {
+    Executa(u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) values (9402, %1, 2, "
+            "'PAGAMENTO A FORNECEDOR')"_s.arg(cenario::kMatriz));
+    auto f = Abre();
+    f->resize(1366, 768);
+    NovaBaixa(*f, QDate(2026, 3, 10), 0);
+    f->DbLCBHistorico->AtribuiChave(9402);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_HISTORICOS")->AsInteger(), 9402);
+    EXPECT_EQ(f->DbLCBHistorico->GetAsTextSemLiterais().trimmed(), u"2"_s);
+    EXPECT_EQ(f->ECHistorico->text(), u"PAGAMENTO A FORNECEDOR"_s);
+    EXPECT_FALSE(f->ECHistorico->visibleRegion().isEmpty());
 }
 
 TEST_F(BaixaPagar, MensagensDoFormulario) {

@@ -358,6 +358,30 @@ TEST_F(Cadastros, RegiaoComCodigoJaUsadoNaEmpresaRecusada) {
               1);
 }
 
+// Regions without a code, typed one after the other as a clerk does (Alt+I, the description,
+// Alt+G): an empty code is not a code, so neither is compared with the other, and both are kept.
+TEST_F(Cadastros, RegioesSemCodigoNaoSaoRepetidas) {
+    auto f = Abre<TCadRegiao>();
+    f->resize(800, 500);
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f.get(), 1000);
+    QTest::keyClick(f.get(), Qt::Key_I, Qt::AltModifier);
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    for (const QString& descricao : {u"LITORAL"_s, u"SERRA"_s}) {
+        SCOPED_TRACE(descricao.toStdString());
+        Textos.clear();
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        EXPECT_TRUE(f->DbENCodRegiao->text().trimmed().isEmpty() || f->DbENCodRegiao->text().trimmed() == u"0"_s)
+            << f->DbENCodRegiao->text().toStdString();
+        Digita(f->DbECDescricao, descricao);
+        QTest::keyClick(f->DbECDescricao, Qt::Key_G, Qt::AltModifier);
+        EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    }
+    EXPECT_EQ(Conta("select count(*) from REGIAO where FK_EMPRESAS = 1 and DESCRICAO in ('LITORAL', 'SERRA') "
+                    "and CODREGIAO is null"),
+              2);
+}
+
 // The server stopped while a region was being typed: saving (Alt+G) checks the code on the
 // server, which is out of reach; the user reads why, the form stays in its inclusion with what
 // was typed, and once the server is back the button saves it.

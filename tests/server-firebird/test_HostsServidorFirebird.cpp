@@ -274,6 +274,43 @@ TEST(HostsServidorFirebird, WrongDatabasePasswordRefusesTheLogin) {
 
 // On a Firebird server the generic queries run as the reading user, with the password of
 // SenhaLeitura, and the server refuses it the secrets whatever the SQL.
+// A host whose reading user is refused by the server (another password in SenhaLeitura): the
+// users log in, and a lookup is refused in Portuguese, saying which setting to mend.
+TEST(HostsServidorFirebird, ARefusedReadingUserIsToldInPortuguese) {
+    REQUER_SERVIDOR_FIREBIRD();
+    TServidorFirebird fb;
+    const QString banco = fb.Conexao(u"LUMETRA.FDB"_s);
+    THost host(banco, fb.Usuario(), fb.Senha());
+    {
+        QFile ini(host.Ini());
+        ASSERT_TRUE(ini.open(QIODevice::Append)); // section Server is the file's last
+        ini.write("SenhaLeitura=outra-senha\r\n");
+    }
+    const Saida criacao =
+        Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s, u"--config"_s, host.Ini()});
+    ASSERT_EQ(criacao.codigo, 0) << criacao.texto.toStdString();
+    ASSERT_TRUE(host.Inicia()) << host.Saida().toStdString();
+
+    TCvSocketConnection c;
+    host.Configura(c);
+    c.Login(u"DEMO"_s, u"DEMO"_s);
+    TCvSharedConnection lib;
+    lib.ParentConnection = &c;
+    lib.ChildName = u"DMLib"_s;
+    TRemoteParams nenhum;
+    try {
+        lib.AS_GetRecords(u"DSPGenericoCorvane"_s, nenhum, u"select CURRENT_USER as U from RDB$DATABASE"_s);
+        ADD_FAILURE() << "o leitor entrou com outra senha";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(), u"O banco de dados não pôde ser aberto para as consultas: o usuário de leitura "
+                               "LUMETRA_LEITOR ou a sua senha foram recusados (chave SenhaLeitura da seção [Server] "
+                               "de ServerLumetra.ini; num servidor Firebird, o usuário precisa existir nele)."_s);
+    }
+    lib.Close();
+    c.Close();
+    EXPECT_EQ(host.Para(), 0) << host.Saida().toStdString();
+}
+
 TEST(HostsServidorFirebird, GenericQueriesRunAsTheReadingUser) {
     REQUER_SERVIDOR_FIREBIRD();
     TServidorFirebird fb;

@@ -164,7 +164,8 @@ TGeraRemessaCNAB::TGeraRemessaCNAB(QWidget* Owner) : QDialog(Owner) {
     DbLCBCarteira = NovoLookupBoleto(
         PanelSelecao, u"DbLCBCarteira"_s,
         u"Select W.PK, W.CODIGO, W.FK_CONFIGURACAOREMESSACNAB, W.FORMAEMISSAOBOLETO, W.DIASPARAPROTESTO,\n"
-        "  W.MENSAGEMBOLETO as MENSAGEMBOLETOCARTEIRA, "_s + DescricaoFormaEmissaoSql(u"W"_s) +
+        "  W.MENSAGEMBOLETO as MENSAGEMBOLETOCARTEIRA, "_s +
+            DescricaoFormaEmissaoSql(u"W"_s) +
             u"\nFrom CARTEIRASCONTACORRENTE W\n"
             "Where W.FK_CONTACORRENTE = :iPkContaCorrente and W.ATIVO = 'S' and ClausulaLookup"_s,
         u"W"_s, u"CODIGO"_s, u"DESCRICAOFORMAEMISSAO"_s, u"W.CODIGO"_s, u"Carteira"_s);

@@ -141,7 +141,8 @@ QString DescricaoFormaEmissaoSql(const QString& Alias) {
 TCvDbLookupComboBox* LookupCarteiraBoleto(QWidget* Pai, QFormLayout* Layout, bool Ativas) {
     TCvDbLookupComboBox* c = LookupSelecaoBoleto(
         Pai, Layout, u"Carteira"_s, u"DbLCBCarteira"_s,
-        u"Select T.PK, T.CODIGO, T.NUMEROULTIMOBOLETO, T.FORMAEMISSAOBOLETO, "_s + DescricaoFormaEmissaoSql(u"T"_s) +
+        u"Select T.PK, T.CODIGO, T.NUMEROULTIMOBOLETO, T.FORMAEMISSAOBOLETO, "_s +
+            DescricaoFormaEmissaoSql(u"T"_s) +
             u" From CARTEIRASCONTACORRENTE T Where T.FK_CONTACORRENTE = :iPkContaCorrente "_s +
             (Ativas ? u"and T.ATIVO = 'S' "_s : QString()) + u"and ClausulaLookup"_s,
         u"CODIGO"_s, u"DESCRICAOFORMAEMISSAO"_s);

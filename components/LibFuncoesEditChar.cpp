@@ -128,7 +128,8 @@ int CursorAntesDeOuInicio(int Posicao, const QString& Picture) {
 int CursorPrimeiraPosicaoLivre(const QString& Texto, const QString& Picture) {
     int ultimaPreenchida = 0;
     for (int i = 1; i <= Picture.size(); ++i)
-        if (EhPlaceholder(Picture[i - 1]) && i <= Texto.size() && Texto[i - 1] != Branco) ultimaPreenchida = i;
+        if (EhPlaceholder(Picture[i - 1]) && i <= Texto.size() && Texto[i - 1] != Branco)
+            ultimaPreenchida = i;
     for (int i = ultimaPreenchida + 1; i <= Picture.size(); ++i)
         if (EhPlaceholder(Picture[i - 1])) return i - 1;
     return -1;

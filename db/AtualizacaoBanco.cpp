@@ -258,8 +258,9 @@ QStringList OutrasConexoes(TCvDataBase& db) {
         QString d = usuario + (endereco.isEmpty() ? u" neste computador (acesso direto ao arquivo)"_s
                                                   : u" de "_s + endereco);
         if (!programa.isEmpty())
-            d += q.Fields(3).IsNull() ? u", programa %1"_s.arg(programa)
-                                      : u", programa %1 (processo %2)"_s.arg(programa).arg(q.Fields(3).AsInteger());
+            d += q.Fields(3).IsNull()
+                     ? u", programa %1"_s.arg(programa)
+                     : u", programa %1 (processo %2)"_s.arg(programa).arg(q.Fields(3).AsInteger());
         conexoes << d;
     }
     q.Close();
@@ -274,7 +275,9 @@ void RecusaOutrasConexoes(TCvDataBase& db, const QString& situacao) {
     throw EAtualizacaoRecusada(
         u"%1: há %2 outra(s) conexão(ões) aberta(s) com o banco de dados:\n- %3\n"
         "Pare os servidores (scktsrvr) e feche os programas que usam este banco, em todas as máquinas, "
-        "e rode a atualização de novo."_s.arg(situacao).arg(outras.size()).arg(outras.join(u"\n- "_s)));
+        "e rode a atualização de novo."_s.arg(situacao)
+            .arg(outras.size())
+            .arg(outras.join(u"\n- "_s)));
 }
 
 void Registra(TCvTransaction& tr, const QString& passo, char origem) {

@@ -269,10 +269,11 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
     GridCarteiras = new TCvDbGrid(GBCarteiras);
     GridCarteiras->setObjectName(u"GridCarteiras"_s);
     GridCarteiras->SetDataSource(fonteCarteiras);
-    GridCarteiras->SetColunas(std::vector<TColunaDbGrid>{{u"CODIGO"_s, u"Carteira"_s, 0, true},
-                                                         {u"NUMEROULTIMOBOLETO"_s, u"Início sequência"_s, 0, true},
-                                                         {u"SEQUENCIAATUALBOLETO"_s, u"Sequência atual"_s, 0, true},
-                                                         {u"ATIVO"_s, u"Ativo"_s, 0, true}});
+    GridCarteiras->SetColunas(
+        std::vector<TColunaDbGrid>{{u"CODIGO"_s, u"Carteira"_s, 0, true},
+                                   {u"NUMEROULTIMOBOLETO"_s, u"Início sequência"_s, 0, true},
+                                   {u"SEQUENCIAATUALBOLETO"_s, u"Sequência atual"_s, 0, true},
+                                   {u"ATIVO"_s, u"Ativo"_s, 0, true}});
     gv->addWidget(GridCarteiras);
     campos_->addRow(GBCarteiras);
     TBarDCarteiras->DataSet = cdsCarteiras_.get();

@@ -469,8 +469,9 @@ int TProviderContaEmail::ApplyUpdates(const QByteArray&, int, QList<TApplyError>
 
 QString LeituraBancoNaoAberta(const EDatabaseError& erro) {
     return QString::fromUtf16(kBancoDadosNaoAberto) + u" para as consultas: "_s +
-           MotivoBancoNaoAberto(erro, u"o usuário de leitura %1 ou a sua senha foram recusados (chave "
-                                      "SenhaLeitura da seção [Server] de ServerLumetra.ini; num servidor "
-                                      "Firebird, o usuário precisa existir nele)"_s.arg(UsuarioLeituraBanco())) +
+           MotivoBancoNaoAberto(erro,
+                                u"o usuário de leitura %1 ou a sua senha foram recusados (chave "
+                                "SenhaLeitura da seção [Server] de ServerLumetra.ini; num servidor "
+                                "Firebird, o usuário precisa existir nele)"_s.arg(UsuarioLeituraBanco())) +
            u'.';
 }

@@ -13,8 +13,8 @@ EDatabaseError::EDatabaseError(QString message, int sqlCode, std::vector<intptr_
     : Exception(WithoutExceptionHeader(WithoutPsqlLocation(message))), fullMessage_(std::move(message)),
       sqlCode_(sqlCode), gdsCodes_(std::move(gdsCodes)), sqlState_(std::move(sqlState)) {}
 
-EDatabaseError::EDatabaseError(TextoUsuario user, QString fullMessage, int sqlCode, std::vector<intptr_t> gdsCodes,
-                               QByteArray sqlState)
+EDatabaseError::EDatabaseError(TextoUsuario user, QString fullMessage, int sqlCode,
+                               std::vector<intptr_t> gdsCodes, QByteArray sqlState)
     : Exception(std::move(user.texto)), fullMessage_(std::move(fullMessage)), sqlCode_(sqlCode),
       gdsCodes_(std::move(gdsCodes)), sqlState_(std::move(sqlState)) {}
 

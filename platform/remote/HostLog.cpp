@@ -21,7 +21,8 @@ void THostLog::Write(const QString& text) {
     // Lines lost while the disk was full are counted in the first line that fits again.
     QByteArray linhas;
     if (perdidas_ > 0)
-        linhas = (Line(agora, u"%1 linha(s) do registro perdida(s) por falta de espaço em disco."_s.arg(perdidas_)) +
+        linhas = (Line(agora,
+                       u"%1 linha(s) do registro perdida(s) por falta de espaço em disco."_s.arg(perdidas_)) +
                   u'\n')
                      .toUtf8();
     linhas += (Line(agora, text) + u'\n').toUtf8();

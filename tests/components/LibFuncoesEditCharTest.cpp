@@ -60,11 +60,12 @@ TEST(LibFuncoesEditChar, PrimeiraPosicaoLivre) {
         {"11.222.333/0001-81", "99.999.999/9999-99", -1}, // full
         {"(  )     -    ", "(99)99999-9999", 1},          // a leading literal is skipped
         {"1 .   .   /    -  ", "99.999.999/9999-99", 1},
-        {" 1.   .   /    -  ", "99.999.999/9999-99", 3},  // after a filled one, not the blank before it
-        {"---", "---", -1},                               // literals only
+        {" 1.   .   /    -  ", "99.999.999/9999-99", 3}, // after a filled one, not the blank before it
+        {"---", "---", -1},                              // literals only
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CursorPrimeiraPosicaoLivre(QString::fromLatin1(c.texto), QString::fromLatin1(c.picture)), c.cursor)
+        EXPECT_EQ(CursorPrimeiraPosicaoLivre(QString::fromLatin1(c.texto), QString::fromLatin1(c.picture)),
+                  c.cursor)
             << c.texto;
 }
 

@@ -379,8 +379,10 @@ TEST_F(Cadastros, RegiaoSemCodigoPedeOCodigo) {
     Digita(f->DbENCodRegiao, u"31"_s);
     QTest::keyClick(f->DbENCodRegiao, Qt::Key_G, Qt::AltModifier);
     EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Conta("select count(*) from REGIAO where FK_EMPRESAS = 1 and DESCRICAO = 'LITORAL' and CODREGIAO = 31"),
-              1);
+    EXPECT_EQ(
+        Conta(
+            "select count(*) from REGIAO where FK_EMPRESAS = 1 and DESCRICAO = 'LITORAL' and CODREGIAO = 31"),
+        1);
 }
 
 // The server stopped while a region was being typed: saving (Alt+G) checks the code on the

@@ -243,7 +243,8 @@ TEST(HostsServidorFirebird, UpgradeWhileAHostServesIsRefusedBeforeAnyChange) {
 
     const Saida recusa = Executa(kAdmin, {u"upgrade"_s, u"--config"_s, a.Ini()});
     EXPECT_EQ(recusa.codigo, 1) << recusa.texto.toStdString();
-    EXPECT_TRUE(recusa.texto.contains(u"O banco de dados não foi atualizado: há "_s)) << recusa.texto.toStdString();
+    EXPECT_TRUE(recusa.texto.contains(u"O banco de dados não foi atualizado: há "_s))
+        << recusa.texto.toStdString();
     EXPECT_TRUE(recusa.texto.contains(u" de 127.0.0.1, programa scktsrvr"_s)) << recusa.texto.toStdString();
     EXPECT_FALSE(recusa.texto.contains(u"Passo "_s)) << recusa.texto.toStdString();
     EXPECT_FALSE(recusa.texto.contains(u"Formulários acrescentados"_s)) << recusa.texto.toStdString();
@@ -302,9 +303,10 @@ TEST(HostsServidorFirebird, ARefusedReadingUserIsToldInPortuguese) {
         lib.AS_GetRecords(u"DSPGenericoCorvane"_s, nenhum, u"select CURRENT_USER as U from RDB$DATABASE"_s);
         ADD_FAILURE() << "o leitor entrou com outra senha";
     } catch (const ERemoteError& e) {
-        EXPECT_EQ(e.Message(), u"O banco de dados não pôde ser aberto para as consultas: o usuário de leitura "
-                               "LUMETRA_LEITOR ou a sua senha foram recusados (chave SenhaLeitura da seção [Server] "
-                               "de ServerLumetra.ini; num servidor Firebird, o usuário precisa existir nele)."_s);
+        EXPECT_EQ(e.Message(),
+                  u"O banco de dados não pôde ser aberto para as consultas: o usuário de leitura "
+                  "LUMETRA_LEITOR ou a sua senha foram recusados (chave SenhaLeitura da seção [Server] "
+                  "de ServerLumetra.ini; num servidor Firebird, o usuário precisa existir nele)."_s);
     }
     lib.Close();
     c.Close();

@@ -616,7 +616,8 @@ TEST(Host, ARequestTheServerMayHaveReceivedIsNotSentAgain) {
     child.ChildName = u"dmTeste"_s;
     ASSERT_EQ(child.AS_DataRequest(u"dspEco"_s, 5).toList().value(0).toInt(), 5);
     const quint64 before = c->Generation();
-    EXPECT_THROW(child.AS_DataRequest(u"dspEco"_s, QString(2 * 1024 * 1024, QLatin1Char('x'))), ERemoteLinkError);
+    EXPECT_THROW(child.AS_DataRequest(u"dspEco"_s, QString(2 * 1024 * 1024, QLatin1Char('x'))),
+                 ERemoteLinkError);
     EXPECT_FALSE(c->Connected());
     EXPECT_EQ(c->Generation(), before);
     EXPECT_TRUE(WaitFor([&] { return f.LogLines().join(u'\n').contains(u"quadro maior que o limite"_s); }));

@@ -59,7 +59,8 @@ TEST(HostLog, AFullDiskNeverCutsALine) {
     const qint64 tamanho = QFileInfo(caminho).size();
     ASSERT_GT(tamanho, 0);
 
-    struct sigaction ignora{}, anterior{};
+    struct sigaction ignora {
+    }, anterior{};
     ignora.sa_handler = SIG_IGN;
     ASSERT_EQ(sigaction(SIGXFSZ, &ignora, &anterior), 0);
     rlimit limite{}, original{};

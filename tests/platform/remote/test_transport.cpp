@@ -140,8 +140,9 @@ TEST(Transport, ARefusedConnectionIsToldInPortuguese) {
         TStream::Connect(u"127.0.0.1"_s, uint16_t(porta), plain);
         FAIL() << "a porta não tem servidor";
     } catch (const ERemoteLinkError& e) {
-        EXPECT_EQ(e.Message(), u"Não foi possível conectar a 127.0.0.1:%1 (conexão recusada: o servidor não está no ar "
-                               "nesse endereço e porta)"_s.arg(porta));
+        EXPECT_EQ(e.Message(),
+                  u"Não foi possível conectar a 127.0.0.1:%1 (conexão recusada: o servidor não está no ar "
+                  "nesse endereço e porta)"_s.arg(porta));
     }
 }
 

@@ -175,11 +175,12 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     conta->addWidget(DbLCBContaCorrente);
     conta->addWidget(nomeConta, 1);
     fe->addRow(u"Conta Corrente"_s, conta);
-    DbLCBCarteira =
-        NovoLookupBoleto(PanelEmissao, u"DbLCBCarteira"_s,
-                   u"Select W.PK, W.CODIGO, W.FORMAEMISSAOBOLETO From CARTEIRASCONTACORRENTE W Where "
-                   "W.FK_CONTACORRENTE = :iPkContaCorrente and W.ATIVO = 'S' and ClausulaLookup"_s,
-                   u"W"_s, u"CODIGO"_s, u"FORMAEMISSAOBOLETO"_s, u"W.CODIGO"_s, u"Carteira"_s);
+    DbLCBCarteira = NovoLookupBoleto(
+        PanelEmissao, u"DbLCBCarteira"_s,
+        u"Select W.PK, W.CODIGO, W.FORMAEMISSAOBOLETO, "_s + DescricaoFormaEmissaoSql(u"W"_s) +
+            u" From CARTEIRASCONTACORRENTE W Where "
+            "W.FK_CONTACORRENTE = :iPkContaCorrente and W.ATIVO = 'S' and ClausulaLookup"_s,
+        u"W"_s, u"CODIGO"_s, u"DESCRICAOFORMAEMISSAO"_s, u"W.CODIGO"_s, u"Carteira"_s);
     DbLCBCarteira->Corvane()->Obrigatorio = true;
     DefineParametroSelecao(DbLCBCarteira, u"iPkContaCorrente"_s, 0);
     fe->addRow(u"Carteira"_s, DbLCBCarteira);

@@ -164,9 +164,11 @@ TGeraRemessaCNAB::TGeraRemessaCNAB(QWidget* Owner) : QDialog(Owner) {
     DbLCBCarteira = NovoLookupBoleto(
         PanelSelecao, u"DbLCBCarteira"_s,
         u"Select W.PK, W.CODIGO, W.FK_CONFIGURACAOREMESSACNAB, W.FORMAEMISSAOBOLETO, W.DIASPARAPROTESTO,\n"
-        "  W.MENSAGEMBOLETO as MENSAGEMBOLETOCARTEIRA From CARTEIRASCONTACORRENTE W\n"
-        "Where W.FK_CONTACORRENTE = :iPkContaCorrente and W.ATIVO = 'S' and ClausulaLookup"_s,
-        u"W"_s, u"CODIGO"_s, u"FORMAEMISSAOBOLETO"_s, u"W.CODIGO"_s, u"Carteira"_s);
+        "  W.MENSAGEMBOLETO as MENSAGEMBOLETOCARTEIRA, "_s +
+            DescricaoFormaEmissaoSql(u"W"_s) +
+            u"\nFrom CARTEIRASCONTACORRENTE W\n"
+            "Where W.FK_CONTACORRENTE = :iPkContaCorrente and W.ATIVO = 'S' and ClausulaLookup"_s,
+        u"W"_s, u"CODIGO"_s, u"DESCRICAOFORMAEMISSAO"_s, u"W.CODIGO"_s, u"Carteira"_s);
     DefineParametroSelecao(DbLCBCarteira, u"iPkContaCorrente"_s, 0);
     fs->addRow(u"Carteira"_s, DbLCBCarteira);
     const auto periodo = [&](const QString& legenda, TCvEditDate*& inicial, TCvEditDate*& final,

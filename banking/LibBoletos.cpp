@@ -133,13 +133,19 @@ TCvDbLookupComboBox* LookupContaBoleto(QWidget* Pai, QFormLayout* Layout, bool A
     return c;
 }
 
+QString DescricaoFormaEmissaoSql(const QString& Alias) {
+    return u"case %1.FORMAEMISSAOBOLETO when 'G' then 'Gráfico' when 'P' then 'Pré-Impresso' "
+           "when 'B' then 'Pelo Banco' end as DESCRICAOFORMAEMISSAO"_s.arg(Alias);
+}
+
 TCvDbLookupComboBox* LookupCarteiraBoleto(QWidget* Pai, QFormLayout* Layout, bool Ativas) {
     TCvDbLookupComboBox* c = LookupSelecaoBoleto(
         Pai, Layout, u"Carteira"_s, u"DbLCBCarteira"_s,
-        u"Select T.PK, T.CODIGO, T.NUMEROULTIMOBOLETO, T.FORMAEMISSAOBOLETO From CARTEIRASCONTACORRENTE T "
-        "Where T.FK_CONTACORRENTE = :iPkContaCorrente "_s +
+        u"Select T.PK, T.CODIGO, T.NUMEROULTIMOBOLETO, T.FORMAEMISSAOBOLETO, "_s +
+            DescricaoFormaEmissaoSql(u"T"_s) +
+            u" From CARTEIRASCONTACORRENTE T Where T.FK_CONTACORRENTE = :iPkContaCorrente "_s +
             (Ativas ? u"and T.ATIVO = 'S' "_s : QString()) + u"and ClausulaLookup"_s,
-        u"CODIGO"_s, u"FORMAEMISSAOBOLETO"_s);
+        u"CODIGO"_s, u"DESCRICAOFORMAEMISSAO"_s);
     c->EditAssociado()->setObjectName(u"ECDadosConta"_s);
     DefineParametroSelecao(c, u"iPkContaCorrente"_s, 0);
     return c;

@@ -46,6 +46,9 @@ TCvDbLookupComboBox* LookupSelecaoBoleto(QWidget* Pai, QFormLayout* Layout, cons
 TCvDbLookupComboBox* LookupContaBoleto(QWidget* Pai, QFormLayout* Layout, bool Ativas);
 // The carteiras of the account of parameter iPkContaCorrente (only active ones with Ativas).
 TCvDbLookupComboBox* LookupCarteiraBoleto(QWidget* Pai, QFormLayout* Layout, bool Ativas);
+// The SELECT item that names how a wallet's boletos are issued (column DESCRICAOFORMAEMISSAO of
+// the wallet aliased `Alias`): what the wallet lookups show beside its number, instead of a letter.
+QString DescricaoFormaEmissaoSql(const QString& Alias);
 // A lookup of the boleto forms over the generic provider, keyed by PK: Exibida is the column shown
 // in the edit, Associada the one in the description edit beside it, Lista and Titulos the list's
 // columns and captions; no "+" button.

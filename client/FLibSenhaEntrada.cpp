@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,19 @@ TLibSenhaEntrada::TLibSenhaEntrada(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(380);
     connect(BtnOk, &QPushButton::clicked, this, &TLibSenhaEntrada::Confirma);
     connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TLibSenhaEntrada::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() != QEvent::WindowTitleChange) return;
+    // The title bar's font is the desktop's, often bold and a little larger: the title is measured
+    // so, with room for the window's icon and its buttons.
+    QFont fonte = QApplication::font();
+    fonte.setBold(true);
+    fonte.setPointSizeF(fonte.pointSizeF() * 1.15);
+    constexpr int kIconeEBotoes = 160;
+    const int largura = QFontMetrics(fonte).horizontalAdvance(windowTitle()) + kIconeEBotoes;
+    setMinimumWidth(std::max(380, largura));
 }
 
 void TLibSenhaEntrada::showEvent(QShowEvent* e) {

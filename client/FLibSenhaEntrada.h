@@ -24,6 +24,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // The title names the system and its version: the dialog is made wide enough to show it whole.
+    void changeEvent(QEvent* e) override;
     bool event(QEvent* e) override;
 
 private:

@@ -287,6 +287,15 @@ void TCvCustomEditChar::TeclaSemPicture(QChar c) {
 void TCvCustomEditChar::TeclaImprimivel(QChar c) {
     int caret = hasSelectedText() ? selectionStart() : cursorPosition();
     const int sel = hasSelectedText() ? int(selectedText().size()) : 0;
+    // a caret left past the last placeholder (after the blank mask, as a field entered without a
+    // click leaves it) types at the first free position: no digit goes astray
+    if (sel == 0 && caret >= UltimaPosicaoEditavelOuZero()) {
+        const int livre = CursorPrimeiraPosicaoLivre(text(), picture_);
+        if (livre >= 0 && caret > livre) {
+            caret = livre;
+            setCursorPosition(caret);
+        }
+    }
     if (caret == 0 && sel >= picture_.size() && !CaracterAceito(c, 1, picture_) && PulaLiteralInicial()) {
         caret = CursorAntesDe(ProximaPosicaoEditavel(picture_, 0), picture_);
         setSelection(caret, sel - caret);
@@ -305,6 +314,12 @@ void TCvCustomEditChar::TeclaImprimivel(QChar c) {
     const int n = ProximaPosicaoEditavel(picture_, caret);
     EscreveTexto(EscreveCaracter(trabalho, picture_, c, PegaModoInsercao()->Insere(), caret + 1));
     setCursorPosition(CursorAntesDe(n, picture_));
+}
+
+int TCvCustomEditChar::UltimaPosicaoEditavelOuZero() const {
+    for (int i = int(picture_.size()); i >= 1; --i)
+        if (EhPlaceholder(picture_[i - 1])) return i;
+    return 0;
 }
 
 void TCvCustomEditChar::focusInEvent(QFocusEvent* e) {

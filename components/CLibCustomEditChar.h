@@ -90,6 +90,8 @@ private:
     void TextoMudou();
     bool TeclaNavegacao(QKeyEvent* e);
     void TeclaImprimivel(QChar c);
+    // The 1-based place of the picture's last placeholder (0 when it has none).
+    int UltimaPosicaoEditavelOuZero() const;
     void TeclaSemPicture(QChar c);
 
     QString picture_;

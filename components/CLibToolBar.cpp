@@ -296,14 +296,20 @@ bool TCvToolBar::PressionaBotao(TCustomButton* Botao, int& Key) {
 }
 
 bool TCvToolBar::VerificaDetalheEmEdicao(int& Key) {
+    detalheVerificado_ = nullptr;
     if (!DetalheEmEdicao) return false;
     for (TCvCustomToolBarDetalhe* d : DetalhesDoForm(FormOwner())) {
         if ((d->Estado == 1 || d->Estado == 2) && !d->DetalheEmEdicao) {
             Key = 0;
+            detalheVerificado_ = d;
             return d->VerificaAlteracaoPendente(true);
         }
     }
     return true;
+}
+
+bool TCvToolBar::SoLinhaVaziaDescartada() {
+    return !DetalheEmEdicao && detalheVerificado_ && detalheVerificado_->DescartouLinhaVazia();
 }
 
 void TCvToolBar::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
@@ -342,7 +348,9 @@ void TCvToolBar::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift) {
         PressionaBotao(BotaoFiltro, Key);
         break;
     case Qt::Key_G:
-        if (VerificaDetalheEmEdicao(Key)) return;
+        // the empty row a confirmed detail row opened for the next one is given up and the save
+        // goes on: the clerk pressed Alt+G once to save what was typed
+        if (VerificaDetalheEmEdicao(Key) && !SoLinhaVaziaDescartada()) return;
         Key = Qt::Key_G;
         PressionaBotao(BotaoGrava, Key);
         break;

@@ -24,6 +24,7 @@ class TDataSource;
 class TCvDbGrid;
 class TCustomButton;
 class TCvConfiguracaoPadraoForm;
+class TCvCustomToolBarDetalhe;
 class TCvModelagemDinamica;
 
 using TNotifyEvent = std::function<void(QObject* Sender)>;
@@ -130,6 +131,9 @@ public:
     bool AtualizaLinhaChave();
     bool RecarregaPorPk();
     bool VerificaDetalheEmEdicao(int& Key);
+    // After VerificaDetalheEmEdicao: no detail is left in edition and one only gave up an untouched
+    // new row.
+    bool SoLinhaVaziaDescartada();
     // The keyboard of the form (installed as its key preview); Key becomes 0 when handled.
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     // FormKeyDown for a key the user pressed: a failure of its work is shown, not thrown.
@@ -189,6 +193,8 @@ private:
     QMenu* menuGrid_ = nullptr;
     QPoint pontoMenuGrid_;
     QPointer<QWidget> formGanchos_;
+    // The detail whose pending row the last VerificaDetalheEmEdicao resolved.
+    QPointer<TCvCustomToolBarDetalhe> detalheVerificado_;
     bool preparado_ = false;
     bool primeiraPintura_ = true;
 };

@@ -207,6 +207,7 @@ void TCvCustomToolBarDetalhe::BloqueiaEdicao() {
 }
 
 bool TCvCustomToolBarDetalhe::VerificaAlteracaoPendente(bool lSaindoDoForm) {
+    descartouLinhaVazia_ = false;
     if (!EditandoDetalhe) return true;
     auto* grupo = qobject_cast<TCvCustomGroupBoxDetalhe*>(parentWidget());
     const QStringList campos = CamposDe(CamposValidacao);
@@ -243,6 +244,7 @@ bool TCvCustomToolBarDetalhe::VerificaAlteracaoPendente(bool lSaindoDoForm) {
             }
         } else if (BotaoCancela) {
             BotaoCancela->Click();
+            descartouLinhaVazia_ = nadaDigitado && Estado == 0;
         }
         ContinuaInclusao = continua;
         return true;

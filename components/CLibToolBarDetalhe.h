@@ -54,6 +54,9 @@ public:
     void ModoEdicao();
     void BloqueiaEdicao();
     bool VerificaAlteracaoPendente(bool lSaindoDoForm);
+    // Whether the last VerificaAlteracaoPendente only gave up a new row nobody typed in (the row a
+    // confirmed row opens for the next one): the master's save then goes on.
+    bool DescartouLinhaVazia() const { return descartouLinhaVazia_; }
     void RenumeraItens(int NovoCodigo, int RecNoEditado);
 
     // Internal state shared with the buttons.
@@ -75,6 +78,7 @@ private:
     QPointer<TCvCustomToolBar> toolBarMaster_;
     std::unique_ptr<TClientDataSet> copiaDetalhe_;
     bool ligadoGrupo_ = false;
+    bool descartouLinhaVazia_ = false;
     // The new row as the form left it when it opened (its defaults): untouched, it holds nothing
     // the user typed.
     QVariantList valoresAoIncluir_;

@@ -218,6 +218,9 @@ QString TCadastroBase::CondicaoEmpresa() {
 
 void TCadastroBase::ValidaCodigoUnico(TCvDbEditNum* Edit, const QString& Tabela, const QString& Coluna) {
     Edit->SetOnValida([this, Edit, Tabela, Coluna](QObject*, bool& lValido) {
+        // no code typed is no code: nothing to compare (the numbering, when the company keeps one,
+        // gives it on saving)
+        if (Edit->text().trimmed().isEmpty()) return;
         const QString codigo = QString::number(qint64(Edit->AsFloat()));
         QString condicao = u"PK <> "_s + QString::number(cds()->PegaPk());
         if (UsaEmpresa) condicao = CondicaoEmpresa() + u" and "_s + condicao;

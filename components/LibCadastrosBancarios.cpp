@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,22 @@ TCvDbLookupComboBox* CriaLookupBancario(QWidget* Pai, const TDefLookup& Def, TDa
     l->SetDataField(Campo);
     l->SetBotaoAdicional(false);
     return l;
+}
+
+QWidget* ComDescricao(QWidget* Pai, TCvDbLookupComboBox* Lookup) {
+    auto* descricao = new QLineEdit(Pai);
+    QString nome = Lookup->objectName();
+    if (nome.startsWith(u"DbLCB"_s)) nome = nome.mid(5);
+    descricao->setObjectName(u"EC"_s + nome);
+    Lookup->SetEditAssociado(descricao);
+    auto* linha = new QWidget(Pai);
+    auto* h = new QHBoxLayout(linha);
+    h->setContentsMargins(0, 0, 0, 0);
+    Lookup->setParent(linha);
+    h->addWidget(Lookup, 1);
+    descricao->setParent(linha);
+    h->addWidget(descricao, 2);
+    return linha;
 }
 
 TCvDbRadioGroup* CriaRadioBancario(QWidget* Pai, const QString& Nome, const QString& Titulo,

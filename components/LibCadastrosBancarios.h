@@ -36,6 +36,10 @@ TCvDbRadioGroup* CriaRadioBancario(QWidget* Pai, const QString& Nome, const QStr
                                    const QString& Campo);
 // Puts Botao at the right of the control of its row of the form layout.
 void ColocaBotaoAoLado(QFormLayout* Layout, QWidget* Controle, QWidget* Botao);
+// The lookup and, beside it, the read-only description of the row it shows (its KeyFieldAssociado),
+// so that a field never shows a bare code: one row of a form, to add in place of the lookup. The
+// edit is named "EC" and the lookup's name without its "DbLCB" prefix.
+QWidget* ComDescricao(QWidget* Pai, TCvDbLookupComboBox* Lookup);
 
 // "Imprime" opens the list report's selection, and is enabled only while its opener is registered.
 void LigaImprimeLista(TCvToolBar* ToolBar, QWidget* Form, const QString& Abertura);

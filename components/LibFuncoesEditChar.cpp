@@ -125,6 +125,16 @@ int CursorAntesDeOuInicio(int Posicao, const QString& Picture) {
     return Posicao == 0 ? PrimeiraPosicaoEditavel(Picture) - 1 : Posicao - 1;
 }
 
+int CursorPrimeiraPosicaoLivre(const QString& Texto, const QString& Picture) {
+    int ultimaPreenchida = 0;
+    for (int i = 1; i <= Picture.size(); ++i)
+        if (EhPlaceholder(Picture[i - 1]) && i <= Texto.size() && Texto[i - 1] != Branco)
+            ultimaPreenchida = i;
+    for (int i = ultimaPreenchida + 1; i <= Picture.size(); ++i)
+        if (EhPlaceholder(Picture[i - 1])) return i - 1;
+    return -1;
+}
+
 QString TextoVazioPicture(const QString& Picture) {
     QString r = Picture;
     for (QChar& c : r)

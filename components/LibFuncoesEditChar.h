@@ -30,6 +30,9 @@ int ProximoLiteral(const QString& Picture, int Posicao);
 int CursorAntesDe(int Posicao, const QString& Picture);
 // The same, but 0 gives the caret in front of the first placeholder.
 int CursorAntesDeOuInicio(int Posicao, const QString& Picture);
+// The caret index in front of the first free placeholder: the first one after the last that
+// holds a character (the first placeholder when none does); -1 when the last placeholder is filled.
+int CursorPrimeiraPosicaoLivre(const QString& Texto, const QString& Picture);
 // The blank mask: literals in place, every placeholder a blank.
 QString TextoVazioPicture(const QString& Picture);
 // The characters at the placeholder positions (blanks where Texto is shorter).

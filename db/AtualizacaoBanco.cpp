@@ -286,6 +286,51 @@ QStringList Pendencias(TCvDataBase& db, const PassoAtualizacao& passo, bool adia
                                "de novo.\n"_s + pendencias.join(u'\n'));
 }
 
+// The other attachments of the database (the engine's own workers left out), one description each:
+// who, from which machine and which program. A host still serving an older release keeps its
+// procedures in use, and a step that alters them would stop half-way; the owner and SYSDBA see
+// every attachment, which is who runs an upgrade.
+QStringList OutrasConexoes(TCvDataBase& db) {
+    TCvTransaction tr(db, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetTransaction(&tr);
+    q.SetSQL(u"select trim(MON$USER), trim(MON$REMOTE_ADDRESS), trim(MON$REMOTE_PROCESS), MON$REMOTE_PID "
+             "from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> current_connection "
+             "and coalesce(MON$SYSTEM_FLAG, 0) = 0 order by MON$ATTACHMENT_ID"_s);
+    QStringList conexoes;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        const QString usuario = q.Fields(0).AsString();
+        // the machine, without the port the connection happens to use ("10.0.0.5/51234")
+        QString endereco = q.Fields(1).IsNull() ? QString() : q.Fields(1).AsString();
+        if (const qsizetype barra = endereco.lastIndexOf(u'/'); barra > 0) endereco.truncate(barra);
+        QString programa = q.Fields(2).IsNull() ? QString() : q.Fields(2).AsString();
+        programa = programa.mid(programa.lastIndexOf(u'/') + 1);
+        programa = programa.mid(programa.lastIndexOf(u'\\') + 1);
+        QString d = usuario + (endereco.isEmpty() ? u" neste computador (acesso direto ao arquivo)"_s
+                                                  : u" de "_s + endereco);
+        if (!programa.isEmpty())
+            d += q.Fields(3).IsNull()
+                     ? u", programa %1"_s.arg(programa)
+                     : u", programa %1 (processo %2)"_s.arg(programa).arg(q.Fields(3).AsInteger());
+        conexoes << d;
+    }
+    q.Close();
+    return conexoes;
+}
+
+// Refuses while anyone else is attached: before any change, and again before each step (a host
+// started meanwhile would hold what the step alters).
+void RecusaOutrasConexoes(TCvDataBase& db, const QString& situacao) {
+    const QStringList outras = OutrasConexoes(db);
+    if (outras.isEmpty()) return;
+    throw EAtualizacaoRecusada(
+        u"%1: há %2 outra(s) conexão(ões) aberta(s) com o banco de dados:\n- %3\n"
+        "Pare os servidores (scktsrvr) e feche os programas que usam este banco, em todas as máquinas, "
+        "e rode a atualização de novo."_s.arg(situacao)
+            .arg(outras.size())
+            .arg(outras.join(u"\n- "_s)));
+}
+
 void Registra(TCvTransaction& tr, const QString& passo, char origem) {
     TCvQuery q;
     q.SetTransaction(&tr);
@@ -365,6 +410,7 @@ ResultadoAtualizacao AtualizaBancoDados(TCvDataBase& db, const OpcoesAtualizacao
             throw EAtualizacaoRecusada(u"O banco de dados %1 não tem as tabelas do sistema: não é um banco do "
                                        "Lumetra, e não foi mudado."_s.arg(db.DatabaseName()));
     }
+    RecusaOutrasConexoes(db, u"O banco de dados não foi atualizado"_s);
     QStringList registrados = PassosRegistrados(db);
     const bool semRegistro = registrados.isEmpty();
 
@@ -416,6 +462,8 @@ ResultadoAtualizacao AtualizaBancoDados(TCvDataBase& db, const OpcoesAtualizacao
 
     for (const PassoAtualizacao* p : faltam) {
         const QString id = Texto(p->id);
+        RecusaOutrasConexoes(db, u"A atualização parou antes do passo %1 (os anteriores ficaram feitos e "
+                                 "registrados)"_s.arg(id));
         const QStringList agora = Pendencias(db, *p, false);
         if (!agora.isEmpty()) Recusa(agora);
         Avisa(o, u"Passo %1"_s.arg(id));

@@ -83,7 +83,8 @@ struct ResultadoAtualizacao {
 };
 
 // Brings the database to every step of PassosAtualizacao. Raises EAtualizacaoRecusada before any
-// change when a missing step's check finds rows to put right (all of them listed), and
+// change while another attachment is open (how many and from where; checked again before each
+// step), or when a missing step's check finds rows to put right (all of them listed), and
 // EDatabaseError when a script fails (the steps before it stay done and recorded).
 ResultadoAtualizacao AtualizaBancoDados(TCvDataBase& db, const OpcoesAtualizacao& opcoes);
 

@@ -161,7 +161,7 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
             cdsOcorrencias_->FieldByName(u"TIPOOCORRENCIA")
                 ->SetAsString(tipos->FieldByName(u"DESCRICAO")->AsString());
     };
-    oc.Campos->addRow(u"Tipo Ocorrência"_s, DbLCBTipoOcorrencia);
+    oc.Campos->addRow(u"Tipo Ocorrência"_s, ComDescricao(oc.Grupo, DbLCBTipoOcorrencia));
     TCamposCadastro coc(oc.Grupo, oc.Campos, fonteOcorrencias);
     DbECCodigoOcorrencia = coc.Campo<TCvDbEditChar>(u"DbECCodigoOcorrencia"_s, {}, u"CODIGO"_s, u"Código"_s);
     DbECCodigoOcorrencia->SetMaxLength(10);

@@ -119,7 +119,7 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
                 ->FieldByName(u"DESCRICAOTIPOCONTA")
                 ->SetAsString(tipos.FieldByName(u"DESCRICAO")->AsString());
     };
-    AdicionaCampo(u"Tipo Conta"_s, DbLCBTipoConta);
+    AdicionaCampo(u"Tipo Conta"_s, ComDescricao(PanelDados, DbLCBTipoConta));
 
     // clang-format off
     DbECIdentificacaoEmpresa    = c.Campo<TCvDbEditChar>( u"DbECIdentificacaoEmpresa"_s,    {},              u"IDENTIFICACAOEMPRESA"_s,    u"Identificação Empresa"_s);
@@ -185,7 +185,7 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
     DbLCBTipoChavePix->CampoOrdenacao = u"T.PK"_s;
     DbLCBTipoChavePix->Corvane()->Obrigatorio = true;
     DbLCBTipoChavePix->OnAfterDisplayEdits = [this](QObject*) { AplicaTipoChavePix(); };
-    AdicionaCampo(u"Tipo Chave PIX"_s, DbLCBTipoChavePix);
+    AdicionaCampo(u"Tipo Chave PIX"_s, ComDescricao(PanelDados, DbLCBTipoChavePix));
     // clang-format off
     DbECChavePix = c.Campo<TCvDbEditChar>( u"DbECChavePix"_s, {}, u"CHAVEPIX"_s, u"Chave PIX"_s);
     DbCBAtivo    = c.Campo<TCvDbCheckBox>( u"DbCBAtivo"_s,    {}, u"ATIVO"_s,    u"Ativo"_s);
@@ -269,7 +269,11 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
     GridCarteiras = new TCvDbGrid(GBCarteiras);
     GridCarteiras->setObjectName(u"GridCarteiras"_s);
     GridCarteiras->SetDataSource(fonteCarteiras);
-    GridCarteiras->SetColunas({u"CODIGO"_s, u"NUMEROULTIMOBOLETO"_s, u"SEQUENCIAATUALBOLETO"_s, u"ATIVO"_s});
+    GridCarteiras->SetColunas(
+        std::vector<TColunaDbGrid>{{u"CODIGO"_s, u"Carteira"_s, 0, true},
+                                   {u"NUMEROULTIMOBOLETO"_s, u"Início sequência"_s, 0, true},
+                                   {u"SEQUENCIAATUALBOLETO"_s, u"Sequência atual"_s, 0, true},
+                                   {u"ATIVO"_s, u"Ativo"_s, 0, true}});
     gv->addWidget(GridCarteiras);
     campos_->addRow(GBCarteiras);
     TBarDCarteiras->DataSet = cdsCarteiras_.get();
@@ -330,6 +334,19 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
         u"Agência;CodigoBanco|Código do Banco;NomeBanco|Nome Banco;"_s;
     ToolBar->TipoPesquisa = tpIgual;
     ToolBar->Generator = u"G_CONTACORRENTE"_s;
+    // the list of the company's accounts: which bank, agency and number, in words
+    // clang-format off
+    Grid->SetColunas(std::vector<TColunaDbGrid>{
+        {u"CODIGOBANCO"_s,        u"Banco"_s,             0, true},
+        {u"NOMEBANCO"_s,          u"Nome Banco"_s,        0, true},
+        {u"CODIGOAGENCIA"_s,      u"Agência"_s,           0, true},
+        {u"NOMEAGENCIA"_s,        u"Nome Agência"_s,      0, true},
+        {u"CONTACORRENTE"_s,      u"Nº Conta"_s,          0, true},
+        {u"DIGITOVERIFICADOR"_s,  u"DV"_s,                0, true},
+        {u"DESCRICAOTIPOCONTA"_s, u"Tipo Conta"_s,        0, true},
+        {u"QTDEDIASCREDITO"_s,    u"Qtde Dias Crédito"_s, 0, true},
+        {u"ATIVO"_s,              u"Ativo"_s,             0, true}});
+    // clang-format on
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() != dsInsert) return;
         cds()->FieldByName(u"FK_EMPRESAS")->SetAsInteger(EmpresaAtual());

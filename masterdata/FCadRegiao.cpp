@@ -1,6 +1,7 @@
 #include "masterdata/FCadRegiao.h"
 
 #include "components/CLibBotoesToolBar.h"
+#include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbMemo.h"
@@ -41,7 +42,16 @@ TCadRegiao::TCadRegiao(QWidget* owner)
         if (Ambiente)
             Ambiente->SetFieldEmpresa(*cds(), u"FK_EMPRESAS"_s,
                                       u"FK_GRUPOEMPRESAS"_s);
+        ExigeCodigo();
     };
+    ToolBar->OnAfterModoEdicao = [this](QObject*) { ExigeCodigo(); };
+}
+
+// A region is known by its code within the company or group, and the database keeps one region
+// per code there, an empty one included: the code is required unless the company's automatic
+// numbering gives it on saving.
+void TCadRegiao::ExigeCodigo() {
+    DbENCodRegiao->Corvane()->Obrigatorio = !ToolBar->NumeracaoAutomatica();
 }
 
 int AbreCadRegiao(QWidget* Owner, int Pk) {

@@ -13,6 +13,9 @@ public:
     TCvDbEditNum* DbENCodRegiao;
     TCvDbEditChar* DbECDescricao;
     TCvDbMemo* DbMObservacao;
+
+private:
+    void ExigeCodigo();
 };
 
 int AbreCadRegiao(QWidget* Owner, int Pk);

@@ -135,7 +135,9 @@ TCadBaixaTitulosBase::TCadBaixaTitulosBase(QWidget* owner, QChar Lado, const QSt
             ExecutaAbertura(u"AbreCadHistorico"_s, this, {cds()->FieldByName(u"FK_HISTORICOS")->AsInteger()});
         pk = r.isValid() ? r.toInt() : 0;
     };
-    AdicionaCampo(u"Histórico"_s, DbLCBHistorico);
+    ECHistorico = EditExibicao(PanelDados, u"ECHistorico"_s);
+    DbLCBHistorico->SetEditAssociado(ECHistorico);
+    AdicionaCampo(u"Histórico"_s, ComAoLado(PanelDados, DbLCBHistorico, ECHistorico));
     // clang-format off
     DbECDescricaoHistorico = c.Campo<TCvDbEditChar>( u"DbECDescricaoHistorico"_s, {}, u"DESCRICAOHISTORICO"_s, u"Descrição Histórico"_s, Obrigatorio);
     DbECObservacao         = c.Campo<TCvDbEditChar>( u"DbECObservacao"_s,         {}, u"OBSERVACAO"_s,         u"Observação"_s);

@@ -40,6 +40,7 @@ public:
     QLineEdit* ECDescrTipoPagamento;
     TCvDbLookupComboBox* DbLCBContaDebitada;
     QLineEdit* ECAgencia;
+    QLineEdit* ECHistorico; // the chosen standard history's name, beside its code
     QLineEdit* ECBanco;
     TCvDbLookupComboBox* DbLCBHistorico;
     TCvDbEditChar* DbECDescricaoHistorico;

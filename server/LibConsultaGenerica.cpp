@@ -7,8 +7,10 @@
 #include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/remote/ConsultasProprias.h"
+#include "server/LibLoginServidor.h"
 #include "server/LibReservaChaves.h"
 #include "server/ProviderPacket.h"
+#include <QDebug>
 #include <QRegularExpression>
 #include <condition_variable>
 #include <mutex>
@@ -185,6 +187,15 @@ QByteArray TProviderGenerico::ExecutaVigiado(TCvDataBase& banco, TCvCustomQuery*
     try {
         banco.Attachment();
     } catch (const EDatabaseError& e) {
+        // the attachment itself failed (the reading user unknown to the server, say): the clerk
+        // reads what to fix in Portuguese, the engine's text goes to the host's output
+        if (!banco.Connected()) {
+            qWarning().noquote() << "scktsrvr: banco de leitura:" << e.FullMessage();
+            QList<qint64> gds;
+            for (intptr_t c : e.GdsCodes())
+                gds.append(qint64(c));
+            throw ERemoteError(LeituraBancoNaoAberta(e), e.SqlCode(), gds);
+        }
         throw ErroRemotoDoBanco(e);
     }
     QByteArray pacote;

@@ -109,15 +109,15 @@ bool Verifica(const QByteArray& hash, const QString& senha) {
 
 } // namespace
 
-TLoginResult LoginBancoNaoAberto(const EDatabaseError& erro) {
-    // The engine's text (English, with the server's paths) stays in the host's log; the user is
-    // told what kind of trouble it is, in words an administrator can act on.
+namespace {
+// What kind of trouble kept the attachment from opening, in words an administrator can act on;
+// `credenciais` says where the refused user and password are set.
+QString MotivoBancoNaoAberto(const EDatabaseError& erro, const QString& credenciais) {
     const QString texto = erro.FullMessage();
     auto tem = [&texto](const char* parte) { return texto.contains(QLatin1String(parte), Qt::CaseInsensitive); };
     QString motivo;
     if (tem("password") || tem("user name") || erro.HasGdsCode(335544472))
-        motivo = u"o usuário ou a senha do banco foram recusados (chaves User_Name e Password da seção "
-                 "[Server] de ServerLumetra.ini)"_s;
+        motivo = credenciais;
     else if (tem("permission denied") || tem("read-only") || tem("read only") || erro.HasGdsCode(fb::FbGds::NoPermission))
         motivo = u"o servidor não tem permissão de escrita no arquivo ou na sua pasta"_s;
     else if (tem("no such file") || tem("not found") || tem("not a valid database"))
@@ -130,6 +130,17 @@ TLoginResult LoginBancoNaoAberto(const EDatabaseError& erro) {
         motivo = u"o servidor de banco de dados não responde"_s;
     else
         motivo = u"veja o registro do servidor"_s;
+    return motivo;
+}
+} // namespace
+
+TLoginResult LoginBancoNaoAberto(const EDatabaseError& erro) {
+    // The engine's text (English, with the server's paths) stays in the host's log; the user is
+    // told what kind of trouble it is, in words an administrator can act on.
+    const QString texto = erro.FullMessage();
+    const QString motivo = MotivoBancoNaoAberto(
+        erro, u"o usuário ou a senha do banco foram recusados (chaves User_Name e Password da seção "
+              "[Server] de ServerLumetra.ini)"_s);
     TLoginResult r;
     r.Message = QString::fromUtf16(kBancoDadosNaoAberto) + u": "_s + motivo + u'.';
     r.NotChecked = true;
@@ -457,4 +468,13 @@ QVariant TProviderContaEmail::DataRequest(const QVariant& input) {
 
 int TProviderContaEmail::ApplyUpdates(const QByteArray&, int, QList<TApplyError>&) {
     throw Exception(u"Este provedor não grava alterações."_s);
+}
+
+QString LeituraBancoNaoAberta(const EDatabaseError& erro) {
+    return QString::fromUtf16(kBancoDadosNaoAberto) + u" para as consultas: "_s +
+           MotivoBancoNaoAberto(erro,
+                                u"o usuário de leitura %1 ou a sua senha foram recusados (chave "
+                                "SenhaLeitura da seção [Server] de ServerLumetra.ini; num servidor "
+                                "Firebird, o usuário precisa existir nele)"_s.arg(UsuarioLeituraBanco())) +
+           u'.';
 }

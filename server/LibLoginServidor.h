@@ -33,6 +33,8 @@ TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, co
 // (busy, no permission, missing, refused credentials), the host's log gets the engine's whole
 // text, and no failed guess is counted.
 TLoginResult LoginBancoNaoAberto(const fb::EDatabaseError& erro);
+// The same for the reading attachment of the generic queries (the reading user's own credentials).
+QString LeituraBancoNaoAberta(const fb::EDatabaseError& erro);
 // The text the client's login form shows when the user may not use this system.
 inline constexpr char16_t kUsuarioSemDireitoSistema[] = u"Usuário sem direito a este sistema";
 // Whether the user (by name, as the rights procedure takes it) holds the right to this server's

@@ -13,6 +13,11 @@ EDatabaseError::EDatabaseError(QString message, int sqlCode, std::vector<intptr_
     : Exception(WithoutExceptionHeader(WithoutPsqlLocation(message))), fullMessage_(std::move(message)),
       sqlCode_(sqlCode), gdsCodes_(std::move(gdsCodes)), sqlState_(std::move(sqlState)) {}
 
+EDatabaseError::EDatabaseError(TextoUsuario user, QString fullMessage, int sqlCode,
+                               std::vector<intptr_t> gdsCodes, QByteArray sqlState)
+    : Exception(std::move(user.texto)), fullMessage_(std::move(fullMessage)), sqlCode_(sqlCode),
+      gdsCodes_(std::move(gdsCodes)), sqlState_(std::move(sqlState)) {}
+
 QString WithoutPsqlLocation(const QString& message) {
     // Firebird writes "-At procedure 'P' line: 3, col: 5"; the lines of the outer callers
     // follow without the dash ("At procedure 'Q' line: 2, col: 1", "At trigger 'T' ...",

@@ -17,6 +17,12 @@ public:
     // keeps all of it, for logs.
     EDatabaseError(QString message, int sqlCode = 0, std::vector<intptr_t> gdsCodes = {},
                    QByteArray sqlState = {});
+    // A text of this layer's own for the user, the server's whole text kept for the log only.
+    struct TextoUsuario {
+        QString texto;
+    };
+    EDatabaseError(TextoUsuario user, QString fullMessage, int sqlCode, std::vector<intptr_t> gdsCodes,
+                   QByteArray sqlState);
 
     // The server's whole text, with the lines that locate the error in procedures and triggers.
     const QString& FullMessage() const { return fullMessage_; }

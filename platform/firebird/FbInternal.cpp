@@ -59,11 +59,19 @@ EDatabaseError ErrorFromStatus(Firebird::IStatus* status, const QString& context
     // metadata's UTF-8.
     QString message = DecodeUtf8OrWindows1252(QByteArrayView(text, qsizetype(std::strlen(text)))).trimmed();
     // A full disk under the database (the server's message may come as text only): the write is
-    // refused and the user is told why in words he can act on; the engine's text follows for
-    // whoever reads the log.
-    if (discoCheio || message.contains(QLatin1String("No space left on device")))
-        message = u"O disco do banco de dados está cheio: a gravação foi recusada. Libere espaço "
-                  "no disco e tente novamente.\n"_s + message;
+    // refused and the user is told why in words he can act on; the engine's English text is kept
+    // for whoever reads the log.
+    if (discoCheio || message.contains(QLatin1String("No space left on device"))) {
+        QString usuario = u"O disco do banco de dados está cheio: a gravação foi recusada. Libere espaço "
+                          "no disco e tente novamente."_s;
+        message = usuario + QLatin1Char('\n') + message;
+        if (!context.isEmpty()) {
+            usuario = context + QLatin1Char('\n') + usuario;
+            message = context + QLatin1Char('\n') + message;
+        }
+        return EDatabaseError(EDatabaseError::TextoUsuario{usuario}, message, sqlCode, std::move(codes),
+                              QByteArray(state));
+    }
     if (!context.isEmpty()) message = context + QLatin1Char('\n') + message;
     return EDatabaseError(message, sqlCode, std::move(codes), QByteArray(state));
 }

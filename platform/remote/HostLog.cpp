@@ -4,7 +4,8 @@
 using namespace Qt::StringLiterals;
 
 THostLog::THostLog(const QString& path) : file_(path) {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    // Unbuffered: a line reaches the file whole or is taken back (see Write).
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered))
         throw Exception(u"Não foi possível abrir o arquivo de log %1: %2"_s.arg(path, file_.errorString()));
 }
 
@@ -15,8 +16,28 @@ QString THostLog::Line(const QDateTime& when, const QString& text) {
 }
 
 void THostLog::Write(const QString& text) {
-    const QByteArray linha = (Line(QDateTime::currentDateTime(), text) + u'\n').toUtf8();
+    const QDateTime agora = QDateTime::currentDateTime();
     QMutexLocker lock(&mutex_);
-    file_.write(linha);
-    file_.flush();
+    // Lines lost while the disk was full are counted in the first line that fits again.
+    QByteArray linhas;
+    if (perdidas_ > 0)
+        linhas = (Line(agora,
+                       u"%1 linha(s) do registro perdida(s) por falta de espaço em disco."_s.arg(perdidas_)) +
+                  u'\n')
+                     .toUtf8();
+    linhas += (Line(agora, text) + u'\n').toUtf8();
+    if (Acrescenta(linhas)) {
+        perdidas_ = 0;
+        return;
+    }
+    ++perdidas_;
+}
+
+bool THostLog::Acrescenta(const QByteArray& linhas) {
+    const qint64 antes = file_.size();
+    if (file_.write(linhas) == linhas.size()) return true;
+    // A full disk took part of the line: the part is taken back, so that the file never holds a
+    // line cut in the middle, and the next line starts on a line of its own.
+    if (file_.size() > antes) file_.resize(antes);
+    return false;
 }

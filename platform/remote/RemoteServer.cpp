@@ -176,7 +176,13 @@ QByteArray TCvSocketConnection::CallLocked(TMsg type, const QByteArray& payload)
     return reply;
 }
 
+void TCvSocketConnection::DropIfClosedByServer() {
+    QMutexLocker lock(&mutex_);
+    if (stream_ && stream_->ClosedByPeer()) stream_.reset();
+}
+
 TCvSocketConnection& TCvSocketConnection::Link(uint32_t& moduleId) {
+    DropIfClosedByServer();
     if (!Connected()) Open();
     moduleId = 0;
     return *this;
@@ -224,6 +230,8 @@ void TCvSharedConnection::Close() {
 }
 
 TCvSocketConnection& TCvSharedConnection::Link(uint32_t& moduleId) {
+    // the child module lived on the old link: it is opened again on the new one
+    if (ParentConnection) ParentConnection->DropIfClosedByServer();
     Open();
     moduleId = childId_;
     return *ParentConnection;

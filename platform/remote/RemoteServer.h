@@ -58,6 +58,10 @@ public:
     // Connects to Host (or Address) and creates the root module; throws on any failure.
     void Open() override;
     void Close() override;
+    // Before a request: a link the server already ended while it lay idle (the server was
+    // restarted) is dropped, so the request goes out once on a new link. A link that breaks
+    // after a request went out is never retried: the server may have done the work.
+    void DropIfClosedByServer();
     // Counts opens, so shared connections know their child modules died with an old link.
     quint64 Generation() const { return generation_; }
 

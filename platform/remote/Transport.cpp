@@ -141,6 +141,44 @@ QString CertificateRefusal(long result, const TRefusedCertificate& cert, const Q
     }
 }
 
+// Why a connection failed, in words the user can act on (the system's own texts are Portuguese).
+QString ConnectError(int error) {
+    switch (error) {
+    case ECONNREFUSED:
+        return u"conexão recusada: o servidor não está no ar nesse endereço e porta"_s;
+    case ETIMEDOUT:
+        return u"o servidor não respondeu a tempo"_s;
+    case EHOSTUNREACH:
+    case EHOSTDOWN:
+        return u"o computador do servidor não foi alcançado"_s;
+    case ENETUNREACH:
+    case ENETDOWN:
+        return u"sem rede até o servidor"_s;
+    case ECONNRESET:
+    case ECONNABORTED:
+        return u"a conexão foi interrompida"_s;
+    case EACCES:
+    case EPERM:
+        return u"conexão bloqueada neste computador"_s;
+    default:
+        return u"erro de rede %1"_s.arg(error);
+    }
+}
+
+QString ResolveError(int rc) {
+    switch (rc) {
+    case EAI_NONAME:
+#ifdef EAI_NODATA
+    case EAI_NODATA:
+#endif
+        return u"nome desconhecido"_s;
+    case EAI_AGAIN:
+        return u"o serviço de nomes não respondeu; tente novamente"_s;
+    default:
+        return u"erro de resolução de nome %1"_s.arg(rc);
+    }
+}
+
 int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs) {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -149,8 +187,7 @@ int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs) {
     const QByteArray h = host.toUtf8();
     const QByteArray p = QByteArray::number(port);
     if (int rc = getaddrinfo(h.constData(), p.constData(), &hints, &res); rc != 0)
-        throw ERemoteLinkError(u"Servidor não encontrado: %1 (%2)"_s
-                                   .arg(host, QString::fromUtf8(gai_strerror(rc))));
+        throw ERemoteLinkError(u"Servidor não encontrado: %1 (%2)"_s.arg(host, ResolveError(rc)));
     std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> guard(res, freeaddrinfo);
     QString lastError;
     for (addrinfo* ai = res; ai; ai = ai->ai_next) {
@@ -178,7 +215,7 @@ int ConnectWithTimeout(const QString& host, uint16_t port, int timeoutMs) {
             SetNoDelay(fd);
             return fd;
         }
-        lastError = QString::fromLocal8Bit(strerror(errno));
+        lastError = ConnectError(errno);
         close(fd);
     }
     throw ERemoteLinkError(
@@ -395,6 +432,17 @@ bool TStream::ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame) {
         done = size;
     }
     return true;
+}
+
+bool TStream::ClosedByPeer() const {
+    if (fd_ < 0) return true;
+    if (ssl_ && SSL_pending(static_cast<SSL*>(ssl_)) > 0) return true;
+    pollfd p{fd_, short(POLLIN | POLLRDHUP), 0};
+    int r;
+    do {
+        r = ::poll(&p, 1, 0);
+    } while (r < 0 && errno == EINTR);
+    return r > 0 && (p.revents & (POLLIN | POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void TStream::SetReadTimeout(int ms) {

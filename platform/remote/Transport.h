@@ -55,6 +55,10 @@ public:
     // False when the peer closed the link cleanly between frames. A frame cut short, a bad header
     // or one over maxFrame throws (EWireError or ERemoteLinkError).
     bool ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame);
+    // Between frames, whether the peer already ended the link: the server never speaks unasked,
+    // so anything waiting to be read (its end of the connection, a TLS closing alert, a reset)
+    // means it has gone. Does not block.
+    bool ClosedByPeer() const;
     // Raw bytes, for tests that play a misbehaving peer.
     void WriteRaw(const QByteArray& bytes);
     void Shutdown();

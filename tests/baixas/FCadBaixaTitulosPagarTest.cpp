@@ -4,10 +4,12 @@
 #include "components/CLibCheckBox.h"
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibEditNum.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
@@ -239,6 +241,20 @@ TEST_F(BaixaPagar, ValoresIniciaisEHistoricoPadrao) {
     EXPECT_EQ(f->DataBaixaPadrao, Date());
 }
 
+// A standard history chosen for the settlement: the field shows its code and, beside it, its name.
+TEST_F(BaixaPagar, HistoricoComSeuNome) {
+    Executa(u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) values (9402, %1, 2, "
+            "'PAGAMENTO A FORNECEDOR')"_s.arg(cenario::kMatriz));
+    auto f = Abre();
+    f->resize(1366, 768);
+    NovaBaixa(*f, QDate(2026, 3, 10), 0);
+    f->DbLCBHistorico->AtribuiChave(9402);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_HISTORICOS")->AsInteger(), 9402);
+    EXPECT_EQ(f->DbLCBHistorico->GetAsTextSemLiterais().trimmed(), u"2"_s);
+    EXPECT_EQ(f->ECHistorico->text(), u"PAGAMENTO A FORNECEDOR"_s);
+    EXPECT_FALSE(f->ECHistorico->visibleRegion().isEmpty());
+}
+
 TEST_F(BaixaPagar, MensagensDoFormulario) {
     Parcela(11, "P", u"1000"_s, QDate(2026, 3, 10));
     auto f = Abre();
@@ -316,6 +332,51 @@ TEST_F(BaixaPagar, ExclusaoDevolveOValorEmAbertoETiraOMovimento) {
 // right of a form that saves through the settlements' provider, and this one does. A clerk who
 // holds every right on the regions' form only is refused with the rights message when he begins a
 // settlement, and nothing of it is written.
+// As the clerk works: Return on the row's last field stores it and opens the next row; that row,
+// never typed in, is given up by the one Alt+G that saves the settlement.
+TEST_F(BaixaPagar, UmAltGGravaDepoisDaLinhaConfirmadaPeloEnter) {
+    Parcela(11, "P", u"1000"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    f->resize(1366, 768);
+    f->TBarDParcelasPagas->ContinuaInclusao = true;
+    NovaBaixa(*f, QDate(2026, 3, 10), 1, 301);
+    NovaLinha(*f, 11);
+    f->DbENValorPago->setFocus(Qt::TabFocusReason);
+    Textos.clear();
+    for (int i = 0; i < 8 && L(*f).RecordCount() == 0; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(L(*f).RecordCount(), 1) << Textos.join(u" | "_s).toStdString();
+    // the next row waits, empty
+    ASSERT_EQ(f->TBarDParcelasPagas->Estado, 1);
+    ASSERT_EQ(L(*f).State(), dsInsert);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f->TBarDParcelasPagas->Estado, 0);
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER B join PARCELASPAGASBAIXA L on L.FK_BAIXAPAGARRECEBER = "
+                    "B.PK where B.NUMEROBAIXA = 301 and B.VALORPAGOBAIXA = 1000"_s),
+              1);
+    EXPECT_EQ(Status(11), 11);
+}
+
+// A row the clerk typed in is never given up silently: Alt+G asks whether to save it first, and the
+// settlement waits for the clerk to see the row stored.
+TEST_F(BaixaPagar, AltGComLinhaDigitadaPerguntaAntes) {
+    Parcela(11, "P", u"1000"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    f->resize(1366, 768);
+    NovaBaixa(*f, QDate(2026, 3, 10), 1, 302);
+    NovaLinha(*f, 11);
+    f->DbENValorPago->setFocus(Qt::TabFocusReason);
+    Textos.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    ASSERT_EQ(Textos.size(), 1);
+    EXPECT_TRUE(Textos[0].endsWith(u"não foram salvas. Deseja salvá-las ?"_s)) << Textos[0].toStdString();
+    EXPECT_EQ(L(*f).RecordCount(), 1);
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER where NUMEROBAIXA = 302"_s), 0);
+}
+
 TEST_F(BaixaPagar, SoODireitoNesteFormBastaParaGravar) {
     struct Caso {
         const char* usuario;

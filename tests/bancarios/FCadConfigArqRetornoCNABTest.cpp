@@ -2,12 +2,14 @@
 #include "components/CLibDbGrid.h"
 #include "FixtureEmpresas.h"
 #include "components/CLibBotoesToolBar.h"
+#include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
 #include "platform/dataset/Field.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -75,6 +77,14 @@ TEST_F(RetornoTeste, GradesComTitulos) {
     EXPECT_EQ(titulos(f->GridOcorrencias), (QStringList{u"Tipo Ocorrência"_s, u"Código"_s}));
     EXPECT_EQ(titulos(f->GridErros), QStringList{u"Coluna"_s});
     EXPECT_EQ(titulos(f->Grid), (QStringList{u"Código"_s, u"Descrição"_s}));
+}
+
+// The occurrence of the layout shows its type by name beside the type's code.
+TEST_F(RetornoTeste, TipoDaOcorrenciaComSeuNome) {
+    auto* tipo = f->findChild<QLineEdit*>(u"ECTipoOcorrencia"_s);
+    ASSERT_TRUE(tipo);
+    EXPECT_EQ(f->DbLCBTipoOcorrencia->GetAsTextSemLiterais().trimmed(), u"1"_s);
+    EXPECT_EQ(tipo->text(), u"LIQUIDAÇÃO"_s);
 }
 
 TEST_F(RetornoTeste, ImportaCopiaComNovasChavesSemCodigo) {

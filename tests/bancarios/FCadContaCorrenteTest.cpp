@@ -5,6 +5,7 @@
 #include "components/CLibCheckBox.h"
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditChar.h"
 #include "components/CLibToolBar.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -40,6 +42,40 @@ protected:
         return f;
     }
 };
+
+// The list of accounts (Alt+R) speaks as the other registers do: bank, agency and number with
+// their titles, no raw column names.
+TEST_F(ContaCorrenteTeste, GridDasContasComTitulos) {
+    Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_TIPOCONTA, FK_TIPOCHAVEPIX, CHAVEPIX, FK_AGENCIAS, "
+            "CONTACORRENTE, DIGITOVERIFICADOR, ATIVO) values (70, 1, 1, 2, 'a@b.com.br', 905, '56789', '4', 'S')"_s);
+    auto f = Abre(70);
+    f->resize(1366, 768);
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f.get(), 1000);
+    // the kinds are shown by their names beside their codes
+    auto* tipoConta = f->findChild<QLineEdit*>(u"ECTipoConta"_s);
+    auto* tipoChave = f->findChild<QLineEdit*>(u"ECTipoChavePix"_s);
+    ASSERT_TRUE(tipoConta && tipoChave);
+    EXPECT_EQ(tipoConta->text(), u"Conta Corrente"_s);
+    EXPECT_EQ(tipoChave->text(), u"E-mail"_s);
+    EXPECT_FALSE(tipoConta->visibleRegion().isEmpty());
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_R,
+                    Qt::AltModifier);
+    ASSERT_TRUE(f->Grid->isVisible());
+    QStringList titulos;
+    for (const auto& [titulo, visivel] : f->Grid->TitulosColunas())
+        if (visivel) titulos << titulo;
+    EXPECT_EQ(titulos, (QStringList{u"Banco"_s, u"Nome Banco"_s, u"Agência"_s, u"Nome Agência"_s, u"Nº Conta"_s,
+                                    u"DV"_s, u"Tipo Conta"_s, u"Qtde Dias Crédito"_s, u"Ativo"_s}));
+    // the account's row, in words
+    const QAbstractItemModel* m = f->Grid->model();
+    QStringList linha;
+    for (int r = 0; r < m->rowCount() && linha.isEmpty(); ++r)
+        if (m->index(r, 4).data().toString() == u"56789"_s)
+            for (int c = 0; c < 5; ++c)
+                linha << m->index(r, c).data().toString();
+    EXPECT_EQ(linha, (QStringList{u"756"_s, u"SICOOB"_s, u"0123"_s, u"CENTRO"_s, u"56789"_s}));
+}
 
 TEST_F(ContaCorrenteTeste, NovaContaComSeusPadroes) {
     auto f = Abre();

@@ -84,7 +84,9 @@ TEST_F(SelecoesBoletos, EmissaoComPresetsETrocaDeConta) {
     EXPECT_EQ(f.Carteira(), apoioboletos::kCarteira31);
     EXPECT_EQ(f.NumeroInicial(), 15);
     EXPECT_EQ(f.NumeroFinal(), 16);
-    // a graphic carteira: e-mail on, no layout
+    // a graphic carteira: e-mail on, no layout; the wallet is shown with its way of issue in words
+    ASSERT_TRUE(f.DbLCBCarteira->EditAssociado());
+    EXPECT_EQ(f.DbLCBCarteira->EditAssociado()->text(), u"Gráfico"_s);
     EXPECT_TRUE(f.BtnEmail->isEnabled());
     EXPECT_FALSE(f.DbLCBLayOutCustomizado->isEnabled());
     Fotografa(&f, u"FSelEmissaoBoletos"_s);
@@ -118,6 +120,7 @@ TEST_F(SelecoesBoletos, EmissaoEmFormularioPreImpresso) {
     TSelEmissaoBoletos f(nullptr, apoioboletos::kConta22, apoioboletos::kCarteira32, 0, 0);
     f.show();
     EXPECT_EQ(f.FormaEmissao(), u"P"_s);
+    EXPECT_EQ(f.DbLCBCarteira->EditAssociado()->text(), u"Pré-Impresso"_s);
     EXPECT_FALSE(f.BtnEmail->isEnabled());
     EXPECT_TRUE(f.DbLCBLayOutCustomizado->isEnabled());
     // the layout is required for the pre-printed forms

@@ -41,6 +41,33 @@ TEST_F(EditCharTest, DigitacaoEmPictures) {
     }
 }
 
+// A caret left after the blank mask (the field entered without a click) types from the first free
+// position.
+TEST_F(EditCharTest, DigitacaoComCaretAlemDoDigitado) {
+    struct Case {
+        const char* inicial;
+        int caret; // -1: at the end of the text
+        const char* digitado;
+        const char* texto;
+    };
+    const Case cases[] = {
+        {"", -1, "11222333000181", "11.222.333/0001-81"},
+        {"", 18, "11222333000181", "11.222.333/0001-81"},
+        {"11.222", -1, "333000181", "11.222.333/0001-81"},
+    };
+    for (const Case& c : cases) {
+        QWidget janela;
+        auto* e = new TCvEditChar(&janela);
+        e->SetPicture(u"99.999.999/9999-99"_s);
+        if (*c.inicial) e->setText(QString::fromLatin1(c.inicial));
+        MostraJanela(janela);
+        e->setFocus();
+        e->setCursorPosition(c.caret < 0 ? int(e->text().size()) : c.caret);
+        QTest::keyClicks(e, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.texto)) << c.inicial << " " << c.caret;
+    }
+}
+
 TEST_F(EditCharTest, CaretPulaOLiteral) {
     QWidget janela;
     auto* e = new TCvEditChar(&janela);

@@ -45,6 +45,30 @@ TEST(LibFuncoesEditChar, Posicoes) {
     EXPECT_FALSE(PictureTemLiterais(u"XXXX"_s));
 }
 
+// Where typing goes when the caret lies beyond what was typed: in front of the first placeholder
+// after the last filled one.
+TEST(LibFuncoesEditChar, PrimeiraPosicaoLivre) {
+    struct Case {
+        const char* texto;
+        const char* picture;
+        int cursor;
+    };
+    const Case cases[] = {
+        {"  .   .   /    -  ", "99.999.999/9999-99", 0},  // blank CNPJ: its first digit
+        {"11.2  .   /    -  ", "99.999.999/9999-99", 4},  // after the 3rd digit, past nothing
+        {"11.222.333/    -  ", "99.999.999/9999-99", 11}, // over the slash
+        {"11.222.333/0001-81", "99.999.999/9999-99", -1}, // full
+        {"(  )     -    ", "(99)99999-9999", 1},          // a leading literal is skipped
+        {"1 .   .   /    -  ", "99.999.999/9999-99", 1},
+        {" 1.   .   /    -  ", "99.999.999/9999-99", 3}, // after a filled one, not the blank before it
+        {"---", "---", -1},                              // literals only
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CursorPrimeiraPosicaoLivre(QString::fromLatin1(c.texto), QString::fromLatin1(c.picture)),
+                  c.cursor)
+            << c.texto;
+}
+
 TEST(LibFuncoesEditChar, PictureSoDeLiteraisAvisa) {
     MensagensCapturadas msgs;
     EXPECT_EQ(PrimeiraPosicaoEditavel(u"--"_s), 0);

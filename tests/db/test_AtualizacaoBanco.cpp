@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -296,6 +297,32 @@ TEST(AtualizacaoBanco, PassoComRegraDoProgramaSemOProgramaERecusado) {
         EXPECT_TRUE(e.Message().contains(u"lumetra-admin upgrade"_s)) << e.Message().toStdString();
     }
     EXPECT_TRUE(PassosRegistrados(db).isEmpty());
+}
+
+// Another attachment open (a host still serving, isql left open) would hold the procedures a step
+// alters and stop it half-way: the upgrade is refused before any change, saying how many and from
+// where, and goes on once it is closed.
+TEST(AtualizacaoBanco, OutraConexaoAbertaRecusaAntesDeMudarAlgo) {
+    BancoVersaoAnterior anterior;
+    TCvDataBase db;
+    Abre(db, anterior.Caminho());
+    const QMap<QString, QStringList> meta = Metadados(db);
+    auto outra = std::make_unique<TCvDataBase>();
+    Abre(*outra, anterior.Caminho());
+    try {
+        AtualizaBancoDados(db, Opcoes(anterior.Caminho()));
+        FAIL() << "com outra conexão aberta a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().startsWith(u"O banco de dados não foi atualizado: há 1 outra(s) conexão(ões) "
+                                           "aberta(s) com o banco de dados:\n- SYSTEMTABLES"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"Pare os servidores (scktsrvr)"_s)) << e.Message().toStdString();
+    }
+    EXPECT_TRUE(PassosRegistrados(db).isEmpty());
+    EXPECT_TRUE(Metadados(db) == meta);
+    outra.reset();
+    const ResultadoAtualizacao r = AtualizaBancoDados(db, Opcoes(anterior.Caminho()));
+    EXPECT_FALSE(r.executados.isEmpty());
 }
 
 TEST(AtualizacaoBanco, RodarDeNovoNaoMudaNada) {

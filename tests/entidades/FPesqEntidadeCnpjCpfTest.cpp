@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +62,26 @@ TEST_F(PesqEntidade, LocalizaComOsPapeisEJaCadastradoPorLado) {
     f.Pesquisa();
     EXPECT_EQ(f.LblResultado->text(), u"Não localizado."_s);
     EXPECT_EQ(f.Resultado(u'C').PkEntidade, 0);
+}
+
+// As the clerk does it: the search opens, the CNPJ is typed at once (no click in the field) and
+// Enter searches; the digits fill the mask and the supplier is found.
+TEST_F(PesqEntidade, CnpjDigitadoAoAbrirPreencheAMascara) {
+    Entidade(840, 840, u"FORNECEDOR F"_s, u"F"_s, u"11.222.333/0001-81"_s);
+    TPesqEntidadeCnpjCpf f(nullptr);
+    f.show();
+    f.activateWindow();
+    (void)QTest::qWaitForWindowActive(&f, 1000);
+    // where the caret stands when the field is entered without a click
+    f.EdCnpjCpf->setFocus(Qt::ActiveWindowFocusReason);
+    f.EdCnpjCpf->setCursorPosition(int(f.EdCnpjCpf->text().size()));
+    QTest::keyClicks(f.EdCnpjCpf, u"11222333000181"_s);
+    EXPECT_EQ(f.EdCnpjCpf->text(), u"11.222.333/0001-81"_s);
+    QTest::mouseClick(f.BtnPesquisa, Qt::LeftButton);
+    EXPECT_EQ(f.LblResultado->text(), u"Localizado."_s);
+    const TResultadoPesqEntidade r = f.Resultado(u'F');
+    EXPECT_EQ(r.PkEntidade, 840);
+    EXPECT_EQ(r.CnpjCpf, u"11.222.333/0001-81"_s);
 }
 
 TEST_F(PesqEntidade, DocumentoTrocadoDescartaOResultado) {

@@ -360,6 +360,33 @@ TEST_F(Cadastros, RegiaoComCodigoJaUsadoNaEmpresaRecusada) {
               1);
 }
 
+// A region without a code, as a clerk types it ("Inclue", the description, Alt+G): the database
+// keeps one region per code of the company, an empty one included, so without the company's
+// automatic numbering the code is asked for at once instead of the second such region being
+// refused as a duplicate; typed, the region saves.
+TEST_F(Cadastros, RegiaoSemCodigoPedeOCodigo) {
+    auto f = Abre<TCadRegiao>();
+    f->resize(800, 500);
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f.get(), 1000);
+    QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    Digita(f->DbECDescricao, u"LITORAL"_s);
+    Textos.clear();
+    QTest::keyClick(f->DbECDescricao, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(Textos, QStringList{u"Campo de preenchimento Obrigatório."_s});
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_EQ(Conta("select count(*) from REGIAO where DESCRICAO = 'LITORAL'"), 0);
+    Textos.clear();
+    Digita(f->DbENCodRegiao, u"31"_s);
+    QTest::keyClick(f->DbENCodRegiao, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        Conta(
+            "select count(*) from REGIAO where FK_EMPRESAS = 1 and DESCRICAO = 'LITORAL' and CODREGIAO = 31"),
+        1);
+}
+
 // The server stopped while a region was being typed: saving (Alt+G) checks the code on the
 // server, which is out of reach; the user reads why, the form stays in its inclusion with what
 // was typed, and once the server is back the button saves it.

@@ -343,11 +343,9 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         Clica(f.TBarDCarteiras->BotaoGrava);
         EXPECT_EQ(f.cdsCarteiras()->RecordCount(), 1) << Mensagens().toStdString();
         Passo(&f, u"ContaCorrente"_s);
-        // the wallet's save opened the next row: the first Alt+G gives it up, the second saves
-        // and, the form adding in batches, starts the next account
+        // the wallet's save opened the next row: one Alt+G gives it up, saves and, the form
+        // adding in batches, starts the next account
         EXPECT_EQ(f.TBarDCarteiras->Estado, 1);
-        Tecla(Qt::Key_G, Qt::AltModifier);
-        EXPECT_EQ(f.TBarDCarteiras->Estado, 0);
         Tecla(Qt::Key_G, Qt::AltModifier);
         EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
         EXPECT_TRUE(Textos.isEmpty()) << Mensagens().toStdString();
@@ -485,12 +483,10 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         Clica(f.TBarParcelas->BotaoGrava);
         EXPECT_EQ(f.cdsParcelas()->RecordCount(), 1) << Mensagens().toStdString();
         Passo(&f, u"CadastroBoletos"_s);
-        // the save opened the next instalment row: the first Alt+G gives it up, the second saves
+        // the save opened the next instalment row: one Alt+G gives it up and saves
         EXPECT_EQ(f.TBarParcelas->Estado, 1);
         Tecla(Qt::Key_G, Qt::AltModifier);
         EXPECT_EQ(f.TBarParcelas->Estado, 0);
-        EXPECT_EQ(f.ToolBar->Estado, 1);
-        Tecla(Qt::Key_G, Qt::AltModifier);
         EXPECT_EQ(f.ToolBar->Estado, 0) << Mensagens().toStdString();
         EXPECT_EQ(Conta(u"select count(*) from BOLETOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 1021"_s), 1)
             << Mensagens().toStdString();
@@ -552,11 +548,10 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         Passo(&f, u"BaixaParcial"_s);
         Clica(f.TBarDParcelasPagas->BotaoGrava);
         EXPECT_EQ(f.cdsParcelasPagasBaixa()->RecordCount(), 1) << Mensagens().toStdString();
-        // the row's save opened the next row: the first Alt+G gives it up, the second saves
+        // the row's save opened the next row: one Alt+G gives it up and saves
         EXPECT_EQ(f.TBarDParcelasPagas->Estado, 1);
         Tecla(Qt::Key_G, Qt::AltModifier);
         EXPECT_EQ(f.TBarDParcelasPagas->Estado, 0);
-        Tecla(Qt::Key_G, Qt::AltModifier);
         EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
         const QString baixa = Texto(u"select PK from BAIXAPAGARRECEBER where NUMEROBAIXA = 71 and PAGARRECEBER = "
                                     "'R' and FK_EMPRESAS = 1"_s);
@@ -641,8 +636,7 @@ TEST_F(PrimeiroDia, UmDiaDeTrabalho) {
         EXPECT_EQ(f.cdsParcelasPagasBaixa()->RecordCount(), 1) << Mensagens().toStdString();
         // the test platform leaves the closed list's window active: the form is clicked to the front
         Ativa(&f);
-        for (int vez = 0; vez < 2 && f.ToolBar->Estado == 1; ++vez)
-            Tecla(Qt::Key_G, Qt::AltModifier);
+        Tecla(Qt::Key_G, Qt::AltModifier);
         EXPECT_TRUE(f.ToolBar->Situacao().startsWith(u"Registro gravado"_s)) << Mensagens().toStdString();
         EXPECT_EQ(Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where "
                         "DOCUMENTOPARCELA = 'DUP2001-1/2'"_s),

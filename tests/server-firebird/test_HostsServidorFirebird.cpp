@@ -229,6 +229,32 @@ TEST(HostsServidorFirebird, TwoHostsServeOneDatabase) {
     EXPECT_EQ(b.Para(), 0) << b.Saida().toStdString();
 }
 
+// The upgrade while a host still serves the database (one clerk logged in): refused before any
+// change, naming the attachments and where they come from; once the host stops, it runs.
+TEST(HostsServidorFirebird, UpgradeWhileAHostServesIsRefusedBeforeAnyChange) {
+    REQUER_SERVIDOR_FIREBIRD();
+    TServidorFirebird fb;
+    const QString banco = fb.Conexao(u"LUMETRA.FDB"_s);
+    THost a(banco, fb.Usuario(), fb.Senha());
+    const Saida criacao = Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s, u"--config"_s, a.Ini()});
+    ASSERT_EQ(criacao.codigo, 0) << criacao.texto.toStdString();
+    ASSERT_TRUE(a.Inicia()) << a.Saida().toStdString();
+    EXPECT_EQ(NomePais(a.Paises(u"DEMO"_s, u"DEMO"_s), 1), u"Brasil"_s);
+
+    const Saida recusa = Executa(kAdmin, {u"upgrade"_s, u"--config"_s, a.Ini()});
+    EXPECT_EQ(recusa.codigo, 1) << recusa.texto.toStdString();
+    EXPECT_TRUE(recusa.texto.contains(u"O banco de dados não foi atualizado: há "_s))
+        << recusa.texto.toStdString();
+    EXPECT_TRUE(recusa.texto.contains(u" de 127.0.0.1, programa scktsrvr"_s)) << recusa.texto.toStdString();
+    EXPECT_FALSE(recusa.texto.contains(u"Passo "_s)) << recusa.texto.toStdString();
+    EXPECT_FALSE(recusa.texto.contains(u"Formulários acrescentados"_s)) << recusa.texto.toStdString();
+
+    EXPECT_EQ(a.Para(), 0) << a.Saida().toStdString();
+    const Saida atualiza = Executa(kAdmin, {u"upgrade"_s, u"--config"_s, a.Ini()});
+    EXPECT_EQ(atualiza.codigo, 0) << atualiza.texto.toStdString();
+    EXPECT_TRUE(atualiza.texto.contains(u"já estava atualizado"_s)) << atualiza.texto.toStdString();
+}
+
 // A host whose configuration has a password the Firebird server does not know lets nobody in.
 TEST(HostsServidorFirebird, WrongDatabasePasswordRefusesTheLogin) {
     REQUER_SERVIDOR_FIREBIRD();
@@ -249,6 +275,44 @@ TEST(HostsServidorFirebird, WrongDatabasePasswordRefusesTheLogin) {
 
 // On a Firebird server the generic queries run as the reading user, with the password of
 // SenhaLeitura, and the server refuses it the secrets whatever the SQL.
+// A host whose reading user is refused by the server (another password in SenhaLeitura): the
+// users log in, and a lookup is refused in Portuguese, saying which setting to mend.
+TEST(HostsServidorFirebird, ARefusedReadingUserIsToldInPortuguese) {
+    REQUER_SERVIDOR_FIREBIRD();
+    TServidorFirebird fb;
+    const QString banco = fb.Conexao(u"LUMETRA.FDB"_s);
+    THost host(banco, fb.Usuario(), fb.Senha());
+    {
+        QFile ini(host.Ini());
+        ASSERT_TRUE(ini.open(QIODevice::Append)); // section Server is the file's last
+        ini.write("SenhaLeitura=outra-senha\r\n");
+    }
+    const Saida criacao =
+        Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s, u"--config"_s, host.Ini()});
+    ASSERT_EQ(criacao.codigo, 0) << criacao.texto.toStdString();
+    ASSERT_TRUE(host.Inicia()) << host.Saida().toStdString();
+
+    TCvSocketConnection c;
+    host.Configura(c);
+    c.Login(u"DEMO"_s, u"DEMO"_s);
+    TCvSharedConnection lib;
+    lib.ParentConnection = &c;
+    lib.ChildName = u"DMLib"_s;
+    TRemoteParams nenhum;
+    try {
+        lib.AS_GetRecords(u"DSPGenericoCorvane"_s, nenhum, u"select CURRENT_USER as U from RDB$DATABASE"_s);
+        ADD_FAILURE() << "o leitor entrou com outra senha";
+    } catch (const ERemoteError& e) {
+        EXPECT_EQ(e.Message(),
+                  u"O banco de dados não pôde ser aberto para as consultas: o usuário de leitura "
+                  "LUMETRA_LEITOR ou a sua senha foram recusados (chave SenhaLeitura da seção [Server] "
+                  "de ServerLumetra.ini; num servidor Firebird, o usuário precisa existir nele)."_s);
+    }
+    lib.Close();
+    c.Close();
+    EXPECT_EQ(host.Para(), 0) << host.Saida().toStdString();
+}
+
 TEST(HostsServidorFirebird, GenericQueriesRunAsTheReadingUser) {
     REQUER_SERVIDOR_FIREBIRD();
     TServidorFirebird fb;

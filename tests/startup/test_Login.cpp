@@ -9,7 +9,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/remote/Protocol.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -239,6 +241,24 @@ TEST_F(Login, UsuarioDoArquivoPreencheSenhaDoArquivoNaoEhLida) {
     });
     EXPECT_FALSE(AbreLoginSistema(nullptr, true));
     EXPECT_TRUE(Conferidos.isEmpty());
+}
+
+// The title names the system and its version whole: the dialog is as wide as the title needs
+// in a bold title-bar font, with room for the window's icon and buttons.
+TEST_F(Login, TituloDaJanelaCabeInteiro) {
+    Ambiente->NomeSistema = u"Lumetra - Controle Financeiro Empresarial"_s;
+    Ambiente->VersaoSistema = u"3.12.0.1045"_s;
+    RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+        EXPECT_EQ(d.windowTitle(),
+                  u"Senha de Acesso - Lumetra - Controle Financeiro Empresarial - Versão 3.12.0.1045"_s);
+        QFont negrito = QApplication::font();
+        negrito.setBold(true);
+        EXPECT_GE(d.minimumWidth(), QFontMetrics(negrito).horizontalAdvance(d.windowTitle()) + 100);
+        d.adjustSize();
+        EXPECT_GE(d.width(), d.minimumWidth());
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(AbreLoginSistema(nullptr, true));
 }
 
 class SelecaoEmpresa : public Login {

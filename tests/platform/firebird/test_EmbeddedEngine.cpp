@@ -50,8 +50,8 @@ TEST(EmbeddedEngine, DatabaseIsItsOwnSecurityDatabase) {
     EXPECT_NO_THROW(ExecuteSqlScript(db, u"REVOKE ALL ON ALL FROM USER LUMETRA_LEITOR;"_s));
 }
 
-// A write refused for a full disk says so in words the user can act on; the engine's text stays
-// below it for the log.
+// A write refused for a full disk says so in words the user can act on, and only those; the
+// engine's English text stays in the whole message, for the log.
 TEST(EmbeddedEngine, FullDiskIsToldInPortuguese) {
     fb::fbi::Status st;
     const intptr_t erros[] = {isc_arg_gds, isc_io_error, isc_arg_string, intptr_t("write"),
@@ -59,8 +59,8 @@ TEST(EmbeddedEngine, FullDiskIsToldInPortuguese) {
                               isc_arg_unix, ENOSPC, isc_arg_end};
     st.get()->setErrors(erros);
     const EDatabaseError e = fb::fbi::ErrorFromStatus(st.get());
-    EXPECT_TRUE(e.Message().startsWith(u"O disco do banco de dados está cheio: a gravação foi recusada."_s))
-        << e.Message().toStdString();
+    EXPECT_EQ(e.Message(), u"O disco do banco de dados está cheio: a gravação foi recusada. Libere espaço no "
+                           "disco e tente novamente."_s);
     EXPECT_TRUE(e.FullMessage().contains(u"/dados/LUMETRA.FDB"_s)) << e.FullMessage().toStdString();
     EXPECT_TRUE(e.HasGdsCode(isc_io_error));
 

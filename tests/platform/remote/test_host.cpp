@@ -577,6 +577,54 @@ TEST(Host, StopEndsOpenConnections) {
     EXPECT_FALSE(c->Connected());
 }
 
+// The server program restarted while the clerk's window stood open: the first action after it
+// finds the old link ended, connects again (logging the user in again) and goes out once, with no
+// message; the child module is opened again on the new link.
+TEST(Host, AfterARestartTheFirstCallConnectsAgainWithoutAnError) {
+    auto f = std::make_unique<THostFixture>();
+    const uint16_t port = f->Host().Port();
+    auto c = f->NewConnection();
+    ASSERT_EQ(c->Login(u"ana"_s, u"segredo"_s), 42);
+    TCvSharedConnection child;
+    child.ParentConnection = c.get();
+    child.ChildName = u"dmTeste"_s;
+    ASSERT_EQ(child.AS_DataRequest(u"dspEco"_s, 5).toList().value(0).toInt(), 5);
+    const quint64 before = c->Generation();
+
+    f.reset();
+    f = std::make_unique<THostFixture>(false, kDefaultMaxFrame, [port](THostOptions& o) { o.Port = port; });
+    // every call but the login needs the user logged in: it works only on a logged-in new link
+    EXPECT_EQ(child.AS_DataRequest(u"dspEco"_s, 7).toList().value(0).toInt(), 7);
+    EXPECT_EQ(c->Generation(), before + 1);
+    EXPECT_NO_THROW(c->AS_GetProviderNames());
+
+    // and again, for the root module alone
+    f.reset();
+    f = std::make_unique<THostFixture>(false, kDefaultMaxFrame, [port](THostOptions& o) { o.Port = port; });
+    EXPECT_NO_THROW(c->AS_GetProviderNames());
+    EXPECT_EQ(c->Generation(), before + 2);
+}
+
+// A link that breaks once the request went out is never sent again: the server may have done the
+// work. Here the server reads the request's header, refuses its size and ends the link.
+TEST(Host, ARequestTheServerMayHaveReceivedIsNotSentAgain) {
+    THostFixture f(false, 1024 * 1024);
+    auto c = f.NewConnection();
+    ASSERT_EQ(c->Login(u"ana"_s, u"segredo"_s), 42);
+    TCvSharedConnection child;
+    child.ParentConnection = c.get();
+    child.ChildName = u"dmTeste"_s;
+    ASSERT_EQ(child.AS_DataRequest(u"dspEco"_s, 5).toList().value(0).toInt(), 5);
+    const quint64 before = c->Generation();
+    EXPECT_THROW(child.AS_DataRequest(u"dspEco"_s, QString(2 * 1024 * 1024, QLatin1Char('x'))),
+                 ERemoteLinkError);
+    EXPECT_FALSE(c->Connected());
+    EXPECT_EQ(c->Generation(), before);
+    EXPECT_TRUE(WaitFor([&] { return f.LogLines().join(u'\n').contains(u"quadro maior que o limite"_s); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(f.LogLines().filter(u"quadro maior que o limite"_s).size(), 1);
+}
+
 TEST(Registry, RegisterWritesEveryClassAndUnregisterLeavesNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"reg.ini"_s);

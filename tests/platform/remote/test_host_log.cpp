@@ -4,8 +4,11 @@
 #include "RemoteTestSupport.h"
 #include "platform/remote/HostLog.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +46,46 @@ TEST(HostLog, AppendsStampedLines) {
     EXPECT_TRUE(linhas[2].endsWith(u" erro em dspX.GetRecords: primeira linha | segunda linha"_s));
     EXPECT_EQ(THostLog::Line(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9, 10)), u"x"_s),
               u"2026-03-05 07:08:09.010 x"_s);
+}
+
+// A disk that fills up while the host writes its log: a line that does not fit is left out whole,
+// never cut in the middle; when room comes back, the first line says how many were lost. The full
+// disk is played by a limit on the size of the files this process writes.
+TEST(HostLog, AFullDiskNeverCutsALine) {
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath(u"scktsrvr.log"_s);
+    THostLog log(caminho);
+    log.Write(u"conexão de 10.0.0.1 aceita"_s);
+    const qint64 tamanho = QFileInfo(caminho).size();
+    ASSERT_GT(tamanho, 0);
+
+    struct sigaction ignora {
+    }, anterior{};
+    ignora.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignora, &anterior), 0);
+    rlimit limite{}, original{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &original), 0);
+    limite = original;
+    limite.rlim_cur = rlim_t(tamanho + 20); // room for a piece of the next line only
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    log.Write(u"uma linha que não cabe no disco e seria cortada no meio"_s);
+    log.Write(u"outra que também não cabe"_s);
+    const qint64 cheio = QFileInfo(caminho).size();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &original), 0);
+    ASSERT_EQ(sigaction(SIGXFSZ, &anterior, nullptr), 0);
+    EXPECT_EQ(cheio, tamanho);
+
+    log.Write(u"espaço liberado"_s);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray tudo = f.readAll();
+    EXPECT_TRUE(tudo.endsWith('\n'));
+    const QStringList linhas = QString::fromUtf8(tudo).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(linhas.size(), 3) << tudo.toStdString();
+    EXPECT_TRUE(linhas[0].endsWith(u" conexão de 10.0.0.1 aceita"_s));
+    EXPECT_TRUE(linhas[1].endsWith(u" 2 linha(s) do registro perdida(s) por falta de espaço em disco."_s))
+        << linhas[1].toStdString();
+    EXPECT_TRUE(linhas[2].endsWith(u" espaço liberado"_s));
 }
 
 TEST(HostLog, HostReportsRefusalsAndErrorsClientsSee) {

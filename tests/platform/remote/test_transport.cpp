@@ -109,4 +109,41 @@ TEST(Transport, DeclaredLengthIsNotSetAsideBeforeItsBytesCome) {
     EXPECT_LT(during - before, 8 * 1024 * 1024) << "held " << (during - before) / 1024 << " KB";
 }
 
+// Between frames the client tells a link its server already ended (a restart) from one that
+// waits: the server never speaks unasked, so anything to read means it has gone.
+TEST(Transport, ALinkTheServerEndedIsSeenBeforeTheNextRequest) {
+    for (const bool tls : {true, false}) {
+        SCOPED_TRACE(tls ? "TLS" : "TCP");
+        TLink l = Connect(tls);
+        l.client->WriteFrame(1, QByteArray("pergunta"));
+        uint8_t type = 0;
+        QByteArray payload;
+        ASSERT_TRUE(l.server->ReadFrame(type, payload, 1 << 20));
+        l.server->WriteFrame(2, QByteArray("resposta"));
+        ASSERT_TRUE(l.client->ReadFrame(type, payload, 1 << 20));
+        EXPECT_FALSE(l.client->ClosedByPeer());
+        l.server.reset();
+        QElapsedTimer t;
+        t.start();
+        while (!l.client->ClosedByPeer() && t.elapsed() < 2000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(l.client->ClosedByPeer());
+    }
+}
+
+// Nobody listening on the port: the user reads why in Portuguese.
+TEST(Transport, ARefusedConnectionIsToldInPortuguese) {
+    const int porta = redeteste::PortaLivre();
+    TTlsOptions plain;
+    plain.PlainTcp = true;
+    try {
+        TStream::Connect(u"127.0.0.1"_s, uint16_t(porta), plain);
+        FAIL() << "a porta não tem servidor";
+    } catch (const ERemoteLinkError& e) {
+        EXPECT_EQ(e.Message(),
+                  u"Não foi possível conectar a 127.0.0.1:%1 (conexão recusada: o servidor não está no ar "
+                  "nesse endereço e porta)"_s.arg(porta));
+    }
+}
+
 } // namespace

@@ -187,12 +187,22 @@ qsizetype TamanhoNoArquivo(QStringView l) {
 } // namespace
 
 int TamanhoRegistroCNAB(const TLayoutRemessaCNAB& Layout) {
+    int maior = 0; // the largest sum of an area whose every field declares its size
     for (const TAreaRemessaCNAB& a : Layout.Areas) {
         int soma = 0;
-        for (const TCampoRemessaCNAB& c : a.Campos)
+        bool todos = !a.Campos.empty();
+        for (const TCampoRemessaCNAB& c : a.Campos) {
             soma += std::max(c.Tamanho, 0);
+            todos = todos && c.Tamanho > 0;
+        }
         if (soma == 240 || soma == 400) return soma;
+        if (todos) maior = std::max(maior, soma);
     }
+    // Sizes declared that add up to no bank's record (a field one short in every area): the
+    // record is still the kind's, the smallest that holds them, so the short lines are refused
+    // rather than sent to a bank that would refuse the whole file.
+    if (maior > 0 && maior < 240) return 240;
+    if (maior > 240 && maior < 400) return 400;
     return 0;
 }
 

@@ -324,8 +324,10 @@ QString TGeradorRemessaCNAB::ValorCobranca(const QString& n) const {
     // the bank's modalidade of the wallet, the very value its boletos carry in the bar code
     if (n == u"MODALIDADECARTEIRA"_s) {
         const TField* f = coluna(u"CODIGOCARTEIRA"_s);
+        const TField* informada = coluna(u"MODALIDADEINFORMADA"_s);
         return Aspas(ModalidadeCarteira(contexto_.Conta.value(u"CODIGOBANCO"_s).trimmed().toInt(),
-                                        f && !f->IsNull() ? f->AsString().trimmed() : QString()));
+                                        f && !f->IsNull() ? f->AsString().trimmed() : QString(),
+                                        informada && !informada->IsNull() ? informada->AsString() : QString()));
     }
     if (n.startsWith(u"CODIGOINSTRUCAO"_s)) return InteiroAlinhado(coluna(n), 2);
     if (n == u"CONTACORRENTE"_s || n == u"DIGITOCONTA"_s || n == u"IDENTIFICACAOEMPRESA"_s ||

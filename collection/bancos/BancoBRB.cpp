@@ -20,15 +20,9 @@ QString TCvBancoBRB::ChaveAsbace(const TCvTitulo& t) const {
     const QString modalidade = c.Modalidade.trimmed();
     if (modalidade.isEmpty())
         throw Exception(u"Campo Modalidade não informado, impossivel continuar."_s);
-    QString conta = SoNumeros(c.Conta());
-    while (conta.size() > 7 && conta.startsWith(u'0'))
-        conta.remove(0, 1);
-    // an account of more digits than the key holds would be cut into another account's boletos
-    if (conta.size() > 7)
-        throw Exception(u"Conta Corrente %1 tem mais de 7 dígitos: não cabe na chave do BRB."_s.arg(c.Conta()));
     // Two zeros, the agency (3), the account (7) and its digit, the modalidade (1 or 2, the
     // wallet's), the sequence (6) and the bank: the key BRB's own boletos carry.
-    const QString base = u"00"_s + PadLeftBoleto(SoNumeros(c.Agencia()), 3) + PadLeftBoleto(conta, 7) +
+    const QString base = u"00"_s + PadLeftBoleto(SoNumeros(c.Agencia()), 3) + PadLeftBoleto(SoNumeros(c.Conta()), 7) +
                          PadLeftBoleto(c.ContaDigito, 1) + PadRightBoleto(modalidade, 1) + NossoNumeroEm(t, 6) +
                          u"070"_s;
     return base + DuploDigitoBanrisul(base);

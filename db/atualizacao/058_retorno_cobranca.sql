@@ -6,9 +6,25 @@
 --   is still settled by the bank's return, copied and sent in a remittance.
 -- - The delivered returns of Banco do Brasil 240, Santander 240, Caixa 240, Sicoob 240, AILOS 240
 --   and Bradesco 400 map occurrence 28 (debit of fees or costs) to kind 8, as Sicredi 240 does,
---   so that a fee debit is no longer reported as a rejection. Only the system's own layouts
+--   so that a fee debit is no longer reported as a rejection.
+-- - The wallets keep a modalidade (CARTEIRASCONTACORRENTE.MODALIDADE) for the banks whose bar code
+--   needs one the wallet code does not give (BRB, Bic). Only the system's own layouts
 --   (keys above 1000000000) are touched, and the code only where the layout lacks it.
 
+SET TERM ^ ;
+
+-- The wallet's modalidade (CARTEIRASCONTACORRENTE.MODALIDADE), where a clerk sets what BRB (the
+-- key's modalidade, 1 or 2) and Bic (three characters, the last two in the nosso número) need.
+EXECUTE BLOCK
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'CARTEIRASCONTACORRENTE' AND RDB$FIELD_NAME = 'MODALIDADE')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE CARTEIRASCONTACORRENTE ADD MODALIDADE VARCHAR(3)';
+END^
+
+SET TERM ; ^
+COMMIT;
 SET TERM ^ ;
 
 CREATE OR ALTER PROCEDURE P_STATUSBOLETO (IPKBOLETO INTEGER)

@@ -461,7 +461,8 @@ TEST_F(RetornoCNAB, BoletoComObservacaoELiquidado) {
     ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
     EXPECT_TRUE(liquidou_);
     EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30001)"_s), 7);
-    EXPECT_EQ(Texto(u"select VALOR from MOVTOCONTACORRENTE where DEBITOCREDITO = 'C'"_s), u"10.00"_s);
+    EXPECT_EQ(Texto(u"select VALOR || '/' || FK_CONTACORRENTE from MOVTOCONTACORRENTE where DEBITOCREDITO = 'C'"_s),
+              u"10.00/21"_s);
 }
 
 // A later file repeating the line of a boleto settled by an earlier one: the settled boleto is

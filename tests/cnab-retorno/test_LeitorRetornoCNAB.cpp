@@ -308,7 +308,7 @@ TEST(LeitorRetornoCNAB, RegistroMaisLongoQueOLayoutRecusaOArquivo) {
               u"Linha 4 com 401 caracteres: o registro deste layout tem 400. O arquivo não foi processado."_s);
     // the header too
     longas = linhas;
-    longas[0].insert(0, '0');
+    longas[0].insert(300, '0');
     EXPECT_TRUE(Mensagem([&] { TArquivoRetornoCNAB(longas.join('\n')).VerificaEstrutura(l, u"3511"_s); })
                     .startsWith(u"Linha 1 com 401 caracteres"_s));
     // trailing blanks and a record cut short are no fault

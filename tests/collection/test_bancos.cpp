@@ -1166,6 +1166,49 @@ TEST(CobrancaPorBanco, ContaQueNaoCompoeBoletoDizOCampo) {
     }
 }
 
+// BRB and Bic take the modalidade the clerk set on the wallet: without it no boleto of theirs
+// can be composed; with it the bar code is the bank's (the real BRB boleto of agency 008,
+// account 2000052-8, modalidade 2), and the nosso número's digit and the remittance's value
+// follow the same modalidade.
+TEST(CobrancaPorBanco, ModalidadeDaCarteiraParaBRBEBic) {
+    struct Caso {
+        int banco;
+        const char *agencia, *conta, *digitoConta, *carteira, *identificacao, *modalidade;
+        const char* trecho; // "" = the boletos can be composed
+    } const casos[] = {
+        {70, "8", "2000052", "8", "1", "", "", "Campo Modalidade não informado, impossivel continuar."},
+        {70, "8", "2000052", "8", "1", "", "2", ""},
+        {70, "224", "4499", "0", "1", "", "1", ""},
+        {320, "1234", "1234567", "", "09", "345", "", "não podem ser compostos"},
+        {320, "1234", "1234567", "", "09", "345", "X12", ""},
+    };
+    for (const Caso& c : casos) {
+        const QString motivo = MotivoCobrancaNaoComponivel(
+            {c.banco, QString::fromLatin1(c.agencia), QString(), QString::fromLatin1(c.conta),
+             QString::fromLatin1(c.digitoConta), QString::fromLatin1(c.carteira),
+             QString::fromLatin1(c.identificacao), QString::fromLatin1(c.modalidade)});
+        const QString trecho = QString::fromUtf8(c.trecho);
+        if (trecho.isEmpty())
+            EXPECT_EQ(motivo, QString()) << c.banco << " " << c.modalidade;
+        else
+            EXPECT_TRUE(motivo.contains(trecho)) << c.banco << " " << c.modalidade << ": " << motivo.toStdString();
+    }
+    // the modalidade set on the wallet goes before the bank's own for the wallet code
+    EXPECT_EQ(ModalidadeCarteira(70, u"1"_s, u"2"_s), u"2"_s);
+    EXPECT_EQ(ModalidadeCarteira(70, u"1"_s), QString());
+    EXPECT_EQ(ModalidadeCarteira(756, u"1"_s), u"01"_s);
+    EXPECT_EQ(ModalidadeCarteira(756, u"1"_s, u" 02 "_s), u"02"_s);
+    EXPECT_EQ(ModalidadeCarteira(999, u"1"_s, u"2"_s), QString());
+    // Bic's digit covers the modalidade's last two characters: "X12" and "X13" differ
+    QString d12, d13;
+    CalculaDigitoNossoNumero(320, u"1234"_s, QString(), u"1234567"_s, QString(), u"09"_s, u"678901"_s, u"345"_s,
+                             DataVazia, DataVazia, d12, u"X12"_s);
+    CalculaDigitoNossoNumero(320, u"1234"_s, QString(), u"1234567"_s, QString(), u"09"_s, u"678901"_s, u"345"_s,
+                             DataVazia, DataVazia, d13, u"X13"_s);
+    EXPECT_EQ(d12, u"0"_s); // the "Bic" row above: 09/12345678901-0
+    EXPECT_NE(d12, d13);
+}
+
 TEST(Caixa, CedenteDeSeteDigitosPelaVersaoDoLayout) {
     struct Versao {
         int arquivo, lote;

@@ -38,7 +38,11 @@ QString TCvBancoBRB::TextoNossoNumero(const TCvTitulo& t) {
 
 QString TCvBancoBRB::TextoAgenciaCodigo(const TCvTitulo& t) const {
     const TCvCedente& c = Cedente(t);
-    const QString conta = IntToStrZero(NumeroDe(c.Conta()), 6);
-    return u"000-"_s + PadLeftBoleto(c.Agencia(), 3) + QLatin1Char('.') + conta.left(3) +
-           QLatin1Char('.') + conta.mid(3) + QLatin1Char('-') + PadLeftBoleto(c.ContaDigito, 1);
+    // six digits at least, with thousands separators; an account of seven is printed whole
+    QString conta = QString::number(NumeroDe(c.Conta()));
+    if (conta.size() < 6) conta = PadLeftBoleto(conta, 6);
+    for (qsizetype i = conta.size() - 3; i > 0; i -= 3)
+        conta.insert(i, QLatin1Char('.'));
+    return u"000-"_s + PadLeftBoleto(c.Agencia(), 3) + QLatin1Char('.') + conta + QLatin1Char('-') +
+           PadLeftBoleto(c.ContaDigito, 1);
 }

@@ -792,6 +792,8 @@ TEST(Textos, AgenciaCodigoPorBanco) {
         {{.banco = 399, .agencia = "1234", .carteira = "CSB", .codigoCedente = "1122334"}, "1234-1122334"},
         {{.banco = 4, .agencia = "16", .conta = "1193", .contaDigito = "2"}, "0016 / 0001193-2"},
         {{.banco = 70, .agencia = "82", .conta = "123456", .contaDigito = "8"}, "000-082.123.456-8"},
+        {{.banco = 70, .agencia = "8", .conta = "2000052", .contaDigito = "8"}, "000-008.2.000.052-8"},
+        {{.banco = 70, .agencia = "224", .conta = "4499", .contaDigito = "0"}, "000-224.004.499-0"},
         {{.banco = 85, .agencia = "101", .agenciaDigito = "2", .conta = "1234", .contaDigito = "5"},
          "0101-2/1234-5"},
         {{.banco = 389, .agencia = "1234", .agenciaDigito = "5", .codigoCedente = "987654321"},

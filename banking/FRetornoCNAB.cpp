@@ -84,6 +84,7 @@ TRetornoCNAB::TRetornoCNAB(QWidget* Owner, const QString& IDLctoBanco, int Conta
     cdsConfig_ = cds(u"cdsConfigRetornoCNAB"_s, conexaoConfig_.get(), u"dspConfigRetornoCNAB"_s);
     cdsRejeicoes_ = cds(u"cdsRejeicoesCNAB"_s, conexao_.get(), u"dspRejeicoesCNAB"_s);
     cdsBoletos_ = cds(u"cdsBoletosRetorno"_s, conexao_.get(), u"dspBoletosRetorno"_s);
+    cdsBoletosFechados_ = cds(u"cdsBoletosFechadosRetorno"_s, conexao_.get(), u"dspBoletosFechadosRetorno"_s);
     cdsLote_ = cds(u"cdsLoteBoletos"_s, conexao_.get(), u"dspLoteBoletos"_s);
     cdsBaixa_ = cds(u"cdsCadBaixaTitulosReceber"_s, conexao_.get(), u"dspCadBaixaTitulosReceber"_s);
     cdsHistorico_ = cds(u"cdsHistoricoTitulo"_s, conexao_.get(), u"dspHistoricoTitulo"_s);
@@ -311,7 +312,7 @@ bool TRetornoCNAB::Confirma() {
         MostraErroBoleto(e);
         ok = false;
     }
-    for (TCvClientDataSet* d : {cdsConfig_.get(), cdsRejeicoes_.get(), cdsBoletos_.get(), cdsLote_.get(),
+    for (TCvClientDataSet* d : {cdsConfig_.get(), cdsRejeicoes_.get(), cdsBoletos_.get(), cdsBoletosFechados_.get(), cdsLote_.get(),
                                 cdsBaixa_.get(), cdsHistorico_.get(), cdsMovimento_.get()})
         d->Close();
     Progresso->setVisible(false);
@@ -340,7 +341,8 @@ bool TRetornoCNAB::Executa() {
     const int conta = Chave(DbLCBContaCorrente);
     const QString numeroConta = Texto(*DbLCBContaCorrente->DataSetLookup(), u"CONTACORRENTE"_s);
     const int codigoBanco = Inteiro(*DbLCBContaCorrente->DataSetLookup(), u"CODIGOBANCO"_s);
-    const TLayoutRetornoCNAB layout = LeLayout();
+    TLayoutRetornoCNAB layout = LeLayout();
+    layout.OcorrenciasComMotivos = OcorrenciasComMotivosRetorno(codigoBanco);
     cdsRejeicoes_->AbreComParametros({{u"iCodigoBanco"_s, codigoBanco}});
     cdsBoletos_->AbreComParametros({{u"iFk_Empresas"_s, EmpresaAtual()}, {u"iFK_ContaCorrente"_s, conta}});
 
@@ -377,6 +379,29 @@ bool TRetornoCNAB::Executa() {
             boletos.push_back(std::move(x));
         }
         parcelas.SetDataSetField(nullptr);
+    }
+    // the boletos no longer open: a line that names one of them is reported, and moves no money
+    cdsBoletosFechados_->AbreComParametros(
+        {{u"iFk_Empresas"_s, EmpresaAtual()}, {u"iFK_ContaCorrente"_s, conta}});
+    {
+        TClientDataSet& b = *cdsBoletosFechados_;
+        TField* pk = b.FieldByName(u"PK"_s);
+        TField* numero = b.FieldByName(u"NOSSONUMERO"_s);
+        TField* documento = b.FieldByName(u"NUMERODOCUMENTO"_s);
+        TField* emissao = b.FieldByName(u"EMISSAO"_s);
+        TField* valor = b.FieldByName(u"VALOR"_s);
+        TField* status = b.FieldByName(u"FK_STATUS"_s);
+        for (b.First(); !b.Eof(); b.Next()) {
+            TBoletoRetorno x;
+            x.Pk = pk->AsInteger();
+            x.NossoNumero = numero->AsString();
+            x.NumeroDocumento = documento->AsString();
+            x.Emissao = emissao->IsNull() ? DataVazia : emissao->AsDateTime();
+            x.Valor = valor->AsCurrency();
+            x.Status = status->AsInteger();
+            boletos.push_back(std::move(x));
+        }
+        b.Close();
     }
 
     const TArquivoRetornoCNAB arquivo(conteudo);

@@ -65,7 +65,7 @@ private:
     bool executou_ = false;
     QStringList relatorio_;
     std::unique_ptr<TCvSharedConnection> conexao_, conexaoConfig_;
-    std::unique_ptr<TCvClientDataSet> cdsConfig_, cdsRejeicoes_, cdsBoletos_, cdsLote_, cdsBaixa_,
+    std::unique_ptr<TCvClientDataSet> cdsConfig_, cdsRejeicoes_, cdsBoletos_, cdsBoletosFechados_, cdsLote_, cdsBaixa_,
         cdsHistorico_, cdsMovimento_;
 };
 

@@ -182,11 +182,12 @@ void RegistraAberturasBanking() {
     RegistraAberturasMovimentos();
     RegistraAberturasConciliacao();
     // the bank rules of boleto composition, for the account register that keeps the bank data:
-    // bank code, agency, its digit, account, its digit, wallet, company code -> "" or the refusal
+    // bank code, agency, its digit, account, its digit, wallet, company code, the wallet's
+    // modalidade -> "" or the refusal
     RegistraAbertura(u"ConfereCobrancaConta"_s, [](QWidget*, const QVariantList& a) {
         const auto texto = [&a](int i) { return i < a.size() ? a[i].toString() : QString(); };
         return QVariant(MotivoCobrancaNaoComponivel(
-            {Inteiro(a, 0), texto(1), texto(2), texto(3), texto(4), texto(5), texto(6)}));
+            {Inteiro(a, 0), texto(1), texto(2), texto(3), texto(4), texto(5), texto(6), texto(7)}));
     });
     // issued cheques
     RegistraAbertura(

@@ -25,7 +25,7 @@ TDadosCarteira LeCarteiraBoleto(int Carteira) {
     TDadosCarteira d;
     if (Carteira == 0) return d;
     auto ds = CriaConsultaGenerica(
-        u"Select W.GERANUMEROBOLETO, W.FORMAEMISSAOBOLETO, W.CODIGO, W.FK_CONTACORRENTE, "
+        u"Select W.GERANUMEROBOLETO, W.FORMAEMISSAOBOLETO, W.CODIGO, W.MODALIDADE, W.FK_CONTACORRENTE, "
         u"W.FK_INSTRUCOESCNAB1, "
         "W.FK_INSTRUCOESCNAB2, W.FK_INSTRUCOESCNAB3, W.FK_INSTRUCOESCNAB4, C.CONTACORRENTE, "
         "C.DIGITOVERIFICADOR as "
@@ -54,6 +54,7 @@ TDadosCarteira LeCarteiraBoleto(int Carteira) {
     d.DigitoConta = texto(u"DIGITOCONTA");
     d.Carteira = texto(u"CODIGO");
     d.Identificacao = texto(u"IDENTIFICACAOEMPRESA");
+    d.Modalidade = texto(u"MODALIDADE");
     for (int i = 0; i < 4; ++i)
         d.Instrucoes[i] = chave(u"FK_INSTRUCOESCNAB%1"_s.arg(i + 1));
     return d;
@@ -62,7 +63,7 @@ TDadosCarteira LeCarteiraBoleto(int Carteira) {
 QString MotivoCarteiraNaoComponivel(const TDadosCarteira& Carteira) {
     return MotivoCobrancaNaoComponivel({Carteira.CodigoBanco, Carteira.Agencia, Carteira.DigitoAgencia,
                                         Carteira.NumeroConta, Carteira.DigitoConta, Carteira.Carteira,
-                                        Carteira.Identificacao});
+                                        Carteira.Identificacao, Carteira.Modalidade});
 }
 
 QString DigitoNossoNumero(const TDadosCarteira& Carteira, qint64 NossoNumero, TDateTime Emissao,
@@ -71,7 +72,7 @@ QString DigitoNossoNumero(const TDadosCarteira& Carteira, qint64 NossoNumero, TD
     CalculaDigitoNossoNumero(Carteira.CodigoBanco, Carteira.Agencia, Carteira.DigitoAgencia,
                              Carteira.NumeroConta, Carteira.DigitoConta, Carteira.Carteira,
                              QString::number(NossoNumero), Carteira.Identificacao, Emissao, Vencimento,
-                             digito);
+                             digito, Carteira.Modalidade);
     return digito;
 }
 

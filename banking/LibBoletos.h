@@ -17,7 +17,7 @@ struct TDadosCarteira {
     QString FormaEmissao;
     int CodigoBanco = 0;
     int Conta = 0;
-    QString Agencia, DigitoAgencia, NumeroConta, DigitoConta, Carteira, Identificacao;
+    QString Agencia, DigitoAgencia, NumeroConta, DigitoConta, Carteira, Identificacao, Modalidade;
     int Instrucoes[4] = {0, 0, 0, 0};
 };
 

@@ -67,9 +67,10 @@ void TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira, 
     Texto = TextoCarteiraBoleto(TipoCobranca, Carteira);
 }
 
-QString ModalidadeCarteira(int CodigoBanco, const QString& Carteira) {
+QString ModalidadeCarteira(int CodigoBanco, const QString& Carteira, const QString& Informada) {
     const TCvTipoCobranca tipo = TipoCobrancaPorBanco(CodigoBanco);
     if (tipo == cobNenhum) return {};
+    if (!Informada.trimmed().isEmpty()) return Informada.trimmed();
     TCvBoleto boleto;
     boleto.Banco().SetTipoCobranca(tipo);
     return boleto.Banco().ModalidadeCarteira(Carteira);
@@ -92,7 +93,8 @@ QString SemSeparadores(QString s) {
 void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QString& DigitoAgencia,
                               const QString& Conta, const QString& DigitoConta, const QString& Carteira,
                               const QString& NossoNumero, const QString& IdentificacaoEmpresa,
-                              TDateTime Emissao, TDateTime Vencimento, QString& Digito) {
+                              TDateTime Emissao, TDateTime Vencimento, QString& Digito,
+                              const QString& Modalidade) {
     TCvBoleto boleto;
     const TCvTipoCobranca tipo = TipoCobrancaPorBanco(CodigoBanco);
     boleto.Banco().SetTipoCobranca(tipo);
@@ -103,6 +105,7 @@ void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QSt
     cedente.ContaDigito = DigitoConta;
     cedente.Convenio = IdentificacaoEmpresa;
     cedente.CodigoCedente = IdentificacaoEmpresa;
+    cedente.Modalidade = ModalidadeCarteira(CodigoBanco, Carteira, Modalidade);
     boleto.ListadeBoletosClear();
     TCvTitulo& titulo = boleto.CriarTituloNaLista();
     titulo.SetCarteira(TextoCarteiraBoleto(tipo, Carteira));
@@ -140,7 +143,7 @@ QString MotivoCobrancaNaoComponivel(const TContaCobranca& Conta) {
         c.ContaDigito = Conta.DigitoConta;
         c.Convenio = Conta.IdentificacaoEmpresa;
         c.CodigoCedente = Conta.IdentificacaoEmpresa;
-        c.Modalidade = boleto.Banco().ModalidadeCarteira(Conta.Carteira);
+        c.Modalidade = ModalidadeCarteira(Conta.CodigoBanco, Conta.Carteira, Conta.Modalidade);
         TCvTitulo& t = boleto.CriarTituloNaLista();
         t.SetCarteira(TextoCarteiraBoleto(tipo, Conta.Carteira));
         const TDateTime dia = FromQDate(QDate(2030, 1, 2));

@@ -11,8 +11,10 @@ void TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira, 
 QString TextoCarteiraBoleto(TCvTipoCobranca TipoCobranca, const QString& Carteira);
 
 // The modalidade the bank of CodigoBanco writes for that wallet code into the bar code ("" when
-// it writes none): the printing and the remittance take it from here, so both carry one value.
-QString ModalidadeCarteira(int CodigoBanco, const QString& Carteira);
+// it writes none): the one the clerk set on the wallet (`Informada`, which BRB and Bic need),
+// else the bank's own for the wallet code. The printing and the remittance take it from here, so
+// both carry one value.
+QString ModalidadeCarteira(int CodigoBanco, const QString& Carteira, const QString& Informada = {});
 
 // Why a boleto of that bank cannot be composed in that carteira (the user's message), or "" when
 // it can: the Itaú carteiras whose free field needs data a boleto here does not hold.
@@ -25,12 +27,14 @@ QString CarteiraNaoSuportada(int CodigoBanco, const QString& Carteira);
 void CalculaDigitoNossoNumero(int CodigoBanco, const QString& Agencia, const QString& DigitoAgencia,
                               const QString& Conta, const QString& DigitoConta, const QString& Carteira,
                               const QString& NossoNumero, const QString& IdentificacaoEmpresa,
-                              TDateTime Emissao, TDateTime Vencimento, QString& Digito);
+                              TDateTime Emissao, TDateTime Vencimento, QString& Digito,
+                              const QString& Modalidade = {});
 
 // The account and wallet data a boleto's bar code is composed from.
 struct TContaCobranca {
     int CodigoBanco = 0;
     QString Agencia, DigitoAgencia, Conta, DigitoConta, Carteira, IdentificacaoEmpresa;
+    QString Modalidade; // the wallet's, as the clerk set it ("" : the bank's own)
 };
 
 // Why the boletos of that account and wallet cannot be composed (the user's message, naming the

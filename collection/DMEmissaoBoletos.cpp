@@ -166,8 +166,12 @@ void TDMEmissaoBoletosGrafico::PreencheCedente() {
     c.ContaDigito = Texto(b, u"DIGITOCONTA"_s);
     c.Convenio = Texto(b, u"IDENTIFICACAOEMPRESA"_s);
     c.CodigoCedente = Texto(b, u"IDENTIFICACAOEMPRESA"_s);
-    // the bank's own modalidade of the wallet (Santander's and Sicoob's), the one the remittance sends
-    c.Modalidade = CvBoleto.Banco().ModalidadeCarteira(QString::number(Inteiro(b, u"CODIGOCARTEIRA"_s)));
+    // the wallet's modalidade as the clerk set it (BRB's, Bic's), else the bank's own for the wallet
+    // (Santander's and Sicoob's): the one the remittance sends
+    const QString informada = Texto(b, u"MODALIDADEINFORMADA"_s);
+    c.Modalidade = informada.isEmpty()
+                       ? CvBoleto.Banco().ModalidadeCarteira(QString::number(Inteiro(b, u"CODIGOCARTEIRA"_s)))
+                       : informada;
 }
 
 void TDMEmissaoBoletosGrafico::ConfiguraLayout() {

@@ -187,12 +187,22 @@ qsizetype TamanhoNoArquivo(QStringView l) {
 } // namespace
 
 int TamanhoRegistroCNAB(const TLayoutRemessaCNAB& Layout) {
+    int maior = 0; // the largest sum of an area whose every field declares its size
     for (const TAreaRemessaCNAB& a : Layout.Areas) {
         int soma = 0;
-        for (const TCampoRemessaCNAB& c : a.Campos)
+        bool todos = !a.Campos.empty();
+        for (const TCampoRemessaCNAB& c : a.Campos) {
             soma += std::max(c.Tamanho, 0);
+            todos = todos && c.Tamanho > 0;
+        }
         if (soma == 240 || soma == 400) return soma;
+        if (todos) maior = std::max(maior, soma);
     }
+    // Sizes declared that add up to no bank's record (a field one short in every area): the
+    // record is still the kind's, the smallest that holds them, so the short lines are refused
+    // rather than sent to a bank that would refuse the whole file.
+    if (maior > 0 && maior < 240) return 240;
+    if (maior > 240 && maior < 400) return 400;
     return 0;
 }
 
@@ -314,8 +324,10 @@ QString TGeradorRemessaCNAB::ValorCobranca(const QString& n) const {
     // the bank's modalidade of the wallet, the very value its boletos carry in the bar code
     if (n == u"MODALIDADECARTEIRA"_s) {
         const TField* f = coluna(u"CODIGOCARTEIRA"_s);
+        const TField* informada = coluna(u"MODALIDADEINFORMADA"_s);
         return Aspas(ModalidadeCarteira(contexto_.Conta.value(u"CODIGOBANCO"_s).trimmed().toInt(),
-                                        f && !f->IsNull() ? f->AsString().trimmed() : QString()));
+                                        f && !f->IsNull() ? f->AsString().trimmed() : QString(),
+                                        informada && !informada->IsNull() ? informada->AsString() : QString()));
     }
     if (n.startsWith(u"CODIGOINSTRUCAO"_s)) return InteiroAlinhado(coluna(n), 2);
     if (n == u"CONTACORRENTE"_s || n == u"DIGITOCONTA"_s || n == u"IDENTIFICACAOEMPRESA"_s ||

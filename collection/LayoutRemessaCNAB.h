@@ -135,7 +135,9 @@ private:
 };
 
 // The record length a layout declares: 240 or 400 when the sizes of the fields of one of its areas
-// add up to it (the delivered layouts and any keyed from a bank's manual), else 0 (undeclared).
+// add up to it (the delivered layouts and any keyed from a bank's manual); when areas whose every
+// field has a size add up to neither, the smallest of the two that holds the largest of them;
+// else 0 (undeclared, or beyond 400).
 int TamanhoRegistroCNAB(const TLayoutRemessaCNAB& Layout);
 
 // The collection list's row errors, joined by line breaks by the form; the column DATAULTIMOHISTORICO is

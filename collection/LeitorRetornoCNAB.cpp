@@ -65,6 +65,28 @@ TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) : anoAtual_
     }
 }
 
+int TamanhoRegistroRetorno(const TLayoutRetornoCNAB& l) {
+    int fim = 0;
+    const auto ate = [&fim](int coluna, int tamanho) {
+        if (coluna > 0) fim = std::max(fim, coluna + std::max(tamanho, 1) - 1);
+    };
+    const int data = int(l.MascaraData.size());
+    const int ocorrencia = l.Ocorrencias.empty() ? 0 : int(l.Ocorrencias.begin()->first.size());
+    ate(l.IdentificadorColuna, int(std::max({l.IdentificadorHeader.size(), l.IdentificadorDetail.size(),
+                                             l.IdentificadorTrailer.size()})));
+    ate(l.DiferenciadorColuna, int(std::max(l.Diferenciador1.size(), l.Diferenciador2.size())));
+    ate(l.ContaCorrenteColuna, l.ContaCorrenteTamanho);
+    for (const TPosicaoRetornoCNAB* p : {&l.Documento, &l.NossoNumero, &l.ValorPago, &l.Abatimento, &l.Desconto,
+                                         &l.Juros, &l.Mora, &l.Tarifa})
+        ate(p->Coluna, p->Tamanho);
+    ate(l.Ocorrencia.Coluna, ocorrencia);
+    ate(l.DataOcorrencia.Coluna, data);
+    ate(l.DataCredito.Coluna, data);
+    for (int c : l.ColunasErro)
+        ate(c, l.CodigoErroTamanho);
+    return fim <= 240 ? 240 : fim <= 400 ? 400 : 0;
+}
+
 void TArquivoRetornoCNAB::VerificaEstrutura(const TLayoutRetornoCNAB& layout,
                                             const QString& contaCorrente) const {
     if (linhas_.isEmpty() ||
@@ -82,6 +104,20 @@ void TArquivoRetornoCNAB::VerificaEstrutura(const TLayoutRetornoCNAB& layout,
     }
     if (!RegistroComIdentificador(linhas_.last(), layout.IdentificadorColuna, layout.IdentificadorTrailer))
         throw Exception(u"Registro Trailer não localizado."_s);
+    // Short records are the bank's trailing blanks cut off and are read padded; a longer one has
+    // a character too many somewhere, and every value after it would be read shifted (an amount
+    // divided by ten, an occurrence nobody knows): the file is refused before anything is read.
+    if (const int tamanho = TamanhoRegistroRetorno(layout); tamanho > 0)
+        for (qsizetype i = 0; i < linhas_.size(); ++i) {
+            const QString& l = linhas_[i];
+            if (l.size() <= tamanho) continue;
+            if (QStringView(l).sliced(tamanho).trimmed().isEmpty()) continue;
+            throw Exception(
+                u"Linha %1 com %2 caracteres: o registro deste layout tem %3. O arquivo não foi processado."_s
+                    .arg(i + 1)
+                    .arg(l.size())
+                    .arg(tamanho));
+        }
 }
 
 std::optional<TDetalheRetornoCNAB> TArquivoRetornoCNAB::ProximoDetalhe(const TLayoutRetornoCNAB& layout,
@@ -171,13 +207,28 @@ TDateTime TDetalheRetornoCNAB::Data(const TPosicaoRetornoCNAB& p) const {
     return d;
 }
 
-int TDetalheRetornoCNAB::TipoOcorrencia() const {
-    if (layout_.Ocorrencias.empty()) return 0;
+QString TDetalheRetornoCNAB::CodigoOcorrencia() const {
+    if (layout_.Ocorrencias.empty()) return QString();
     // the codes of one layout share one length
     const int tamanho = int(layout_.Ocorrencias.begin()->first.size());
-    const QString codigo = Texto(layout_.Ocorrencia.Linha, layout_.Ocorrencia.Coluna, tamanho);
-    const auto i = layout_.Ocorrencias.find(codigo);
+    return Texto(layout_.Ocorrencia.Linha, layout_.Ocorrencia.Coluna, tamanho);
+}
+
+int TDetalheRetornoCNAB::TipoOcorrencia() const {
+    if (layout_.Ocorrencias.empty()) return 0;
+    const auto i = layout_.Ocorrencias.find(CodigoOcorrencia());
     return i == layout_.Ocorrencias.end() ? 0 : i->second;
+}
+
+std::set<QString> OcorrenciasComMotivosRetorno(int codigoBanco) {
+    switch (codigoBanco) {
+    case 341:
+        return {u"15"_s, u"16"_s, u"17"_s, u"18"_s, u"60"_s};
+    case 41:
+        return {u"24"_s};
+    default:
+        return {};
+    }
 }
 
 QString TDetalheRetornoCNAB::NossoNumero() const {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 // Where a value lies: the record of the detail (1, any other value means the second), the
@@ -48,7 +49,18 @@ struct TLayoutRetornoCNAB {
     std::vector<int> ColunasErro; // start of each rejection-code slot, in column order
     bool BaixaPorDocumento = false;
     std::map<QString, int> Ocorrencias; // the bank's code -> the system's kind (1 to 8)
+    // Codes of no kind whose reason codes are refusals the user must see (an instruction the bank
+    // refused); the reasons of any other line of no kind are not refusals and are not reported.
+    std::set<QString> OcorrenciasComMotivos;
 };
+
+// The size of the layout's records: 240 when every value it reads lies within 240 columns, else
+// 400 when within 400; 0 when neither (no size is known, and none is checked).
+int TamanhoRegistroRetorno(const TLayoutRetornoCNAB& layout);
+
+// The occurrence codes of no kind under which the bank of `codigoBanco` writes refusal reasons:
+// Itaú's refused instructions (15 to 18) and carnê entries (60), Banrisul's 24.
+std::set<QString> OcorrenciasComMotivosRetorno(int codigoBanco);
 
 // One detail of the file: its record or its pair of records, with the 1-based line numbers.
 class TDetalheRetornoCNAB {
@@ -67,6 +79,8 @@ public:
     TDateTime Data(const TPosicaoRetornoCNAB& p) const;
     // The system's kind of the detail's occurrence code; 0 when the layout does not map it.
     int TipoOcorrencia() const;
+    // The bank's occurrence code as the file carries it, as long as the layout's codes.
+    QString CodigoOcorrencia() const;
     // The bank's number as an integer written without leading zeros ("" when blank).
     QString NossoNumero() const;
     QString Documento() const;
@@ -92,7 +106,8 @@ public:
 
     const QStringList& Linhas() const { return linhas_; }
 
-    // The header (and its account, when the layout checks it) and the trailer; throws the
+    // The header (and its account, when the layout checks it) and the trailer, and no record
+    // longer than the layout's (an extra character shifts every value after it); throws the
     // user's message. `contaCorrente` is the chosen account number as typed.
     void VerificaEstrutura(const TLayoutRetornoCNAB& layout, const QString& contaCorrente) const;
 

@@ -151,35 +151,54 @@ TProcessamentoRetornoCNAB::~TProcessamentoRetornoCNAB() = default;
 
 int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
     const TIndice& x = *indice_;
-    // only boletos still waiting for the bank: a status the run itself left counts
+    // Only boletos still waiting for the bank can be changed; a status the run itself left counts.
     const auto aberto = [this](int i) { return boletos_[i].Status < 4; };
     int achado = -1;
     int quantos = 0;
+    int fechado = -1; // a boleto named exactly by the line that is no longer open
     const auto conta = [&](int i) {
         achado = i;
         return ++quantos < 2;
     };
     const auto resultado = [&]() { return quantos == 0 ? -1 : quantos == 1 ? achado : kAmbiguo; };
-    // the boletos whose key is exactly `chave` (and, by number, those given it by this run)
+    // The boletos whose key is exactly `chave` (and, by number, those given it by this run). A
+    // closed one is remembered: the line names it, and no other boleto may take its place.
     const auto busca = [&](const TListaOrdenada& lista, const QString& chave, auto&& aceita) {
         const auto [inicio, fim] = Iguais(lista, &lista == &x.Numeros ? x.Numero : x.Documento, chave);
-        for (auto it = inicio; it != fim; ++it)
-            if (aberto(it->Boleto) && aceita(it->Boleto) && !conta(it->Boleto)) return;
+        for (auto it = inicio; it != fim; ++it) {
+            if (!aceita(it->Boleto)) continue;
+            if (!aberto(it->Boleto)) {
+                if (fechado < 0) fechado = it->Boleto;
+                continue;
+            }
+            if (!conta(it->Boleto)) return;
+        }
         if (&lista != &x.Numeros) return;
         const auto novo = x.NumerosDaExecucao.find(chave);
         if (novo == x.NumerosDaExecucao.end()) return;
-        for (int i : novo->second)
-            if (aberto(i) && aceita(i) && !conta(i)) return;
+        for (int i : novo->second) {
+            if (!aceita(i)) continue;
+            if (!aberto(i)) {
+                if (fechado < 0) fechado = i;
+                continue;
+            }
+            if (!conta(i)) return;
+        }
     };
-    // walks a range of a sorted list while fewer than two candidates were found
+    // walks a range of a sorted list while fewer than two open candidates were found
     const auto percorre = [&](auto inicio, auto fim, auto&& aceita) {
         for (auto it = inicio; it != fim; ++it)
             if (aberto(it->Boleto) && aceita(it->Boleto) && !conta(it->Boleto)) return;
     };
+    // The "begins with" search is for numbers and documents the bank shortened: a line whose
+    // boleto exists is that boleto's alone, even when it was settled, rejected or cancelled
+    // already (a line repeated in the file or in a later file), so that no other customer's
+    // boleto is settled with its money.
     const QString documento = d.Documento();
     if (layout_.BaixaPorDocumento) {
         busca(x.Documentos, documento, [](int) { return true; });
         if (quantos) return resultado();
+        if (fechado >= 0) return fechado;
         const auto [ini, fim] = Faixa(x.Documentos, x.Documento, documento);
         percorre(ini, fim, [](int) { return true; });
         return resultado();
@@ -187,10 +206,12 @@ int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
     const QString numero = d.NossoNumero();
     busca(x.Numeros, numero, [&](int i) { return x.Documento[i] == documento; });
     if (quantos) return resultado();
+    if (fechado >= 0) return fechado;
     // the same number with a document that begins with the file's (a blank one, for instance)
     // comes before any number that merely begins with the file's
     busca(x.Numeros, numero, [&](int i) { return x.Documento[i].startsWith(documento); });
     if (quantos) return resultado();
+    if (fechado >= 0) return fechado;
     // the narrower of the two ranges is walked
     const auto [ni, nf] = Faixa(x.Numeros, x.Numero, numero);
     const auto [di, df] = Faixa(x.Documentos, x.Documento, documento);
@@ -215,11 +236,17 @@ TAlteracaoBoletoRetorno& TProcessamentoRetornoCNAB::Alteracao(int indice) {
     return resultado_.Boletos[alterado_[indice]];
 }
 
-void TProcessamentoRetornoCNAB::VerificaData(int indice, TDateTime data, const QString& inicio) const {
+void TProcessamentoRetornoCNAB::VerificaData(int indice, const TDetalheRetornoCNAB& d, TDateTime data,
+                                             const QString& nome) const {
     const TBoletoRetorno& b = boletos_[indice];
+    const QString boleto = u"\rNúmero do Boleto: "_s + SemZerosAEsquerda(b.NossoNumero) +
+                           u" / Número Documento: "_s + b.NumeroDocumento;
+    // a date of zeros is no date: the line is named, not taken for one before the issue
+    if (data == DataVazia)
+        throw Exception(u"Linha %1: a %2 não foi informada no arquivo."_s.arg(d.LinhaInicial()).arg(nome) +
+                        boleto);
     if (b.Emissao > data)
-        throw Exception(inicio + u"\rNúmero do Boleto: "_s + SemZerosAEsquerda(b.NossoNumero) +
-                        u" / Número Documento: "_s + b.NumeroDocumento);
+        throw Exception(u"A "_s + nome + u" não pode ser inferior que a Data de Emissão do Boleto."_s + boleto);
 }
 
 void TProcessamentoRetornoCNAB::HistoricoParcelas(int indice, int status, TDateTime data) {
@@ -267,6 +294,17 @@ void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d
     std::vector<Currency> principais;
     if (tipo == 4)
         principais = RateiaPorParcelas(totais, b.Valor, pago - juros - mora + desconto + abatimento);
+    // Settled in full: the account is credited what the bank paid, each instalment its share.
+    // When the bank's figures do not add up to it (a discount or a fine it did not report), what
+    // was paid short is a discount and what was paid over is interest, so that the settlement,
+    // the credit and the bank statement agree. Some banks report the amount net of their fee:
+    // the payer paid in full, and the fee is debited by the run's fee movement.
+    Currency devido = juros + mora - desconto - abatimento;
+    for (const Currency& t : totais)
+        devido += t;
+    const Currency tarifa = d.Valor(layout_.Tarifa);
+    const bool ajusta = tipo == 3 && pago != devido && pago + tarifa != devido;
+    const auto pagos = RateiaPorParcelas(totais, b.Valor, pago);
     for (size_t k = 0; k < b.Parcelas.size(); ++k) {
         const TParcelaBoletoRetorno& p = b.Parcelas[k];
         if (ParcelaSemBaixa(p.Status)) {
@@ -288,6 +326,13 @@ void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d
         l.Juros = jurosParcelas[k];
         l.Mora = moras[k];
         l.ValorBaixa = l.ValorParcelaPago + l.Juros + l.Mora - l.Desconto - l.Abatimento;
+        if (ajusta && l.ValorBaixa != pagos[k]) {
+            if (l.ValorBaixa > pagos[k])
+                l.Desconto += l.ValorBaixa - pagos[k];
+            else
+                l.Juros += pagos[k] - l.ValorBaixa;
+            l.ValorBaixa = pagos[k];
+        }
         r.ValorPagoBaixa += l.ValorBaixa;
         r.ParcelasPagas.push_back(l);
     }
@@ -315,16 +360,35 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
         r.Avisos << u"Linha %1: mais de um boleto atende ao número %2 / documento %3; nada foi alterado."_s
                         .arg(d.LinhaInicial())
                         .arg(d.NossoNumero(), d.Documento());
+    const bool age = tipo >= 1 && tipo <= 7 && !(somenteRejeicoes_ && tipo >= 3);
+    // A line the bank sent about a boleto the run cannot change is told, never dropped in
+    // silence: above all a payment, whose money would otherwise go unnoticed.
+    if (age && i == -1)
+        r.Avisos << u"Linha %1: nenhum boleto em aberto com o número %2 / documento %3; nada foi alterado."_s
+                        .arg(d.LinhaInicial())
+                        .arg(d.NossoNumero(), d.Documento());
+    const bool aberto = i >= 0 && boletos_[i].Status < 4;
+    if (age && i >= 0 && !aberto && (tipo == 3 || tipo == 4)) {
+        const TBoletoRetorno& b = boletos_[i];
+        const QString situacao = b.Status == kBoletoLiquidado ? u"já liquidado"_s
+                                 : b.Status == kBoletoCancelado ? u"cancelado"_s
+                                 : b.Status == kBoletoRejeitado ? u"com entrada rejeitada"_s
+                                                                : u"fora de cobrança"_s;
+        r.Avisos << u"Linha %1: boleto %2 / documento %3 %4 (pagamento em duplicidade?); o pagamento não foi baixado."_s
+                        .arg(d.LinhaInicial())
+                        .arg(SemZerosAEsquerda(b.NossoNumero), b.NumeroDocumento, situacao);
+    }
     // An occurrence of no kind changes no boleto, but the bank may give its reasons (Itaú's
     // instructions refused, 15 to 18 and 60; Banrisul's 24): they go to the report all the same.
-    if (tipo == 0 && i != kAmbiguo) {
+    // Other lines of no kind carry no refusal there (a fee debit's codes say which fee it was).
+    if (tipo == 0 && i != kAmbiguo && layout_.OcorrenciasComMotivos.contains(d.CodigoOcorrencia())) {
         if (i >= 0)
             Motivos(d, SemZerosAEsquerda(boletos_[i].NossoNumero), boletos_[i].NumeroDocumento);
         else
             Motivos(d, d.NossoNumero(), d.Documento());
     }
     // kind 8, a debit of fees or costs, changes no boleto: its fee is counted below like any other
-    if (i >= 0 && tipo >= 1 && tipo <= 7 && !(somenteRejeicoes_ && tipo >= 3)) {
+    if (aberto && age) {
         TBoletoRetorno& b = boletos_[i];
         const TDateTime data = d.Data(layout_.DataOcorrencia);
         switch (tipo) {
@@ -352,27 +416,21 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
             break;
         case 3:
         case 4:
-            VerificaData(i, data,
-                         u"A Data de Baixa não pode ser inferior que a Data de Emissão do Boleto."_s);
+            VerificaData(i, d, data, u"Data de Baixa"_s);
             Liquida(i, d, tipo, data);
             break;
         case 5:
-            VerificaData(i, data,
-                         u"A Data de Protesto não pode ser inferior que a Data de Emissão do Boleto."_s);
+            VerificaData(i, d, data, u"Data de Protesto"_s);
             ++r.Protestados;
             HistoricoParcelas(i, kParcelaProtesto, data);
             break;
         case 6:
-            VerificaData(
-                i, data,
-                u"A Data de Envio para Cartório não pode ser inferior que a Data de Emissão do Boleto."_s);
+            VerificaData(i, d, data, u"Data de Envio para Cartório"_s);
             ++r.EmCartorio;
             HistoricoParcelas(i, kParcelaCobranca, data);
             break;
         case 7:
-            VerificaData(
-                i, data,
-                u"A Data de Cancelamento/Baixa não pode ser inferior que a Data de Emissão do Boleto."_s);
+            VerificaData(i, d, data, u"Data de Cancelamento/Baixa"_s);
             ++r.Cancelados;
             Evento(b.Pk, kBoletoCancelado, data);
             b.Status = kBoletoCancelado;

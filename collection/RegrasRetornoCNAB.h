@@ -117,7 +117,8 @@ public:
     void ProcessaDetalhe(const TDetalheRetornoCNAB& d);
     const TResultadoRetornoCNAB& Resultado() const { return resultado_; }
 
-    // The boleto a detail names, or -1 (none or ambiguous); exposed for the measurements.
+    // The boleto a detail names, or -1 (none) or -2 (ambiguous): an open one, or the closed one
+    // whose number and document the detail carries; exposed for the measurements.
     int Localiza(const TDetalheRetornoCNAB& d);
 
 private:
@@ -126,7 +127,8 @@ private:
     TAlteracaoBoletoRetorno& Alteracao(int indice);
     void Liquida(int indice, const TDetalheRetornoCNAB& d, int tipo, TDateTime data);
     void HistoricoParcelas(int indice, int status, TDateTime data);
-    void VerificaData(int indice, TDateTime data, const QString& inicio) const;
+    // The occurrence's date must be given and not before the boleto's issue; `nome` names it.
+    void VerificaData(int indice, const TDetalheRetornoCNAB& d, TDateTime data, const QString& nome) const;
     // The detail's reason codes into the rejection report, under that boleto's number and document.
     void Motivos(const TDetalheRetornoCNAB& d, const QString& nossoNumero, const QString& documento);
 

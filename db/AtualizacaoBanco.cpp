@@ -175,6 +175,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"052_reserva_chaves", {"sql/140_reserva_chaves.sql", "atualizacao/052_reserva_chaves.sql"}, Tabela("CV_CHAVESRESERVADAS"), {}},
     {"053_retorno_baixas_boletos", {"sql/138_planos_baixas.sql", "atualizacao/053_retorno_baixas_boletos.sql"}, PodeRodarDeNovo(), {}},
     {"054_baixa_nova_parcela", {"sql/138_planos_baixas.sql", "atualizacao/054_baixa_nova_parcela.sql"}, PodeRodarDeNovo(), {}},
+    {"058_retorno_cobranca", {"atualizacao/058_retorno_cobranca.sql"}, PodeRodarDeNovo(), {}},
     {"059_sinais_periodo_conciliado", {"sql/138_planos_baixas.sql", "sql/145_sinais_periodo_conciliado.sql", "atualizacao/059_sinais_periodo_conciliado.sql"}, PodeRodarDeNovo(),
      {MovimentosNegativos, ChequesEmitidosNegativos, ChequesRecebidosNegativos, BaixasNegativas, ParcelasPagasNegativas,
       ParcelasNegativas, BoletosNegativos, VendasCartaoNegativas, ParcelasCartaoNegativas, RecebimentosCartaoNegativos}},

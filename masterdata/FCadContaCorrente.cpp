@@ -208,6 +208,7 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
     TCamposCadastro w(GBCarteiras, fw, fonteCarteiras);
     // clang-format off
     DbENCodigoCarteira       = w.Campo<TCvDbEditNum>(  u"DbENCodigoCarteira"_s,       u"999"_s,        u"CODIGO"_s,               u"Carteira"_s,          Obrigatorio);
+    DbECModalidade           = w.Campo<TCvDbEditChar>( u"DbECModalidade"_s,           {},              u"MODALIDADE"_s,           u"Modalidade"_s);
     DbCBGeraNumeroBoleto     = w.Campo<TCvDbCheckBox>( u"DbCBGeraNumeroBoleto"_s,     {},              u"GERANUMEROBOLETO"_s,     u"Gera Nro.Boleto"_s);
     DbECNumeroUltimoBoleto   = w.Campo<TCvDbEditChar>( u"DbECNumeroUltimoBoleto"_s,   u"9999999999"_s, u"NUMEROULTIMOBOLETO"_s,   u"Início sequência"_s);
     DbENSequenciaAtualBoleto = w.Campo<TCvDbEditNum>(  u"DbENSequenciaAtualBoleto"_s, u"99999999999"_s,              u"SEQUENCIAATUALBOLETO"_s, u"Sequência atual"_s);
@@ -220,6 +221,9 @@ TCadContaCorrente::TCadContaCorrente(QWidget* owner)
     DbENSequenciaAtualBoleto->setReadOnly(true);
     DbENSequenciaAtualBoleto->setFocusPolicy(Qt::NoFocus);
     DbECMensagemBoleto->SetMaxLength(200);
+    // the modalidade the bank's bar code needs and the wallet code does not give (BRB: 1 or 2;
+    // Bic: three characters); empty for the other banks
+    DbECModalidade->SetMaxLength(3);
     DbRGFormaEmissaoBoleto =
         CriaRadioBancario(GBCarteiras, u"DbRGFormaEmissaoBoleto"_s, u"Forma de Emissão"_s,
                           {u"Gráfico"_s, u"Pré-Impresso"_s, u"Pelo Banco"_s}, {u"G"_s, u"P"_s, u"B"_s},
@@ -470,7 +474,8 @@ QString TCadContaCorrente::MotivoIdentificacaoEmpresa(const QString& Identificac
         motivo = ExecutaAbertura(u"ConfereCobrancaConta"_s, this,
                                  {cds()->FieldByName(u"CODIGOBANCO")->AsInteger(), texto(u"CODIGOAGENCIA"),
                                   QString(), texto(u"CONTACORRENTE"), texto(u"DIGITOVERIFICADOR"),
-                                  cdsCarteiras_->FieldByName(u"CODIGO")->AsString().trimmed(), t})
+                                  cdsCarteiras_->FieldByName(u"CODIGO")->AsString().trimmed(), t,
+                                  cdsCarteiras_->FieldByName(u"MODALIDADE")->AsString().trimmed()})
                      .toString();
         para = !motivo.isEmpty();
     });

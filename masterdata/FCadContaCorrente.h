@@ -59,6 +59,7 @@ public:
     TCvDbLookupComboBox* DbLCBInstrucao3;
     TCvDbLookupComboBox* DbLCBInstrucao4;
     TCvDbEditChar* DbECMensagemBoleto;
+    TCvDbEditChar* DbECModalidade;
     TCvDbLookupComboBox* DbLCBConfigRemessaCNAB;
     TCvDbEditNum* DbENDiasParaCredito;
     TCvDbCheckBox* DbCBUsaQRCode;

@@ -358,6 +358,22 @@ TRDMCadBoletos::TRDMCadBoletos() {
     // A changed boleto must be one of the user's companies.
     retorno.ChaveComEmpresa(u"PK"_s, u"BOLETOS"_s);
 
+    // The account's boletos no longer open at the bank (rejected, cancelled, settled), by number
+    // and document only: a return line that names one of them is that boleto's, reported as such,
+    // and never passed on to another boleto whose number merely begins with its own.
+    QBoletosFechadosRetorno =
+        NovaQuery(u"QBoletosFechadosRetorno"_s, TrConsultaBoletos,
+                  u"select B.PK, B.NOSSONUMERO, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR, SB.FK_STATUS\n"
+                  "from BOLETOS B\n"
+                  "join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
+                  "join P_STATUSBOLETO(B.PK) SB on 1 = 1\n"
+                  "where B.FK_EMPRESAS = :iFk_Empresas\n"
+                  "  and W.FK_CONTACORRENTE = :iFK_ContaCorrente\n"
+                  "  and SB.FK_STATUS >= 4\n"
+                  "order by B.PK"_s);
+    SomenteLeitura(*this, u"dspBoletosFechadosRetorno"_s, QBoletosFechadosRetorno)
+        .ChaveComEmpresa(u"iFK_ContaCorrente"_s, u"CONTACORRENTE"_s);
+
     QRejeicoesCNAB = NovaQuery(u"QRejeicoesCNAB"_s, TrConsultaBoletos,
                                u"select R.CODIGO, R.DESCRICAO\n"
                                "from REJEICOESCNAB R\n"
@@ -426,6 +442,7 @@ TRDMEmissaoBoletosGrafico::TRDMEmissaoBoletosGrafico() {
         "  B.PERCMORA, B.INSTRUCOESADICIONAIS, B.DATAMULTA, B.DATAMORA, B.FK_ENTIDADES,\n"
         "  E.NOME as NOMECLIENTE, E.CPF, E.CNPJ,\n"
         "  W.CODIGO as CODIGOCARTEIRA, W.MENSAGEMBOLETO as MENSAGEMBOLETOCARTEIRA, W.DIASPARAPROTESTO,\n"
+        "  W.MODALIDADE as MODALIDADEINFORMADA,\n"
         "  I1.DESCRICAO as DESCRICAOINSTRUCAO1, I2.DESCRICAO as DESCRICAOINSTRUCAO2,\n"
         "  I3.DESCRICAO as DESCRICAOINSTRUCAO3, I4.DESCRICAO as DESCRICAOINSTRUCAO4,\n"
         "  C.CONTACORRENTE, C.DIGITOVERIFICADOR as DIGITOCONTA, C.IDENTIFICACAOEMPRESA,\n"

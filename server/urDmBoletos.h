@@ -23,6 +23,7 @@ public:
     TCvQuery* QHistoricoBoletoLote;
     TCvQuery* QBoletoParcLote;
     TCvQuery* QBoletosRetorno;
+    TCvQuery* QBoletosFechadosRetorno;
     TCvQuery* QParcelasBoleto;
     TCvQuery* QRejeicoesCNAB;
     TCvQuery* QBaixaTitulosReceber;

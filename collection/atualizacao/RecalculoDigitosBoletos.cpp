@@ -25,7 +25,7 @@ int RecalculaDigitosBoletos(fb::TCvDataBase& Banco) {
     {
         fb::TCvQuery q;
         q.SetTransaction(&tr);
-        q.SetSQL(u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.EMISSAO, B.VENCIMENTO, W.CODIGO,\n"
+        q.SetSQL(u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.EMISSAO, B.VENCIMENTO, W.CODIGO, W.MODALIDADE,\n"
                  "  C.CONTACORRENTE, C.DIGITOVERIFICADOR as DIGITOCONTA, C.IDENTIFICACAOEMPRESA,\n"
                  "  A.CODIGOAGENCIA, A.DIGITOVERIFICADOR as DIGITOAGENCIA, BC.CODIGOBANCO\n"
                  "from BOLETOS B\n"
@@ -58,6 +58,7 @@ int RecalculaDigitosBoletos(fb::TCvDataBase& Banco) {
             b.Conta.DigitoConta = texto(u"DIGITOCONTA");
             b.Conta.Carteira = texto(u"CODIGO");
             b.Conta.IdentificacaoEmpresa = texto(u"IDENTIFICACAOEMPRESA");
+            b.Conta.Modalidade = texto(u"MODALIDADE");
             if (TipoCobrancaPorBanco(b.Conta.CodigoBanco) != cobNenhum) boletos.push_back(std::move(b));
         }
         q.Close();
@@ -73,7 +74,8 @@ int RecalculaDigitosBoletos(fb::TCvDataBase& Banco) {
         QString digito;
         try {
             CalculaDigitoNossoNumero(c.CodigoBanco, c.Agencia, c.DigitoAgencia, c.Conta, c.DigitoConta, c.Carteira,
-                                     b.NossoNumero, c.IdentificacaoEmpresa, b.Emissao, b.Vencimento, digito);
+                                     b.NossoNumero, c.IdentificacaoEmpresa, b.Emissao, b.Vencimento, digito,
+                                     c.Modalidade);
         } catch (const Exception&) {
             continue;
         }

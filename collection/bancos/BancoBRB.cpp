@@ -9,7 +9,7 @@ TCvBancoBRB::TCvBancoBRB(TCvBanco* owner) : TCvBancoClass(owner) {
     Digito = 1;
     Nome = u"BRB"_s;
     DigitosAgencia = 3;
-    DigitosConta = 6;
+    DigitosConta = 7;
     DigitosCarteira = 3;
     // The ASBACE key has room for six digits of the number; the twelve printed are the key's tail.
     TamanhoMaximoNossoNum = 6;
@@ -20,9 +20,11 @@ QString TCvBancoBRB::ChaveAsbace(const TCvTitulo& t) const {
     const QString modalidade = c.Modalidade.trimmed();
     if (modalidade.isEmpty())
         throw Exception(u"Campo Modalidade não informado, impossivel continuar."_s);
-    const QString base = u"000"_s + PadLeftBoleto(SoNumeros(c.Agencia()), 3) +
-                         PadLeftBoleto(SoNumeros(c.Conta()), 6) + PadLeftBoleto(c.ContaDigito, 1) +
-                         PadRightBoleto(modalidade, 1) + NossoNumeroEm(t, 6) + u"070"_s;
+    // Two zeros, the agency (3), the account (7) and its digit, the modalidade (1 or 2, the
+    // wallet's), the sequence (6) and the bank: the key BRB's own boletos carry.
+    const QString base = u"00"_s + PadLeftBoleto(SoNumeros(c.Agencia()), 3) + PadLeftBoleto(SoNumeros(c.Conta()), 7) +
+                         PadLeftBoleto(c.ContaDigito, 1) + PadRightBoleto(modalidade, 1) + NossoNumeroEm(t, 6) +
+                         u"070"_s;
     return base + DuploDigitoBanrisul(base);
 }
 
@@ -36,7 +38,11 @@ QString TCvBancoBRB::TextoNossoNumero(const TCvTitulo& t) {
 
 QString TCvBancoBRB::TextoAgenciaCodigo(const TCvTitulo& t) const {
     const TCvCedente& c = Cedente(t);
-    const QString conta = IntToStrZero(NumeroDe(c.Conta()), 6);
-    return u"000-"_s + PadLeftBoleto(c.Agencia(), 3) + QLatin1Char('.') + conta.left(3) +
-           QLatin1Char('.') + conta.mid(3) + QLatin1Char('-') + PadLeftBoleto(c.ContaDigito, 1);
+    // six digits at least, with thousands separators; an account of seven is printed whole
+    QString conta = QString::number(NumeroDe(c.Conta()));
+    if (conta.size() < 6) conta = PadLeftBoleto(conta, 6);
+    for (qsizetype i = conta.size() - 3; i > 0; i -= 3)
+        conta.insert(i, QLatin1Char('.'));
+    return u"000-"_s + PadLeftBoleto(c.Agencia(), 3) + QLatin1Char('.') + conta + QLatin1Char('-') +
+           PadLeftBoleto(c.ContaDigito, 1);
 }

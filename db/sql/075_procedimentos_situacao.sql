@@ -49,14 +49,15 @@ BEGIN
   SUSPEND;
 END^
 
--- Current status of a boleto. A boleto without history has just been generated (1).
+-- Current status of a boleto. A boleto without history has just been generated (1). A clerk's
+-- note ("Alterado", 6) records a change and closes nothing: the status is the last one before it.
 CREATE PROCEDURE P_STATUSBOLETO (IPKBOLETO INTEGER)
 RETURNS (FK_STATUS INTEGER)
 AS
 BEGIN
   FK_STATUS = NULL;
   SELECT FIRST 1 H.FK_STATUSBOLETO FROM HISTORICOBOLETO H
-    WHERE H.FK_BOLETOS = :IPKBOLETO AND H.FK_STATUSBOLETO IS NOT NULL
+    WHERE H.FK_BOLETOS = :IPKBOLETO AND H.FK_STATUSBOLETO IS NOT NULL AND H.FK_STATUSBOLETO <> 6
     ORDER BY H.DATA DESC NULLS LAST, H.PK DESC
     INTO :FK_STATUS;
   FK_STATUS = COALESCE(FK_STATUS, 1);

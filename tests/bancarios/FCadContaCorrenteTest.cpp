@@ -315,4 +315,45 @@ TEST_F(ContaCorrenteTeste, IdentificacaoEmpresaRecusadaOndeEDigitada) {
               1);
 }
 
+// BRB's bar code needs the modalidade of the wallet (1 or 2), which the wallet code does not give:
+// a wallet without it is refused when the account is saved, with the bank's message; the clerk
+// types it into the wallet's "Modalidade" and the account is saved with it.
+TEST_F(ContaCorrenteTeste, ModalidadeDaCarteiraDoBRB) {
+    RegistraAberturasBanking();
+    Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO) values (903, 70, 'BRB', 'BRB')"_s);
+    Executa(u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (908, 903, '008', 'SUL')"_s);
+    auto f = Abre();
+    f->TBarDCarteiras->ContinuaInclusao = false;
+    MostraJanela(*f);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_I, Qt::AltModifier);
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->cds()->FieldByName(u"FK_AGENCIAS")->SetAsInteger(908);
+    f->cds()->FieldByName(u"CONTACORRENTE")->SetAsString(u"2000052"_s);
+    f->cds()->FieldByName(u"DIGITOVERIFICADOR")->SetAsString(u"8"_s);
+    f->TBarDCarteiras->BotaoInclue->Click();
+    f->cdsCarteiras()->FieldByName(u"CODIGO")->SetAsInteger(1);
+    f->TBarDCarteiras->BotaoGrava->Click();
+    ASSERT_EQ(f->cdsCarteiras()->RecordCount(), 1) << Textos.join(u" | "_s).toStdString();
+    Textos.clear();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    ASSERT_EQ(Textos.size(), 1);
+    EXPECT_TRUE(Textos[0].endsWith(u"Campo Modalidade não informado, impossivel continuar."_s)) << Textos[0].toStdString();
+    // the wallet's modalidade, typed where the clerk sets it
+    f->TBarDCarteiras->BotaoAltera->Click();
+    TCvDbEditChar* e = f->DbECModalidade;
+    ASSERT_TRUE(e->isVisible());
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(8, e->height() / 2));
+    e->setFocus();
+    QTest::keyClicks(e, u"2"_s);
+    QTest::keyClick(e, Qt::Key_Tab);
+    f->TBarDCarteiras->BotaoGrava->Click();
+    Textos.clear();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from CARTEIRASCONTACORRENTE W join CONTACORRENTE C on C.PK = W.FK_CONTACORRENTE "
+                    "where C.CONTACORRENTE = '2000052' and W.CODIGO = 1 and W.MODALIDADE = '2'"_s),
+              1);
+}
+
 } // namespace

@@ -209,6 +209,7 @@ TEST_F(CadBancarios, ColunasDosDadosDeRemessa) {
                                 u"FORMAEMISSAOBOLETO"_s,
                                 u"DIASPARAPROTESTO"_s,
                                 u"USAQRCODE"_s,
+                                u"MODALIDADEINFORMADA"_s,
                                 u"PK"_s,
                                 u"NOSSONUMERO"_s,
                                 u"DIGITOBOLETO"_s,

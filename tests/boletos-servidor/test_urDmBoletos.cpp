@@ -98,7 +98,7 @@ TEST_F(ModulosBoletos, EveryModuleAnswersWithItsProviders) {
     const Case cases[] = {
         {u"DmCadBoletos",
          {u"dspCadBoletos"_s, u"dspParcPagarReceber"_s, u"dspLoteBoletos"_s, u"dspBoletosEnvio"_s,
-          u"dspBoletosRetorno"_s, u"dspRejeicoesCNAB"_s, u"dspCadBaixaTitulosReceber"_s,
+          u"dspBoletosRetorno"_s, u"dspBoletosFechadosRetorno"_s, u"dspRejeicoesCNAB"_s, u"dspCadBaixaTitulosReceber"_s,
           u"dspHistoricoTitulo"_s, u"dspMovtoContaCorrente"_s, u"dspProxNumBoleto"_s}},
         {u"DMEmissaoBoletosGrafico", {u"dspDadosEmitente"_s, u"dspBoletos"_s}},
         {u"DMConfigArquivosCNAB",
@@ -154,6 +154,7 @@ TEST_F(ModulosBoletos, ABoletoThroughItsStatusesAsEachProviderSeesIt) {
     auto novos = s->Provedor(u"dspParcPagarReceber"_s);
     auto envio = s->Provedor(u"dspBoletosEnvio"_s);
     auto retorno = s->Provedor(u"dspBoletosRetorno"_s);
+    auto fechados = s->Provedor(u"dspBoletosFechadosRetorno"_s);
     auto g = C().EntraMaria(u"DMEmissaoBoletosGrafico"_s, u"dspBoletos"_s);
     auto r = C().EntraMaria(u"DMConfigArquivosCNAB"_s, u"dspDadosTitulos"_s);
     struct Case {
@@ -161,12 +162,14 @@ TEST_F(ModulosBoletos, ABoletoThroughItsStatusesAsEachProviderSeesIt) {
         const char16_t* descricao;
         bool novo, enviar, imprime, noRetorno, naRemessa;
     };
+    // a clerk's note ("Alterado") shows as the status it follows and closes nothing
     const Case cases[] = {
         {0, u"Boleto Gerado", false, false, true, true, true},
         {2, u"Arquivo Gerado", false, false, true, true, false},
         {4, u"Entrada Rejeitada", false, true, false, false, true},
         {2, u"Arquivo Gerado", false, false, true, true, false},
         {3, u"Entrada Confirmada", false, false, true, true, false},
+        {6, u"Entrada Confirmada", false, false, true, true, false},
     };
     int dia = 1;
     for (const Case& c : cases) {
@@ -181,6 +184,8 @@ TEST_F(ModulosBoletos, ABoletoThroughItsStatusesAsEachProviderSeesIt) {
         EXPECT_EQ(Oferecidas(*envio, 100).contains(1101), c.enviar) << passo;
         EXPECT_EQ(Impressos(*g->prov, u"0"_s, u"0"_s).contains(u"1101"_s), c.imprime) << passo;
         EXPECT_EQ(ParaRetorno(*retorno, kConta21).contains(1101), c.noRetorno) << passo;
+        // the closed ones, which a return line may name but never settle
+        EXPECT_EQ(ParaRetorno(*fechados, kConta21).contains(1101), !c.noRetorno) << passo;
         EXPECT_EQ(ParaRemessa(*r->prov, kCarteira31, 0).contains(1101), c.naRemessa) << passo;
     }
 }
@@ -668,6 +673,11 @@ TEST_F(ModulosBoletos, ABoletoOfAnotherCompanyIsRefused) {
         EXPECT_EQ(e.Message(), QString::fromUtf16(cenario::kMariaSemDireito));
     }
     EXPECT_THROW(Sorteia(*prox, 34), ERemoteError);
+    // nor are another company's closed boletos read for a return, by its company or its account
+    auto fechados = s->Provedor(u"dspBoletosFechadosRetorno"_s);
+    TClientDataSet f(u"cdsBoletosFechadosRetorno"_s);
+    EXPECT_THROW(Abre(*fechados, f, {{u"iFk_Empresas", 3}, {u"iFK_ContaCorrente", 24}}), ERemoteError);
+    EXPECT_THROW(Abre(*fechados, f, {{u"iFk_Empresas", 1}, {u"iFK_ContaCorrente", 24}}), ERemoteError);
     EXPECT_EQ(
         C().Conta(u"select count(*) from CV_SEQUENCIA where FK_TIPOCADASTRO = 89 and DIFERENCIADOR = '34'"_s),
         0);

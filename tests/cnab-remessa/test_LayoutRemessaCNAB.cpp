@@ -244,6 +244,23 @@ TEST_F(Remessa, EveryLineOneShortOfTheDeclaredRecordIsRefused) {
         Escreve(g, ds);
         EXPECT_NO_THROW(g.VerificaTamanhoLinhas()) << tamanho;
     }
+    // sizes declared one short of the bank's record in every area (239 and 399): the record is
+    // still the kind's, and the lines written at the declared sizes are refused
+    EXPECT_EQ(TamanhoRegistroCNAB(layout(239, 239)), 240);
+    EXPECT_EQ(TamanhoRegistroCNAB(layout(399, 399)), 400);
+    EXPECT_EQ(TamanhoRegistroCNAB(layout(444, 444)), 0);
+    for (const int tamanho : {239, 399}) {
+        TGeradorRemessaCNAB g(layout(tamanho, tamanho), Avaliador(), Contexto());
+        Escreve(g, ds);
+        try {
+            g.VerificaTamanhoLinhas();
+            ADD_FAILURE() << tamanho;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), u"A linha 1 do arquivo (área Header de Arquivo, linha 1 do layout) tem %1 "
+                                   "caracteres, e o layout é de registros de %2 posições. Corrija o layout de "
+                                   "remessa; o arquivo não foi gerado."_s.arg(tamanho).arg(tamanho + 1));
+        }
+    }
     // a detail one over in a declared 240 file is named as the detail
     TLayoutRemessaCNAB l = layout(240, 240);
     l.Areas[1].Campos[1].TextoFixo += u'X';

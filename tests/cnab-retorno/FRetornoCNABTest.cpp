@@ -450,6 +450,52 @@ TEST_F(RetornoCNAB, FalhasNaoGravamNada) {
     EXPECT_EQ(Estado(), antes);
 }
 
+// A clerk's note ("Alterado") after the remittance closes nothing: the bank's settlement settles
+// the boleto and credits the account.
+TEST_F(RetornoCNAB, BoletoComObservacaoELiquidado) {
+    Layout(Santander240());
+    Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    Executa(u"insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA, OBSERVACAO) "
+            "values (39001, 30001, 6, '2016-03-25', 'cliente pediu segunda via')"_s);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30001)"_s), 2);
+    ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(liquidou_);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30001)"_s), 7);
+    EXPECT_EQ(Texto(u"select VALOR || '/' || FK_CONTACORRENTE from MOVTOCONTACORRENTE where DEBITOCREDITO = 'C'"_s),
+              u"10.00/21"_s);
+}
+
+// A later file repeating the line of a boleto settled by an earlier one: the settled boleto is
+// named and told, and the open boleto whose number and document begin with its own is untouched.
+TEST_F(RetornoCNAB, LinhaRepetidaEmOutroArquivoNaoLiquidaOutroBoleto) {
+    Layout(Santander240());
+    Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    Boleto(2, u"14060"_s, u"00000014060"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    Executa(u"insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (39001, 30001, 7, "
+            "'2016-03-30')"_s);
+    ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(liquidou_);
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE"_s), 0);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30002)"_s), 2);
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos.last().contains(u"boleto 1406 / documento 0000001406 já liquidado"_s))
+        << Textos.last().toStdString();
+}
+
+// A line one byte longer than the layout's record: refused, named, nothing recorded.
+TEST_F(RetornoCNAB, LinhaMaisLongaNaoGravaNada) {
+    Itau();
+    QByteArray itau = LeFixture(u"CNAB400ITAU.RET"_s);
+    itau.insert(401 * 3 + 100, 'X');
+    const QString antes = Estado();
+    EXPECT_FALSE(Roda(Copia(itau)));
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_TRUE(Textos.contains(
+        u"Linha 4 com 401 caracteres: o registro deste layout tem 400. O arquivo não foi processado."_s))
+        << Textos.join(u" | "_s).toStdString();
+}
+
 TEST_F(RetornoCNAB, ParIncompletoNaoGravaNada) {
     Executa(u"update CONTACORRENTE set CONTACORRENTE = '48981' where PK = 21"_s);
     Layout(Sicoob240());

@@ -291,3 +291,34 @@ TEST(LeitorRetornoCNAB, OutrosRestosNaoSaoIgnorados) {
 }
 
 } // namespace
+
+// A record longer than the layout's has a character too many, and every value after it would be
+// read shifted (Itaú's occurrence "I0", 3,79 for 37,90): the file is refused, naming the line and
+// its length. Blanks beyond the record shift nothing; short records are read padded.
+TEST(LeitorRetornoCNAB, RegistroMaisLongoQueOLayoutRecusaOArquivo) {
+    EXPECT_EQ(TamanhoRegistroRetorno(Itau400()), 400);
+    EXPECT_EQ(TamanhoRegistroRetorno(Sicoob240()), 240);
+    EXPECT_EQ(TamanhoRegistroRetorno(Febraban240()), 240);
+    const TLayoutRetornoCNAB l = Itau400();
+    QList<QByteArray> linhas = LeFixture(u"CNAB400ITAU.RET"_s).split('\n');
+    // the third detail (line 4) with a byte slipped in before its occurrence
+    QList<QByteArray> longas = linhas;
+    longas[3].insert(100, 'X');
+    EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(longas.join('\n')).VerificaEstrutura(l, u"3511"_s); }),
+              u"Linha 4 com 401 caracteres: o registro deste layout tem 400. O arquivo não foi processado."_s);
+    // the header too
+    longas = linhas;
+    longas[0].insert(300, '0');
+    EXPECT_TRUE(Mensagem([&] { TArquivoRetornoCNAB(longas.join('\n')).VerificaEstrutura(l, u"3511"_s); })
+                    .startsWith(u"Linha 1 com 401 caracteres"_s));
+    // trailing blanks and a record cut short are no fault
+    longas = linhas;
+    longas[3].insert(400, "    ");
+    longas[5] = longas[5].left(300);
+    EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(longas.join('\n')).VerificaEstrutura(l, u"3511"_s); }), QString());
+    // a 240 line with one more character
+    QList<QByteArray> sicoob = LeFixture(u"CNAB240SICOOB.RET"_s).split('\n');
+    sicoob[2] = sicoob[2].trimmed().leftJustified(241, '0');
+    EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(sicoob.join('\n')).VerificaEstrutura(Sicoob240(), u"48981"_s); }),
+              u"Linha 3 com 241 caracteres: o registro deste layout tem 240. O arquivo não foi processado."_s);
+}

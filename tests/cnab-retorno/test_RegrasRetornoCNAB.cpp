@@ -389,7 +389,7 @@ TEST(RegrasRetornoCNAB, PorDocumentoComDocumentosLongos) {
     const QByteArray arquivo = Arquivo({{.Numero = "0", .Documento = "AB", .Pago = 5000}});
     struct Caso {
         std::vector<QString> Documentos;
-        int Boleto; // 0: none, -1: more than one (a note, nothing changed)
+        int Boleto; // 0: none, -1: more than one (either way a note, nothing changed)
     };
     const Caso casos[] = {
         {{u"AB00000000000000000001"_s, u"AB00000000000000000002"_s}, -1},
@@ -407,7 +407,7 @@ TEST(RegrasRetornoCNAB, PorDocumentoComDocumentosLongos) {
             EXPECT_EQ(r.Eventos[0].Boleto, c.Boleto);
         } else {
             EXPECT_TRUE(r.Eventos.empty()) << c.Boleto;
-            EXPECT_EQ(r.Avisos.size(), c.Boleto < 0 ? 1 : 0);
+            EXPECT_EQ(r.Avisos.size(), 1);
         }
     }
 }
@@ -467,16 +467,21 @@ TEST(RegrasRetornoCNAB, RejeicaoComSlotDeZerosTemSoOsMotivosEscritos) {
     EXPECT_EQ(r.Rejeicoes[0].Documento, u"A"_s);
 }
 
-// An occurrence the layout gives no kind (an instruction refused) changes no boleto, but the reasons
-// the bank wrote go to the report: under the boleto found, or under the detail's own number and
-// document when none is; a slot of zeros is still no reason, and an ambiguous number names none.
+// An occurrence the layout gives no kind and the bank names as a refusal (Itaú's instructions
+// refused) changes no boleto, but the reasons the bank wrote go to the report: under the boleto
+// found, or under the detail's own number and document when none is; a slot of zeros is still no
+// reason, and an ambiguous number names none. Any other line of no kind (a fee debit the layout
+// does not map, 28) reports no reason: its codes say which fee it was.
 TEST(RegrasRetornoCNAB, OcorrenciaSemTipoLevaSeusMotivosAoRelatorio) {
+    TLayoutRetornoCNAB l = Curto();
+    l.OcorrenciasComMotivos = OcorrenciasComMotivosRetorno(341);
     const TResultadoRetornoCNAB r = Processa(
-        Curto(), {Boleto(1, u"1"_s, u"A"_s, Currency(50)), Boleto(2, u"2"_s, u"B"_s, Currency(50)),
-                  Boleto(3, u"2"_s, u"C"_s, Currency(50))},
+        l, {Boleto(1, u"1"_s, u"A"_s, Currency(50)), Boleto(2, u"2"_s, u"B"_s, Currency(50)),
+            Boleto(3, u"2"_s, u"C"_s, Currency(50))},
         Arquivo({{.Numero = "1", .Documento = "A", .Ocorrencia = "15", .Erros = "0816"},
                  {.Numero = "7", .Documento = "Z", .Ocorrencia = "60", .Erros = "1100"},
                  {.Numero = "1", .Documento = "A", .Ocorrencia = "17", .Erros = "0000"},
+                 {.Numero = "1", .Documento = "A", .Ocorrencia = "28", .Erros = "0300"},
                  {.Numero = "2", .Ocorrencia = "18", .Erros = "0900"}}));
     EXPECT_EQ(r.Rejeitadas, 0);
     EXPECT_TRUE(r.Eventos.empty());
@@ -536,4 +541,152 @@ TEST(RegrasRetornoCNAB, OcorrenciaAnteriorAEmissao) {
     EXPECT_EQ(Erro(Curto(), {Boleto(1, u"42"_s, u"DOC"_s, Currency(50), D(10, 3, 2026))},
                    Arquivo({{.Numero = "42", .Documento = "DOC"}})),
               QString());
+}
+
+// A line whose boleto exists is that boleto's alone: repeated in the file, or in a later file
+// once the boleto is settled, it is reported and moves no money; it never falls to another
+// boleto whose number begins with its own. A number the bank shortened still finds its boleto.
+TEST(RegrasRetornoCNAB, LinhaDeBoletoJaLiquidadoNaoLiquidaOutro) {
+    // boleto 13's line twice in one file, boleto 130 open beside it
+    TResultadoRetornoCNAB r =
+        Processa(Curto(), {Boleto(1, u"13"_s, u"D13"_s, Currency(100)), Boleto(2, u"130"_s, u"D130"_s, Currency(130))},
+                 Arquivo({{.Numero = "13", .Documento = "D13", .Pago = 10000},
+                          {.Numero = "13", .Documento = "D13", .Pago = 10000}}));
+    EXPECT_EQ(r.Liquidados, 1);
+    ASSERT_EQ(r.Eventos.size(), 1u);
+    EXPECT_EQ(r.Eventos[0].Boleto, 1);
+    ASSERT_EQ(r.ParcelasPagas.size(), 1u);
+    EXPECT_EQ(r.ParcelasPagas[0].Parcela, 1001);
+    EXPECT_EQ(r.ValorPagoBaixa, Currency(100));
+    ASSERT_EQ(r.Avisos.size(), 1);
+    EXPECT_EQ(r.Avisos[0], u"Linha 3: boleto 13 / documento D13 já liquidado (pagamento em duplicidade?); o "
+                           "pagamento não foi baixado."_s);
+
+    // a later file repeating boleto 7's line: 7 was settled by the first (status 7), 70 is open
+    r = Processa(Curto(),
+                 {Boleto(1, u"7"_s, u""_s, Currency(99), D(1, 3, 2026), 7), Boleto(2, u"70"_s, u""_s, Currency(99))},
+                 Arquivo({{.Numero = "7", .Documento = "", .Pago = 9900}}));
+    EXPECT_EQ(r.Liquidados, 0);
+    EXPECT_FALSE(r.TemBaixa);
+    EXPECT_TRUE(r.Eventos.empty());
+    EXPECT_TRUE(r.Boletos.empty());
+    ASSERT_EQ(r.Avisos.size(), 1);
+    EXPECT_TRUE(r.Avisos[0].startsWith(u"Linha 2: boleto 7 / documento  já liquidado"_s)) << r.Avisos[0].toStdString();
+
+    // a cancelled boleto 5 named by a payment: told as cancelled, 50 untouched
+    r = Processa(Curto(),
+                 {Boleto(1, u"5"_s, u"A"_s, Currency(50), D(1, 3, 2026), 5), Boleto(2, u"50"_s, u"A1"_s, Currency(50))},
+                 Arquivo({{.Numero = "5", .Documento = "A", .Pago = 5000}}));
+    EXPECT_FALSE(r.TemBaixa);
+    ASSERT_EQ(r.Avisos.size(), 1);
+    EXPECT_TRUE(r.Avisos[0].contains(u"cancelado"_s));
+
+    // the bank shortened the number: 110 is the only boleto that begins with 11 and none is 11
+    r = Processa(Curto(), {Boleto(1, u"110"_s, u"X"_s, Currency(50)), Boleto(2, u"2"_s, u"Y"_s, Currency(50))},
+                 Arquivo({{.Numero = "11", .Documento = "", .Pago = 5000}}));
+    ASSERT_EQ(r.Eventos.size(), 1u);
+    EXPECT_EQ(r.Eventos[0].Boleto, 1);
+    EXPECT_EQ(r.ValorPagoBaixa, Currency(50));
+    EXPECT_TRUE(r.Avisos.isEmpty());
+
+    // by document: a settled "AB" keeps its repeated line from "AB1"
+    r = Processa(Curto(true),
+                 {Boleto(1, u"9"_s, u"AB"_s, Currency(50), D(1, 3, 2026), 7), Boleto(2, u"8"_s, u"AB1"_s, Currency(50))},
+                 Arquivo({{.Numero = "0", .Documento = "AB", .Pago = 5000}}));
+    EXPECT_FALSE(r.TemBaixa);
+    EXPECT_EQ(r.Avisos.size(), 1);
+}
+
+// A line the run cannot apply to any boleto is told, never dropped in silence.
+TEST(RegrasRetornoCNAB, LinhaSemBoletoEmAbertoEAvisada) {
+    const TResultadoRetornoCNAB r =
+        Processa(Curto(), {Boleto(1, u"1"_s, u"A"_s, Currency(50))},
+                 Arquivo({{.Numero = "99", .Documento = "Z", .Pago = 5000, .Tarifa = 150},
+                          {.Numero = "1", .Documento = "A", .Ocorrencia = "55", .Tarifa = 150}}));
+    EXPECT_FALSE(r.TemBaixa);
+    EXPECT_EQ(r.TotalTarifas, Reais("3"));
+    // an occurrence of no kind is no action, and no note
+    ASSERT_EQ(r.Avisos.size(), 1);
+    EXPECT_EQ(r.Avisos[0], u"Linha 2: nenhum boleto em aberto com o número 99 / documento Z; nada foi alterado."_s);
+    EXPECT_TRUE(MensagemResumoRetorno(r).endsWith(r.Avisos[0]));
+}
+
+// Settled in full for less or more than the boleto: the credit is what the bank paid, the
+// shortfall a discount and the excess interest, instalment by instalment, to the cent.
+TEST(RegrasRetornoCNAB, LiquidacaoCreditaOQueOBancoPagou) {
+    struct Caso {
+        int pago;              // cents
+        int desconto, juros;   // what the bank reported, cents
+        const char* descontos[3];
+        const char* jurosParcelas[3];
+        const char* baixas[3];
+    } casos[] = {
+        // 290,00 on 300,00: 10,00 short, shared 3,33 / 3,33 / 3,34
+        {29000, 0, 0, {"3.33", "3.33", "3.34"}, {"0", "0", "0"}, {"96.67", "96.67", "96.66"}},
+        // 309,00 on 300,00: 9,00 of a fine the bank did not report
+        {30900, 0, 0, {"0", "0", "0"}, {"3", "3", "3"}, {"103", "103", "103"}},
+        // the bank's figures add up: nothing changes (300 - 6 of discount)
+        {29400, 600, 0, {"2", "2", "2"}, {"0", "0", "0"}, {"98", "98", "98"}},
+        // reported 3,00 of interest but paid 301,50: 1,50 short of the figures, a discount
+        {30150, 0, 300, {"0.5", "0.5", "0.5"}, {"1", "1", "1"}, {"100.5", "100.5", "100.5"}},
+    };
+    for (const Caso& c : casos) {
+        TBoletoRetorno b = Boleto(1, u"500"_s, u"D1"_s, Currency(300));
+        b.Parcelas = {{11, 100, Currency(100), Currency(100), 1, u"A"_s},
+                      {12, 100, Currency(100), Currency(100), 1, u"B"_s},
+                      {13, 100, Currency(100), Currency(100), 1, u"C"_s}};
+        const TResultadoRetornoCNAB r = Processa(
+            Curto(), {b},
+            Arquivo({{.Numero = "500", .Documento = "D1", .Pago = c.pago, .Juros = c.juros, .Desconto = c.desconto}}));
+        ASSERT_EQ(r.ParcelasPagas.size(), 3u) << c.pago;
+        EXPECT_EQ(r.ValorPagoBaixa, Currency::FromRaw(int64_t(c.pago) * 100)) << c.pago;
+        for (int i = 0; i < 3; ++i) {
+            const TParcelaPagaRetorno& p = r.ParcelasPagas[i];
+            EXPECT_EQ(p.ValorParcelaPago, Currency(100)) << c.pago << " #" << i;
+            EXPECT_TRUE(p.BaixaTotal);
+            EXPECT_EQ(p.Desconto, Reais(c.descontos[i])) << c.pago << " #" << i;
+            EXPECT_EQ(p.Juros, Reais(c.jurosParcelas[i])) << c.pago << " #" << i;
+            EXPECT_EQ(p.ValorBaixa, Reais(c.baixas[i])) << c.pago << " #" << i;
+            EXPECT_EQ(p.ValorBaixa, p.ValorParcelaPago + p.Juros + p.Mora - p.Desconto - p.Abatimento);
+        }
+        // the boleto records what the bank said
+        ASSERT_EQ(r.Boletos.size(), 1u);
+        EXPECT_EQ(r.Boletos[0].ValorNominal, Currency::FromRaw(int64_t(c.pago) * 100));
+        EXPECT_EQ(r.Boletos[0].Desconto, Currency::FromRaw(int64_t(c.desconto) * 100));
+    }
+    // 90,00 on a boleto of 100,00 of one instalment
+    const TResultadoRetornoCNAB r = Processa(Curto(), {Boleto(1, u"1"_s, u"A"_s, Currency(100))},
+                                             Arquivo({{.Numero = "1", .Documento = "A", .Pago = 9000}}));
+    EXPECT_EQ(r.ValorPagoBaixa, Currency(90));
+    ASSERT_EQ(r.ParcelasPagas.size(), 1u);
+    EXPECT_EQ(r.ParcelasPagas[0].Desconto, Currency(10));
+    // an amount net of the bank's fee (Itaú's 37,90 for 40,00 less 2,10): paid in full, the fee
+    // goes to the fee movement
+    const TResultadoRetornoCNAB l = Processa(Curto(), {Boleto(1, u"1"_s, u"A"_s, Currency(40))},
+                                             Arquivo({{.Numero = "1", .Documento = "A", .Pago = 3790, .Tarifa = 210}}));
+    EXPECT_EQ(l.ValorPagoBaixa, Currency(40));
+    EXPECT_EQ(l.ParcelasPagas[0].Desconto, Currency());
+    EXPECT_EQ(l.TotalTarifas, Reais("2.10"));
+}
+
+// A date of zeros is named as missing, with its line, not taken for one before the issue.
+TEST(RegrasRetornoCNAB, DataDeZerosENomeada) {
+    struct Caso {
+        const char* ocorrencia;
+        const char* nome;
+    } casos[] = {
+        {"06", "Data de Baixa"},
+        {"07", "Data de Baixa"},
+        {"19", "Data de Protesto"},
+        {"23", "Data de Envio para Cartório"},
+        {"09", "Data de Cancelamento/Baixa"},
+    };
+    for (const Caso& c : casos) {
+        const QString m = Erro(Curto(), {Boleto(1, u"0042"_s, u"DOC"_s, Currency(50))},
+                               Arquivo({{.Numero = "42", .Documento = "DOC", .Ocorrencia = c.ocorrencia,
+                                         .Data = "000000", .Pago = 5000}}));
+        EXPECT_EQ(m, u"Linha 2: a "_s + QString::fromUtf8(c.nome) +
+                         u" não foi informada no arquivo.\rNúmero do Boleto: 42 / Número Documento: DOC"_s)
+            << c.ocorrencia;
+    }
 }

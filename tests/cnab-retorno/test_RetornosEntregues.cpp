@@ -155,6 +155,8 @@ protected:
                                   .toString();
         for (const QString& e : erros.split(u' ', Qt::SkipEmptyParts))
             l.ColunasErro.push_back(e.toInt());
+        // the layout's code is the bank's followed by its record size
+        l.OcorrenciasComMotivos = OcorrenciasComMotivosRetorno(codigo / 1000);
         return l;
     }
 };
@@ -420,6 +422,60 @@ TEST_F(RetornosEntregues, MotivosDeOcorrenciasQueNaoSaoRejeicao) {
         EXPECT_EQ(relatorio[2].mid(21, 13).trimmed(), numero);
         EXPECT_EQ(relatorio[2].mid(34),
                   QString::fromLatin1(c.codigo).leftJustified(4, u' ') + QString::fromUtf8(c.motivo));
+    }
+}
+
+// Occurrence 28, a debit of fees or costs, is no rejection: the delivered layouts of the seven banks
+// whose returns carry it map it to kind 8, and a fee debit with the bank's codes of which fee it
+// was (a protest fee, "03") reports no rejection and counts its fee.
+TEST_F(RetornosEntregues, DebitoDeTarifasNaoERejeicao) {
+    for (const int codigo : {1240, 33240, 104240, 756240, 748240, 85240, 237400})
+        EXPECT_EQ(Layout(codigo).Ocorrencias.at(u"28"_s), 8) << codigo;
+    struct C {
+        int layout;
+        const char* arquivo;
+        int colunaOcorrencia, colunaMotivos; // 1-based, in the detail's first record
+        const char* conta;
+        const char* tarifa;
+    } const casos[] = {
+        {756240, "CNAB240SICOOB.RET", 16, 214, "48981", "1.70"},
+        {237400, "cnab-retorno/CNAB400BRADESCO.RET", 109, 319, "", "1.60"},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        QStringList linhas = QString::fromLatin1(Arquivo(c.arquivo)).split(u'\n');
+        const TLayoutRetornoCNAB layout = Layout(c.layout);
+        // the first detail only, its occurrence made 28 with the reason 03
+        QStringList arquivo;
+        bool feito = false;
+        for (int k = 0; k < linhas.size(); ++k) {
+            QString l = linhas[k];
+            if (l.endsWith(u'\r')) l.chop(1);
+            const bool detalhe = RegistroComIdentificador(l, layout.IdentificadorColuna, layout.IdentificadorDetail);
+            if (!detalhe) {
+                arquivo << l;
+                continue;
+            }
+            if (feito) continue;
+            const bool primeiro = RegistroComIdentificador(l, layout.DiferenciadorColuna, layout.Diferenciador1);
+            if (primeiro) {
+                l = l.leftJustified(c.colunaMotivos + 9, u' ');
+                l.replace(c.colunaOcorrencia - 1, 2, u"28"_s);
+                l.replace(c.colunaMotivos - 1, 10, u"0300000000"_s);
+                arquivo << l;
+                if (layout.Diferenciador2.isEmpty()) feito = true;
+            } else {
+                arquivo << l;
+                feito = true;
+            }
+        }
+        TProcessamentoRetornoCNAB p(layout, {}, false);
+        const TResultadoRetornoCNAB r =
+            p.Processa(TArquivoRetornoCNAB(arquivo.join(u"\r\n"_s).toLatin1()), QString::fromLatin1(c.conta));
+        EXPECT_EQ(r.Rejeitadas, 0);
+        EXPECT_TRUE(r.Rejeicoes.empty());
+        EXPECT_TRUE(r.Avisos.isEmpty()) << r.Avisos.join(u" | "_s).toStdString();
+        EXPECT_EQ(r.TotalTarifas, *Currency::FromString(QString::fromLatin1(c.tarifa)));
     }
 }
 

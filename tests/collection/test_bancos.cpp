@@ -471,10 +471,11 @@ const Caso casos[] = {
      "00490.01605 00119.320000 00531.210003 1 43970000100000",
      "0000053-1"},
     // BRB
+    // the key: two zeros, agency (3), account (7) and digit, the wallet's modalidade (1 or 2)
     {"BRB real",
      {.banco = 70,
-      .agencia = "82",
-      .conta = "52",
+      .agencia = "8",
+      .conta = "2000052",
       .contaDigito = "8",
       .carteira = "1",
       .nossoNumero = "1",
@@ -484,10 +485,23 @@ const Caso casos[] = {
      "07099641400000010000000820000528200000107013",
      "07090.00087 20000.528206 00001.070135 9 64140000001000",
      "200000107013"},
+    {"BRB real, account of four digits",
+     {.banco = 70,
+      .agencia = "224",
+      .conta = "4499",
+      .contaDigito = "0",
+      .carteira = "1",
+      .nossoNumero = "1",
+      .modalidade = "1",
+      .vencimento = QDate(2016, 7, 25),
+      .centavos = 37277},
+     "07099686600000372770022400044990100000107070",
+     "07090.02240 00044.990109 00001.070705 9 68660000037277",
+     "100000107070"},
     {"BRB key remainder 1",
      {.banco = 70,
-      .agencia = "82",
-      .conta = "52",
+      .agencia = "8",
+      .conta = "2000052",
       .contaDigito = "8",
       .carteira = "1",
       .nossoNumero = "2",
@@ -778,6 +792,8 @@ TEST(Textos, AgenciaCodigoPorBanco) {
         {{.banco = 399, .agencia = "1234", .carteira = "CSB", .codigoCedente = "1122334"}, "1234-1122334"},
         {{.banco = 4, .agencia = "16", .conta = "1193", .contaDigito = "2"}, "0016 / 0001193-2"},
         {{.banco = 70, .agencia = "82", .conta = "123456", .contaDigito = "8"}, "000-082.123.456-8"},
+        {{.banco = 70, .agencia = "8", .conta = "2000052", .contaDigito = "8"}, "000-008.2.000.052-8"},
+        {{.banco = 70, .agencia = "224", .conta = "4499", .contaDigito = "0"}, "000-224.004.499-0"},
         {{.banco = 85, .agencia = "101", .agenciaDigito = "2", .conta = "1234", .contaDigito = "5"},
          "0101-2/1234-5"},
         {{.banco = 389, .agencia = "1234", .agenciaDigito = "5", .codigoCedente = "987654321"},
@@ -1150,6 +1166,49 @@ TEST(CobrancaPorBanco, ContaQueNaoCompoeBoletoDizOCampo) {
         else
             EXPECT_TRUE(motivo.contains(trecho)) << c.banco << " " << c.identificacao << ": " << motivo.toStdString();
     }
+}
+
+// BRB and Bic take the modalidade the clerk set on the wallet: without it no boleto of theirs
+// can be composed; with it the bar code is the bank's (the real BRB boleto of agency 008,
+// account 2000052-8, modalidade 2), and the nosso número's digit and the remittance's value
+// follow the same modalidade.
+TEST(CobrancaPorBanco, ModalidadeDaCarteiraParaBRBEBic) {
+    struct Caso {
+        int banco;
+        const char *agencia, *conta, *digitoConta, *carteira, *identificacao, *modalidade;
+        const char* trecho; // "" = the boletos can be composed
+    } const casos[] = {
+        {70, "8", "2000052", "8", "1", "", "", "Campo Modalidade não informado, impossivel continuar."},
+        {70, "8", "2000052", "8", "1", "", "2", ""},
+        {70, "224", "4499", "0", "1", "", "1", ""},
+        {320, "1234", "1234567", "", "09", "345", "", "não podem ser compostos"},
+        {320, "1234", "1234567", "", "09", "345", "X12", ""},
+    };
+    for (const Caso& c : casos) {
+        const QString motivo = MotivoCobrancaNaoComponivel(
+            {c.banco, QString::fromLatin1(c.agencia), QString(), QString::fromLatin1(c.conta),
+             QString::fromLatin1(c.digitoConta), QString::fromLatin1(c.carteira),
+             QString::fromLatin1(c.identificacao), QString::fromLatin1(c.modalidade)});
+        const QString trecho = QString::fromUtf8(c.trecho);
+        if (trecho.isEmpty())
+            EXPECT_EQ(motivo, QString()) << c.banco << " " << c.modalidade;
+        else
+            EXPECT_TRUE(motivo.contains(trecho)) << c.banco << " " << c.modalidade << ": " << motivo.toStdString();
+    }
+    // the modalidade set on the wallet goes before the bank's own for the wallet code
+    EXPECT_EQ(ModalidadeCarteira(70, u"1"_s, u"2"_s), u"2"_s);
+    EXPECT_EQ(ModalidadeCarteira(70, u"1"_s), QString());
+    EXPECT_EQ(ModalidadeCarteira(756, u"1"_s), u"01"_s);
+    EXPECT_EQ(ModalidadeCarteira(756, u"1"_s, u" 02 "_s), u"02"_s);
+    EXPECT_EQ(ModalidadeCarteira(999, u"1"_s, u"2"_s), QString());
+    // Bic's digit covers the modalidade's last two characters: "X12" and "X13" differ
+    QString d12, d13;
+    CalculaDigitoNossoNumero(320, u"1234"_s, QString(), u"1234567"_s, QString(), u"09"_s, u"678901"_s, u"345"_s,
+                             DataVazia, DataVazia, d12, u"X12"_s);
+    CalculaDigitoNossoNumero(320, u"1234"_s, QString(), u"1234567"_s, QString(), u"09"_s, u"678901"_s, u"345"_s,
+                             DataVazia, DataVazia, d13, u"X13"_s);
+    EXPECT_EQ(d12, u"0"_s); // the "Bic" row above: 09/12345678901-0
+    EXPECT_NE(d12, d13);
 }
 
 TEST(Caixa, CedenteDeSeteDigitosPelaVersaoDoLayout) {

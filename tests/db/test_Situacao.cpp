@@ -88,6 +88,17 @@ TEST_F(SituacaoTest, StatusDoBoletoEDoBoletoDaParcela) {
     EXPECT_EQ(Le(boleto, {2})[0][0], "3");
     EXPECT_EQ(Le(parcela, {1})[0][0], "3");  // the new boleto after the cancelled one
     EXPECT_EQ(Le(parcela, {2})[0][0], "0");  // no boleto
+    // A clerk's note ("Alterado") closes nothing: the status is the last one before it, and a
+    // cancellation after it still counts.
+    Sql("insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO) values (3, 1, 1, 1, '123')");
+    Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (6, 3, 1, '2026-03-01')");
+    Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (7, 3, 6, '2026-03-02')");
+    EXPECT_EQ(Le(boleto, {3})[0][0], "1");
+    Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (8, 3, 2, '2026-03-03')");
+    Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (9, 3, 6, '2026-03-04')");
+    EXPECT_EQ(Le(boleto, {3})[0][0], "2");
+    Sql("insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (10, 3, 5, '2026-03-05')");
+    EXPECT_EQ(Le(boleto, {3})[0][0], "5");
 }
 
 TEST_F(SituacaoTest, ProximoNossoNumeroDaCarteira) {

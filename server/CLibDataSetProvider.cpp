@@ -9,6 +9,7 @@
 #include "server/LibConteudoDelta.h"
 #include "server/LibDireitosForms.h"
 #include "server/LibEscopoTabelas.h"
+#include "server/LibReservaChaves.h"
 #include "server/ProviderPacket.h"
 #include <QRandomGenerator>
 #include <QThread>
@@ -1394,6 +1395,8 @@ QString MensagemChaveUnica(const TAplicacao& ap, const ERemoteError& r) {
     return r.Message();
 }
 
+void AnotaChaveDaLinha(const TNivel& n, const TLinhaDelta& linha, const TAplicacao& ap);
+
 // False when the row failed (its error is in the list).
 bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     if (linha.Tipo == 0) return true;
@@ -1426,6 +1429,7 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
         else
             AplicaGerado(q, n.Colunas, linha, ap);
         EsqueceEscrita(n, linha, ap);
+        if (linha.Tipo == 2) AnotaChaveDaLinha(n, linha, ap);
         // As stored after the write: checked with the level's other rows once they are written.
         if (linha.Tipo == 1 || (linha.Tipo == 2 && !n.InsercaoSimples))
             n.EscritasAConferir.push_back({&linha, ap.errors->size()});
@@ -1626,6 +1630,7 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
             TAplicacao ap{maxErrors, &errors, this, Sessao(), {}, {}, false, {},
                           {},        {},      0,    0,        {}, {}, {},    {}};
             if (ap.sessao && DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*DataSet->Database());
+            TChavesDaAplicacao chaves;
             // In the client's transaction a refused row takes back what this apply wrote, and no more.
             const bool pontoAplicacao = !propria && ap.metadados;
             const auto desfazAplicacao = [&] {
@@ -1678,14 +1683,17 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
                 throw;
             }
             if (propria && t.Active()) {
-                if (errors.size() == errosAntes)
+                if (errors.size() == errosAntes) {
+                    if (ap.sessao) chaves.Confirma(t, ap.sessao->PkUsuario);
                     CommitOuDesfaz(t);
-                else
+                } else {
                     t.Rollback();
+                }
             } else if (pontoAplicacao && t.Active()) {
                 // A packet with a failed row leaves nothing of its own in the client's transaction,
                 // as it leaves nothing in one of its own.
                 const bool desfaz = ap.recusada || errors.size() != errosAntes;
+                if (!desfaz) chaves.Confirma(t, ap.sessao->PkUsuario);
                 ExecutaNaTransacao(*DataSet, desfaz ? u"rollback to savepoint LUMETRA_APLICACAO"_s
                                                     : u"release savepoint LUMETRA_APLICACAO only"_s);
             }
@@ -2479,6 +2487,16 @@ void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
         for (qint64 k : chaves)
             if (lote.Linhas.erase(k)) lote.Esquecidas.insert(k);
     }
+}
+
+// The key a new row takes: the user's reserved range it came from no longer counts it.
+void AnotaChaveDaLinha(const TNivel& n, const TLinhaDelta& linha, const TAplicacao& ap) {
+    const QString& tabela = n.Tabelas[2];
+    const TTabelaEscopo* t = tabela.isEmpty() || !ap.metadados ? nullptr : ap.metadados->Tabela(tabela);
+    if (!t || t->Pk.isEmpty()) return;
+    const TValorDelta* v = ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, t->Pk), TMomento::Depois);
+    const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
+    if (k && !k->Nula) AnotaChaveInserida(t->Nome, k->Valor);
 }
 
 void Recusa(TAplicacao& ap, const TLinhaDelta& linha) {

@@ -15,6 +15,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
 #include "platform/remote/RemoteServer.h"
+#include "server/ProviderPacket.h"
 #include "tests/server/casos/ServerTestSupport.h"
 #include <QDate>
 #include <algorithm>

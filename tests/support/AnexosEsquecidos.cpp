@@ -56,8 +56,16 @@ fb::TLiveHandles HandlesDasBibliotecas() {
 std::string Descreve(const fb::TLiveHandles& h) {
     if (fb::DescribeLiveHandles != nullptr) return fb::DescribeLiveHandles(h).toStdString();
     // a program without the layer, whose loaded library left something open
-    return std::to_string(h.Attachments) + " conexões com o banco, " + std::to_string(h.Transactions) +
-           " transações, " + std::to_string(h.Statements) + " comandos preparados";
+    std::string texto;
+    const auto parte = [&](int n, const char* um, const char* varios) {
+        if (n == 0) return;
+        if (!texto.empty()) texto += ", ";
+        texto += std::to_string(n) + ' ' + (n == 1 ? um : varios);
+    };
+    parte(h.Attachments, "conexão com o banco", "conexões com o banco");
+    parte(h.Transactions, "transação", "transações");
+    parte(h.Statements, "comando preparado", "comandos preparados");
+    return texto;
 }
 
 // Looks once every environment of the program has been torn down (an environment may close a

@@ -15,7 +15,9 @@
 
 #include "platform/firebird/Fwd.h"
 #include "platform/remote/CodigoDataRequest.h"
+#include "server/LibComandoCliente.h"
 #include "server/LibEscopoEmpresa.h"
+#include "server/LibLeituraComandos.h"
 
 enum TProviderOption : uint32_t {
     poCascadeDeletes = 1,   // nested detail rows go with their master
@@ -24,12 +26,14 @@ enum TProviderOption : uint32_t {
 
 // A row of the client's changes as a provider's own check sees it, before it is written.
 struct TLinhaAplicada {
-    int Tipo = 0;                   // 1 modify, 2 insert, 3 delete
+    int Tipo = 0;                    // 1 modify, 2 insert, 3 delete
     TCvCustomQuery* Query = nullptr; // the provider's query; its transaction is the apply's
     // The whole-number value a column held when the client read the row (nullopt: null, absent
     // or not a whole number).
     std::function<std::optional<qint64>(QStringView Coluna)> ChaveOriginal;
 };
+
+struct TColunaPacote;
 
 class TCvDataSetProvider : public TProviderBase {
 public:
@@ -132,26 +136,5 @@ private:
 // A database error as the client receives it: its message, SQLCODE and GDS codes.
 ERemoteError ErroRemotoDoBanco(const EDatabaseError& e);
 
-// Refuses (throws Exception with the user's message) a client's SQL text that is not exactly one
-// SELECT, or that names a secret column.
-void ValidaComandoCliente(const QString& sql);
-// Refuses (throws Exception with the user's message) a prepared client's SELECT whose detailed
-// plan reaches the monitoring or security tables or the tables of the database's code, shows no
-// stream at all, or is too long to be whole.
-void ConfereLeiturasDoPlano(const QByteArray& plano);
-// The first table of the FROM clause of a SELECT; empty when there is none.
-QString PrimeiraTabelaDoFrom(const QString& sql);
-// The table a new row of `q`'s level goes to when a provider applies it (the table of its module's
-// insert statement; for a procedure, or for statements the provider writes itself when
-// `geraComandos`, the first table of its FROM clause); empty when the level takes no new rows.
-QString TabelaDaInsercaoDoNivel(TCvCustomQuery& q, bool geraComandos);
-
-// How the provider reads an UPDATE or DELETE of one table of a module's update SQL: the table (in
-// capitals unless quoted), the columns it sets from a parameter alone (column, parameter), and
-// the statement with `condicao` added to its WHERE clause. An empty table: not such a statement.
-struct TComandoLido {
-    QString Tabela;
-    std::vector<std::pair<QString, QString>> Escritas;
-    QString ComCondicao;
-};
-TComandoLido LeComandoAlteracao(const QString& sql, const QString& condicao);
+// The scope a column of a packet carries for the provider, by its name or its table column's.
+std::optional<TChaveEscopo> EscopoDaColuna(const TCvDataSetProvider& p, const TColunaPacote& c);

@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/firebird/Query.h"
 #include "server/CLibDataSetProvider.h"
+#include "server/LibAplicacaoDelta.h"
 #include "server/ModulosLumetra.h"
 #include "server/urDmAbstractLumetra.h"
 #include <QHash>

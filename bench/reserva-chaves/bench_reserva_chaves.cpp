@@ -208,13 +208,13 @@ void BM_ChavesComUsuarioNoLimite(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto c = Cenario();
-        // MARIA holds her whole allowance, in 100-key draws made while another user draws in
-        // between: many ranges, as a user at his cap has.
+        // MARIA holds her whole allowance, in 1,000-key draws made while another user draws in
+        // between: a thousand ranges.
         auto maria = c->EntraMaria(u"DMLib"_s, u"DSPGenericoCorvane"_s);
         auto outro = c->Entra(u"CAIXA2"_s, u"Certa1"_s, u"DMLib"_s, u"DSPGenericoCorvane"_s);
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < 1001; ++i) {
             try {
-                Chave(maria->modulo, u"G_REGIAO"_s, 100);
+                Chave(maria->modulo, u"G_REGIAO"_s, 1000);
             } catch (const Exception&) {
                 break;
             }

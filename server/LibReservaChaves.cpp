@@ -48,8 +48,11 @@ struct TReservasUsuario {
     std::set<std::pair<qint64, TChaveFaixa>> PorMomento; // when each range stops counting
     qint64 Pendentes = 0; // unused keys of the ranges and of the draws under way
     int EmCurso = 0;      // draws under way (each a range to come)
-    // Rows of the database that no longer count (ranges expired or taken whole): removed with the
-    // user's next range, in its transaction.
+    // Ranges whose keys rows took whole: kept (a draw that continues one joins it, one statement
+    // instead of a row more), counting no keys and no range, until they expire.
+    qint64 Vazias = 0;
+    // Rows of the database of ranges that expired: removed with the user's next range, in its
+    // transaction.
     bool Obsoletas = false;
     // A user at his allowance reads his rows again (the administrator may have cleared them) at
     // most this often.
@@ -127,8 +130,19 @@ bool GuardaNoBanco(TCvDataBase& banco) {
     return tem;
 }
 
+// Sets the range's unused keys, keeping the user's counts.
+void DefineLivres(TReservasUsuario& r, TFaixa& f, qint64 livres) {
+    livres = std::max<qint64>(livres, 0);
+    if (f.Livres == 0 && livres > 0) --r.Vazias;
+    if (f.Livres > 0 && livres == 0) ++r.Vazias;
+    r.Pendentes += livres - f.Livres;
+    f.Livres = livres;
+}
+
 void Acrescenta(TReservasUsuario& r, TFaixa f) {
     const TChaveFaixa k{f.Tabela, f.Primeira, f.Gerador};
+    f.Livres = std::max<qint64>(f.Livres, 0);
+    if (f.Livres == 0) ++r.Vazias;
     r.Pendentes += f.Livres;
     r.PorMomento.insert({f.Momento, k});
     r.Faixas.insert_or_assign(k, std::move(f));
@@ -136,6 +150,7 @@ void Acrescenta(TReservasUsuario& r, TFaixa f) {
 
 void Remove(TReservasUsuario& r, std::map<TChaveFaixa, TFaixa>::iterator it) {
     r.Pendentes -= it->second.Livres;
+    if (it->second.Livres == 0) --r.Vazias;
     r.PorMomento.erase({it->second.Momento, it->first});
     if (it->second.Pk != 0) r.Obsoletas = true;
     r.Faixas.erase(it);
@@ -170,16 +185,11 @@ void LeFaixas(TCvDataBase& banco, int pkUsuario, TReservasUsuario& r) {
     r.Faixas.clear();
     r.PorMomento.clear();
     r.Pendentes = 0;
+    r.Vazias = 0;
     r.Obsoletas = false;
-    if (GuardaNoBanco(banco)) {
-        for (TFaixa& f : LeFaixasDoBanco(banco, pkUsuario)) {
-            if (f.Livres <= 0) {
-                r.Obsoletas = true;
-                continue;
-            }
+    if (GuardaNoBanco(banco))
+        for (TFaixa& f : LeFaixasDoBanco(banco, pkUsuario))
             Acrescenta(r, std::move(f));
-        }
-    }
     r.Lidas = true;
     r.Sincronizadas = Relogio::now();
 }
@@ -201,16 +211,14 @@ void Sincroniza(TCvDataBase& banco, int pkUsuario, TReservasUsuario& r) {
             continue;
         }
         const auto g = guardadas.constFind(f.Pk);
-        if (g == guardadas.cend() || g->Livres <= 0) {
+        if (g == guardadas.cend()) {
             auto proxima = std::next(it);
             Remove(r, it);
             it = proxima;
             continue;
         }
         // cut short by the generator's restart
-        const qint64 livres = std::min(f.Livres, g->Livres);
-        r.Pendentes -= f.Livres - livres;
-        f.Livres = livres;
+        DefineLivres(r, f, std::min(f.Livres, g->Livres));
         f.Ultima = std::min(f.Ultima, g->Ultima);
         ++it;
     }
@@ -375,7 +383,7 @@ void GuardaFaixa(TReservasUsuario& r, TCvTransaction* t, int pkUsuario, const QS
             // Rows that no longer count, gone with the user's next range. Their ranges were taken
             // from memory when they stopped counting; the rows were kept only until now.
             TComando c(*t, u"delete from CV_CHAVESRESERVADAS where FK_USUARIOS = :U and PK <> :R\n"
-                           "  and (LIVRES <= 0 or MOMENTO <= :L)"_s);
+                           "  and MOMENTO <= :L"_s);
             c.q.ParamByName(u"U").SetAsInteger(pkUsuario);
             c.q.ParamByName(u"R").SetAsLargeInt(pk);
             c.q.ParamByName(u"L").SetAsLargeInt(agora - kSegundosValidadeReserva);
@@ -393,10 +401,9 @@ void GuardaFaixa(TReservasUsuario& r, TCvTransaction* t, int pkUsuario, const QS
         TFaixa& f = continuada->second;
         r.PorMomento.erase({f.Momento, continuada->first});
         f.Ultima = ultima;
-        f.Livres += quantidade;
+        DefineLivres(r, f, f.Livres + quantidade);
         f.Momento = agora;
         r.PorMomento.insert({f.Momento, continuada->first});
-        r.Pendentes += quantidade;
     } else {
         Acrescenta(r, {pk, generator, tabela, primeira, ultima, quantidade, agora});
     }
@@ -432,7 +439,8 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
         if (!r.Lidas) LeFaixas(banco, pkUsuario, r);
         Expira(r, agora);
         const auto recusa = [&]() -> QString {
-            if (qint64(r.Faixas.size()) + r.EmCurso >= kFaixasPorUsuario) return MensagemLimiteFaixas();
+            if (qint64(r.Faixas.size()) - r.Vazias + r.EmCurso >= kFaixasPorUsuario)
+                return MensagemLimiteFaixas();
             if (r.Pendentes + quantidade > kChavesPendentesPorUsuario)
                 return MensagemLimiteChaves(r.Pendentes, quantidade);
             return {};
@@ -561,10 +569,7 @@ void TChavesDaAplicacao::Confirma(TCvTransaction& t, int pkUsuario) noexcept {
             for (const auto& [faixa, tomada] : tomadas) {
                 const auto it = r.Faixas.find(faixa);
                 if (it == r.Faixas.end()) continue;
-                const qint64 menos = std::min(tomada.second, it->second.Livres);
-                it->second.Livres -= menos;
-                r.Pendentes -= menos;
-                if (it->second.Livres <= 0) Remove(r, it);
+                DefineLivres(r, it->second, it->second.Livres - tomada.second);
             }
         });
     } catch (...) {

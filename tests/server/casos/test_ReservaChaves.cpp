@@ -221,6 +221,14 @@ TEST(ReservaChaves, TheRangeCapRefusesNamingTheRanges) {
     EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), kRecusaFaixas);
     auto chefe = c.EntraChefe(u"DMLib"_s, kProvedorDasChaves);
     EXPECT_EQ(Reserva(chefe->modulo, u"G_REGIAO"_s, 1), u"(reservou)"_s);
+    // A range whose keys rows took whole counts no more.
+    s.reset();
+    chefe.reset();
+    c.Executa(u"update CV_CHAVESRESERVADAS set LIVRES = 0 where FK_USUARIOS = 50 and PRIMEIRA = 10"_s);
+    c.Servidor().Reinicia();
+    auto depois = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+    EXPECT_EQ(Reserva(depois->modulo, u"G_REGIAO"_s, 1), u"(reservou)"_s);
+    EXPECT_EQ(Reserva(depois->modulo, u"G_FERIADOS"_s, 1), kRecusaFaixas);
 }
 
 // Sixteen sessions of one user asking at once, beyond his allowance, while another clerk asks and

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <thread>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -62,6 +63,11 @@ struct TReservasUsuario {
 // A user's refused requests read his rows from the database again at most once a minute, so that
 // a clearing by the administrator is seen without a restart of the server.
 std::atomic<qint64> g_intervaloSincronizacaoMs{60000};
+// A refusal is answered after this pause, on the refused connection's own thread and holding
+// nothing: a user who asks again and again over his allowance, from many sessions, is served at a
+// pace that leaves the server's processors to the other clerks, while a clerk refused once barely
+// notices.
+std::atomic<qint64> g_esperaRecusaMs{50};
 
 struct TEstado {
     std::mutex Mutex; // held only to find an entry below, never across database work
@@ -432,6 +438,7 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
     const std::shared_ptr<TReservasUsuario> usuario = Usuario(banco.DatabaseName(), pkUsuario);
     TReservasUsuario& r = *usuario;
     qint64 agora = QDateTime::currentSecsSinceEpoch();
+    QString motivo;
     {
         // The allowance is taken before the database is asked anything: a request over it costs
         // nothing but this.
@@ -445,14 +452,19 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
                 return MensagemLimiteChaves(r.Pendentes, quantidade);
             return {};
         };
-        QString motivo = recusa();
+        motivo = recusa();
         if (!motivo.isEmpty() && Relogio::now() - r.Sincronizadas >= std::chrono::milliseconds(g_intervaloSincronizacaoMs.load())) {
             Sincroniza(banco, pkUsuario, r);
             motivo = recusa();
         }
-        if (!motivo.isEmpty()) throw Exception(motivo);
-        r.Pendentes += quantidade;
-        ++r.EmCurso;
+        if (motivo.isEmpty()) {
+            r.Pendentes += quantidade;
+            ++r.EmCurso;
+        }
+    }
+    if (!motivo.isEmpty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(g_esperaRecusaMs.load()));
+        throw Exception(motivo);
     }
     // Until the draw is kept as a range, the allowance it took stays taken.
     struct TEmCurso {
@@ -579,6 +591,10 @@ void TChavesDaAplicacao::Confirma(TCvTransaction& t, int pkUsuario) noexcept {
 
 void DefineIntervaloReleituraReservas(std::chrono::milliseconds intervalo) {
     g_intervaloSincronizacaoMs = intervalo.count();
+}
+
+void DefineEsperaRecusaReservas(std::chrono::milliseconds espera) {
+    g_esperaRecusaMs = espera.count();
 }
 
 void EsqueceReservasChaves() {

@@ -70,6 +70,10 @@ void AnotaChaveInserida(const QString& tabela, qint64 chave);
 // minute; tests shorten it).
 void DefineIntervaloReleituraReservas(std::chrono::milliseconds intervalo);
 
+// How long a refusal at the allowance waits before it is answered (50 ms; tests that make
+// refusals by the hundred thousand shorten it).
+void DefineEsperaRecusaReservas(std::chrono::milliseconds espera);
+
 // Forgets what the server keeps in memory of the reservations (the host stopped): the next
 // request of each user reads his ranges from the database again.
 void EsqueceReservasChaves();

@@ -100,6 +100,8 @@ TEST(ReservaChaves, OneUsersRequestsLeaveEveryCompanysSettlementsWorking) {
     // The 2,148 requests of a million keys that took the generator past 2^31, and a hundred
     // times as many again: one allowance of keys is given, every other request is refused.
     const QString recusa = RecusaChaves("1.000.000", "1.000.000");
+    // the pause before each refusal, which spares the other clerks, left out of this loop
+    DefineEsperaRecusaReservas(std::chrono::milliseconds(0));
     int reservou = 0;
     QElapsedTimer tempo;
     tempo.start();
@@ -111,6 +113,7 @@ TEST(ReservaChaves, OneUsersRequestsLeaveEveryCompanysSettlementsWorking) {
             ASSERT_EQ(r, recusa) << i;
     }
     std::printf("%d pedidos em %lld ms\n", 2148 * 101, static_cast<long long>(tempo.elapsed()));
+    DefineEsperaRecusaReservas(std::chrono::milliseconds(50));
     EXPECT_EQ(reservou, 1);
     const qint64 depois = c.Valor(u"select gen_id(G_MOVTOCONTACORRENTE, 0) from RDB$DATABASE"_s).toLongLong();
     EXPECT_EQ(depois, antes + 1000000);

@@ -10,6 +10,7 @@
 #include "server/LibEscopoAplicacao.h"
 #include "server/LibLeituraComandos.h"
 #include "server/LibMemoriaDelta.h"
+#include "server/LibReservaChaves.h"
 #include "server/LibValoresProvider.h"
 #include <QRandomGenerator>
 #include <QThread>
@@ -286,6 +287,16 @@ QString MensagemChaveUnica(const TAplicacao& ap, const ERemoteError& r) {
     return r.Message();
 }
 
+// The key a new row takes: the user's reserved range it came from no longer counts it.
+void AnotaChaveDaLinha(const TNivel& n, const TLinhaDelta& linha, const TAplicacao& ap) {
+    const QString& tabela = n.Tabelas[2];
+    const TTabelaEscopo* t = tabela.isEmpty() || !ap.metadados ? nullptr : ap.metadados->Tabela(tabela);
+    if (!t || t->Pk.isEmpty()) return;
+    const TValorDelta* v = ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, t->Pk), TMomento::Depois);
+    const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
+    if (k && !k->Nula) AnotaChaveInserida(t->Nome, k->Valor);
+}
+
 // False when the row failed (its error is in the list).
 bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     if (linha.Tipo == 0) return true;
@@ -318,6 +329,7 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
         else
             AplicaGerado(q, n.Colunas, linha, ap);
         EsqueceEscrita(n, linha, ap);
+        if (linha.Tipo == 2) AnotaChaveDaLinha(n, linha, ap);
         // As stored after the write: checked with the level's other rows once they are written.
         if (linha.Tipo == 1 || (linha.Tipo == 2 && !n.InsercaoSimples))
             n.EscritasAConferir.push_back({&linha, ap.errors->size()});
@@ -528,6 +540,7 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
         if (propria) t.StartTransaction();
         TAplicacao ap{maxErrors, &errors, &p, p.Sessao(), {}, {}, false, {}, {}, {}, 0, 0, {}, {}, {}, {}};
         if (ap.sessao && p.DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*p.DataSet->Database());
+        TChavesDaAplicacao chaves;
         // In the client's transaction a refused row takes back what this apply wrote, and no more.
         const bool pontoAplicacao = !propria && ap.metadados;
         const auto desfazAplicacao = [&] {
@@ -580,14 +593,17 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
             throw;
         }
         if (propria && t.Active()) {
-            if (errors.size() == errosAntes)
+            if (errors.size() == errosAntes) {
+                if (ap.sessao) chaves.Confirma(t, ap.sessao->PkUsuario);
                 CommitOuDesfaz(t);
-            else
+            } else {
                 t.Rollback();
+            }
         } else if (pontoAplicacao && t.Active()) {
             // A packet with a failed row leaves nothing of its own in the client's transaction,
             // as it leaves nothing in one of its own.
             const bool desfaz = ap.recusada || errors.size() != errosAntes;
+            if (!desfaz) chaves.Confirma(t, ap.sessao->PkUsuario);
             ExecutaNaTransacao(*p.DataSet, desfaz ? u"rollback to savepoint LUMETRA_APLICACAO"_s
                                                   : u"release savepoint LUMETRA_APLICACAO only"_s);
         }

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/firebird/Attachments.h"
 #include "platform/firebird/LiveHandles.h"
+#include "platform/firebird/ServerConfig.h"
 #include "platform/remote/RemoteDataModule.h"
 #include "server/LibLoginServidor.h"
 #include "server/LibReservaChaves.h"
@@ -48,4 +49,20 @@ void ServidorParando(int parando) noexcept {
         if (!vivos.None())
             qWarning().noquote() << u"ao parar, ficaram abertos no processo: "_s + fb::DescribeLiveHandles(vivos);
     }
+}
+
+void ServidorIniciando() noexcept {
+    try {
+        DefineArquivoIniDoHospedeiro(u"ServerLumetra.ini"_s);
+    } catch (const std::exception& e) {
+        qWarning() << e.what();
+    }
+}
+
+void HandlesVivosDaBiblioteca(int* contagens) noexcept {
+    if (!contagens) return;
+    const fb::TLiveHandles vivos = fb::LiveHandles();
+    contagens[0] = vivos.Attachments;
+    contagens[1] = vivos.Transactions;
+    contagens[2] = vivos.Statements;
 }

@@ -19,3 +19,13 @@ int RegistraServidor(const TComServer& servidor, const QString& arquivo, bool re
 // host has stopped and a host started later in the same process is served again, reading again
 // from the database what the library kept of it (the users' reserved keys).
 void ServidorParando(int parando) noexcept;
+
+// The library's DllServerStarting, called by the host once it has loaded the library and before
+// any connection is served: the configuration file the host was given is fixed here, once, and
+// the connections only read it.
+void ServidorIniciando() noexcept;
+
+// The library's DllLiveHandles: the database handles its own copy of the wrappers holds now
+// (attachments, transactions, prepared statements, in that order), so that a program that loads
+// the library sees what the library left open as it sees its own.
+void HandlesVivosDaBiblioteca(int* contagens) noexcept;

@@ -12,6 +12,14 @@ int Registra(const QString& arquivo, bool registrar) noexcept {
 } // namespace
 
 extern "C" {
+__attribute__((visibility("default"))) void DllServerStarting() {
+    ServidorIniciando();
+}
+
+__attribute__((visibility("default"))) void DllLiveHandles(int* counts) {
+    HandlesVivosDaBiblioteca(counts);
+}
+
 __attribute__((visibility("default"))) void DllServerStopping(int stopping) {
     ServidorParando(stopping);
 }

@@ -59,8 +59,9 @@ void AcrescentaFormsDoPrograma(TCvDataBase& db) {
 TrDmLumetra::TrDmLumetra()
     : db_(std::make_shared<TCvDataBase>()), dbLeitura_(std::make_shared<TCvDataBase>()) {
     Name = u"rDmLumetra"_s;
-    // The configuration file the host was given (--ini); ServerLumetra.ini beside the host otherwise.
-    DefineArquivoIniDoHospedeiro(u"ServerLumetra.ini"_s);
+    // The configuration file the host was given (--ini), fixed when the host loaded the library
+    // (DllServerStarting); only a module built without a host names it here.
+    GaranteArquivoIniDoHospedeiro(u"ServerLumetra.ini"_s);
     ConfiguraBancoDados(u"Server"_s, *db_, false);
     ConfiguraBancoLeitura(u"Server"_s, *dbLeitura_);
 }

@@ -20,6 +20,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
@@ -82,7 +83,14 @@ const char* const kUsage =
     "  reset-generator G_TABELA            volta o gerador de chaves G_TABELA (ou G_CV_TABELA) para\n"
     "                                      logo acima da maior chave (PK) da sua tabela: a próxima\n"
     "                                      chave será essa mais 1 (chaves reservadas e não usadas\n"
-    "                                      voltam a ser dadas; pare o servidor antes)\n"
+    "                                      voltam a ser dadas; pare o servidor antes). As reservas\n"
+    "                                      dos usuários acima da nova chave deixam de contar; as\n"
+    "                                      abaixo dela, não: use clear-reservations\n"
+    "  clear-reservations NOME             libera as chaves que o usuário NOME reservou e nenhum\n"
+    "                                      registro usou (um cliente que caiu, um retorno cancelado):\n"
+    "                                      deixam de contar no limite do usuário. Sem isso, deixam\n"
+    "                                      de contar um dia depois da última reserva; o servidor em\n"
+    "                                      funcionamento vê a liberação em até um minuto\n"
     "\n"
     "Banco de dados (todos os comandos menos create-database):\n"
     "  BANCO ou -d, --database CONEXAO   caminho do arquivo ou servidor[/porta]:caminho\n"
@@ -871,10 +879,40 @@ int ResetGenerator(TCvDataBase& db, const QStringList& args) {
     return Ok;
 }
 
+// A user refused new keys for what he reserved and never used (a client that crashed after
+// reserving, a bank return cancelled) gets his allowance back at once, instead of a day after his
+// last draw. The keys themselves are not given again: the generators stay where they are.
+int ClearReservations(TCvDataBase& db, const QStringList& args) {
+    if (args.size() != 1) {
+        PrintError(u"Informe o usuário: clear-reservations NOME."_s);
+        return Usage;
+    }
+    TCvTransaction tr(db, TransactionMode::ReadWrite);
+    const User u = FindUser(tr, args[0]);
+    Sql guarda(tr, u"select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CV_CHAVESRESERVADAS'"_s);
+    if (!guarda.Scalar())
+        throw AdminError{u"O banco não guarda as reservas de chaves (rode o upgrade): elas se perdem quando o "
+                         "servidor para."_s};
+    Sql conta(tr, u"select count(*), coalesce(sum(iif(LIVRES > 0, LIVRES, 0)), 0) from CV_CHAVESRESERVADAS\n"
+                  "where FK_USUARIOS = :U"_s);
+    conta.Bind("U", u.pk);
+    conta.q.Open();
+    const qint64 faixas = conta.q.Fields(0).AsLargeInt();
+    const qint64 chaves = conta.q.Fields(1).AsLargeInt();
+    conta.q.Close();
+    Sql apaga(tr, u"delete from CV_CHAVESRESERVADAS where FK_USUARIOS = :U"_s);
+    apaga.Bind("U", u.pk).Exec();
+    tr.Commit();
+    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    Print(u"Reservas de chaves de %1 liberadas: %2 faixa(s), %3 chave(s) que nenhum registro usou."_s.arg(
+        u.name, brasil.toString(faixas), brasil.toString(chaves)));
+    return Ok;
+}
+
 const QStringList kCommands = {u"create-database"_s, u"add-user"_s,   u"set-password"_s,
                                u"grant"_s,           u"revoke"_s,     u"list-users"_s,
                                u"list-forms"_s,      u"update-forms"_s, u"upgrade"_s,
-                               u"reset-generator"_s};
+                               u"reset-generator"_s, u"clear-reservations"_s};
 
 } // namespace
 
@@ -952,6 +990,7 @@ int RunAdmin(const QStringList& arguments) {
         if (command == QLatin1String("list-forms")) return ListForms(db, p);
         if (command == QLatin1String("update-forms")) return UpdateForms(db);
         if (command == QLatin1String("reset-generator")) return ResetGenerator(db, args);
+        if (command == QLatin1String("clear-reservations")) return ClearReservations(db, args);
         return ListUsers(db);
     } catch (const AdminError& e) {
         PrintError(e.message);

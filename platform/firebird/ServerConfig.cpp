@@ -9,19 +9,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
 namespace fb {
 
 namespace {
-QString& NomeArquivoIni() {
-    static QString nome;
-    return nome;
-}
-QString& PastaDefinida() {
-    static QString pasta;
-    return pasta;
+// The file's name and folder are read by every connection's thread (its login reads the session
+// limit): each is read and written whole under this lock, never a string shared half written.
+struct TConfiguracaoIni {
+    std::mutex mutex;
+    QString nome;
+    QString pasta;
+};
+TConfiguracaoIni& Configuracao() {
+    static TConfiguracaoIni c;
+    return c;
 }
 } // namespace
 
@@ -37,32 +41,49 @@ QString UsuarioLeituraBanco() {
 }
 
 void DefineArquivoIni(const QString& nome) {
-    NomeArquivoIni() = nome;
+    TConfiguracaoIni& c = Configuracao();
+    const std::lock_guard trava(c.mutex);
+    c.nome = nome;
 }
 
 QString ObtemArquivoIni() {
-    return NomeArquivoIni();
+    TConfiguracaoIni& c = Configuracao();
+    const std::lock_guard trava(c.mutex);
+    return c.nome;
 }
 
 void DefineArquivoIniDoHospedeiro(const QString& nomePadrao) {
-    const QString arquivo = qEnvironmentVariable("LUMETRA_ARQUIVO_CONFIGURACAO");
-    if (!arquivo.isEmpty()) {
+    QString pasta, nome = nomePadrao;
+    if (const QString arquivo = qEnvironmentVariable("LUMETRA_ARQUIVO_CONFIGURACAO"); !arquivo.isEmpty()) {
         const QFileInfo info(arquivo);
-        DefinePastaExecutavel(info.absolutePath());
-        DefineArquivoIni(info.fileName());
-        return;
+        pasta = info.absolutePath();
+        nome = info.fileName();
+    } else {
+        pasta = qEnvironmentVariable("LUMETRA_PASTA_CONFIGURACAO");
     }
-    const QString pasta = qEnvironmentVariable("LUMETRA_PASTA_CONFIGURACAO");
-    if (!pasta.isEmpty()) DefinePastaExecutavel(pasta);
-    DefineArquivoIni(nomePadrao);
+    TConfiguracaoIni& c = Configuracao();
+    const std::lock_guard trava(c.mutex);
+    if (!pasta.isEmpty()) c.pasta = pasta;
+    c.nome = nome;
+}
+
+void GaranteArquivoIniDoHospedeiro(const QString& nomePadrao) {
+    if (ObtemArquivoIni().isEmpty()) DefineArquivoIniDoHospedeiro(nomePadrao);
 }
 
 void DefinePastaExecutavel(const QString& pasta) {
-    PastaDefinida() = pasta;
+    TConfiguracaoIni& c = Configuracao();
+    const std::lock_guard trava(c.mutex);
+    c.pasta = pasta;
 }
 
 QString PastaExecutavel() {
-    QString pasta = PastaDefinida();
+    QString pasta;
+    {
+        TConfiguracaoIni& c = Configuracao();
+        const std::lock_guard trava(c.mutex);
+        pasta = c.pasta;
+    }
     if (pasta.isEmpty()) {
         if (QCoreApplication::instance())
             pasta = QCoreApplication::applicationDirPath();
@@ -75,9 +96,10 @@ QString PastaExecutavel() {
 
 namespace {
 QString CaminhoIni() {
-    const QString caminho = PastaExecutavel() + ObtemArquivoIni();
+    const QString nome = ObtemArquivoIni();
+    const QString caminho = PastaExecutavel() + nome;
     const QFileInfo info(caminho);
-    if (ObtemArquivoIni().isEmpty() || !info.exists() || info.isDir())
+    if (nome.isEmpty() || !info.exists() || info.isDir())
         throw Exception(u"O arquivo de inicialização não foi encontrado.\r\n"_s + caminho);
     // The file holds the database password: only the server's user should read it.
     if (QFile::permissions(caminho) & (QFileDevice::ReadOther | QFileDevice::ReadGroup))

@@ -26,8 +26,12 @@ QString ObtemArquivoIni();
 // LUMETRA_ARQUIVO_CONFIGURACAO (its --ini), or only its folder in LUMETRA_PASTA_CONFIGURACAO, the
 // file then being `nomePadrao` there; without either, `nomePadrao` beside the host. Sets the folder
 // and the name that ConfiguraBancoDados reads. Two hosts configured in one folder
-// (ServerLumetra.ini and ServerLumetra-novo.ini) each read their own file.
+// (ServerLumetra.ini and ServerLumetra-novo.ini) each read their own file. The server library
+// calls it once when the host loads it (DllServerStarting), before any connection is served; the
+// connections then only read. Setting and reading are safe from any thread all the same.
 void DefineArquivoIniDoHospedeiro(const QString& nomePadrao);
+// DefineArquivoIniDoHospedeiro only when no file was named yet (a module built without a host).
+void GaranteArquivoIniDoHospedeiro(const QString& nomePadrao);
 
 // Folder of the hosting executable, with a trailing separator. Tests may point it elsewhere
 // with DefinePastaExecutavel.
@@ -51,6 +55,7 @@ using fb::ConfiguraBancoDados;
 using fb::ConfiguraBancoLeitura;
 using fb::DefineArquivoIni;
 using fb::DefineArquivoIniDoHospedeiro;
+using fb::GaranteArquivoIniDoHospedeiro;
 using fb::DefinePastaExecutavel;
 using fb::ObtemArquivoIni;
 using fb::PastaExecutavel;

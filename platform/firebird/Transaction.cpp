@@ -130,6 +130,7 @@ void TCvTransaction::Commit() {
     st.Check(); // a failed commit leaves the transaction active: the caller decides
     handle_ = nullptr;
     detail::CountTransaction(-1);
+    RunAfterCommit();
 }
 
 void TCvTransaction::CommitRetaining() {
@@ -137,10 +138,19 @@ void TCvTransaction::CommitRetaining() {
     fbi::Status st;
     handle_->commitRetaining(&st);
     st.Check();
+    RunAfterCommit();
+}
+
+void TCvTransaction::RunAfterCommit() {
+    std::vector<std::function<void()>> pending;
+    pending.swap(afterCommit_);
+    for (const std::function<void()>& f : pending)
+        f();
 }
 
 void TCvTransaction::Rollback() {
     CheckActive("Rollback");
+    afterCommit_.clear();
     CloseQueries();
     fbi::Status st;
     handle_->rollback(&st);
@@ -157,12 +167,14 @@ void TCvTransaction::Rollback() {
 
 void TCvTransaction::RollbackRetaining() {
     CheckActive("RollbackRetaining");
+    afterCommit_.clear();
     fbi::Status st;
     handle_->rollbackRetaining(&st);
     st.Check();
 }
 
 void TCvTransaction::ForceRollback() {
+    afterCommit_.clear();
     if (!handle_) return;
     CloseQueries();
     fbi::Status st;

@@ -5,6 +5,7 @@
 // committed or rolled back before.
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace Firebird {
@@ -59,6 +60,11 @@ public:
     void Rollback();
     void RollbackRetaining();
 
+    // Runs `f` once the transaction's work is committed (Commit, CommitRetaining, or the auto-stop
+    // commit); dropped, not run, when it rolls back: what a caller keeps in memory of the rows the
+    // transaction wrote follows the rows. `f` must not throw.
+    void AfterCommit(std::function<void()> f) { afterCommit_.push_back(std::move(f)); }
+
     // The transaction handle, for the layer's own statements.
     Firebird::ITransaction* Handle() const { return handle_; }
 
@@ -71,6 +77,7 @@ public:
 private:
     void CloseQueries();
     void CheckActive(const char* what) const;
+    void RunAfterCommit();
 
     TCvDataBase* database_ = nullptr;
     QStringList params_;
@@ -79,6 +86,7 @@ private:
     Firebird::ITransaction* handle_ = nullptr;
     std::vector<TCvCustomQuery*> openQueries_;
     bool ending_ = false;
+    std::vector<std::function<void()>> afterCommit_;
 };
 
 // While alive, closing the last open query of `t` does not end it (null: nothing to do). For a

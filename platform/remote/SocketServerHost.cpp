@@ -95,10 +95,11 @@ void TSocketServerHost::Report(const QString& text) const {
 }
 
 void TSocketServerHost::AddInProcessServer(const QString& libraryPath, TDllGetClassObject entry,
-                                           TDllServerStopping stopping) {
+                                           TDllServerStopping stopping, TDllServerStarting starting) {
     QMutexLocker lock(&mutex_);
     inProcess_.insert(libraryPath, entry);
     if (stopping) inProcessStopping_.insert(libraryPath, stopping);
+    if (starting) inProcessStarting_.insert(libraryPath, starting);
 }
 
 void TSocketServerHost::TellLibraries(int stopping) {
@@ -117,6 +118,12 @@ void TSocketServerHost::TellLibraries(int stopping) {
 
 void TSocketServerHost::Start() {
     tls_ = TTlsContext::ForServer(options_.Tls);
+    // Before any connection: the libraries served in-process set up what their connections share.
+    {
+        QMutexLocker lock(&mutex_);
+        for (auto it = inProcessStarting_.cbegin(); it != inProcessStarting_.cend(); ++it)
+            it.value()();
+    }
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -384,6 +391,10 @@ TDllGetClassObject TSocketServerHost::EntryFor(const QString& library, QString& 
             return nullptr;
         }
         loaded_.insert(library, handle);
+        // Under the lock, before the library's first class is handed out: no connection of the
+        // library runs while it sets up what they share.
+        if (auto starting = reinterpret_cast<TDllServerStarting>(dlsym(handle, "DllServerStarting")))
+            starting();
     }
     auto entry = reinterpret_cast<TDllGetClassObject>(dlsym(handle, "DllGetClassObject"));
     if (!entry) error = u"%1 não exporta DllGetClassObject"_s.arg(library);

@@ -25,6 +25,10 @@ using namespace Qt::StringLiterals;
 
 // A library's optional entry point that the host calls when it stops (1) and once it has stopped (0).
 using TDllServerStopping = void (*)(int stopping);
+// A library's optional entry point that the host calls once it has loaded the library, before any
+// of its classes serves a connection: what the library sets up for all its connections (the
+// configuration file the host was given) is fixed there, and the connections' threads only read it.
+using TDllServerStarting = void (*)();
 
 inline constexpr int kDefaultMaxPendingConnections = 128;
 inline constexpr int kDefaultMaxPendingPerAddress = 32;
@@ -81,8 +85,9 @@ public:
     // instead of loading the library (tests, and a host linked with its server). `stopping` is
     // the library's DllServerStopping: told 1 when the host stops (the library wakes its waits
     // and cancels the statements its connections run), 0 once every connection has ended.
+    // `starting` is its DllServerStarting, called by Start() before the first connection is taken.
     void AddInProcessServer(const QString& libraryPath, TDllGetClassObject entry,
-                            TDllServerStopping stopping = nullptr);
+                            TDllServerStopping stopping = nullptr, TDllServerStarting starting = nullptr);
 
     // Where the host reports what it does (default: the Qt log, stderr in the foreground).
     std::function<void(const QString&)> Log;
@@ -127,5 +132,6 @@ private:
     void TellLibraries(int stopping);
     QHash<QString, TDllGetClassObject> inProcess_;
     QHash<QString, TDllServerStopping> inProcessStopping_;
+    QHash<QString, TDllServerStarting> inProcessStarting_;
     QHash<QString, void*> loaded_; // dlopen handles, kept until the host ends
 };

@@ -34,7 +34,7 @@ const TFilhoCorvane kFilhos[] = {
 TRDMCorvaneEmpresarial::TRDMCorvaneEmpresarial() : db_(std::make_shared<TCvDataBase>()) {
     Name = u"RDMCorvaneEmpresarial"_s;
     // The database and its settings are those of ServerLumetra: the file the host was given.
-    DefineArquivoIniDoHospedeiro(u"ServerLumetra.ini"_s);
+    GaranteArquivoIniDoHospedeiro(u"ServerLumetra.ini"_s);
     ConfiguraBancoDados(u"Server"_s, *db_, false);
 }
 

@@ -407,6 +407,52 @@ TEST_F(LumetraAdminTest, ResetGeneratorPutsItJustAboveItsTablesKeys) {
     EXPECT_EQ(Value(u"select count(*) from REGIAO where PK in (1234, 4321)"_s), u"2"_s);
 }
 
+// A clerk refused new keys for reservations nobody used gets his allowance back; another user's
+// reservations stay, and the generators stay where they are.
+TEST_F(LumetraAdminTest, ClearReservationsFreesOneUsersAllowance) {
+    {
+        TCvDataBase db;
+        db.SetDatabaseName(path_);
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s});
+        TCvTransaction tr(db, TransactionMode::ReadWrite);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        for (const QString& sql : {
+                 u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (980, 'RESERVOU', 980, 'N', 'S')"_s,
+                 u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (981, 'OUTRO', 981, 'N', 'S')"_s,
+                 u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA, LIVRES)\n"
+                 "values (11, 980, 'G_REGIAO', 'REGIAO', 4000, 4100, 50)"_s,
+                 u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA, LIVRES)\n"
+                 "values (12, 980, 'G_TITULOPAGARRECEBER', 'TITULOPAGARRECEBER', 1, 1000000, 999950)"_s,
+                 u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA, LIVRES)\n"
+                 "values (13, 981, 'G_REGIAO', 'REGIAO', 4101, 4200, 100)"_s,
+             }) {
+            q.SetSQL(sql);
+            q.ExecSQL();
+        }
+        tr.Commit();
+    }
+    const QString gerador = Value(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s);
+    Result r = RunAdmin(Db({u"clear-reservations"_s, u"reservou"_s}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Reservas de chaves de RESERVOU liberadas: 2 faixa(s), 1.000.000 chave(s) que "
+                               "nenhum registro usou."_s))
+        << r.out.toStdString();
+    EXPECT_EQ(Value(u"select list(PK, ' ') from CV_CHAVESRESERVADAS where FK_USUARIOS in (980, 981)"_s), u"13"_s);
+    EXPECT_EQ(Value(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), gerador);
+
+    // Twice is harmless; a user the database does not have, or none, is an error.
+    r = RunAdmin(Db({u"clear-reservations"_s, u"RESERVOU"_s}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"0 faixa(s), 0 chave(s)"_s)) << r.out.toStdString();
+    r = RunAdmin(Db({u"clear-reservations"_s, u"NINGUEM' or 1=1 --"_s}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(u"não cadastrado"_s)) << r.err.toStdString();
+    r = RunAdmin(Db({u"clear-reservations"_s}));
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(Value(u"select list(PK, ' ') from CV_CHAVESRESERVADAS where FK_USUARIOS in (980, 981)"_s), u"13"_s);
+}
+
 TEST_F(LumetraAdminTest, CreateDatabaseGivesTheReadingUserItsRightsOnly) {
     struct Case {
         const char* object;

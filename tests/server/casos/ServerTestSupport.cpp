@@ -70,7 +70,7 @@ void TServidorTeste::IniciaHost() {
         QMutexLocker trava(mutex.get());
         registro->append(linha);
     };
-    host_->AddInProcessServer(u"libServerLumetra.so"_s, &GetClassObjectLumetra, &ServidorParando);
+    host_->AddInProcessServer(u"libServerLumetra.so"_s, &GetClassObjectLumetra, &ServidorParando, &ServidorIniciando);
     host_->Start();
 }
 

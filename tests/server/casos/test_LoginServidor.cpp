@@ -435,3 +435,59 @@ TEST_F(LoginServidor, SemDireitoAoSistemaNaoEntra) {
 }
 
 } // namespace
+
+// Many clients logging in at once: each login builds its connection's root module and reads the
+// session limit from the configuration file while the others do the same. The configuration file
+// was fixed when the host started; every login enters, and every session is given back.
+TEST(LoginsSimultaneos, TodosEntramEDevolvemSuasSessoes) {
+    TServidorTeste servidor;
+    ThrottleSenhas().Clear();
+    {
+        TCvDataBase db;
+        db.SetDatabaseName(servidor.CaminhoBanco());
+        db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+        ExecuteSqlScript(
+            db,
+            u"INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (50, 'MARIA', 50, 'S', 'S');"_s);
+        DefineSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s);
+    }
+    servidor.AcrescentaIni("SessoesPorUsuario=64\n");
+    constexpr int kClientes = 24;
+    constexpr int kRodadas = 3;
+    std::atomic<int> entraram{0};
+    QMutex mutex;
+    QStringList erros;
+    std::latch largada(kClientes);
+    std::vector<std::thread> clientes;
+    for (int i = 0; i < kClientes; ++i)
+        clientes.emplace_back([&, i] {
+            largada.arrive_and_wait();
+            for (int r = 0; r < kRodadas; ++r) {
+                try {
+                    auto c = servidor.Conexao();
+                    // a few with the password check's slow hash, most without
+                    if (i % 6 == 0)
+                        c->Login(u"MARIA"_s, u"Certa1"_s);
+                    else
+                        c->Login(u"ana"_s, u"segredo"_s);
+                    TCvSharedConnection lib;
+                    lib.ParentConnection = c.get();
+                    lib.ChildName = u"DMLib"_s;
+                    lib.Open();
+                    lib.Close();
+                    ++entraram;
+                } catch (const Exception& e) {
+                    QMutexLocker trava(&mutex);
+                    erros.append(e.Message());
+                }
+            }
+        });
+    for (std::thread& t : clientes)
+        t.join();
+    EXPECT_EQ(entraram.load(), kClientes * kRodadas) << erros.join(u'\n').toStdString();
+    // the connections' threads end after their clients close
+    for (int i = 0; i < 100 && (SessoesDoUsuario(50) != 0 || SessoesDoUsuario(7) != 0); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(SessoesDoUsuario(50), 0);
+    EXPECT_EQ(SessoesDoUsuario(7), 0);
+}

@@ -1,17 +1,23 @@
 // The program's key request over the wire: one user's requests, however many and however large,
 // never carry a generator that every company's rows share to the end of its keys; keys come only
-// for tables the user may write, and what he holds reserved outlasts a restart of the server.
+// for tables the user may write, and what he holds reserved outlasts a restart of the server. The
+// keys his saved rows take stop counting, and so does a range nobody drew from for a day, or that
+// the administrator cleared.
 #include "CenarioEmpresas.h"
 #include "db/CriaBancoDados.h"
 #include "platform/remote/RemoteServer.h"
 #include "server/LibDireitosForms.h"
 #include "server/LibReservaChaves.h"
+#include "platform/remote/CodigoDataRequest.h"
 #include "server/ProviderPacket.h"
 #include "tests/server/casos/ServerTestSupport.h"
 #include <QElapsedTimer>
+#include <QMutex>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <latch>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +41,43 @@ QString Reserva(TCvSharedConnection& lib, const QString& generator, int quantida
     return u"(reservou)"_s;
 }
 
+// What the server answers a user who holds `pendentes` keys and asks for `pedidas` more, over the
+// allowance of 1,000,000.
+QString RecusaChaves(const char* pendentes, const char* pedidas) {
+    return u"Reserva de chaves recusada: este usuário já tem %1 chaves reservadas que nenhum registro usou, e "
+           "com mais %2 passaria do limite de 1.000.000 chaves. Conclua ou cancele o que está em andamento e "
+           "tente novamente."_s.arg(QString::fromLatin1(pendentes), QString::fromLatin1(pedidas));
+}
+
+const QString kRecusaFaixas =
+    u"Reserva de chaves recusada: este usuário já tem 100.000 faixas de chaves reservadas que nenhum registro "
+    "usou, o limite de faixas. Conclua ou cancele o que está em andamento e tente novamente."_s;
+
+// MARIA saves new regions under `chaves` through the regions' form, in one apply; `antes` runs
+// between the opening and the apply (a transaction of the client's), `depois` after it. The
+// apply's first error, or "(gravou)".
+QString GravaRegioes(TCenarioEmpresas& c, const std::vector<qint64>& chaves, int drAntes = -1, int drDepois = -1) {
+    auto s = c.EntraMaria(u"DmCadRegiao"_s, u"dspCadRegiao"_s);
+    TClientDataSet ds;
+    TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"PK", -1}});
+    for (const qint64 pk : chaves) {
+        ds.Append();
+        ds.FieldByName(u"PK"_s)->SetAsInteger(int(pk));
+        ds.FieldByName(u"CODREGIAO"_s)->SetAsInteger(int(pk % 1000000));
+        ds.FieldByName(u"DESCRICAO"_s)->SetAsString(u"REGIAO %1"_s.arg(pk));
+        ds.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
+        ds.Post();
+    }
+    if (drAntes >= 0) s->prov->DataRequest(QVariant(drAntes));
+    const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+    if (drDepois >= 0) s->prov->DataRequest(QVariant(drDepois));
+    return r.ErrorCount == 0 ? u"(gravou)"_s : r.Errors[0].Message;
+}
+
+qint64 Gerador(TCenarioEmpresas& c, const QString& nome) {
+    return c.Valor(u"select gen_id(%1, 0) from RDB$DATABASE"_s.arg(nome)).toLongLong();
+}
+
 // A settlement's movement as the settlement procedure writes it, in each company's own account.
 void Liquida(TCenarioEmpresas& c, int empresa, int conta) {
     c.Executa(
@@ -56,10 +99,9 @@ TEST(ReservaChaves, OneUsersRequestsLeaveEveryCompanysSettlementsWorking) {
 
     // The 2,148 requests of a million keys that took the generator past 2^31, and a hundred
     // times as many again: one allowance of keys is given, every other request is refused.
-    const QString recusa =
-        u"Reserva de chaves recusada: este usuário já tem %L1 chaves reservadas que nenhum "
-        "registro usou. Conclua ou cancele o que está em andamento e tente novamente."_s.arg(
-            kChavesPendentesPorUsuario);
+    const QString recusa = RecusaChaves("1.000.000", "1.000.000");
+    // the pause before each refusal, which spares the other clerks, left out of this loop
+    DefineEsperaRecusaReservas(std::chrono::milliseconds(0));
     int reservou = 0;
     QElapsedTimer tempo;
     tempo.start();
@@ -71,10 +113,11 @@ TEST(ReservaChaves, OneUsersRequestsLeaveEveryCompanysSettlementsWorking) {
             ASSERT_EQ(r, recusa) << i;
     }
     std::printf("%d pedidos em %lld ms\n", 2148 * 101, static_cast<long long>(tempo.elapsed()));
+    DefineEsperaRecusaReservas(std::chrono::milliseconds(50));
     EXPECT_EQ(reservou, 1);
     const qint64 depois = c.Valor(u"select gen_id(G_MOVTOCONTACORRENTE, 0) from RDB$DATABASE"_s).toLongLong();
     EXPECT_EQ(depois, antes + 1000000);
-    EXPECT_EQ(Reserva(s->modulo, u"G_MOVTOCONTACORRENTE"_s, 1), recusa);
+    EXPECT_EQ(Reserva(s->modulo, u"G_MOVTOCONTACORRENTE"_s, 1), RecusaChaves("1.000.000", "1"));
 
     // Settlements of both companies draw their movements as before; another user still reserves.
     Liquida(c, 1, 500);
@@ -84,21 +127,157 @@ TEST(ReservaChaves, OneUsersRequestsLeaveEveryCompanysSettlementsWorking) {
     EXPECT_EQ(Reserva(chefe->modulo, u"G_MOVTOCONTACORRENTE"_s, 5), u"(reservou)"_s);
 }
 
-// Keys the user's rows took count as used: they free his allowance again.
-TEST(ReservaChaves, KeysUsedByRowsFreeTheAllowance) {
+// Keys that the user's saved rows took stop counting, once their transaction commits: a save
+// rolled back, or refused, leaves them counted. Rows written outside the program's saves do not
+// touch anyone's allowance.
+TEST(ReservaChaves, KeysTakenBySavedRowsFreeTheAllowance) {
     TCenarioEmpresas c;
     auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
-    ASSERT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, int(kChavesPendentesPorUsuario) - 2), u"(reservou)"_s);
-    ASSERT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 2), u"(reservou)"_s);
-    EXPECT_NE(Reserva(s->modulo, u"G_REGIAO"_s, 3), u"(reservou)"_s);
-    const qint64 ultima = c.Valor(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s).toLongLong();
-    for (qint64 pk = ultima - 2; pk <= ultima; ++pk)
-        c.Executa(
-            u"insert into REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) values (%1, 1, %1, 'R')"_s.arg(pk));
-    // counted again at most once a second
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, int(kChavesPendentesPorUsuario) - 4), u"(reservou)"_s);
+    ASSERT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 4), u"(reservou)"_s);
+    const qint64 ultima = Gerador(c, u"G_REGIAO"_s);
+    EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 3), RecusaChaves("1.000.000", "3"));
+
+    // Saved in the client's transaction, then rolled back: still counted.
+    EXPECT_EQ(GravaRegioes(c, {ultima - 3, ultima - 2}, drIniciaTransacao, drRollBack), u"(gravou)"_s);
+    EXPECT_EQ(c.Conta(u"select count(*) from REGIAO where PK >= %1"_s.arg(ultima - 3)), 0);
+    EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), RecusaChaves("1.000.000", "1"));
+    // A save refused half way (the second row repeats the first's key): still counted.
+    EXPECT_NE(GravaRegioes(c, {ultima - 3, ultima - 3}), u"(gravou)"_s);
+    EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), RecusaChaves("1.000.000", "1"));
+    // A row written straight into the database: still counted (until the range expires).
+    c.Executa(u"insert into REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) values (%1, 1, 1, 'R')"_s.arg(ultima));
+
+    // Saved on its own, and in the client's transaction committed: three keys free.
+    EXPECT_EQ(GravaRegioes(c, {ultima - 3}), u"(gravou)"_s);
+    EXPECT_EQ(GravaRegioes(c, {ultima - 2, ultima - 1}, drIniciaTransacao, drCommit), u"(gravou)"_s);
+    EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 4), RecusaChaves("999.997", "4"));
     EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 3), u"(reservou)"_s);
-    EXPECT_NE(Reserva(s->modulo, u"G_REGIAO"_s, 1), u"(reservou)"_s);
+    EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), RecusaChaves("1.000.000", "1"));
+    // What the database keeps agrees: a restart finds the same.
+    EXPECT_EQ(c.Conta(u"select sum(LIVRES) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50"_s), 1000000);
+    c.Servidor().Reinicia();
+    auto depois = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+    EXPECT_EQ(Reserva(depois->modulo, u"G_REGIAO"_s, 1), RecusaChaves("1.000.000", "1"));
+}
+
+// A range nobody drew from for a day stops counting, whatever became of its keys: a client that
+// crashed after reserving, a bank return cancelled, never lock a clerk out for good.
+TEST(ReservaChaves, ARangeUnusedForADayStopsCounting) {
+    TCenarioEmpresas c;
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        ASSERT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 600000), u"(reservou)"_s);
+        ASSERT_EQ(Reserva(s->modulo, u"G_MOVTOCONTACORRENTE"_s, 400000), u"(reservou)"_s);
+        EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), RecusaChaves("1.000.000", "1"));
+    }
+    const auto atrasa = [&](const char* gerador, qint64 segundos) {
+        c.Executa(u"update CV_CHAVESRESERVADAS set MOMENTO = MOMENTO - %1 where FK_USUARIOS = 50 and GERADOR = '%2'"_s
+                      .arg(segundos)
+                      .arg(QString::fromLatin1(gerador)));
+        c.Servidor().Reinicia();
+    };
+    atrasa("G_REGIAO", 23 * 3600);
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), RecusaChaves("1.000.000", "1"));
+    }
+    atrasa("G_REGIAO", 2 * 3600);
+    {
+        auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+        EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 600001), RecusaChaves("400.000", "600.001"));
+        EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 600000), u"(reservou)"_s);
+    }
+    // the expired row went with the next range
+    EXPECT_EQ(c.Conta(u"select count(*) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50"_s), 2);
+}
+
+// The administrator clears a user's reservations (lumetra-admin clear-reservations deletes his
+// rows): a running server gives him his allowance back at his next refused request once its
+// interval to read them again has passed, without a restart.
+TEST(ReservaChaves, AClearingByTheAdministratorIsSeenWithoutARestart) {
+    TCenarioEmpresas c;
+    DefineIntervaloReleituraReservas(std::chrono::milliseconds(200));
+    auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+    ASSERT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1000000), u"(reservou)"_s);
+    EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 10), RecusaChaves("1.000.000", "10"));
+    c.Executa(u"delete from CV_CHAVESRESERVADAS where FK_USUARIOS = 50"_s);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 10), u"(reservou)"_s);
+    DefineIntervaloReleituraReservas(std::chrono::seconds(60));
+}
+
+// A user who took his keys one by one while others took theirs in between holds many small
+// ranges: at 100,000 of them he is refused by the ranges, and told so.
+TEST(ReservaChaves, TheRangeCapRefusesNamingTheRanges) {
+    TCenarioEmpresas c;
+    c.Executa(u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA, LIVRES, MOMENTO)\n"
+              "with D (X) as (select 0 from RDB$DATABASE union all select 1 from RDB$DATABASE union all\n"
+              "  select 2 from RDB$DATABASE union all select 3 from RDB$DATABASE union all select 4 from RDB$DATABASE\n"
+              "  union all select 5 from RDB$DATABASE union all select 6 from RDB$DATABASE union all\n"
+              "  select 7 from RDB$DATABASE union all select 8 from RDB$DATABASE union all select 9 from RDB$DATABASE),\n"
+              "N (I) as (select A.X + 10 * B.X + 100 * C.X + 1000 * E.X + 10000 * F.X from D A, D B, D C, D E, D F)\n"
+              "select next value for G_CV_CHAVESRESERVADAS, 50, 'G_REGIAO', 'REGIAO', 10 + 2 * I, 10 + 2 * I, 1,\n"
+              "  datediff(second from timestamp '1970-01-01 00:00:00' to current_timestamp) - 10800 from N"_s);
+    c.Servidor().Reinicia();
+    auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+    EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), kRecusaFaixas);
+    auto chefe = c.EntraChefe(u"DMLib"_s, kProvedorDasChaves);
+    EXPECT_EQ(Reserva(chefe->modulo, u"G_REGIAO"_s, 1), u"(reservou)"_s);
+    // A range whose keys rows took whole counts no more.
+    s.reset();
+    chefe.reset();
+    c.Executa(u"update CV_CHAVESRESERVADAS set LIVRES = 0 where FK_USUARIOS = 50 and PRIMEIRA = 10"_s);
+    c.Servidor().Reinicia();
+    auto depois = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+    EXPECT_EQ(Reserva(depois->modulo, u"G_REGIAO"_s, 1), u"(reservou)"_s);
+    EXPECT_EQ(Reserva(depois->modulo, u"G_FERIADOS"_s, 1), kRecusaFaixas);
+}
+
+// Sixteen sessions of one user asking at once, beyond his allowance, while another clerk asks and
+// saves: the user is given exactly his allowance, no more; the other clerk is given all he asks.
+TEST(ReservaChaves, ManySessionsOfOneUserAtOnceGetNoMoreThanTheAllowance) {
+    TCenarioEmpresas c;
+    c.Servidor().AcrescentaIni("SessoesPorUsuario=32\n");
+    const qint64 antes = Gerador(c, u"G_REGIAO"_s);
+    constexpr int kSessoes = 16;
+    constexpr int kPedidos = 25;
+    std::vector<std::unique_ptr<cenario::TSessao>> sessoes;
+    for (int i = 0; i < kSessoes; ++i)
+        sessoes.push_back(c.EntraMaria(u"DMLib"_s, kProvedorDasChaves));
+    auto chefe = c.EntraChefe(u"DMLib"_s, kProvedorDasChaves);
+    std::atomic<int> reservou{0};
+    QMutex mutex;
+    QStringList outras;
+    std::latch largada(kSessoes + 1);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kSessoes; ++i)
+        threads.emplace_back([&, i] {
+            largada.arrive_and_wait();
+            for (int k = 0; k < kPedidos; ++k) {
+                const QString r = Reserva(sessoes[size_t(i)]->modulo, u"G_REGIAO"_s, 20000);
+                if (r == u"(reservou)"_s) {
+                    ++reservou;
+                } else if (!r.startsWith(u"Reserva de chaves recusada: este usuário já tem "_s)) {
+                    QMutexLocker trava(&mutex);
+                    outras.append(r);
+                }
+            }
+        });
+    int doChefe = 0;
+    threads.emplace_back([&] {
+        largada.arrive_and_wait();
+        for (int k = 0; k < 50; ++k)
+            if (Reserva(chefe->modulo, u"G_MOVTOCONTACORRENTE"_s, 2) == u"(reservou)"_s) ++doChefe;
+    });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_TRUE(outras.isEmpty()) << outras.join(u'\n').toStdString();
+    EXPECT_EQ(reservou.load(), 50); // 50 x 20,000 = the allowance
+    EXPECT_EQ(doChefe, 50);
+    EXPECT_EQ(Gerador(c, u"G_REGIAO"_s), antes + 1000000);
+    EXPECT_EQ(c.Conta(u"select sum(LIVRES) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50"_s), 1000000);
+    EXPECT_EQ(Reserva(sessoes[0]->modulo, u"G_REGIAO"_s, 1), RecusaChaves("1.000.000", "1"));
 }
 
 // Only a generator that numbers a table's keys is advanced.
@@ -160,10 +339,7 @@ TEST(ReservaChaves, OnlyForTablesTheUserMayWrite) {
 // same database still refuses the user who was over his allowance.
 TEST(ReservaChaves, TheAllowanceOutlastsARestartOfTheServer) {
     TCenarioEmpresas c;
-    const QString recusa =
-        u"Reserva de chaves recusada: este usuário já tem %L1 chaves reservadas que nenhum "
-        "registro usou. Conclua ou cancele o que está em andamento e tente novamente."_s.arg(
-            kChavesPendentesPorUsuario);
+    const QString recusa = RecusaChaves("1.000.000", "1");
     {
         auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
         ASSERT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 600000), u"(reservou)"_s);

@@ -4,6 +4,7 @@
 #include "modulo/ModuloTeste.h"
 #include "platform/core/Exceptions.h"
 #include "platform/firebird/CreateDatabase.h"
+#include "server/LibExportacoesServidor.h"
 #include "server/ModulosLumetra.h"
 #include <dlfcn.h>
 
@@ -19,6 +20,14 @@ QString CaminhoDaBiblioteca() {
 } // namespace
 
 extern "C" {
+__attribute__((visibility("default"))) void DllServerStarting() {
+    ServidorIniciando();
+}
+
+__attribute__((visibility("default"))) void DllLiveHandles(int* counts) {
+    HandlesVivosDaBiblioteca(counts);
+}
+
 __attribute__((visibility("default"))) int DllGetClassObject(const char* classId, IClassFactory** factory) {
     return ServidorLumetra().GetClassObject(classId, factory);
 }

@@ -62,21 +62,31 @@ void TProviderConfigPadraoForms::ConfereDelta(const TDeltaLido& delta, QList<TAp
         }
     }
     for (qint64 form : forms) {
+        // The form's name first, then the rights procedure for that one name: the procedure refuses
+        // a name it cannot find among the system's forms, so it is never run over other forms.
         q.Close();
-        q.SetSQL(u"select D.SACESSO from FORMS F\n"
-                 "cross join PROC_DIREITOFORM(:S, :U, F.NOMEINTERNO) D\n"
-                 "where F.PK = :F and F.FK_SISTEMAS = :S"_s);
+        q.SetSQL(u"select NOMEINTERNO from FORMS where PK = :F and FK_SISTEMAS = :S"_s);
         q.ParamByName(u"S").SetAsInteger(kPkSistemaLumetra);
-        q.ParamByName(u"U").SetAsInteger(sessao->PkUsuario);
         q.ParamByName(u"F").SetAsLargeInt(form);
-        bool pode = false;
-        try {
-            q.Open();
-            pode = !q.Eof() && q.Fields(0).AsString().trimmed() == u"S"_s;
-        } catch (const Exception&) {
-            pode = false; // a form the rights do not know grants nothing
-        }
+        q.Open();
+        const QString nome = q.Eof() ? QString() : q.Fields(0).AsString();
         q.Close();
+        bool pode = false;
+        if (!nome.isEmpty()) {
+            q.SetSQL(u"select SACESSO, SINCLUE, SALTERA, SEXCLUE from PROC_DIREITOFORM(:S, :U, :N)"_s);
+            q.ParamByName(u"S").SetAsInteger(kPkSistemaLumetra);
+            q.ParamByName(u"U").SetAsInteger(sessao->PkUsuario);
+            q.ParamByName(u"N").SetAsString(nome);
+            try {
+                q.Open();
+                // Any right on the form makes him one of its users, whose defaults he may save.
+                for (int i = 0; i < 4 && !pode && !q.Eof(); ++i)
+                    pode = q.Fields(i).AsString().trimmed() == u"S"_s;
+            } catch (const Exception&) {
+                pode = false; // a form the rights do not know grants nothing
+            }
+            q.Close();
+        }
         if (!pode) throw Exception(recusa);
     }
     if (t.Active()) t.Commit();

@@ -14,7 +14,7 @@ public:
 };
 
 // The provider of the saved defaults: they belong to a form and every user of the system gets
-// them, so a user writes (adds, changes, deletes) only the defaults of forms he may open himself;
+// them, so a user writes (adds, changes, deletes) only the defaults of forms he holds a right on;
 // reading them asks no right (each form reads its own when it opens).
 class TProviderConfigPadraoForms : public TCvDataSetProvider {
 public:

@@ -65,6 +65,10 @@ protected:
         Executa(u"delete from AREALANCAMENTOCONTABIL"_s);
         Executa(u"delete from CONFIGLANCAMENTOCONTABIL"_s);
         Executa(u"insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (9201, 3, 'ExportacaoContabil')"_s);
+        // MARIA's rights on it, as on every other form (the server keeps a form's saved defaults
+        // to its users)
+        Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, "
+                u"IMPRIME) values (next value for G_FORMSUSUARIO, 60, 9201, 'N', 'S', 'S', 'S', 'N')"_s);
         // bank account 71 of company 1 with its account, and one of company 3
         Executa(
             u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (71, 1, '71', 'S')"_s);

@@ -49,6 +49,10 @@ protected:
         // the form's row under a key of the test's own
         Executa(u"delete from FORMS where FK_SISTEMAS = 3 and NOMEINTERNO = 'SelConFluxoCaixa'"_s);
         Executa(u"insert into FORMS (PK, FK_SISTEMAS, NOMEINTERNO) values (9101, 3, 'SelConFluxoCaixa')"_s);
+        // MARIA's rights on it, as on every other form (the server keeps a form's saved defaults
+        // to its users)
+        Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, "
+                u"IMPRIME) values (next value for G_FORMSUSUARIO, 60, 9101, 'N', 'S', 'S', 'S', 'N')"_s);
         Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (71, 1, '71', 'S')"_s);
         Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (72, 1, '72', 'S')"_s);
         Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (73, 3, '73', 'S')"_s);

@@ -71,6 +71,14 @@ QByteArray DeltaDeNulos(const QStringList& campos, quint32 linhas) {
     return d;
 }
 
+// Under AddressSanitizer freed blocks stay resident in its quarantine (256 MB unless told
+// otherwise) before they are reused: a peak of resident memory may hold that much more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kQuarentena = 256ll << 20;
+#else
+constexpr qint64 kQuarentena = 0;
+#endif
+
 // A delta as a clerk's client writes it for the countries' register: `linhas` countries renamed,
 // each with the key and name it read (countries the database does not have) and its new name of
 // 60 letters.
@@ -155,7 +163,7 @@ TEST_F(ConteudoDelta, FieldsTheQueryLacksAreRefusedBeforeTheRows) {
     EXPECT_EQ(
         RecusaDoApply(*s->prov, forjado),
         u"O pacote de alterações traz campos que o provedor dspCadImagens não tem; nada foi gravado."_s);
-    EXPECT_LT(MemoriaResidente() - antes, 50ll * 1024 * 1024);
+    EXPECT_LT(MemoriaResidente() - antes, 50ll * 1024 * 1024 + kQuarentena);
 
     auto outro = C().EntraChefe(u"DMLib"_s, u"dspCadImagens"_s);
     TClientDataSet ds;
@@ -171,7 +179,7 @@ TEST_F(ConteudoDelta, RowsThatWouldCostFarMoreThanThePacketAreRefused) {
     auto s = C().EntraMaria(u"DMLib"_s, u"dspCadImagens"_s);
     const qint64 antes = MemoriaResidente();
     EXPECT_EQ(RecusaDoApply(*s->prov, forjado), QString::fromUtf16(kDeltaGrandeDemais).arg(3000000));
-    EXPECT_LT(MemoriaResidente() - antes, 50ll * 1024 * 1024);
+    EXPECT_LT(MemoriaResidente() - antes, 50ll * 1024 * 1024 + kQuarentena);
     EXPECT_EQ(C().Conta(u"select count(*) from IMAGENS"_s), 1);
 }
 
@@ -217,7 +225,7 @@ TEST_F(ConteudoDelta, AHundredMegabyteDeltaIsRefusedBeforeItIsRead) {
         EXPECT_EQ(RecusaDoApply(*s->prov, forjado), recusa) << usuario;
         const qint64 crescimento = PicoMemoria() - antes;
         std::cerr << usuario << ": pico +" << crescimento / (1024 * 1024) << " MB\n";
-        EXPECT_LT(crescimento, forjado.size() + 50ll * 1024 * 1024) << usuario;
+        EXPECT_LT(crescimento, forjado.size() + 50ll * 1024 * 1024 + kQuarentena) << usuario;
         // the same connection goes on: a small delta reaches the provider, which judges it
         EXPECT_EQ(RecusaDoApply(*s->prov, DeltaDePaisesRenomeados(1)),
                   usuario == std::string_view("NINGUEM")
@@ -255,7 +263,7 @@ TEST_F(ConteudoDelta, ALargeDeltaTakesAFewTimesItsSizeOnceRead) {
         const qint64 crescimento = PicoMemoria() - antes;
         std::cerr << c.usuario << ": pico +" << crescimento / (1024 * 1024) << " MB de um pacote de "
                   << delta.size() / (1024 * 1024) << " MB\n";
-        EXPECT_LT(crescimento, c.limite) << c.usuario;
+        EXPECT_LT(crescimento, c.limite + kQuarentena) << c.usuario;
     }
     EXPECT_EQ(C().Conta(u"select count(*) from PAISES where NOME starting with 'PAIS RENOMEADO'"_s), 0);
 }

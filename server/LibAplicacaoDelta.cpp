@@ -64,10 +64,7 @@ void GravaUsuario(const QStringList& nomes, const TSession& sessao, const std::v
             }
             if ((linha.Tipo != 1 && linha.Tipo != 2) || !nomes.contains(cols[i].Nome, Qt::CaseInsensitive))
                 continue;
-            if (linha.Novos.size() < cols.size()) linha.Novos.resize(cols.size());
-            if (linha.Alterados.size() < cols.size()) linha.Alterados.resize(cols.size(), false);
-            linha.Novos[i] = ValorUsuario(sessao);
-            linha.Alterados[i] = true;
+            linha.DefineNovo(int(i), ValorUsuario(sessao));
         }
     }
 }
@@ -105,8 +102,8 @@ void PreencheParametros(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, 
             continue;
         }
         if (m.Antigo) {
-            if (size_t(i) < linha.Antigos.size())
-                AtribuiValorDelta(p, linha.Antigos[size_t(i)]);
+            if (linha.TemAntigo(i))
+                AtribuiValorDelta(p, linha.Antigo(i));
             else
                 p.Clear();
         } else if (linha.Tipo == 2) {
@@ -187,29 +184,31 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
     const QString tabela = PrimeiraTabelaDoFrom(q.SQL());
     if (tabela.isEmpty()) throw Exception(u"Tabela para atualização não encontrada."_s);
     QStringList partes, onde;
-    std::vector<const TValorDelta*> valores;
-    std::vector<const TValorDelta*> valoresOnde;
+    std::vector<TValorDelta> valores;
+    std::vector<TValorDelta> valoresOnde;
     for (size_t i = 0; i < cols.size(); ++i) {
         QString coluna;
         if (!ColunaDaTabela(cols[i], tabela, coluna)) continue;
         if (linha.Tipo == 2) {
-            if (linha.Alterado(int(i)) && !linha.Novo(int(i)).Nulo) {
+            if (linha.Alterado(int(i))) {
+                TValorDelta novo = linha.Novo(int(i));
+                if (novo.Nulo) continue;
                 partes.append(NomeEntreAspas(coluna));
-                valores.push_back(&linha.Novo(int(i)));
+                valores.push_back(std::move(novo));
             }
             continue;
         }
         if (linha.Tipo == 1 && linha.Alterado(int(i))) {
             partes.append(NomeEntreAspas(coluna) + u" = ?"_s);
-            valores.push_back(&linha.Novo(int(i)));
+            valores.push_back(linha.Novo(int(i)));
         }
         if (cols[i].Tipo == TipoCampo::Memo || cols[i].Tipo == TipoCampo::Blob) continue;
-        const TValorDelta& antigo = linha.Antigo(int(i));
+        TValorDelta antigo = linha.Antigo(int(i));
         if (antigo.Nulo) {
             onde.append(NomeEntreAspas(coluna) + u" IS NULL"_s);
         } else {
             onde.append(NomeEntreAspas(coluna) + u" = ?"_s);
-            valoresOnde.push_back(&antigo);
+            valoresOnde.push_back(std::move(antigo));
         }
     }
     QString sql;
@@ -250,10 +249,10 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
     }
     TCvQuery& s = ComandoPreparado(ap.comandos, numerado, q.Database(), q.Transaction());
     int k = 0;
-    for (const TValorDelta* v : valores)
-        AtribuiValorDelta(s.Params()[k++], *v);
-    for (const TValorDelta* v : valoresOnde)
-        AtribuiValorDelta(s.Params()[k++], *v);
+    for (const TValorDelta& v : valores)
+        AtribuiValorDelta(s.Params()[k++], v);
+    for (const TValorDelta& v : valoresOnde)
+        AtribuiValorDelta(s.Params()[k++], v);
     s.ExecSQL();
     if (s.RowsAffected() == 0) throw Exception(kRegistroAlteradoOutroUsuario);
 }
@@ -292,7 +291,8 @@ void AnotaChaveDaLinha(const TNivel& n, const TLinhaDelta& linha, const TAplicac
     const QString& tabela = n.Tabelas[2];
     const TTabelaEscopo* t = tabela.isEmpty() || !ap.metadados ? nullptr : ap.metadados->Tabela(tabela);
     if (!t || t->Pk.isEmpty()) return;
-    const TValorDelta* v = ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, t->Pk), TMomento::Depois);
+    const std::optional<TValorDelta> v =
+        ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, t->Pk), TMomento::Depois);
     const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
     if (k && !k->Nula) AnotaChaveInserida(t->Nome, k->Valor);
 }
@@ -314,9 +314,9 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
             a.Tipo = linha.Tipo;
             a.Query = &q;
             a.ChaveOriginal = [&](QStringView coluna) -> std::optional<qint64> {
-                for (size_t i = 0; i < n.Colunas.size() && i < linha.Antigos.size(); ++i)
+                for (size_t i = 0; i < n.Colunas.size() && linha.TemAntigo(int(i)); ++i)
                     if (QStringView(n.Colunas[i].Nome).compare(coluna, Qt::CaseInsensitive) == 0) {
-                        const std::optional<TChaveLida> c = ChaveDoValorDelta(linha.Antigos[i]);
+                        const std::optional<TChaveLida> c = ChaveDoValorDelta(linha.Antigo(int(i)));
                         if (!c || c->Nula) return std::nullopt;
                         return c->Valor;
                     }
@@ -359,10 +359,10 @@ bool ConfereEscritas(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap) {
     for (const auto& [linha, posicao] : escritas) {
         const QString& tabela = n.Tabelas[linha->Tipo];
         const TTabelaEscopo* t = tabela.isEmpty() || !ap.metadados ? nullptr : ap.metadados->Tabela(tabela);
-        const TValorDelta* v =
+        const std::optional<TValorDelta> v =
             t && !t->Pk.isEmpty()
                 ? ValorDaLinha(*linha, ColunaDaTabelaNoDelta(n, t->Nome, t->Pk), TMomento::Depois)
-                : nullptr;
+                : std::nullopt;
         const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
         if (k && !k->Nula) ap.chavesConferidas.insert(k->Valor);
     }

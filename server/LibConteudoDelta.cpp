@@ -42,9 +42,9 @@ bool ColunaDeTexto(const TColunaPacote& c) {
 
 void ConfereLinhas(const std::vector<TColunaPacote>& colunas, const std::vector<TLinhaDelta>& linhas) {
     for (const TLinhaDelta& l : linhas) {
-        for (size_t i = 0; i < colunas.size() && i < l.Novos.size(); ++i) {
+        for (size_t i = 0; i < colunas.size() && l.TemNovo(int(i)); ++i) {
             if (!ColunaDeTexto(colunas[i]) || !l.Alterado(int(i))) continue;
-            const TValorDelta& v = l.Novo(int(i));
+            const TValorDelta v = l.Novo(int(i));
             if (!v.Nulo && TextoComControle(v.Texto))
                 throw Exception(u"O campo %1 contém caracteres de controle, que não são aceitos em textos; "
                                 "nada foi gravado."_s.arg(colunas[i].Nome));

@@ -115,7 +115,7 @@ int IndiceColuna(const std::vector<TColunaPacote>& cols, QStringView nome) {
 }
 
 // The value a row has after its change: an insert's column the client did not set is null.
-const TValorDelta& Depois(const TLinhaDelta& l, int i) {
+TValorDelta Depois(const TLinhaDelta& l, int i) {
     return l.Tipo == 2 ? l.Novo(i) : l.Atual(i);
 }
 
@@ -243,8 +243,8 @@ struct TVerificacao {
         const bool depois = l.Tipo == 1 || l.Tipo == 2;
         std::vector<qint64> layouts;
         if (iPk >= 0) {
-            if (antes && size_t(iPk) < l.Antigos.size())
-                if (auto pk = Chave(l.Antigos[size_t(iPk)]))
+            if (antes && l.TemAntigo(iPk))
+                if (auto pk = Chave(l.Antigo(iPk)))
                     if (auto lay = consulta.LayoutDaLinha(n, *pk)) layouts.push_back(*lay);
             // A row "inserted" through an update statement names a stored row by its key.
             if (depois)

@@ -47,17 +47,17 @@ namespace {
 // The values a row had and will have in column i.
 // (at most two, kept in place: the checks ask for every row)
 struct TValoresColuna {
-    const TValorDelta* Valores[2] = {nullptr, nullptr};
+    TValorDelta Valores[2];
     int Quantos = 0;
-    void Adiciona(const TValorDelta* v) { Valores[Quantos++] = v; }
-    const TValorDelta* const* begin() const { return Valores; }
-    const TValorDelta* const* end() const { return Valores + Quantos; }
+    void Adiciona(TValorDelta v) { Valores[Quantos++] = std::move(v); }
+    const TValorDelta* begin() const { return Valores; }
+    const TValorDelta* end() const { return Valores + Quantos; }
 };
 TValoresColuna ValoresDaColuna(const TLinhaDelta& linha, int i) {
     TValoresColuna v;
-    if (linha.Tipo != 2 && size_t(i) < linha.Antigos.size()) v.Adiciona(&linha.Antigos[size_t(i)]);
-    if (linha.Tipo == 2 && size_t(i) < linha.Novos.size()) v.Adiciona(&linha.Novos[size_t(i)]);
-    if (linha.Tipo == 1 && size_t(i) < linha.Novos.size()) v.Adiciona(&linha.Atual(i));
+    if (linha.Tipo != 2 && linha.TemAntigo(i)) v.Adiciona(linha.Antigo(i));
+    if (linha.Tipo == 2 && linha.TemNovo(i)) v.Adiciona(linha.Novo(i));
+    if (linha.Tipo == 1 && linha.TemNovo(i)) v.Adiciona(linha.Atual(i));
     return v;
 }
 
@@ -175,8 +175,8 @@ bool ChaveDoNivelNoEscopo(TCvCustomQuery& q, const TNivel& n, int coluna,
     const TLinhaLida l =
         LinhaLida(q, n, ap, c.Consulta, leitura, chave.Valor, [&](std::vector<qint64>& chaves) {
             n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& r) {
-                for (const TValorDelta* v : ValoresDaColuna(r, coluna)) {
-                    const std::optional<TChaveLida> k = ChaveDoValorDelta(*v);
+                for (const TValorDelta& v : ValoresDaColuna(r, coluna)) {
+                    const std::optional<TChaveLida> k = ChaveDoValorDelta(v);
                     if (k && !k->Nula && k->Valor != 0) chaves.push_back(k->Valor);
                 }
             });
@@ -195,15 +195,15 @@ bool LinhaNoEscopo(const TNivel& n, const TLinhaDelta& linha, TCvCustomQuery& q,
     if (n.FaltaEscopo) return false;
     const auto valores = [&](int i) { return ValoresDaColuna(linha, i); };
     for (const auto& [i, tipo] : n.Escopo) {
-        for (const TValorDelta* v : valores(i)) {
-            const auto chave = ChaveDoValorDelta(*v);
+        for (const TValorDelta& v : valores(i)) {
+            const auto chave = ChaveDoValorDelta(v);
             if (!chave) return false;
             if (!chave->Nula && !DireitoEscopo(q.Database(), *ap.sessao, tipo, chave->Valor)) return false;
         }
     }
     for (const auto& [i, c] : n.Chaves) {
-        for (const TValorDelta* v : valores(i)) {
-            const auto chave = ChaveDoValorDelta(*v);
+        for (const TValorDelta& v : valores(i)) {
+            const auto chave = ChaveDoValorDelta(v);
             if (!chave || !ChaveDoNivelNoEscopo(q, n, i, *c, *chave, ap)) return false;
         }
     }
@@ -295,15 +295,20 @@ int ColunaDaTabelaNoDeltaLida(const TNivel& n, const QString& tabela, const QStr
 }
 
 // The value a row's column had before the change, or has after it; null when the delta lacks it.
-const TValorDelta* ValorDaLinha(const TLinhaDelta& linha, int i, TMomento momento) {
-    if (i < 0) return nullptr;
-    const size_t k = size_t(i);
-    if (momento == TMomento::Antes || linha.Tipo == 0 || linha.Tipo == 3)
-        return linha.Tipo == 2 ? (k < linha.Novos.size() ? &linha.Novos[k] : nullptr)
-                               : (k < linha.Antigos.size() ? &linha.Antigos[k] : nullptr);
-    if (linha.Tipo == 2) return k < linha.Novos.size() ? &linha.Novos[k] : nullptr;
-    if (linha.Alterado(i) && k < linha.Novos.size()) return &linha.Novos[k];
-    return k < linha.Antigos.size() ? &linha.Antigos[k] : nullptr;
+std::optional<TValorDelta> ValorDaLinha(const TLinhaDelta& linha, int i, TMomento momento) {
+    if (i < 0) return std::nullopt;
+    const auto antigo = [&]() -> std::optional<TValorDelta> {
+        if (linha.TemAntigo(i)) return linha.Antigo(i);
+        return std::nullopt;
+    };
+    const auto novo = [&]() -> std::optional<TValorDelta> {
+        if (linha.TemNovo(i)) return linha.Novo(i);
+        return std::nullopt;
+    };
+    if (momento == TMomento::Antes || linha.Tipo == 0 || linha.Tipo == 3) return linha.Tipo == 2 ? novo() : antigo();
+    if (linha.Tipo == 2) return novo();
+    if (linha.Alterado(i) && linha.TemNovo(i)) return novo();
+    return antigo();
 }
 
 namespace {
@@ -333,7 +338,7 @@ std::optional<TLigacaoMestre> LigacaoAoMestre(const TNivel& n, const TMetadadosE
     if (!r || r->Tabela.compare(tabelaMestre, Qt::CaseInsensitive) != 0) return std::nullopt;
     const int i = ColunaDaTabelaNoDelta(nm, r->Tabela, r->ColunaAlvo);
     if (i < 0) return std::nullopt;
-    const TValorDelta* v = ValorDaLinha(lm, i, TMomento::Depois);
+    const std::optional<TValorDelta> v = ValorDaLinha(lm, i, TMomento::Depois);
     return TLigacaoMestre{r->Coluna,
                           v ? ChaveDoValorDelta(*v) : std::optional<TChaveLida>(TChaveLida{true, 0})};
 }
@@ -435,7 +440,7 @@ void ChavesEscritas(const TNivel& n, const TTabelaEscopo& t, int i, std::vector<
         if ((x.Tipo != 1 && x.Tipo != 2) || n.Tabelas[x.Tipo].compare(t.Nome, Qt::CaseInsensitive) != 0)
             return;
         if (x.Tipo == 2 ? !n.InsercaoSimples : !x.Alterado(i)) return;
-        const TValorDelta* v = ValorDaLinha(x, i, TMomento::Depois);
+        const std::optional<TValorDelta> v = ValorDaLinha(x, i, TMomento::Depois);
         const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
         if (k && !k->Nula) chaves.push_back(k->Valor);
     });
@@ -453,7 +458,7 @@ void EsqueceEscrita(const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     std::vector<qint64> chaves;
     bool conhecidas = iPk >= 0;
     for (const TMomento m : {TMomento::Antes, TMomento::Depois}) {
-        const TValorDelta* v = ValorDaLinha(linha, iPk, m);
+        const std::optional<TValorDelta> v = ValorDaLinha(linha, iPk, m);
         const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
         if (!k)
             conhecidas = false;
@@ -536,11 +541,13 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
 
     const int iPk = t->Pk.isEmpty() ? -1 : ColunaDaTabelaNoDelta(n, t->Nome, t->Pk);
     std::vector<std::optional<TChaveLida>> chaves;
-    const TValorDelta* chaveLinha = porValores ? nullptr : ValorDaLinha(linha, iPk, momento);
+    const std::optional<TValorDelta> chaveLinha =
+        porValores ? std::nullopt : ValorDaLinha(linha, iPk, momento);
     if (chaveLinha) chaves.push_back(ChaveDoValorDelta(*chaveLinha));
     // A change of key takes over the row of the new key too.
     if (momento == TMomento::Antes && tipo == 1 && linha.Alterado(iPk))
-        chaves.push_back(ChaveDoValorDelta(*ValorDaLinha(linha, iPk, TMomento::Depois)));
+        if (const std::optional<TValorDelta> nova = ValorDaLinha(linha, iPk, TMomento::Depois))
+            chaves.push_back(ChaveDoValorDelta(*nova));
 
     const QString colunaLigacao = ligacao ? ligacao->Coluna : QString();
     const auto confere = [&](const std::vector<TExpressaoEscopo>& exprs, const TLinhaEscopoLida& lida,
@@ -619,7 +626,7 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
                         return;
                     for (const TMomento m : {TMomento::Antes, TMomento::Depois}) {
                         if (m == TMomento::Depois && !(r.Tipo == 1 && r.Alterado(iPk))) continue;
-                        const TValorDelta* v = ValorDaLinha(r, iPk, m);
+                        const std::optional<TValorDelta> v = ValorDaLinha(r, iPk, m);
                         const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
                         if (k && !k->Nula) doNivel.push_back(k->Valor);
                     }
@@ -666,7 +673,7 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
 
     // Not stored under a key the delta gives: judged by the values the delta carries. The shape of
     // the check is the delta columns that hold the values it reads.
-    std::vector<const TValorDelta*> marcas;
+    std::vector<TValorDelta> marcas;
     QString nome;
     nome.reserve(64);
     nome += u"V|"_s;
@@ -696,7 +703,7 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     std::vector<int> semMarca;
     for (size_t c = 0; c < colunas->second.size(); ++c) {
         const int i = colunas->second[c];
-        const TValorDelta* v = ValorDaLinha(linha, i, momento);
+        const std::optional<TValorDelta> v = ValorDaLinha(linha, i, momento);
         const std::optional<TChaveLida> k = v && referencias[c] ? ChaveDoValorDelta(*v) : std::nullopt;
         if (k) {
             semMarca.push_back(i);
@@ -709,7 +716,7 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
             const auto fim = std::to_chars(digitos, digitos + sizeof digitos, i).ptr;
             nome += QLatin1StringView(digitos, fim - digitos);
             nome += u',';
-            marcas.push_back(v);
+            marcas.push_back(*v);
         } else {
             nome += u"-,"_s;
         }
@@ -751,13 +758,13 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     for (const auto& [e, i] : consulta.Diretas) {
         if (novaEmpresa && e.Coluna == t->Pk) continue;
         if (ligacao && e.Coluna.compare(ligacao->Coluna, Qt::CaseInsensitive) == 0) continue;
-        const TValorDelta* v = ValorDaLinha(linha, i, momento);
+        const std::optional<TValorDelta> v = ValorDaLinha(linha, i, momento);
         if (!v) continue;
         if (!ValorNoEscopo(q.Database(), *ap.sessao, e.Tipo, ChaveDoValorDelta(*v), {}, ligacao))
             return false;
     }
     if (confereLigacao) {
-        const TValorDelta* v =
+        const std::optional<TValorDelta> v =
             ValorDaLinha(linha, ColunaDaTabelaNoDelta(n, t->Nome, ligacao->Coluna), momento);
         if (v && !ValorNoEscopo(q.Database(), *ap.sessao, TTipoValorEscopo::Ligacao, ChaveDoValorDelta(*v),
                                 {}, ligacao))
@@ -769,7 +776,7 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
     s.SetTransaction(q.Transaction());
     for (size_t k = 0; k < marcas.size(); ++k) {
         const QString marca = u"V%1"_s.arg(k + 1);
-        if (s.Params().FindParam(marca)) AtribuiValorDelta(s.ParamByName(marca), *marcas[k]);
+        if (s.Params().FindParam(marca)) AtribuiValorDelta(s.ParamByName(marca), marcas[k]);
     }
     s.Open();
     const bool ok = confere(consulta.Expressoes, LinhaDoCursor(s, 0), consulta.Campos, false);

@@ -8,6 +8,7 @@
 #include "server/CLibDataSetProvider.h"
 #include "server/LibEscopoEmpresa.h"
 #include "server/LibValoresProvider.h"
+#include "server/ProviderPacket.h"
 
 struct TNivel;
 struct TAplicacao;
@@ -37,4 +38,4 @@ void Recusa(TAplicacao& ap, const TLinhaDelta& linha);
 // The delta's column that holds `coluna` of `tabela`; -1 when there is none.
 int ColunaDaTabelaNoDelta(const TNivel& n, const QString& tabela, const QString& coluna);
 // The value a row's column had before the change, or has after it; null when the delta lacks it.
-const TValorDelta* ValorDaLinha(const TLinhaDelta& linha, int i, TMomento momento);
+std::optional<TValorDelta> ValorDaLinha(const TLinhaDelta& linha, int i, TMomento momento);

@@ -1,7 +1,6 @@
 #pragma once
-// The server's memory for the clients' deltas it reads: a read delta takes many times its size on
-// the wire (a cell per field of every row, whatever a null costs on the wire), so each delta is
-// measured before it is read, and all the deltas being read and applied at once share a bound: one
+// The server's memory for the clients' deltas it reads: each delta is measured before it is read
+// (its bytes and a record per row), and all the deltas being read and applied at once share a bound: one
 // that alone would pass it is refused, one that would pass it with the others waits for them, and
 // is refused with a message when they take too long.
 #include <QtGlobal>
@@ -9,9 +8,8 @@
 struct TMedidaDelta;
 
 // What all the deltas being read and applied at once may take together; a delta that alone would
-// take more is refused before it is read. (A read delta takes tens of times its size on the
-// wire, a bank return's as much as a forged one's: the bound is on the server's memory, not on a
-// multiple of the packet.)
+// take more is refused before it is read. (A read delta takes a few times its size on the wire and
+// one frame holds at most 32 MB: many clients saving large deltas at once are what it bounds.)
 inline constexpr qint64 kMemoriaDeltasSimultaneos = 2ll << 30;
 // How long a delta waits for the others to leave it room.
 inline constexpr int kEsperaMemoriaDeltaMs = 30000;

@@ -78,7 +78,7 @@ void TProviderLinhasEmpresas::ConfereDelta(const TDeltaLido& d, QList<TApplyErro
     TSession* sessao = Sessao();
     if (!sessao || !DataSet || !DataSet->Database()) throw ERemoteError(u"Sessão não identificada."_s);
     // A company's key is a whole number of the user's set; anything else is refused.
-    const auto empresaDoUsuario = [&](const TValorDelta* v) {
+    const auto empresaDoUsuario = [&](const std::optional<TValorDelta>& v) {
         const bool inteiro = v && !v->Nulo &&
                              (v->Tipo == TipoCampo::Smallint || v->Tipo == TipoCampo::Integer ||
                               v->Tipo == TipoCampo::Largeint);
@@ -89,20 +89,25 @@ void TProviderLinhasEmpresas::ConfereDelta(const TDeltaLido& d, QList<TApplyErro
                              const std::vector<TLinhaDelta>& linhas) {
         const int pk = IndiceColuna(colunas, u"PK");
         if (pk < 0) throw ERemoteError(MensagemSemDireitoEmpresa(*sessao));
-        const size_t i = size_t(pk);
         for (const TLinhaDelta& l : linhas) {
+            const auto antigo = [&]() -> std::optional<TValorDelta> {
+                if (l.TemAntigo(pk)) return l.Antigo(pk);
+                return std::nullopt;
+            };
+            const auto novo = [&]() -> std::optional<TValorDelta> {
+                if (l.TemNovo(pk)) return l.Novo(pk);
+                return std::nullopt;
+            };
             bool aceita = true;
             switch (l.Tipo) {
             case 2: // insert
-                aceita = insereNovas_ || empresaDoUsuario(i < l.Novos.size() ? &l.Novos[i] : nullptr);
+                aceita = insereNovas_ || empresaDoUsuario(novo());
                 break;
             case 1: // modify: the company it was and the one it becomes
-                aceita = empresaDoUsuario(i < l.Antigos.size() ? &l.Antigos[i] : nullptr) &&
-                         empresaDoUsuario(l.Alterado(pk) ? (i < l.Novos.size() ? &l.Novos[i] : nullptr)
-                                                         : (i < l.Antigos.size() ? &l.Antigos[i] : nullptr));
+                aceita = empresaDoUsuario(antigo()) && empresaDoUsuario(l.Alterado(pk) ? novo() : antigo());
                 break;
             default: // delete, or a carrier of nested changes
-                aceita = empresaDoUsuario(i < l.Antigos.size() ? &l.Antigos[i] : nullptr);
+                aceita = empresaDoUsuario(antigo());
                 break;
             }
             if (!aceita) throw ERemoteError(MensagemSemDireitoEmpresa(*sessao));

@@ -63,14 +63,68 @@ namespace {
 }
 } // namespace
 
-const TValorDelta& TLinhaDelta::Antigo(int i) const {
-    if (i < 0 || size_t(i) >= Antigos.size()) ValorAusente(*this, i);
-    return Antigos[size_t(i)];
+TLinhaDelta::TLinhaDelta(int tipo, std::vector<TValorDelta> antigos, std::vector<TValorDelta> novos,
+                         std::vector<bool> alterados)
+    : Tipo(tipo),
+      dados_(std::make_shared<TValoresDados>(
+          TValoresDados{std::move(antigos), std::move(novos), std::move(alterados), true})) {}
+
+TLinhaDelta::TLinhaDelta(std::shared_ptr<const TNivelDelta> nivel, int indice, int tipo, uint32_t posAntigos,
+                         uint32_t posNovos)
+    : Indice(indice), Tipo(tipo), nivel_(std::move(nivel)), posAntigos_(posAntigos), posNovos_(posNovos) {}
+
+int TLinhaDelta::Colunas() const {
+    return nivel_ ? LumetraColunasNivelDelta(nivel_.get()) : 0;
 }
 
-const TValorDelta& TLinhaDelta::Novo(int i) const {
-    if (i < 0 || size_t(i) >= Novos.size()) ValorAusente(*this, i);
-    return Novos[size_t(i)];
+bool TLinhaDelta::Alterado(int i) const {
+    if (i < 0) return false;
+    if (dados_ && size_t(i) < dados_->Alterados.size() && dados_->Alterados[size_t(i)]) return true;
+    if (dados_ && dados_->Todos) return false;
+    return nivel_ && LumetraAlteradoNivelDelta(nivel_.get(), posNovos_, i);
+}
+
+bool TLinhaDelta::TemAntigo(int i) const {
+    if (i < 0) return false;
+    if (dados_ && dados_->Todos) return size_t(i) < dados_->Antigos.size();
+    return posAntigos_ != 0 && i < Colunas();
+}
+
+bool TLinhaDelta::TemNovo(int i) const {
+    if (i < 0) return false;
+    if (dados_ && size_t(i) < dados_->Novos.size()) return true;
+    return !(dados_ && dados_->Todos) && i < Colunas();
+}
+
+TValorDelta TLinhaDelta::Antigo(int i) const {
+    if (!TemAntigo(i)) ValorAusente(*this, i);
+    if (dados_ && dados_->Todos) return dados_->Antigos[size_t(i)];
+    TValorDelta v;
+    QString erro;
+    if (!LumetraValorNivelDelta(nivel_.get(), posAntigos_, i, false, &v, &erro)) throw Exception(erro);
+    return v;
+}
+
+TValorDelta TLinhaDelta::Novo(int i) const {
+    if (!TemNovo(i)) ValorAusente(*this, i);
+    if (dados_ && (dados_->Todos || (size_t(i) < dados_->Alterados.size() && dados_->Alterados[size_t(i)])))
+        return dados_->Novos[size_t(i)];
+    TValorDelta v;
+    QString erro;
+    if (!LumetraValorNivelDelta(nivel_.get(), posNovos_, i, true, &v, &erro)) throw Exception(erro);
+    return v;
+}
+
+void TLinhaDelta::DefineNovo(int i, TValorDelta v) {
+    if (i < 0) return;
+    if (!dados_)
+        dados_ = std::make_shared<TValoresDados>();
+    else if (dados_.use_count() > 1)
+        dados_ = std::make_shared<TValoresDados>(*dados_); // a copy of the row keeps its own values
+    if (dados_->Novos.size() <= size_t(i)) dados_->Novos.resize(size_t(i) + 1);
+    if (dados_->Alterados.size() <= size_t(i)) dados_->Alterados.resize(size_t(i) + 1, false);
+    dados_->Novos[size_t(i)] = std::move(v);
+    dados_->Alterados[size_t(i)] = true;
 }
 
 TDeltaLido LeDelta(const QByteArray& delta) {

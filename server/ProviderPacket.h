@@ -105,8 +105,7 @@ private:
 std::unique_ptr<IEscritorPacote> CriaEscritorPacote(const std::vector<TColunaPacote>& colunas,
                                                     bool somenteMetadados);
 
-// Of the size of the packet reader's own cell, whose values it takes over: the cells of a row
-// given back as it is taken hold the next row's (a return's delta has tens of thousands of rows).
+// One value of a delta's row, as the provider binds it.
 struct TValorDelta {
     bool Nulo = true;
     int16_t Tipo = TipoCampo::Unknown;
@@ -117,22 +116,54 @@ struct TValorDelta {
     QByteArray Bytes;
 };
 
-struct TLinhaDelta {
+// The fields of one depth of a read delta and the delta's own bytes, which its rows' values are
+// read from when asked for (defined by the packet reader).
+struct TNivelDelta;
+
+// One row of a client's delta. A row of a read delta keeps only where its values lie in the
+// delta's bytes: a value is read when asked for, so a delta of a long run takes about its own size
+// in the server's memory, not a cell per field of every row.
+class TLinhaDelta {
+public:
     int Indice = 0;
     int Tipo = 0; // 0 unchanged carrier of nested changes, 1 modify, 2 insert, 3 delete
-    std::vector<TValorDelta> Antigos;
-    std::vector<TValorDelta> Novos;
-    std::vector<bool> Alterados;
     std::vector<std::vector<TLinhaDelta>> Aninhadas; // per nested field, in field order
 
-    bool Alterado(int i) const { return i >= 0 && i < int(Alterados.size()) && Alterados[size_t(i)]; }
+    TLinhaDelta() = default;
+    // A row of the given values (meaningful new values where `alterados` says so), not read from a
+    // delta.
+    TLinhaDelta(int tipo, std::vector<TValorDelta> antigos, std::vector<TValorDelta> novos,
+                std::vector<bool> alterados);
+    // A row of a read delta, whose values lie at posAntigos and posNovos (0: none) of its bytes.
+    TLinhaDelta(std::shared_ptr<const TNivelDelta> nivel, int indice, int tipo, uint32_t posAntigos,
+                uint32_t posNovos);
+
+    bool Alterado(int i) const;
+    // Whether the row carries the value the client read in column i (an insert carries none), and
+    // whether column i is one of its row's columns at all.
+    bool TemAntigo(int i) const;
+    bool TemNovo(int i) const;
     // The values the row carries in column i: the one the client read (none for an insert), the
-    // one it gives (meaningful where Alterado), and the one the row has after the change. A value
-    // the row does not carry (an insert's column the client never set, asked for as read) is
-    // refused with the user's message (Exception), never read past the row's end.
-    const TValorDelta& Antigo(int i) const;
-    const TValorDelta& Novo(int i) const;
-    const TValorDelta& Atual(int i) const { return Alterado(i) ? Novo(i) : Antigo(i); }
+    // one it gives (meaningful where Alterado; a null otherwise), and the one the row has after the
+    // change. A value the row does not carry (an insert's column the client never set, asked for as
+    // read) is refused with the user's message (Exception), never read past the row's end.
+    TValorDelta Antigo(int i) const;
+    TValorDelta Novo(int i) const;
+    TValorDelta Atual(int i) const { return Alterado(i) ? Novo(i) : Antigo(i); }
+    // Gives column i a new value of the server's own (the user who saved the row).
+    void DefineNovo(int i, TValorDelta v);
+
+private:
+    struct TValoresDados {
+        // a row of given values: all of them; a row of a read delta: the values the server gave
+        std::vector<TValorDelta> Antigos, Novos;
+        std::vector<bool> Alterados;
+        bool Todos = false;
+    };
+    int Colunas() const;
+    std::shared_ptr<const TNivelDelta> nivel_;
+    uint32_t posAntigos_ = 0, posNovos_ = 0;
+    std::shared_ptr<TValoresDados> dados_;
 };
 
 struct TDeltaLido {
@@ -140,29 +171,32 @@ struct TDeltaLido {
     std::vector<TLinhaDelta> Linhas;
 };
 
-// Cells (fields of every row, old and new values, and the rows themselves) a delta may hold
-// whatever its size; beyond them, half a cell per byte of the delta. A client's change rarely
-// reaches one cell for two bytes (values travel beside their cells); a delta of nulls that would
-// hold far more than its own size in the server's memory is refused before any of it is built.
-inline constexpr qint64 kCelulasDeltaLivres = 250000;
+// What a read delta's row takes in the server's memory, beside the delta's own bytes (which the
+// rows share): the row, its allocation and its share of its master's list of nested rows.
+inline constexpr qint64 kBytesLinhaDelta = qint64(sizeof(TLinhaDelta)) + 40;
+
+// A read delta takes its own bytes and a small record per row at every depth. Whatever its size it
+// may take kMemoriaDeltaLivre for its rows; beyond that, its rows may take three times its own size
+// (four with the bytes): a client's rows travel with their kinds, bitmaps and values, so a real
+// delta stays well within it, while a delta of empty rows, a few bytes each on the wire, is
+// refused before any of it is built.
+inline constexpr qint64 kMemoriaDeltaLivre = 16ll << 20;
+inline constexpr qint64 kVezesDoPacote = 3;
 inline constexpr char16_t kDeltaGrandeDemais[] =
     u"Pacote de alterações recusado: suas %1 linhas ocupariam no servidor muito mais memória do que o "
     u"próprio pacote. Grave as alterações em partes menores.";
 
 // What a delta would cost the server once read, measured by walking it without building any of
-// it (Exception for a malformed one): its rows and cells at every depth, its texts and BLOBs, and
-// the kinds of its top-level rows (Altera: changed rows and carriers of nested changes).
+// it (Exception for a malformed one): its size and rows at every depth, and the kinds of its
+// top-level rows (Altera: changed rows and carriers of nested changes).
 struct TMedidaDelta {
+    qint64 Bytes = 0;
     qint64 Linhas = 0;
-    qint64 Celulas = 0;
-    qint64 BytesTexto = 0;
-    qint64 Textos = 0;
     bool Inclui = false, Altera = false, Exclui = false;
     // The bytes the read delta takes in the server's memory.
-    qint64 Memoria() const {
-        return Celulas * qint64(sizeof(TValorDelta)) + Linhas * qint64(sizeof(TLinhaDelta) + 32) + BytesTexto +
-               Textos * 32;
-    }
+    qint64 Memoria() const { return Bytes + Linhas * kBytesLinhaDelta; }
+    // Whether its rows take more than a delta of its size may.
+    bool GrandeDemais() const { return Linhas * kBytesLinhaDelta > kMemoriaDeltaLivre + kVezesDoPacote * Bytes; }
 };
 TMedidaDelta MedeDelta(const QByteArray& delta);
 

@@ -124,6 +124,7 @@ public:
         return s;
     }
     bool AtEnd() const { return p_ == end_; }
+    const char* Here() const { return p_; }
 
 private:
     const char* p_;
@@ -541,6 +542,78 @@ std::vector<TDeltaRow> ReadDeltaRows(In& in, const std::vector<TFieldDef>& defs,
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+// Passes over one value without building it.
+void SkipValue(In& in, const TFieldDef& d) {
+    switch (d.DataType) {
+    case ftSmallint: in.Take(2); break;
+    case ftInteger:
+    case ftDate:
+    case ftTime: in.Take(4); break;
+    case ftLargeint:
+    case ftCurrency:
+    case ftBCD:
+    case ftFloat:
+    case ftDateTime: in.Take(8); break;
+    case ftBoolean: in.Take(1); break;
+    case ftString:
+    case ftFixedChar:
+    case ftMemo: {
+        const uint32_t n = in.Get<uint32_t>();
+        in.Take((n & TextLatin1Flag) ? size_t(n & ~TextLatin1Flag) : size_t(n) * 2);
+        break;
+    }
+    case ftBlob: in.Take(in.Get<uint32_t>()); break;
+    default: Corrupt("tipo de campo desconhecido");
+    }
+}
+
+bool Bit(const uint8_t* bitmap, size_t i) {
+    return (bitmap[i >> 3] >> (i & 7)) & 1;
+}
+
+// ReadDeltaRows that keeps where each row's values lie instead of the values: every value is
+// still read, so that a malformed delta is refused whole before any row is handed out.
+void VisitDeltaRows(In& in, const char* base, const std::vector<TFieldDef>& defs, int depth, int& index,
+                    TDeltaVisitor& v) {
+    if (depth > MaxDepth) Corrupt("aninhamento excessivo");
+    uint32_t count = in.Get<uint32_t>();
+    if (count > in.Left()) Corrupt("número de linhas maior que o pacote");
+    const size_t n = defs.size(), bytes = (n + 7) / 8;
+    for (uint32_t r = 0; r < count; ++r) {
+        uint8_t kind = in.Get<uint8_t>();
+        if (kind > ukDelete) Corrupt("tipo de alteração desconhecido");
+        uint32_t oldPos = 0, newPos = 0;
+        if (TUpdateKind(kind) != ukInsert) {
+            oldPos = uint32_t(in.Here() - base);
+            const uint8_t* nulls = reinterpret_cast<const uint8_t*>(in.Take(bytes));
+            for (size_t i = 0; i < n; ++i)
+                if (defs[i].DataType != ftDataSet && !Bit(nulls, i)) ReadValue(in, defs[i]);
+        }
+        if (TUpdateKind(kind) == ukModify || TUpdateKind(kind) == ukInsert) {
+            newPos = uint32_t(in.Here() - base);
+            const uint8_t* changed = reinterpret_cast<const uint8_t*>(in.Take(bytes));
+            const uint8_t* nulls = reinterpret_cast<const uint8_t*>(in.Take(bytes));
+            for (size_t i = 0; i < n; ++i)
+                if (defs[i].DataType != ftDataSet && Bit(changed, i) && !Bit(nulls, i)) ReadValue(in, defs[i]);
+        }
+        v.Row(index++, TUpdateKind(kind), oldPos, newPos);
+        for (size_t i = 0; i < n; ++i)
+            if (defs[i].DataType == ftDataSet) {
+                v.BeginNested(int(i));
+                VisitDeltaRows(in, base, defs[i].ChildDefs, depth + 1, index, v);
+                v.EndNested();
+            }
+    }
+}
+
+// An empty value of a field, typed as its read values are.
+TFieldValue NullValue(const TFieldDef& d) {
+    TFieldValue v;
+    v.Type = d.DataType;
+    v.Scale = ExactScale(d);
+    return v;
 }
 
 // ReadDeltaRows without the rows: each value is read (so that the walk finds the next row) and
@@ -1038,6 +1111,52 @@ TDeltaSurvey SurveyDelta(const QByteArray& delta) {
     SurveyDeltaRows(in, fields, 0, m);
     if (!in.AtEnd()) Corrupt("dados além do fim");
     return m;
+}
+
+std::vector<TFieldDef> VisitDelta(const QByteArray& delta, TDeltaVisitor& v) {
+    if (quint64(delta.size()) > std::numeric_limits<uint32_t>::max()) Corrupt("pacote grande demais");
+    In in(delta);
+    ReadHeader(in, DeltaMagic);
+    std::vector<TFieldDef> fields = ReadFields(in, 0);
+    int index = 0;
+    VisitDeltaRows(in, delta.constData(), fields, 0, index, v);
+    if (!in.AtEnd()) Corrupt("dados além do fim");
+    return fields;
+}
+
+TFieldValue ReadDeltaOldValue(const QByteArray& delta, const std::vector<TFieldDef>& defs, uint32_t pos,
+                              int field) {
+    if (pos == 0 || field < 0 || size_t(field) >= defs.size() || pos >= quint64(delta.size()))
+        Corrupt("valor fora da linha");
+    In in(delta.constData() + pos, delta.size() - qsizetype(pos));
+    const uint8_t* nulls = reinterpret_cast<const uint8_t*>(in.Take((defs.size() + 7) / 8));
+    for (size_t i = 0; i < size_t(field); ++i)
+        if (defs[i].DataType != ftDataSet && !Bit(nulls, i)) SkipValue(in, defs[i]);
+    const TFieldDef& d = defs[size_t(field)];
+    if (d.DataType == ftDataSet || Bit(nulls, size_t(field))) return NullValue(d);
+    return ReadValue(in, d);
+}
+
+bool DeltaFieldChanged(const QByteArray& delta, size_t fieldCount, uint32_t pos, int field) {
+    if (pos == 0 || field < 0 || size_t(field) >= fieldCount) return false;
+    if (quint64(pos) + (fieldCount + 7) / 8 > quint64(delta.size())) Corrupt("valor fora da linha");
+    return Bit(reinterpret_cast<const uint8_t*>(delta.constData() + pos), size_t(field));
+}
+
+TFieldValue ReadDeltaNewValue(const QByteArray& delta, const std::vector<TFieldDef>& defs, uint32_t pos,
+                              int field) {
+    if (field < 0 || size_t(field) >= defs.size()) Corrupt("valor fora da linha");
+    const TFieldDef& d = defs[size_t(field)];
+    if (pos == 0) return NullValue(d);
+    if (pos >= quint64(delta.size())) Corrupt("valor fora da linha");
+    const size_t bytes = (defs.size() + 7) / 8;
+    In in(delta.constData() + pos, delta.size() - qsizetype(pos));
+    const uint8_t* changed = reinterpret_cast<const uint8_t*>(in.Take(bytes));
+    const uint8_t* nulls = reinterpret_cast<const uint8_t*>(in.Take(bytes));
+    for (size_t i = 0; i < size_t(field); ++i)
+        if (defs[i].DataType != ftDataSet && Bit(changed, i) && !Bit(nulls, i)) SkipValue(in, defs[i]);
+    if (d.DataType == ftDataSet || !Bit(changed, size_t(field)) || Bit(nulls, size_t(field))) return NullValue(d);
+    return ReadValue(in, d);
 }
 
 // --- variants, parameters, apply results -----------------------------------------------------

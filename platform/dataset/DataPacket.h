@@ -138,6 +138,33 @@ private:
     int total_ = 0;
 };
 
+// A delta kept in its own bytes: walked once whole, to check it and to learn where each row's
+// values lie; a value is read from the bytes when it is asked for. (A long run's delta holds
+// hundreds of thousands of rows, which as cells would take tens of times the delta's size.)
+class TDeltaVisitor {
+public:
+    virtual ~TDeltaVisitor() = default;
+    // A row at the current depth, numbered as TDeltaRow::Index. Its original values (null bitmap,
+    // values) lie at oldPos, none for an insert; its changes (changed bitmap, null bitmap, values)
+    // at newPos, none for a delete or an unmodified carrier of nested changes. An absent part is 0.
+    virtual void Row(int index, TUpdateKind kind, uint32_t oldPos, uint32_t newPos) = 0;
+    // The nested rows of ftDataSet field `field` of the last row follow, until EndNested.
+    virtual void BeginNested(int field) = 0;
+    virtual void EndNested() = 0;
+};
+// Walks a whole delta, handing its rows to v; gives its field list. A malformed or truncated delta
+// raises EDataPacketError, possibly after some rows were handed out.
+std::vector<TFieldDef> VisitDelta(const QByteArray& delta, TDeltaVisitor& v);
+// The original value of field `field` of the row whose original values lie at pos (a row of
+// `delta`, which VisitDelta accepted, at the depth whose fields are `defs`).
+TFieldValue ReadDeltaOldValue(const QByteArray& delta, const std::vector<TFieldDef>& defs, uint32_t pos,
+                              int field);
+// Whether the row whose changes lie at pos gives field `field` a new value, and that value (null
+// when it gives none).
+bool DeltaFieldChanged(const QByteArray& delta, size_t fieldCount, uint32_t pos, int field);
+TFieldValue ReadDeltaNewValue(const QByteArray& delta, const std::vector<TFieldDef>& defs, uint32_t pos,
+                              int field);
+
 // What building a delta would hold, counted by walking it once without keeping any of it: its
 // rows at every depth and their cells (a row holds one cell per field for its new values, and as
 // many again for its old ones unless it is an insert). Throws EDataSetError for a malformed one.

@@ -402,6 +402,16 @@ TDllGetClassObject TSocketServerHost::EntryFor(const QString& library, QString& 
 }
 
 namespace {
+// Megabytes with one decimal, as the user reads them ("32,0").
+QString Megabytes(uint32_t bytes) {
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',');
+}
+
+QString DeltaGrandeDemais(uint32_t bytes, uint32_t limite) {
+    return u"Pacote de alterações de %1 MB recusado: o servidor recebe até %2 MB de alterações de uma vez. "
+           u"Grave as alterações em partes menores."_s.arg(Megabytes(bytes), Megabytes(limite));
+}
+
 QByteArray ErrorPayload(const QString& message) {
     TWireWriter w;
     WriteError(w, message, 0, {});
@@ -500,9 +510,21 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
         const auto limite = [&] {
             return autenticado ? options_.MaxFrame : std::min(options_.MaxFrame, kMaxFrameBeforeLogin);
         };
-        while (stream->ReadFrame(type, payload, limite())) {
+        TFrameHeader cabecalho;
+        while (stream->ReadFrameHeader(cabecalho, limite())) {
             c->busy = true;
+            type = cabecalho.Type;
             if (!IsRequest(type)) throw EWireError(u"tipo de mensagem desconhecido (%1)"_s.arg(type));
+            // A delta larger than any real one is read through without being kept, and refused.
+            if (autenticado && TMsg(type) == TMsg::ApplyUpdates && cabecalho.Length > options_.MaxDeltaFrame) {
+                stream->SkipPayload(cabecalho);
+                const QString m = DeltaGrandeDemais(cabecalho.Length, options_.MaxDeltaFrame);
+                Report(u"%1 (%2) ApplyUpdates: %3"_s.arg(peer, loggedUser, m));
+                stream->WriteFrame(uint8_t(TMsg::ReplyError), ErrorPayload(m));
+                c->busy = false;
+                continue;
+            }
+            stream->ReadPayload(cabecalho, payload);
             const TMsg msg = TMsg(type);
             TMsg replyType = TMsg::ReplyOk;
             QByteArray reply;

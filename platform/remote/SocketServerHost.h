@@ -45,6 +45,8 @@ struct THostOptions {
     // Largest frame a logged-in client may send (a delta with its images); before the login the
     // smaller kMaxFrameBeforeLogin holds.
     uint32_t MaxFrame = kDefaultMaxFrame;
+    // Largest frame of a delta to apply (ApplyUpdates); over it the delta is refused with a message.
+    uint32_t MaxDeltaFrame = kDefaultMaxDeltaFrame;
     int LoginDelayBaseMs = 500;
     int LoginDelayMaxMs = 30000;
     // Connections served at once (each one holds a thread). When all are taken, the one that has

@@ -414,15 +414,26 @@ void TStream::WriteRaw(const QByteArray& bytes) {
 }
 
 bool TStream::ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame) {
-    char header[kFrameHeaderSize];
-    if (!ReadExact(header, kFrameHeaderSize, true)) return false;
-    const TFrameHeader h = DecodeFrameHeader(header, maxFrame);
+    TFrameHeader h;
+    if (!ReadFrameHeader(h, maxFrame)) return false;
     type = h.Type;
+    ReadPayload(h, payload);
+    return true;
+}
+
+bool TStream::ReadFrameHeader(TFrameHeader& header, uint32_t maxFrame) {
+    char bytes[kFrameHeaderSize];
+    if (!ReadExact(bytes, kFrameHeaderSize, true)) return false;
+    header = DecodeFrameHeader(bytes, maxFrame);
+    return true;
+}
+
+void TStream::ReadPayload(const TFrameHeader& header, QByteArray& payload) {
     // The buffer grows as the bytes come, never ahead of them by more than what has come: a peer
     // that declares a large frame and sends little holds little. The bytes are read straight into
     // it; growing reallocates in place or remaps the pages of a large buffer.
     payload = QByteArray();
-    const qsizetype length = qsizetype(h.Length);
+    const qsizetype length = qsizetype(header.Length);
     qsizetype done = 0;
     while (done < length) {
         const qsizetype size = std::min(length, std::max(kFirstReadChunk, 2 * done));
@@ -431,7 +442,16 @@ bool TStream::ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame) {
         ReadExact(payload.data() + done, size_t(size - done), false);
         done = size;
     }
-    return true;
+}
+
+void TStream::SkipPayload(const TFrameHeader& header) {
+    char buffer[16 * 1024];
+    size_t left = header.Length;
+    while (left > 0) {
+        const size_t n = std::min(left, sizeof buffer);
+        ReadExact(buffer, n, false);
+        left -= n;
+    }
 }
 
 bool TStream::ClosedByPeer() const {

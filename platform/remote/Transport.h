@@ -3,6 +3,7 @@
 // only when a test switches it on explicitly). Calls block; one thread owns a stream, and any
 // thread may Shutdown() it to wake that thread up.
 #include "platform/core/Exceptions.h"
+#include "platform/remote/Wire.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -55,6 +56,11 @@ public:
     // False when the peer closed the link cleanly between frames. A frame cut short, a bad header
     // or one over maxFrame throws (EWireError or ERemoteLinkError).
     bool ReadFrame(uint8_t& type, QByteArray& payload, uint32_t maxFrame);
+    // The same in two steps: the header (false when the peer closed the link cleanly between
+    // frames), then its payload, read whole or read through and dropped without being kept.
+    bool ReadFrameHeader(TFrameHeader& header, uint32_t maxFrame);
+    void ReadPayload(const TFrameHeader& header, QByteArray& payload);
+    void SkipPayload(const TFrameHeader& header);
     // Between frames, whether the peer already ended the link: the server never speaks unasked,
     // so anything waiting to be read (its end of the connection, a TLS closing alert, a reset)
     // means it has gone. Does not block.

@@ -115,6 +115,10 @@ inline constexpr uint16_t kProtocolVersion = 1;
 inline constexpr int kFrameHeaderSize = 12;
 inline constexpr uint32_t kDefaultMaxFrame = 256u * 1024u * 1024u;
 inline constexpr uint32_t kMaxFrameBeforeLogin = 64u * 1024u;
+// Largest delta a client may send at once. The largest real one, a bank return of 100,000
+// settlements, takes about 11 MB on the wire; a larger delta is read through and refused with a
+// message, and the connection goes on.
+inline constexpr uint32_t kDefaultMaxDeltaFrame = 32u * 1024u * 1024u;
 
 struct TFrameHeader {
     uint16_t Version = 0;

@@ -1,6 +1,7 @@
 #include "server/pacote/PacoteServidor.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/dataset/DeltaSurvey.h"
+#include <map>
 
 static_assert(int(ftDataSet) == TipoCampo::DataSet && int(ftBCD) == TipoCampo::BCD &&
                   int(ftBlob) == TipoCampo::Blob,
@@ -39,10 +40,6 @@ TColunaPacote Coluna(const TFieldDef& d) {
     return c;
 }
 
-static_assert(sizeof(TValorDelta) == sizeof(TFieldValue),
-              "a delta's value takes the room of the reader's cell it replaces");
-
-// The reader's values are taken over, not copied: a delta of a long run holds hundreds of thousands.
 TValorDelta Valor(TFieldValue&& v) {
     TValorDelta r;
     r.Nulo = v.Null;
@@ -55,30 +52,61 @@ TValorDelta Valor(TFieldValue&& v) {
     return r;
 }
 
-TLinhaDelta Linha(TDeltaRow&& row) {
-    TLinhaDelta l;
-    l.Indice = row.Index;
-    l.Tipo = int(row.Kind);
-    l.Antigos.reserve(row.OldValues.size());
-    for (auto& v : row.OldValues)
-        l.Antigos.push_back(Valor(std::move(v)));
-    l.Novos.reserve(row.NewValues.size());
-    for (auto& v : row.NewValues)
-        l.Novos.push_back(Valor(std::move(v)));
-    l.Alterados = std::move(row.Changed);
-    // The moved-from cells go now, not when the whole delta has been copied.
-    std::vector<TFieldValue>().swap(row.OldValues);
-    std::vector<TFieldValue>().swap(row.NewValues);
-    l.Aninhadas.reserve(row.Nested.size());
-    for (auto& nested : row.Nested) {
-        std::vector<TLinhaDelta> rows;
-        rows.reserve(nested.size());
-        for (auto& r : nested)
-            rows.push_back(Linha(std::move(r)));
-        l.Aninhadas.push_back(std::move(rows));
+} // namespace
+
+// The delta's bytes and field list, shared by the depths of one read delta.
+struct TRaizDelta {
+    QByteArray Bytes;
+    std::vector<TFieldDef> Campos;
+};
+
+struct TNivelDelta {
+    std::shared_ptr<const TRaizDelta> Raiz;
+    const std::vector<TFieldDef>* Campos = nullptr;
+};
+
+namespace {
+
+// Builds the rows of a delta as the walk meets them, each keeping where its values lie.
+class TMontaLinhas final : public TDeltaVisitor {
+public:
+    TMontaLinhas(std::shared_ptr<const TRaizDelta> raiz, std::vector<TLinhaDelta>& linhas) {
+        auto nivel = std::make_shared<TNivelDelta>();
+        nivel->Raiz = std::move(raiz);
+        nivel->Campos = &nivel->Raiz->Campos;
+        pilha_.push_back({&linhas, std::move(nivel), {}});
     }
-    return l;
-}
+    void Row(int index, TUpdateKind kind, uint32_t oldPos, uint32_t newPos) override {
+        TDepth& d = pilha_.back();
+        d.Linhas->emplace_back(d.Nivel, index, int(kind), oldPos, newPos);
+    }
+    void BeginNested(int field) override {
+        TDepth& d = pilha_.back();
+        TLinhaDelta& mestre = d.Linhas->back();
+        mestre.Aninhadas.emplace_back();
+        // one depth description for all the nested rows of a field
+        std::shared_ptr<const TNivelDelta>& filho = d.Filhos[field];
+        if (!filho) {
+            auto n = std::make_shared<TNivelDelta>();
+            n->Raiz = d.Nivel->Raiz;
+            n->Campos = &(*d.Nivel->Campos)[size_t(field)].ChildDefs;
+            filho = std::move(n);
+        }
+        pilha_.push_back({&mestre.Aninhadas.back(), filho, {}});
+    }
+    void EndNested() override {
+        pilha_.back().Linhas->shrink_to_fit();
+        pilha_.pop_back();
+    }
+
+private:
+    struct TDepth {
+        std::vector<TLinhaDelta>* Linhas;
+        std::shared_ptr<const TNivelDelta> Nivel;
+        std::map<int, std::shared_ptr<const TNivelDelta>> Filhos;
+    };
+    std::vector<TDepth> pilha_;
+};
 
 class TEscritor : public IEscritorPacote {
 public:
@@ -121,18 +149,22 @@ LumetraCriaEscritorPacote(const std::vector<TColunaPacote>* colunas, bool soment
 __attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray* delta, TDeltaLido* lido,
                                                            QString* erro) {
     try {
-        // A row costs the server a cell per field (two for a change), whatever it costs on the
-        // wire, where a null takes a bit: the delta is measured before anything of it is built.
+        // The rows keep where their values lie in the delta's bytes; the delta is measured (and
+        // checked whole) before any row is built.
         const TDeltaMeasure m = MeasureDelta(*delta);
-        if (m.Cells + m.Rows > kCelulasDeltaLivres + delta->size() / 2)
-            throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(m.Rows));
-        TDeltaReader r(*delta);
-        for (const auto& f : r.Fields())
+        TMedidaDelta medida;
+        medida.Bytes = delta->size();
+        medida.Linhas = m.Rows;
+        if (medida.GrandeDemais()) throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(m.Rows));
+        auto raiz = std::make_shared<TRaizDelta>();
+        raiz->Bytes = *delta;
+        raiz->Campos = ReadPacketFields(raiz->Bytes);
+        lido->Linhas.reserve(size_t(std::min<int64_t>(m.Rows, 1 << 20)));
+        TMontaLinhas monta(raiz, lido->Linhas);
+        VisitDelta(raiz->Bytes, monta);
+        lido->Linhas.shrink_to_fit();
+        for (const auto& f : raiz->Campos)
             lido->Colunas.push_back(Coluna(f));
-        std::vector<TDeltaRow> linhas = r.TakeRows();
-        lido->Linhas.reserve(linhas.size());
-        for (auto& row : linhas)
-            lido->Linhas.push_back(Linha(std::move(row)));
         return true;
     } catch (const Exception& e) {
         *erro = e.Message();
@@ -146,13 +178,38 @@ __attribute__((visibility("default"))) bool LumetraMedeDelta(const QByteArray* d
                                                              QString* erro) {
     try {
         const TDeltaSurvey m = SurveyDelta(*delta);
+        medida->Bytes = delta->size();
         medida->Linhas = m.Rows;
-        medida->Celulas = m.Cells;
-        medida->BytesTexto = m.TextBytes;
-        medida->Textos = m.Texts;
         medida->Inclui = m.Inserts;
         medida->Altera = m.Modifies || m.Unmodified;
         medida->Exclui = m.Deletes;
+        return true;
+    } catch (const Exception& e) {
+        *erro = e.Message();
+    } catch (const std::exception& e) {
+        *erro = QString::fromUtf8(e.what());
+    }
+    return false;
+}
+
+__attribute__((visibility("default"))) int LumetraColunasNivelDelta(const TNivelDelta* nivel) {
+    return int(nivel->Campos->size());
+}
+
+__attribute__((visibility("default"))) bool LumetraAlteradoNivelDelta(const TNivelDelta* nivel, uint32_t pos,
+                                                                      int campo) {
+    try {
+        return DeltaFieldChanged(nivel->Raiz->Bytes, nivel->Campos->size(), pos, campo);
+    } catch (...) {
+        return false;
+    }
+}
+
+__attribute__((visibility("default"))) bool LumetraValorNivelDelta(const TNivelDelta* nivel, uint32_t pos, int campo,
+                                                                   bool novo, TValorDelta* valor, QString* erro) {
+    try {
+        *valor = Valor(novo ? ReadDeltaNewValue(nivel->Raiz->Bytes, *nivel->Campos, pos, campo)
+                            : ReadDeltaOldValue(nivel->Raiz->Bytes, *nivel->Campos, pos, campo));
         return true;
     } catch (const Exception& e) {
         *erro = e.Message();

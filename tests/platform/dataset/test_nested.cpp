@@ -115,6 +115,65 @@ TEST(Nested, DetailChangesTravelInMasterDelta) {
     EXPECT_EQ(DetailPks(f.detail), (QList<int>{41, 42}));
 }
 
+// A server keeps a delta in its own bytes and reads a value when it needs it: the rows it walks
+// and the values it reads are those the client wrote, at every depth.
+TEST(Nested, ValuesAreReadInPlaceFromTheDeltaBytes) {
+    Fixture f;
+    f.detail.Last();
+    f.detail.Edit();
+    f.detail.FieldByName(u"VALOR")->SetAsCurrency(Currency::FromRaw(85000));
+    f.detail.Post();
+    f.master.Next();
+    f.master.Delete();
+    f.master.Append();
+    f.master.FieldByName(u"PK")->SetAsInteger(4);
+    f.master.FieldByName(u"NOME")->SetAsString(u"Conceição"_s);
+    f.detail.Append();
+    f.detail.FieldByName(u"PK")->SetAsInteger(41);
+    f.detail.Post();
+    f.master.Post();
+    const QByteArray delta = f.master.Delta();
+    TDeltaPlaces places;
+    const std::vector<TFieldDef> defs = VisitDelta(delta, places);
+    ASSERT_EQ(places.Rows.size(), 3u);
+    // título 1 carries its item 12 changed from 7,00 to 8,50
+    const TDeltaRowPlace& carrier = places.Rows[0];
+    EXPECT_EQ(carrier.Kind, ukUnmodified);
+    EXPECT_EQ(ReadDeltaOldValue(delta, defs, carrier.Old, 0).Int, 1);
+    EXPECT_EQ(ReadDeltaOldValue(delta, defs, carrier.Old, 1).Text, u"Um"_s);
+    ASSERT_EQ(carrier.Nested.size(), 1u);
+    ASSERT_EQ(carrier.Nested[0].second.size(), 1u);
+    const TDeltaRowPlace& item = carrier.Nested[0].second[0];
+    const std::vector<TFieldDef>& itens = defs[2].ChildDefs;
+    EXPECT_EQ(item.Kind, ukModify);
+    EXPECT_EQ(ReadDeltaOldValue(delta, itens, item.Old, 0).Int, 12);
+    EXPECT_EQ(ReadDeltaOldValue(delta, itens, item.Old, 2).AsCurrency(), Currency(7));
+    EXPECT_FALSE(DeltaFieldChanged(delta, itens.size(), item.New, 1));
+    EXPECT_TRUE(DeltaFieldChanged(delta, itens.size(), item.New, 2));
+    EXPECT_EQ(ReadDeltaNewValue(delta, itens, item.New, 2).AsCurrency().Raw(), 85000);
+    EXPECT_TRUE(ReadDeltaNewValue(delta, itens, item.New, 1).Null);
+    // título 2 deleted, título 4 inserted with its item 41
+    EXPECT_EQ(places.Rows[1].Kind, ukDelete);
+    EXPECT_EQ(places.Rows[1].New, 0u);
+    EXPECT_EQ(ReadDeltaOldValue(delta, defs, places.Rows[1].Old, 1).Text, u"Dois"_s);
+    const TDeltaRowPlace& ins = places.Rows[2];
+    EXPECT_EQ(ins.Kind, ukInsert);
+    EXPECT_EQ(ins.Old, 0u);
+    EXPECT_EQ(ReadDeltaNewValue(delta, defs, ins.New, 1).Text, u"Conceição"_s);
+    ASSERT_EQ(ins.Nested[0].second.size(), 1u);
+    EXPECT_EQ(ReadDeltaNewValue(delta, itens, ins.Nested[0].second[0].New, 0).Int, 41);
+    EXPECT_TRUE(ReadDeltaNewValue(delta, itens, ins.Nested[0].second[0].New, 1).Null);
+    // numbered depth-first, as the whole-delta reader numbers them; every value as it reads it
+    EXPECT_EQ(item.Index, 1);
+    EXPECT_EQ(ins.Nested[0].second[0].Index, 4);
+    ExpectDeltaReadInPlace(delta);
+    // a field past the row, or a place no row has, is refused, never read past the bytes
+    EXPECT_THROW(ReadDeltaOldValue(delta, defs, carrier.Old, 3), EDataPacketError);
+    EXPECT_THROW(ReadDeltaOldValue(delta, defs, carrier.Old, -1), EDataPacketError);
+    EXPECT_THROW(ReadDeltaOldValue(delta, defs, uint32_t(delta.size()), 0), EDataPacketError);
+    EXPECT_THROW(ReadDeltaOldValue(delta, defs, uint32_t(delta.size() - 1), 1), EDataPacketError);
+}
+
 TEST(Nested, DeletingMasterDeletesItsDetails) {
     Fixture f;
     // An item inserted since the last apply simply goes; the two loaded items travel as deletes.

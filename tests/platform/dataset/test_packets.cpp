@@ -270,8 +270,12 @@ TEST(Packets, DeltaTruncatedAndCorruptedRaise) {
     EXPECT_TRUE(ok.Rows()[0].IsChanged(13));
     EXPECT_TRUE(ok.Rows()[0].NewValues[13].Null);
     EXPECT_FALSE(ok.Rows()[0].IsChanged(8));
-    for (qsizetype n = 0; n < delta.size(); n += (n > 300 && n < delta.size() - 300) ? 499 : 1)
+    ExpectDeltaReadInPlace(delta);
+    for (qsizetype n = 0; n < delta.size(); n += (n > 300 && n < delta.size() - 300) ? 499 : 1) {
         EXPECT_THROW(TDeltaReader(delta.left(n)), EDataPacketError) << n;
+        TDeltaPlaces places;
+        EXPECT_THROW(VisitDelta(delta.left(n), places), EDataPacketError) << n;
+    }
     QRandomGenerator rng(7);
     for (int i = 0; i < 2000; ++i) {
         QByteArray bad = delta;
@@ -280,6 +284,14 @@ TEST(Packets, DeltaTruncatedAndCorruptedRaise) {
             TDeltaReader r(bad);
         } catch (const EDataPacketError&) {
         }
+        // a delta the walk accepts is read in place as the whole-delta reader reads it
+        try {
+            TDeltaPlaces places;
+            VisitDelta(bad, places);
+        } catch (const EDataPacketError&) {
+            continue;
+        }
+        ExpectDeltaReadInPlace(bad);
     }
 }
 

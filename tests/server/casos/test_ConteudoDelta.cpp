@@ -71,6 +71,54 @@ QByteArray DeltaDeNulos(const QStringList& campos, quint32 linhas) {
     return d;
 }
 
+// Under AddressSanitizer freed blocks stay resident in its quarantine (256 MB unless told
+// otherwise) before they are reused: a peak of resident memory may hold that much more.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kQuarentena = 256ll << 20;
+#else
+constexpr qint64 kQuarentena = 0;
+#endif
+
+// A delta as a clerk's client writes it for the countries' register: `linhas` countries renamed,
+// each with the key and name it read (countries the database does not have) and its new name of
+// 60 letters.
+QByteArray DeltaDePaisesRenomeados(quint32 linhas) {
+    QByteArray d;
+    const auto u16 = [&](quint16 v) { d.append(reinterpret_cast<const char*>(&v), 2); };
+    const auto u32 = [&](quint32 v) { d.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto campo = [&](const QString& nome, int tipo, quint32 tamanho) {
+        u16(quint16(nome.size()));
+        d.append(reinterpret_cast<const char*>(nome.utf16()), nome.size() * 2);
+        d.append(char(tipo));
+        u32(tamanho);
+        d.append(3, '\0');    // precision, scale, attributes
+        d.append(char(3)); // written and compared by the provider
+        u16(0);            // origin
+    };
+    const auto texto = [&](const QByteArray& latin1) {
+        u32(quint32(latin1.size()) | 0x80000000u);
+        d.append(latin1);
+    };
+    d.append("LMDD", 4);
+    u16(1);
+    u16(0);
+    u16(2);
+    campo(u"PK"_s, ftInteger, 0);
+    campo(u"NOME"_s, ftString, 60);
+    u32(linhas);
+    d.reserve(d.size() + 140 * qsizetype(linhas));
+    for (quint32 i = 0; i < linhas; ++i) {
+        d.append(char(ukModify));
+        d.append('\0'); // read: neither null
+        u32(10000000 + i);
+        texto(QByteArray("PAIS ") + QByteArray::number(i).rightJustified(8, '0'));
+        d.append('\2'); // changed: the name
+        d.append('\0'); // not to null
+        texto(QByteArray("PAIS RENOMEADO ") + QByteArray::number(i).rightJustified(45, '0'));
+    }
+    return d;
+}
+
 QString RecusaDoApply(TRemoteDataProvider& prov, const QByteArray& delta) {
     try {
         const TApplyResult r = prov.ApplyUpdates(delta, 0);
@@ -115,7 +163,7 @@ TEST_F(ConteudoDelta, FieldsTheQueryLacksAreRefusedBeforeTheRows) {
     EXPECT_EQ(
         RecusaDoApply(*s->prov, forjado),
         u"O pacote de alterações traz campos que o provedor dspCadImagens não tem; nada foi gravado."_s);
-    EXPECT_LT(MemoriaResidente() - antes, 50ll * 1024 * 1024);
+    EXPECT_LT(MemoriaResidente() - antes, 50ll * 1024 * 1024 + kQuarentena);
 
     auto outro = C().EntraChefe(u"DMLib"_s, u"dspCadImagens"_s);
     TClientDataSet ds;
@@ -131,7 +179,7 @@ TEST_F(ConteudoDelta, RowsThatWouldCostFarMoreThanThePacketAreRefused) {
     auto s = C().EntraMaria(u"DMLib"_s, u"dspCadImagens"_s);
     const qint64 antes = MemoriaResidente();
     EXPECT_EQ(RecusaDoApply(*s->prov, forjado), QString::fromUtf16(kDeltaGrandeDemais).arg(3000000));
-    EXPECT_LT(MemoriaResidente() - antes, 50ll * 1024 * 1024);
+    EXPECT_LT(MemoriaResidente() - antes, 50ll * 1024 * 1024 + kQuarentena);
     EXPECT_EQ(C().Conta(u"select count(*) from IMAGENS"_s), 1);
 }
 
@@ -160,31 +208,64 @@ TEST_F(ConteudoDelta, ControlCharactersInTextAreRefused) {
 }
 
 // A hundred megabytes of new rows for the countries' register (4.3 GB once read, as the server
-// read them before): from a user with no form it is refused for his rights before any row is
-// built, from a clerk who may add countries for its size; neither makes the process grow by more
-// than the packet's own trips over the wire (the client's copy and the server's frame).
+// read them before), from a user with no form and from a clerk who may add countries: larger than
+// any real delta, it is read through without being kept and refused with a message, before the
+// provider sees it; the connection goes on. The process grows by the client's own copy of its
+// frame, no more.
 TEST_F(ConteudoDelta, AHundredMegabyteDeltaIsRefusedBeforeItIsRead) {
     const QByteArray forjado = DeltaDeNulos({u"PK"_s, u"NOME"_s}, 100u * 1000 * 1000 / 3);
     ASSERT_GT(forjado.size(), 99ll * 1000 * 1000);
+    const QString recusa = u"Pacote de alterações de 95,4 MB recusado: o servidor recebe até 32,0 MB de "
+                           u"alterações de uma vez. Grave as alterações em partes menores."_s;
+    for (const auto& [usuario, senha] : {std::pair{"NINGUEM", "Ninguem1"}, std::pair{"MARIA", "Certa1"}}) {
+        auto s = C().Entra(QString::fromLatin1(usuario), QString::fromLatin1(senha), u"DMCadPaises"_s,
+                           u"dspPaises"_s);
+        ZeraPico();
+        const qint64 antes = PicoMemoria();
+        EXPECT_EQ(RecusaDoApply(*s->prov, forjado), recusa) << usuario;
+        const qint64 crescimento = PicoMemoria() - antes;
+        std::cerr << usuario << ": pico +" << crescimento / (1024 * 1024) << " MB\n";
+        EXPECT_LT(crescimento, forjado.size() + 50ll * 1024 * 1024 + kQuarentena) << usuario;
+        // the same connection goes on: a small delta reaches the provider, which judges it
+        EXPECT_EQ(RecusaDoApply(*s->prov, DeltaDePaisesRenomeados(1)),
+                  usuario == std::string_view("NINGUEM")
+                      ? QString::fromUtf16(kUsuarioSemDireito)
+                      : u"O registro foi alterado por outro usuário. Consulte-o novamente."_s)
+            << usuario;
+    }
+    EXPECT_EQ(C().Conta(u"select count(*) from PAISES where NOME is null"_s), 0);
+}
+
+// Thirty megabytes of renamed countries, within what the server receives at once: from a user with
+// no form they are refused for his rights before any row is read; from a clerk they are read
+// whole (her first country is not in the database, so nothing is written). Neither takes more
+// than four times the delta, the client's copy and the server's frame included.
+TEST_F(ConteudoDelta, ALargeDeltaTakesAFewTimesItsSizeOnceRead) {
+    const QByteArray delta = DeltaDePaisesRenomeados(340000);
+    ASSERT_GT(delta.size(), 30ll * 1000 * 1000);
+    ASSERT_LT(delta.size(), 32ll * 1024 * 1024);
     struct Caso {
         const char* usuario;
         const char* senha;
         QString recusa;
+        qint64 limite;
     } const casos[] = {
-        {"NINGUEM", "Ninguem1", QString::fromUtf16(kUsuarioSemDireito)},
-        {"MARIA", "Certa1", QString::fromUtf16(kDeltaGrandeDemais).arg(100u * 1000 * 1000 / 3)},
+        {"NINGUEM", "Ninguem1", QString::fromUtf16(kUsuarioSemDireito), 2 * delta.size() + 20ll * 1024 * 1024},
+        {"MARIA", "Certa1", u"O registro foi alterado por outro usuário. Consulte-o novamente."_s,
+         4 * delta.size()},
     };
     for (const Caso& c : casos) {
         auto s = C().Entra(QString::fromLatin1(c.usuario), QString::fromLatin1(c.senha), u"DMCadPaises"_s,
                            u"dspPaises"_s);
         ZeraPico();
         const qint64 antes = PicoMemoria();
-        EXPECT_EQ(RecusaDoApply(*s->prov, forjado), c.recusa) << c.usuario;
+        EXPECT_EQ(RecusaDoApply(*s->prov, delta), c.recusa) << c.usuario;
         const qint64 crescimento = PicoMemoria() - antes;
-        std::cerr << c.usuario << ": pico +" << crescimento / (1024 * 1024) << " MB\n";
-        EXPECT_LT(crescimento, 4 * forjado.size()) << c.usuario;
+        std::cerr << c.usuario << ": pico +" << crescimento / (1024 * 1024) << " MB de um pacote de "
+                  << delta.size() / (1024 * 1024) << " MB\n";
+        EXPECT_LT(crescimento, c.limite + kQuarentena) << c.usuario;
     }
-    EXPECT_EQ(C().Conta(u"select count(*) from PAISES where NOME is null"_s), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from PAISES where NOME starting with 'PAIS RENOMEADO'"_s), 0);
 }
 
 } // namespace

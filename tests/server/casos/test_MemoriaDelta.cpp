@@ -17,7 +17,7 @@ constexpr qint64 MB = 1ll << 20;
 // A delta of `linhas` rows that would take `bytes` once read.
 TMedidaDelta Medida(qint64 bytes, qint64 linhas = 10) {
     TMedidaDelta m;
-    m.BytesTexto = bytes - linhas * qint64(sizeof(TLinhaDelta) + 32);
+    m.Bytes = bytes - linhas * kBytesLinhaDelta;
     m.Linhas = linhas;
     return m;
 }

@@ -363,6 +363,58 @@ TEST(Host, FramesOverTheLimitAfterTheLoginEndTheConnection) {
     EXPECT_TRUE(WaitFor([&] { return f.LogLines().join(u'\n').contains(u"quadro maior que o limite"_s); }));
 }
 
+// A delta larger than the host takes at once is read through without being kept and refused
+// with a message; the connection goes on. Other requests keep the larger limit of any frame.
+TEST(Host, DeltasOverTheirLimitAreRefusedAndTheConnectionGoesOn) {
+    constexpr uint32_t limite = 64 * 1024;
+    THostFixture f(true, 1024 * 1024, [](THostOptions& o) { o.MaxDeltaFrame = limite; });
+    auto s = LoggedInStream(f.Host().Port());
+    const auto resposta = [&](TMsg tipo, uint32_t tamanho) {
+        s->WriteFrame(uint8_t(tipo), QByteArray(qsizetype(tamanho), '\x01'));
+        uint8_t t = 0;
+        QByteArray payload;
+        if (!s->ReadFrame(t, payload, 1 << 20)) return u"(fechada)"_s;
+        if (t != uint8_t(TMsg::ReplyError)) return u"(aceito)"_s;
+        TWireReader r(payload);
+        return ReadError(r).Message();
+    };
+    const auto recusa = [](const char* mb) {
+        return u"Pacote de alterações de %1 MB recusado: o servidor recebe até 0,1 MB de alterações de uma vez. "
+               u"Grave as alterações em partes menores."_s.arg(QLatin1String(mb));
+    };
+    struct Caso {
+        const char* nome;
+        TMsg tipo;
+        uint32_t tamanho;
+        QString recusa; // empty: the request reaches its module
+    } const casos[] = {
+        {"a delta one byte over", TMsg::ApplyUpdates, limite + 1, recusa("0,1")},
+        {"a delta of the limit, to its module", TMsg::ApplyUpdates, limite, {}},
+        {"a delta ten times over", TMsg::ApplyUpdates, 10 * limite, recusa("0,6")},
+        {"another request larger than a delta may be", TMsg::DataRequest, 10 * limite, {}},
+    };
+    for (const Caso& c : casos) {
+        const QString r = resposta(c.tipo, c.tamanho);
+        if (!c.recusa.isEmpty())
+            EXPECT_EQ(r, c.recusa) << c.nome;
+        else
+            EXPECT_FALSE(r.startsWith(u"Pacote de alterações"_s)) << c.nome << ": " << r.toStdString();
+        EXPECT_NE(r, u"(fechada)"_s) << c.nome;
+    }
+    // and the connection still answers its requests
+    TWireWriter w;
+    w.U32(0);
+    w.Str(u"dspNada"_s);
+    w.Value(u"x"_s);
+    s->WriteFrame(uint8_t(TMsg::DataRequest), w.Data());
+    uint8_t tipo = 0;
+    QByteArray payload;
+    ASSERT_TRUE(s->ReadFrame(tipo, payload, 1 << 20));
+    TWireReader r(payload);
+    EXPECT_FALSE(ReadError(r).Message().startsWith(u"Pacote de alterações"_s));
+    EXPECT_TRUE(WaitFor([&] { return f.LogLines().join(u'\n').contains(u"ApplyUpdates: Pacote de alterações"_s); }));
+}
+
 TEST(Host, OpenChildrenPerConnectionAreLimited) {
     THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) { o.MaxChildren = 3; });
     auto c = f.NewConnection();

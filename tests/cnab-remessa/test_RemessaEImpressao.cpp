@@ -288,7 +288,8 @@ TEST_F(RemessaEImpressao, BRBGeradoImpressoEEnviadoComOMesmoNumero) {
 TEST_F(RemessaEImpressao, DigitosDoBRBRecalculadosPelaAtualizacao) {
     Conta(kBRB);
     Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = '2' where PK = 90"_s);
-    Executa(u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (91, 90, 2, 'S')"_s);
+    Executa(
+        u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (91, 90, 2, 'S')"_s);
     Executa(u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
             "  DIGITOVERIFICADOR, NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO) values\n"
             "  (5001, 90, 1, 100, '123', '4', 'D1', 50, '2026-03-02', '2026-04-01')"_s);

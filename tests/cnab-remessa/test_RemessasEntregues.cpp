@@ -306,7 +306,8 @@ protected:
         QStringList linhas = QString::fromLatin1(bytes).split(u"\r\n"_s);
         linhas.removeLast();
         for (int i = 0; i < linhas.size(); ++i)
-            EXPECT_EQ(linhas[i].size(), i == 0 ? 39 : 400) << "line " << i + 1 << ": " << linhas[i].toStdString();
+            EXPECT_EQ(linhas[i].size(), i == 0 ? 39 : 400)
+                << "line " << i + 1 << ": " << linhas[i].toStdString();
         return linhas;
     }
 };

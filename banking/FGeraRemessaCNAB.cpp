@@ -553,6 +553,12 @@ void TGeraRemessaCNAB::Executa(const QString& Caminho) {
 
     g.DefineDados(cdsBoletos_.get());
     g.Inicia();
+    // the marked boletos, for a header that counts the file's records before they are written
+    int marcados = 0;
+    cdsBoletos_->PercorreRegistros(true, [&](bool&) {
+        if (Marcada(*cdsBoletos_)) ++marcados;
+    });
+    g.Contexto().QtdTitulos = marcados;
     cdsBoletos_->First();
     g.EscreveCabecalhos();
     cdsBoletos_->PercorreRegistros(true, [&](bool&) {

@@ -25,7 +25,9 @@ const QString kVariaveisCobranca =
     "CODIGOINSTRUCAO4*CONTACORRENTE*CODIGOAGENCIA*NOMEAGENCIA*DIGITOCONTA*DIGITOAGENCIA*"
     "QTDEDIASPARAPROTESTO*FORMAEMISSAOBOLETO*PROTESTODIASUTEIS*MENSAGEMBOLETOCARTEIRA*MENSAGEMBOLETO*"
     "NOMEBENEFICIARIO*CNPJBENEFICIARIO*ENDERECOBENEFICIARIO*NUMEROBENEFICIARIO*COMPLEMENTOBENEFICIARIO*"
-    "BAIRROBENEFICIARIO*CIDADEBENEFICIARIO*CEPBENEFICIARIO*UFBENEFICIARIO*VALORTOTALBOLETOS*MODALIDADECARTEIRA"_s;
+    "BAIRROBENEFICIARIO*CIDADEBENEFICIARIO*CEPBENEFICIARIO*UFBENEFICIARIO*VALORTOTALBOLETOS*"
+    "MODALIDADECARTEIRA*"
+    "QTDTOTALBOLETOS"_s;
 
 // The payments writer's own names; a CAMPO naming one of them exactly is evaluated like a formula.
 const QStringList kVariaveisPagamentos = {
@@ -186,6 +188,20 @@ qsizetype TamanhoNoArquivo(QStringView l) {
 }
 } // namespace
 
+// A bank may open its file with a short header of its own (BRB's of 39 positions before records of
+// 400): a file header whose every field declares its size, adding up to less than half the record,
+// is written at that size. Answers that size, else -1. A header one field short of the record is
+// no such header: it is refused like any other line.
+int CabecalhoCurto(const TAreaRemessaCNAB& Area, int Registro) {
+    if (Area.Tipo != 1 || Area.Campos.empty()) return -1;
+    int soma = 0;
+    for (const TCampoRemessaCNAB& c : Area.Campos) {
+        if (c.Tamanho <= 0) return -1;
+        soma += c.Tamanho;
+    }
+    return 2 * soma < Registro ? soma : -1;
+}
+
 int TamanhoRegistroCNAB(const TLayoutRemessaCNAB& Layout) {
     int maior = 0; // the largest sum of an area whose every field declares its size
     for (const TAreaRemessaCNAB& a : Layout.Areas) {
@@ -215,6 +231,7 @@ void TGeradorRemessaCNAB::VerificaTamanhoLinhas() const {
             const qsizetype tamanho = TamanhoNoArquivo(linhas_[i]);
             if (tamanho == registro) continue;
             const TAreaRemessaCNAB* a = size_t(i) < areasLinhas_.size() ? areasLinhas_[size_t(i)] : nullptr;
+            if (a && tamanho == CabecalhoCurto(*a, registro)) continue;
             throw Exception(u"A linha %1 do arquivo (área %2, linha %3 do layout) tem %4 caracteres, e o "
                             "layout é de registros de %5 posições. Corrija o layout de remessa; o arquivo "
                             "não foi gerado."_s.arg(i + 1)
@@ -320,6 +337,8 @@ QString TGeradorRemessaCNAB::ValorCobranca(const QString& n) const {
     if (n == u"CODIGOLOTEREMESSA"_s) return contexto_.CodigoLoteRemessa;
     if (n == u"NUMEROREGISTRONOLOTE"_s) return QString::number(registrosLote_);
     if (n == u"VALORTOTALBOLETOS"_s) return total_.ToString(u'.');
+    // the boletos of the run, known before the first line: a header that counts its records (BRB's)
+    if (n == u"QTDTOTALBOLETOS"_s) return QString::number(contexto_.QtdTitulos);
     if (n == u"NUMERODACARTEIRA"_s) return InteiroAlinhado(coluna(u"CODIGOCARTEIRA"_s), 3);
     // the bank's modalidade of the wallet, the very value its boletos carry in the bar code
     if (n == u"MODALIDADECARTEIRA"_s) {

@@ -67,7 +67,8 @@ struct TContextoRemessaCNAB {
     // IDENTIFICACAOEMPRESA, CODIGOBANCO, CODIGOAGENCIA, DIGITOAGENCIA, NOMEAGENCIA, the
     // ...BENEFICIARIO columns).
     QHash<QString, QString> Conta;
-    // Payments: the selected count and the total to pay.
+    // Payments: the selected count and the total to pay. Collection: the marked boletos
+    // (QTDTOTALBOLETOS).
     int QtdTitulos = 0;
     Currency TotalPago;
 };
@@ -107,7 +108,8 @@ public:
     // Every record of a CNAB file has the same length: a line of another length (a formula that
     // writes too few or too many characters) stops the run here, before anything is written, with
     // a message naming the line, its area and its length. The length is the bank's record (240
-    // or 400, see TamanhoRegistroCNAB) when the layout declares one, else the first line's.
+    // or 400, see TamanhoRegistroCNAB) when the layout declares one, else the first line's; a
+    // file header may be a bank's short record (see CabecalhoCurto) when its fields declare it.
     void VerificaTamanhoLinhas() const;
     int ContadorRegistros() const { return registros_; }
     int ContadorLote() const { return registrosLote_; }
@@ -139,6 +141,9 @@ private:
 // field has a size add up to neither, the smallest of the two that holds the largest of them;
 // else 0 (undeclared, or beyond 400).
 int TamanhoRegistroCNAB(const TLayoutRemessaCNAB& Layout);
+// The size of a file header (kind 1) whose fields all declare their sizes and add up to less than
+// half of Registro (a bank's short header record, BRB's of 39 positions), else -1.
+int CabecalhoCurto(const TAreaRemessaCNAB& Area, int Registro);
 
 // The collection list's row errors, joined by line breaks by the form; the column DATAULTIMOHISTORICO is
 // the boleto's latest history date.

@@ -28,6 +28,12 @@ QString TCvBancoBRB::ChaveAsbace(const TCvTitulo& t) const {
     return base + DuploDigitoBanrisul(base);
 }
 
+QString TCvBancoBRB::CalcDigitoNossoNumero(const TCvTitulo& t) {
+    // The bank's digits of the number cover the whole key (agency and account included): the
+    // stored digit must be the one printed and remitted, not a digit of the number alone.
+    return ChaveAsbace(t).right(2);
+}
+
 QString TCvBancoBRB::ComporCodigoBarras(const TCvTitulo& t) {
     return MontaCodigoBarras(t, ChaveAsbace(t));
 }

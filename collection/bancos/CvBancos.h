@@ -142,6 +142,8 @@ public:
 class TCvBancoBRB : public TCvBancoClass {
 public:
     explicit TCvBancoBRB(TCvBanco* owner);
+    // The key's two digits (d1 d2): what the boleto prints after the number and the remittance sends.
+    QString CalcDigitoNossoNumero(const TCvTitulo& t) override;
     QString ComporCodigoBarras(const TCvTitulo& t) override;
     QString TextoNossoNumero(const TCvTitulo& t) override;
     QString TextoAgenciaCodigo(const TCvTitulo& t) const override;

@@ -4,6 +4,7 @@
 // the account changes, the logo from the bank's row, and a boleto that cannot be composed left
 // out of the run (checked before anything goes out) and named in its closing summary.
 #include "ComandosPdf.h"
+#include "DecodificaBarras.h"
 #include "FixtureBoletos.h"
 #include "banking/FSelEmissaoBoletos.h"
 #include "collection/CvBoletoFCGrafico.h"
@@ -12,6 +13,7 @@
 #include "platform/core/Exceptions.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/ModeloPagina.h"
+#include "reports/PintorPagina.h"
 #include "tests/platform/mail/MimeReader.h"
 #include "tests/platform/mail/SmtpSink.h"
 
@@ -39,6 +41,22 @@ bool TemItem(const TPaginaModelo& p, const QString& nome) {
     for (const TItemPagina& i : p.Itens)
         if (i.Nome == nome) return true;
     return false;
+}
+
+// The bar code item alone on a strip, drawn at 600 dpi, read through its middle row.
+QString LeCodigo(const TPaginaModelo& pagina) {
+    for (const TItemPagina& barras : pagina.Itens) {
+        if (barras.Nome != u"imgCodigoBarra"_s) continue;
+        TPaginaModelo p;
+        p.Largura = barras.Caixa.width() + 2 * ZonaSilenciosaBoleto;
+        p.Altura = barras.Caixa.height() + 4;
+        TItemPagina i = barras;
+        i.Caixa.moveTo(ZonaSilenciosaBoleto, 2);
+        p.Itens.push_back(i);
+        const QImage img = ImagemPagina(p, 600);
+        return decodifica::I2de5(img, img.height() / 2);
+    }
+    return u"<ausente>"_s;
 }
 
 struct Impressao {
@@ -134,6 +152,42 @@ TEST_F(EmissaoGrafica, UmDialogoETodosNaImpressoraEscolhida) {
               u"34191.09008 22335.021238 45678.900007 1 71950000060000"_s);
     EXPECT_EQ(TextoItem(impressos_[1].pagina, u"txtValorDocumento2"_s), u"1.234,56"_s);
     EXPECT_EQ(TextoItem(impressos_[0].pagina, u"txtBeneficiario1"_s), u"MATRIZ LTDA - CNPJ: 11.222.333/0001-81"_s);
+}
+
+// BRB and Bic boletos stored in the database print with the modalidade the clerk set on their
+// wallets: BRB's real boleto (agency 008, account 2000052-8, modalidade 2, number 1, 10,00 due on
+// 30/04/2015) prints the bank's own typeable line and bar code and its number with the key's
+// digits; Bic's (through Bradesco: agency 1234, account 1234567, wallet 09 of modalidade X12,
+// company code 345, number 678901, 1.234,56 due on 10/03/2025) its line and bar code composed by
+// hand from the bank's rule.
+TEST_F(EmissaoGrafica, BRBEBicComAModalidadeDaCarteira) {
+    ContaBanco(920, 70, u"8"_s, u"2000052"_s, u"8"_s, 1, QString());
+    ContaBanco(930, 320, u"1234"_s, u"1234567"_s, QString(), 9, u"345"_s);
+    Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = '2' where PK = 920"_s);
+    Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = 'X12' where PK = 930"_s);
+    BoletoDe(921, 920, u"1"_s, QDate(2015, 4, 30), u"10"_s);
+    BoletoDe(931, 930, u"678901"_s, QDate(2025, 3, 10), u"1234.56"_s);
+    struct Caso {
+        int carteira;
+        const char16_t *linha, *codigo, *nossoNumero;
+    } const casos[] = {
+        {920, u"07090.00087 20000.528206 00001.070135 9 64140000001000",
+         u"07099641400000010000000820000528200000107013", u"200000107013"},
+        {930, u"23791.23405 91234.567898 01123.456707 5 10160000123456",
+         u"23795101600001234561234091234567890112345670", u"09/12345678901-"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.carteira);
+        impressos_.clear();
+        Imprime(c.carteira);
+        EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+        ASSERT_EQ(impressos_.size(), 1u);
+        const TPaginaModelo& p = impressos_[0].pagina;
+        EXPECT_EQ(TextoItem(p, u"txtLinhaDigitavel"_s), QString::fromUtf16(c.linha));
+        EXPECT_EQ(LeCodigo(p), QString::fromUtf16(c.codigo));
+        EXPECT_TRUE(TextoItem(p, u"txtNossoNumero1"_s).startsWith(QString::fromUtf16(c.nossoNumero)))
+            << TextoItem(p, u"txtNossoNumero1"_s).toStdString();
+    }
 }
 
 // Three boletos of one account printed to a file: the name is asked once and the one PDF holds

@@ -276,6 +276,83 @@ TEST_F(Remessa, EveryLineOneShortOfTheDeclaredRecordIsRefused) {
     }
 }
 
+// A bank's short header (BRB's, 39 positions that count the file's records before the details)
+// declared field by field: the header is written at its declared size and the records of 400 pass;
+// the same header written one short of what it declares, one declared as half the record or more
+// (a slip, not a short record), or a short trailer are refused. QTDTOTALBOLETOS is the count the
+// run was given before the first line.
+TEST_F(Remessa, AShortHeaderDeclaredFieldByFieldPasses) {
+    TClientDataSet ds;
+    Boletos(ds, {{1, u"100.00", u"11", 0, u"ANA"}, {2, u"250.50", u"12", 0, u"BIA"}});
+    const auto campo = [](const QString& texto, int tamanho) {
+        return TCampoRemessaCNAB{0, tamanho, {}, texto, {}};
+    };
+    const auto calc = [](const QString& formula, int tamanho) {
+        return TCampoRemessaCNAB{0, tamanho, {}, {}, formula};
+    };
+    const auto layout = [&](int escritoCabecalho, int declaradoCabecalho, int rodape) {
+        TLayoutRemessaCNAB l;
+        l.Areas = {Area(1, 1,
+                        {campo(u"DCB001075"_s, 9),
+                         campo(QString(escritoCabecalho - 15, u'H'), declaradoCabecalho - 15),
+                         calc(u"StrZero(QTDTOTALBOLETOS + 1, 6, 0)"_s, 6)}),
+                   Area(3, 2,
+                        {campo(u"01"_s, 2), campo(QString(392, u'D'), 392),
+                         calc(u"StrZero(NUMEROSEQUENCIAL, 6, 0)"_s, 6)}),
+                   Area(5, 3,
+                        {campo(u"9"_s, 1), campo(QString(rodape - 7, u' '), rodape - 7),
+                         calc(u"StrZero(NUMEROSEQUENCIAL, 6, 0)"_s, 6)})};
+        return l;
+    };
+    const auto contexto = [this] {
+        TContextoRemessaCNAB c = Contexto();
+        c.QtdTitulos = 2;
+        return c;
+    };
+    {
+        TGeradorRemessaCNAB g(layout(39, 39, 400), Avaliador(), contexto());
+        const QStringList linhas = Escreve(g, ds);
+        ASSERT_EQ(linhas.size(), 4);
+        EXPECT_EQ(linhas[0], u"DCB001075"_s + QString(24, u'H') + u"000003"_s);
+        EXPECT_EQ(linhas[1].size(), 400);
+        EXPECT_EQ(linhas[3].size(), 400);
+        EXPECT_EQ(CabecalhoCurto(g.Layout().Areas[0], 400), 39);
+        EXPECT_NO_THROW(g.VerificaTamanhoLinhas());
+    }
+    struct Caso {
+        int escrito, declarado, rodape;
+        const char* mensagem;
+    } const casos[] = {
+        {38, 39, 400,
+         "A linha 1 do arquivo (área Header de Arquivo, linha 1 do layout) tem 38 caracteres, e o layout é "
+         "de registros de 400 posições. Corrija o layout de remessa; o arquivo não foi gerado."},
+        {200, 200, 400,
+         "A linha 1 do arquivo (área Header de Arquivo, linha 1 do layout) tem 200 caracteres, e o layout é "
+         "de registros de 400 posições. Corrija o layout de remessa; o arquivo não foi gerado."},
+        {39, 39, 39,
+         "A linha 4 do arquivo (área Trailer de Arquivo, linha 3 do layout) tem 39 caracteres, e o layout é "
+         "de registros de 400 posições. Corrija o layout de remessa; o arquivo não foi gerado."},
+    };
+    for (const Caso& c : casos) {
+        TGeradorRemessaCNAB g(layout(c.escrito, c.declarado, c.rodape), Avaliador(), contexto());
+        Escreve(g, ds);
+        try {
+            g.VerificaTamanhoLinhas();
+            ADD_FAILURE() << c.escrito << " " << c.declarado;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem));
+        }
+    }
+    // a header with a field of no declared size is no declared short record
+    TAreaRemessaCNAB semTamanho = layout(39, 39, 400).Areas[0];
+    semTamanho.Campos[1].Tamanho = 0;
+    EXPECT_EQ(CabecalhoCurto(semTamanho, 400), -1);
+    // only a file header may be short
+    TAreaRemessaCNAB detalhe = layout(39, 39, 400).Areas[0];
+    detalhe.Tipo = 3;
+    EXPECT_EQ(CabecalhoCurto(detalhe, 400), -1);
+}
+
 // A detail whose filter is false writes nothing for that boleto; filters are compared upper-cased.
 TEST_F(Remessa, AFalseFilterWritesNoLine) {
     TClientDataSet ds;

@@ -144,8 +144,9 @@ protected:
         QStringList linhas = QString::fromLatin1(LeArquivo(caminho)).split(u"\r\n"_s);
         QFile::remove(caminho);
         if (!linhas.isEmpty() && linhas.last().isEmpty()) linhas.removeLast();
-        for (const QString& linha : linhas)
-            EXPECT_EQ(linha.size(), l.tamanho) << linha.toStdString();
+        // BRB opens its file with a header of its own of 39 positions
+        for (int i = 0; i < linhas.size(); ++i)
+            EXPECT_EQ(linhas[i].size(), i == 0 && l.banco == 70 ? 39 : l.tamanho) << linhas[i].toStdString();
         return linhas;
     }
     // The detail line of the n-th boleto (0-based): CNAB 400 one line each after the header, CNAB
@@ -249,6 +250,56 @@ TEST_F(RemessaEImpressao, SicoobModalidadeDaCarteiraNoCodigoENaRemessa) {
     EXPECT_EQ(Posicoes(codigo, 34, 41), u"0000015"_s + Posicoes(p, 47, 47));
     EXPECT_EQ(Posicoes(p, 38, 46), u"000000015"_s);
     EXPECT_EQ(Posicoes(p, 50, 51), Posicoes(codigo, 25, 26));
+}
+
+// BRB: the account of its sample remittance (agency 083, account 000049-0), wallet 1 of modalidade 2.
+const LayoutEntregue kBRB = {"BRB400", 70400, 70, 400, "083", "", "000049", "0", "", 1, 0, "", 0, 0};
+
+// A BRB boleto generated, printed and sent carries one number in all three: the stored digits are
+// the key's (25 for number 123, computed by hand over the whole key), the boleto prints
+// 200012307025 and its bar code carries the key 0008300000490 200012307025, and the remittance
+// sends the same twelve digits.
+TEST_F(RemessaEImpressao, BRBGeradoImpressoEEnviadoComOMesmoNumero) {
+    Conta(kBRB);
+    Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = '2' where PK = 90"_s);
+    Boleto(5001, 123, "199.90", "0", "0", QDate(2026, 12, 1), QDate(2026, 12, 30));
+    EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = 5001"_s).toString(), u"25"_s);
+    Imprime();
+    ASSERT_EQ(paginas_.size(), 1u) << Textos.join(u" | "_s).toStdString();
+    const QStringList numeros = TextosItens(paginas_[0], u"txtNossoNumero"_s);
+    ASSERT_FALSE(numeros.isEmpty());
+    for (const QString& n : numeros)
+        EXPECT_EQ(n, u"200012307025"_s);
+    const QStringList linha = TextosItens(paginas_[0], u"txtLinhaDigitavel"_s);
+    ASSERT_EQ(linha.size(), 1);
+    QString digitos;
+    for (QChar c : linha[0])
+        if (c.isDigit()) digitos += c;
+    EXPECT_EQ(Posicoes(CodigoBarrasDeLinhaDigitavel(digitos), 20, 44), u"0008300000490200012307025"_s);
+    const QStringList linhas = Remessa(kBRB, QDate(2026, 12, 1));
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(Posicoes(linhas[1], 210, 221), u"200012307025"_s);
+    EXPECT_EQ(Posicoes(linhas[1], 136, 136), u"2"_s);
+}
+
+// The upgrade step gives an older BRB boleto, stored with a digit of its number alone, the key's
+// two digits the boleto prints; a second run changes nothing; a BRB wallet without its modalidade
+// (no boleto can be composed for it) keeps what it has.
+TEST_F(RemessaEImpressao, DigitosDoBRBRecalculadosPelaAtualizacao) {
+    Conta(kBRB);
+    Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = '2' where PK = 90"_s);
+    Executa(
+        u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (91, 90, 2, 'S')"_s);
+    Executa(u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
+            "  DIGITOVERIFICADOR, NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO) values\n"
+            "  (5001, 90, 1, 100, '123', '4', 'D1', 50, '2026-03-02', '2026-04-01')"_s);
+    Executa(u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
+            "  DIGITOVERIFICADOR, NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO) values\n"
+            "  (5002, 91, 1, 100, '123', '4', 'D2', 50, '2026-03-02', '2026-04-01')"_s);
+    EXPECT_EQ(RecalculaDigitosBoletos(cenario_->Servidor().Anexo()), 1);
+    EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = 5001"_s).toString(), u"25"_s);
+    EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = 5002"_s).toString(), u"4"_s);
+    EXPECT_EQ(RecalculaDigitosBoletos(cenario_->Servidor().Anexo()), 0);
 }
 
 // The upgrade step: boletos whose stored digit was composed without their dates get the printed

@@ -280,6 +280,99 @@ TEST_P(RemessasEntregues, TresBoletos) {
     }
 }
 
+// BRB writes its own file: a header of 39 positions that counts the file's records ("DCB", version,
+// file kind, agency and account with its digit, date and time of the run), details of 400 and the
+// trailer of its sample. Its sample remittance rebuilt from a boleto seeded with its data (agency
+// 083, account 000049-0, wallet of modalidade 2, number 123, document 6969, 199,90 due and issued
+// on 14/07/2015): every position equal but the nosso número's last two digits. The sample's "38" is
+// the double digit of the ten digits 2000123070 alone; the boleto prints and the layout sends the
+// digits of the whole key, agency and account included, as BRB's real boletos carry them (25 for
+// this key, computed by hand).
+const Banco kBRB = {"BRB400", 70400, 70, 400, "083", "", "000049", "0", "", 1, "123", "25", "6969", "199.90",
+                    k2015, "12345678910", "", "12345678901", 25, false, false, 0, "",
+                    "remessa-banco-brasilia-cnab400.rem",
+                    {{2, 220, 221, "the sample's digits cover the number alone, not BRB's whole key"}}, 210, 12};
+
+class RemessaBRB : public RemessasEntregues {
+protected:
+    void SetUp() override {
+        RemessasEntregues::SetUp();
+        Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = '2' where PK = 90"_s);
+    }
+    // The file's lines: CR LF after each, the header of 39 positions, every other line of 400.
+    QStringList LinhasBRB(const QByteArray& bytes) {
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+        QStringList linhas = QString::fromLatin1(bytes).split(u"\r\n"_s);
+        linhas.removeLast();
+        for (int i = 0; i < linhas.size(); ++i)
+            EXPECT_EQ(linhas[i].size(), i == 0 ? 39 : 400)
+                << "line " << i + 1 << ": " << linhas[i].toStdString();
+        return linhas;
+    }
+};
+
+TEST_P(RemessaBRB, AmostraDoBanco) {
+    const Banco& b = GetParam();
+    BoletoDe(5001, b.nossoNumero, b.digito, b.documento, b.valor, b.data, "0");
+    const QStringList linhas = LinhasBRB(Gera(b.data));
+    QStringList amostra = QString::fromLatin1(Fixture(QString::fromLatin1(b.amostra))).split(u'\n');
+    if (!amostra.isEmpty() && amostra.last().isEmpty()) amostra.removeLast();
+    ASSERT_EQ(linhas.size(), amostra.size());
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[0], amostra[0]);
+    EXPECT_EQ(linhas[0], u"DCB001075" "0830000490" "20150714" "161515" "000002"_s);
+    // the sample's detail field by field, as the bank lays it out
+    const QString& d = linhas[1];
+    const QString& e = amostra[1];
+    const struct {
+        int inicio, fim;
+        const char* campo;
+    } campos[] = {{1, 2, "registro"},          {3, 12, "agência e conta"},  {13, 26, "CPF do pagador"},
+                  {27, 61, "nome"},            {62, 96, "endereço"},        {97, 111, "cidade"},
+                  {112, 113, "UF"},            {114, 121, "CEP"},           {122, 122, "tipo de pessoa"},
+                  {123, 135, "seu número"},    {136, 136, "modalidade"},    {137, 144, "emissão"},
+                  {145, 153, "documento, moeda e banco"}, {154, 157, "agência cobradora"},
+                  {158, 187, "praça"},         {188, 195, "vencimento"},    {196, 209, "valor"},
+                  {210, 219, "nosso número"},  {222, 288, "juros, desconto e instruções"},
+                  {289, 328, "emitente"},      {329, 400, "brancos"}};
+    for (const auto& c : campos)
+        EXPECT_EQ(Campo(d, c.inicio, c.fim), Campo(e, c.inicio, c.fim)) << c.campo;
+    EXPECT_EQ(Campo(d, 210, 221), u"200012307025"_s);
+    EXPECT_EQ(Campo(e, 210, 221), u"200012307038"_s);
+    EXPECT_EQ(linhas[2], amostra[2]);
+}
+
+// Three boletos: the header counts four records, every detail carries its number with the key's
+// digits (computed by hand: 101 gives 88, 102 gives 74, 103 gives 60), its value and dates, and the
+// trailer numbers the fifth line.
+TEST_P(RemessaBRB, TresBoletos) {
+    const QDate data(2026, 3, 20);
+    BoletoDe(5001, "101", "88", "A-1", "100.10", data, "0");
+    BoletoDe(5002, "102", "74", "A-2", "200.20", data, "0");
+    BoletoDe(5003, "103", "60", "A-3", "300.33", data, "0");
+    const QStringList l = LinhasBRB(Gera(data));
+    ASSERT_EQ(l.size(), 5);
+    EXPECT_EQ(l[0], u"DCB001075" "0830000490" "20260320" "161515" "000004"_s);
+    const char* const numeros[] = {"200010107088", "200010207074", "200010307060"};
+    const char* const valores[] = {"00000000010010", "00000000020020", "00000000030033"};
+    for (int i = 0; i < 3; ++i) {
+        const QString& d = l[i + 1];
+        EXPECT_EQ(Campo(d, 1, 12), u"010830000490"_s);
+        EXPECT_EQ(Campo(d, 123, 135), u"0000000000A-%1"_s.arg(i + 1));
+        EXPECT_EQ(Campo(d, 136, 136), u"2"_s);
+        EXPECT_EQ(Campo(d, 137, 144), u"20032026"_s);
+        EXPECT_EQ(Campo(d, 188, 195), u"20032026"_s);
+        EXPECT_EQ(Campo(d, 196, 209), QString::fromLatin1(valores[i]));
+        EXPECT_EQ(Campo(d, 210, 221), QString::fromLatin1(numeros[i]));
+    }
+    EXPECT_EQ(Campo(l[4], 1, 1), u"9"_s);
+    EXPECT_EQ(Campo(l[4], 395, 400), u"000005"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(BRB, RemessaBRB, ::testing::Values(kBRB),
+                         [](const ::testing::TestParamInfo<Banco>& i) { return std::string(i.param.nome); });
+
 INSTANTIATE_TEST_SUITE_P(Bancos, RemessasEntregues, ::testing::ValuesIn(kBancos),
                          [](const ::testing::TestParamInfo<Banco>& i) { return std::string(i.param.nome); });
 

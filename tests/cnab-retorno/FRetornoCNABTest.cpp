@@ -452,6 +452,41 @@ TEST_F(RetornoCNAB, FalhasNaoGravamNada) {
 
 // A clerk's note ("Alterado") after the remittance closes nothing: the bank's settlement settles
 // the boleto and credits the account.
+// BRB's own return file through the layout a new database delivers for it (the account's bank
+// points to it): its settlement of 264,92 on 26/07/2012 settles the boleto of the sequence the file
+// carries (78519) and no other, the account is credited what the bank paid on the credit date, and
+// no fee is debited (the file has none).
+TEST_F(RetornoCNAB, ArquivoDoBRBComOLayoutEntregue) {
+    Executa(u"update BANCOS set FK_CONFIGURACAORETORNOCNAB = (select PK from CONFIGURACAORETORNOCNAB "
+            "where CODIGO = 70400) where PK = 1"_s);
+    Boleto(1, u"78519"_s, u"6969"_s, u"264.92"_s, QDate(2012, 7, 1), QDate(2012, 7, 2));
+    Boleto(2, u"785190"_s, u"6970"_s, u"264.92"_s, QDate(2012, 7, 1), QDate(2012, 7, 2));
+    auto f = Form();
+    EXPECT_EQ(f->DbLCBConfigRetornoCNAB->GetAsTextSemLiterais().trimmed(), u"70400"_s);
+    f->EdArquivo->setText(Arquivo(u"cnab-retorno/CNAB400BANCOBRASILIA.RET"_s));
+    ASSERT_TRUE(f->Confirma()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(f->Liquidou());
+    EXPECT_TRUE(Textos.contains(u"Operação realizada com sucesso.\r\rTítulos Liquidados..: 1"_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30001)"_s), 7);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30002)"_s), 2);
+    EXPECT_EQ(Texto(u"select DATABAIXA || '/' || VALORPAGOBAIXA from BAIXAPAGARRECEBER"_s),
+              u"2012-07-26/264.92"_s);
+    EXPECT_EQ(Texto(u"select VALOR || '/' || DATAEMISSAO || '/' || DATACOMPENSACAO from MOVTOCONTACORRENTE "
+                    "where DEBITOCREDITO = 'C'"_s),
+              u"264.92/2012-07-26/2012-07-26"_s);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s), 0);
+    EXPECT_EQ(Texto(u"select VALORNOMINAL || '/' || VALORJUROSRECEBIDO || '/' || DATACREDITO from BOLETOS "
+                    "where PK = 30001"_s),
+              u"264.92/29.44/2012-07-26"_s);
+    EXPECT_EQ(
+        Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20001"_s),
+        u"0.00"_s);
+    EXPECT_EQ(
+        Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20002"_s),
+        u"264.92"_s);
+}
+
 TEST_F(RetornoCNAB, BoletoComObservacaoELiquidado) {
     Layout(Santander240());
     Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));

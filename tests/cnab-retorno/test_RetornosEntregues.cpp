@@ -61,6 +61,10 @@ const Caso kCasos[] = {
      "02:1 28:8", "4146"},
     {85240, "cnab-retorno/CNAB240AILOS.RET", 8, '3', 14, {1, 46, 9}, {2, 78, 15}, {1, 199, 15}, 3, 600, 510,
      "06:3", "48981"},
+    // BRB's nosso número at 71-82 is modalidade, sequence, bank and digits (107851907015); the boleto
+    // keeps the sequence, read at 72-77
+    {70400, "cnab-retorno/CNAB400BANCOBRASILIA.RET", 1, '1', 0, {1, 72, 6}, {1, 258, 13}, {1, 180, 13}, 1, 26492,
+     0, "05:3", nullptr},
 };
 
 QByteArray Arquivo(const char* nome) {
@@ -477,6 +481,64 @@ TEST_F(RetornosEntregues, DebitoDeTarifasNaoERejeicao) {
         EXPECT_TRUE(r.Avisos.isEmpty()) << r.Avisos.join(u" | "_s).toStdString();
         EXPECT_EQ(r.TotalTarifas, *Currency::FromString(QString::fromLatin1(c.tarifa)));
     }
+}
+
+// BRB's return file through its delivered layout, every value as the file carries it (read by hand
+// from its only detail): nosso número 1/078519/070-15, of which the boleto keeps 78519; occurrence
+// 05, a settlement, on 26/07/2012, credit the same day (dates of eight digits); 264,92 paid on a
+// boleto of 264,92, late interest 29,44, no discount, abatement or fee; no document of the
+// company's. A run over the boleto of that number settles it in one settlement of 264,92 (what
+// the bank paid) and credits that.
+TEST_F(RetornosEntregues, BRBLidoComoOArquivoDiz) {
+    const TLayoutRetornoCNAB layout = Layout(70400);
+    EXPECT_EQ(layout.MascaraData, u"DDMMAAAA"_s);
+    EXPECT_EQ(layout.ColunasErro.size(), 0u);
+    const TArquivoRetornoCNAB arquivo(Arquivo("cnab-retorno/CNAB400BANCOBRASILIA.RET"));
+    EXPECT_EQ(Mensagem([&] { arquivo.VerificaEstrutura(layout, QString()); }), QString());
+    int detalhes = 0;
+    arquivo.PercorreDetalhes(layout, [&](const TDetalheRetornoCNAB& d) {
+        ++detalhes;
+        EXPECT_EQ(d.LinhaInicial(), 2);
+        EXPECT_EQ(d.NossoNumero(), u"78519"_s);
+        EXPECT_EQ(d.Documento(), QString());
+        EXPECT_EQ(d.CodigoOcorrencia(), u"05"_s);
+        EXPECT_EQ(d.TipoOcorrencia(), 3);
+        EXPECT_EQ(d.Data(layout.DataOcorrencia), EncodeDate(2012, 7, 26));
+        EXPECT_EQ(d.Data(layout.DataCredito), EncodeDate(2012, 7, 26));
+        EXPECT_EQ(d.Valor(layout.ValorPago), *Currency::FromString(u"264.92"_s));
+        EXPECT_EQ(d.Valor(layout.Juros), *Currency::FromString(u"29.44"_s));
+        EXPECT_EQ(d.Valor(layout.Desconto), Currency());
+        EXPECT_EQ(d.Valor(layout.Abatimento), Currency());
+        EXPECT_EQ(d.Valor(layout.Tarifa), Currency());
+    });
+    EXPECT_EQ(detalhes, 1);
+
+    TBoletoRetorno b;
+    b.Pk = 1;
+    b.NossoNumero = u"78519"_s;
+    b.NumeroDocumento = u"6969"_s;
+    b.Emissao = EncodeDate(2012, 7, 1);
+    b.Valor = *Currency::FromString(u"264.92"_s);
+    b.Status = 2;
+    b.Parcelas.push_back({1001, 100, b.Valor, b.Valor, 1, u"P1"_s});
+    // another customer's boleto whose number begins with the file's takes nothing
+    TBoletoRetorno outro = b;
+    outro.Pk = 2;
+    outro.NossoNumero = u"785190"_s;
+    outro.Parcelas = {{1002, 101, b.Valor, b.Valor, 1, u"P2"_s}};
+    TProcessamentoRetornoCNAB p(layout, {b, outro}, false);
+    const TResultadoRetornoCNAB r = p.Processa(arquivo, QString());
+    EXPECT_EQ(r.Liquidados, 1);
+    EXPECT_TRUE(r.Avisos.isEmpty()) << r.Avisos.join(u" | "_s).toStdString();
+    ASSERT_EQ(r.Eventos.size(), 1u);
+    EXPECT_EQ(r.Eventos[0].Boleto, 1);
+    EXPECT_EQ(r.Eventos[0].Status, 7);
+    EXPECT_EQ(r.DataBaixa, EncodeDate(2012, 7, 26));
+    EXPECT_EQ(r.DataCredito, EncodeDate(2012, 7, 26));
+    EXPECT_EQ(r.ValorPagoBaixa, *Currency::FromString(u"264.92"_s));
+    ASSERT_EQ(r.ParcelasPagas.size(), 1u);
+    EXPECT_EQ(r.ParcelasPagas[0].Parcela, 1001);
+    EXPECT_EQ(r.ParcelasPagas[0].ValorBaixa, *Currency::FromString(u"264.92"_s));
 }
 
 // Banco do Nordeste writes its rejections as occurrences: 51, the entry rejected, and 52 to 72,

@@ -544,6 +544,37 @@ TEST(Rotinas, CalculaDigitoNossoNumeroComAsDatasDoBoleto) {
     }
 }
 
+// BRB's stored digits are the two digits of its key, the ones the boleto prints after the number and
+// the remittance sends: the real boletos' (agency 008, account 2000052-8, modalidade 2, number 1:
+// 200000107013; agency 224, account 4499-0, modalidade 1: 100000107070), a key whose modulo-11
+// remainder is 1, and the account of BRB's sample remittance (agency 083, account 000049-0),
+// digits computed by hand over the whole key. A wallet without its modalidade has no digit.
+TEST(Rotinas, CalculaDigitoNossoNumeroDoBRB) {
+    struct C {
+        const char *agencia, *conta, *digitoConta, *nn, *modalidade, *digito;
+    } const casos[] = {
+        {"8", "2000052", "8", "1", "2", "13"},    {"224", "4499", "0", "1", "1", "70"},
+        {"8", "2000052", "8", "2", "2", "18"},    {"083", "000049", "0", "123", "2", "25"},
+        {"083", "000049", "0", "101", "2", "88"},
+    };
+    for (const C& c : casos) {
+        QString d;
+        CalculaDigitoNossoNumero(70, QString::fromLatin1(c.agencia), QString(), QString::fromLatin1(c.conta),
+                                 QString::fromLatin1(c.digitoConta), u"1"_s, QString::fromLatin1(c.nn),
+                                 QString(), Dt(2026, 3, 2), Dt(2026, 4, 1), d,
+                                 QString::fromLatin1(c.modalidade));
+        EXPECT_EQ(d, QString::fromLatin1(c.digito)) << c.agencia << " " << c.nn;
+    }
+    QString d;
+    try {
+        CalculaDigitoNossoNumero(70, u"083"_s, QString(), u"000049"_s, u"0"_s, u"1"_s, u"123"_s, QString(),
+                                 Dt(2026, 3, 2), Dt(2026, 4, 1), d);
+        ADD_FAILURE();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Campo Modalidade não informado, impossivel continuar."_s);
+    }
+}
+
 // The modalidade of a wallet comes from the bank class, for the bar code and the remittance alike.
 TEST(Rotinas, ModalidadeCarteira) {
     EXPECT_EQ(ModalidadeCarteira(756, u"1"_s), u"01"_s);

@@ -222,9 +222,12 @@ where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null and coalesce
 }
 
 // Tables that the upgrade fills with the data this release delivers (an occurrence kind, the
-// delivered layouts' codes and reasons, the record of the steps): they keep every row they had.
-const QStringList kTabelasEntregues = {u"CV_ATUALIZACOES"_s, u"TIPOOCORRENCIARETORNOCNAB"_s,
-                                       u"OCORRENCIASRETORNOCNAB"_s, u"REJEICOESCNAB"_s};
+// delivered layouts with their areas, fields, codes and reasons, the record of the steps): they
+// keep every row they had.
+const QStringList kTabelasEntregues = {u"CV_ATUALIZACOES"_s,         u"TIPOOCORRENCIARETORNOCNAB"_s,
+                                       u"OCORRENCIASRETORNOCNAB"_s,  u"REJEICOESCNAB"_s,
+                                       u"CONFIGURACAOREMESSACNAB"_s, u"AREAREMESSACNAB"_s,
+                                       u"CAMPOSREMESSACNAB"_s,       u"CONFIGURACAORETORNOCNAB"_s};
 
 TEST(AtualizacaoBanco, VersaoAnteriorFicaIgualAoBancoNovoSemPerderLinhasNemSomas) {
     BancoVersaoAnterior anterior;
@@ -245,7 +248,8 @@ TEST(AtualizacaoBanco, VersaoAnteriorFicaIgualAoBancoNovoSemPerderLinhasNemSomas
                                                    u"048_planos_cheques_cache"_s}))
         << avisos.join(u'\n').toStdString();
     EXPECT_TRUE(r.executados.contains(u"049_cobranca_digitos_juros"_s));
-    EXPECT_EQ(acoes, QStringList{u"RecalculaDigitosBoletos"_s});
+    // the stored check digits by the banks' rules (049), then BRB's by its key's digits (061)
+    EXPECT_EQ(acoes, (QStringList{u"RecalculaDigitosBoletos"_s, u"RecalculaDigitosBoletos"_s}));
     EXPECT_TRUE(r.reconhecidos.contains(u"044_layouts_relatorios_selecoes"_s));
     EXPECT_TRUE(r.estatisticas);
     QStringList todos;

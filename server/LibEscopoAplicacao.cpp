@@ -296,19 +296,10 @@ int ColunaDaTabelaNoDeltaLida(const TNivel& n, const QString& tabela, const QStr
 
 // The value a row's column had before the change, or has after it; null when the delta lacks it.
 std::optional<TValorDelta> ValorDaLinha(const TLinhaDelta& linha, int i, TMomento momento) {
-    if (i < 0) return std::nullopt;
-    const auto antigo = [&]() -> std::optional<TValorDelta> {
-        if (linha.TemAntigo(i)) return linha.Antigo(i);
-        return std::nullopt;
-    };
-    const auto novo = [&]() -> std::optional<TValorDelta> {
-        if (linha.TemNovo(i)) return linha.Novo(i);
-        return std::nullopt;
-    };
-    if (momento == TMomento::Antes || linha.Tipo == 0 || linha.Tipo == 3) return linha.Tipo == 2 ? novo() : antigo();
-    if (linha.Tipo == 2) return novo();
-    if (linha.Alterado(i) && linha.TemNovo(i)) return novo();
-    return antigo();
+    if (momento == TMomento::Antes || linha.Tipo == 0 || linha.Tipo == 3)
+        return linha.Tipo == 2 ? linha.NovoSeHouver(i) : linha.AntigoSeHouver(i);
+    if (linha.Tipo == 2 || (linha.Alterado(i) && linha.TemNovo(i))) return linha.NovoSeHouver(i);
+    return linha.AntigoSeHouver(i);
 }
 
 namespace {

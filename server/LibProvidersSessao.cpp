@@ -90,24 +90,17 @@ void TProviderLinhasEmpresas::ConfereDelta(const TDeltaLido& d, QList<TApplyErro
         const int pk = IndiceColuna(colunas, u"PK");
         if (pk < 0) throw ERemoteError(MensagemSemDireitoEmpresa(*sessao));
         for (const TLinhaDelta& l : linhas) {
-            const auto antigo = [&]() -> std::optional<TValorDelta> {
-                if (l.TemAntigo(pk)) return l.Antigo(pk);
-                return std::nullopt;
-            };
-            const auto novo = [&]() -> std::optional<TValorDelta> {
-                if (l.TemNovo(pk)) return l.Novo(pk);
-                return std::nullopt;
-            };
             bool aceita = true;
             switch (l.Tipo) {
             case 2: // insert
-                aceita = insereNovas_ || empresaDoUsuario(novo());
+                aceita = insereNovas_ || empresaDoUsuario(l.NovoSeHouver(pk));
                 break;
             case 1: // modify: the company it was and the one it becomes
-                aceita = empresaDoUsuario(antigo()) && empresaDoUsuario(l.Alterado(pk) ? novo() : antigo());
+                aceita = empresaDoUsuario(l.AntigoSeHouver(pk)) &&
+                         empresaDoUsuario(l.Alterado(pk) ? l.NovoSeHouver(pk) : l.AntigoSeHouver(pk));
                 break;
             default: // delete, or a carrier of nested changes
-                aceita = empresaDoUsuario(antigo());
+                aceita = empresaDoUsuario(l.AntigoSeHouver(pk));
                 break;
             }
             if (!aceita) throw ERemoteError(MensagemSemDireitoEmpresa(*sessao));

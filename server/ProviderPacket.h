@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,13 @@ public:
     TValorDelta Antigo(int i) const;
     TValorDelta Novo(int i) const;
     TValorDelta Atual(int i) const { return Alterado(i) ? Novo(i) : Antigo(i); }
+    // The same, or none where the row does not carry the value.
+    std::optional<TValorDelta> AntigoSeHouver(int i) const {
+        return TemAntigo(i) ? std::optional<TValorDelta>(Antigo(i)) : std::nullopt;
+    }
+    std::optional<TValorDelta> NovoSeHouver(int i) const {
+        return TemNovo(i) ? std::optional<TValorDelta>(Novo(i)) : std::nullopt;
+    }
     // Gives column i a new value of the server's own (the user who saved the row).
     void DefineNovo(int i, TValorDelta v);
 

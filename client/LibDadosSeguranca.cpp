@@ -104,6 +104,9 @@ TFonteDadosSeguranca DadosSegurancaServidor() {
                             QVariantList{QLatin1String(kAutorizaOperacao), NomeForm, Tipo})
             .toBool();
     };
+    f.EncerraAutorizacao = [] {
+        Servidor().AS_DataRequest(NomeProviderAutorizacao, QVariantList{QLatin1String(kEncerraAutorizacao)});
+    };
     f.LeDireitosForm = [](int PkSistema, int PkUsuario, const QString& NomeForm) {
         TConsultaProvider c(
             u"dspDireitoForm"_s,

@@ -43,6 +43,8 @@ struct TFonteDadosSeguranca {
     // (TTipoDireito) on the form, as the server reads it; when he does, the server lets the
     // logged-in user do that one operation (its key reservations and its save).
     std::function<bool(int PkSistema, const QString& NomeForm, int Tipo)> AutorizaOperacao;
+    // The operation authorised is over without being saved: the server no longer allows it.
+    std::function<void()> EncerraAutorizacao;
     std::function<TDireitosForm(int PkSistema, int PkUsuario, const QString& NomeForm)> LeDireitosForm;
     std::function<QList<TDireitoComponente>(int PkSistema, int PkUsuario, const QString& NomeForm)>
         LeDireitosComponentes;

@@ -6,6 +6,7 @@ TLeDireitosForm g_leDireitos;
 TExibeUsuarioSemDireito g_usuarioSemDireito;
 TAplicaSegurancaForm g_seguranca;
 TAutorizaOperacao g_autoriza;
+TEncerraAutorizacao g_encerra;
 } // namespace
 
 void DefineAcessoDadosPadrao(TCvAcessoDados* Acesso) {
@@ -56,6 +57,14 @@ bool DireitoDaOperacao(const TDireitosToolBar& d, int Operacao) {
 
 void DefineAutorizaOperacao(TAutorizaOperacao Autoriza) {
     g_autoriza = std::move(Autoriza);
+}
+
+void DefineEncerraAutorizacao(TEncerraAutorizacao Encerra) {
+    g_encerra = std::move(Encerra);
+}
+
+void EncerraAutorizacaoForm() {
+    if (g_encerra) g_encerra();
 }
 
 bool AutorizaOperacaoForm(const QString& NomeForm, int Operacao) {

@@ -76,3 +76,9 @@ void DefineAutorizaOperacao(TAutorizaOperacao Autoriza);
 // may not do on the form, again while the one named may not, until one may (true) or nobody is
 // named (false). The session's user and his rights stay as they are.
 bool AutorizaOperacaoForm(const QString& NomeForm, int Operacao);
+// Tells the server that the operation another user authorised is over without being saved (the
+// clerk cancelled it, or answered no): it may no longer be done. Nothing happens until the
+// program installs it.
+using TEncerraAutorizacao = std::function<void()>;
+void DefineEncerraAutorizacao(TEncerraAutorizacao Encerra);
+void EncerraAutorizacaoForm();

@@ -358,7 +358,13 @@ void TBtnExclue::TransacaoExclusao(TCvToolBar* tb) {
 
 void TBtnExclue::Click() {
     TCvToolBar* tb = ToolBar();
-    if (!tb || !tb->VerificaDireitoOperacao(3) || !tb->DataSet() || !tb->RecarregaRegistroAtual()) return;
+    if (!tb || !tb->VerificaDireitoOperacao(3)) return;
+    // a deletion authorised by another user is over when the click is, done or not
+    const struct TFimExclusao {
+        TCvToolBar* tb;
+        ~TFimExclusao() { tb->EncerraOperacaoAutorizada(); }
+    } fim{tb};
+    if (!tb->DataSet() || !tb->RecarregaRegistroAtual()) return;
     TClientDataSet* ds = tb->DataSet();
     if (Vazio(ds)) {
         MensagemComponente(kTabelaVazia, 2, 2);

@@ -443,13 +443,23 @@ bool TCvToolBar::VerificaDireitoOperacao(uint8_t Operacao) {
     if (DireitoDaOperacao(direitos_, Operacao)) return true;
     QWidget* f = FormOwner();
     // another user may authorise the operation; the toolbar's own rights stay as they are
-    return AutorizaOperacaoForm(f ? f->objectName() : QString(), Operacao);
+    EncerraOperacaoAutorizada();
+    operacaoAutorizada_ = AutorizaOperacaoForm(f ? f->objectName() : QString(), Operacao);
+    return operacaoAutorizada_;
+}
+
+void TCvToolBar::EncerraOperacaoAutorizada() {
+    if (!operacaoAutorizada_) return;
+    operacaoAutorizada_ = false;
+    EncerraAutorizacaoForm();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Modes
 
 void TCvToolBar::ModoConsulta() {
+    // the edit an authorisation opened is over, saved or not
+    EncerraOperacaoAutorizada();
     if (tituloForm_.isEmpty() && FormOwner()) tituloForm_ = FormOwner()->windowTitle();
     CaptionForm(tituloForm_ + u" - Consulta"_s);
     Habilita(BotaoGrava, false);

@@ -111,6 +111,9 @@ public:
     bool LeDireitos();
     // 0 access, 1 insert, 2 change, 3 delete, 5 print (the toolbar's own codes); others allowed.
     bool VerificaDireitoOperacao(uint8_t Operacao);
+    // The operation another user authorised is over (saved, cancelled or refused by the user): the
+    // server is told, so that it cannot be done afterwards without asking again.
+    void EncerraOperacaoAutorizada();
     void ModoConsulta();
     void ModoEdicao();
     bool RecarregaRegistroAtual();
@@ -179,6 +182,7 @@ private:
     TCvDbGrid* grid_ = nullptr;
     QString tabelaNumeroAutomatica_;
     TDireitosToolBar direitos_;
+    bool operacaoAutorizada_ = false; // by another user, and not over yet
     QString tituloForm_;
     bool numeracaoAutomatica_ = false;
     bool listaChavesAtiva_ = false;

@@ -1,5 +1,6 @@
 #include "masterdata/LibServicosToolBar.h"
 
+#include "client/LibDadosSeguranca.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "components/CLibAcessoDadosRemoto.h"
 #include "framework/LibAmbiente.h"
@@ -24,6 +25,15 @@ void InstalaServicosToolBar() {
         int autorizante = 0;
         ExibeUsuarioSemDireito(autorizante);
         return autorizante;
+    });
+    // An operation authorised and then cancelled ends on the server as well (it would otherwise
+    // stay allowed until its time is over); a link that fails here leaves that time to end it.
+    DefineEncerraAutorizacao([] {
+        if (!DadosSeguranca().EncerraAutorizacao) return;
+        try {
+            DadosSeguranca().EncerraAutorizacao();
+        } catch (const std::exception&) {
+        }
     });
     // The server checks the authorising user's right and allows the one operation.
     DefineAutorizaOperacao([](const QString& NomeForm, int Operacao) {

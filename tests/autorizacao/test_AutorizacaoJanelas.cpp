@@ -163,6 +163,7 @@ protected:
     void TearDown() override {
         DefineEsperaLogin({});
         DefineAutorizaOperacao(nullptr);
+        DefineEncerraAutorizacao(nullptr);
         DefineExibeUsuarioSemDireito(nullptr);
         DefineAplicaSegurancaForm(nullptr);
         DefineArmazemConfiguracaoPadrao(nullptr);
@@ -216,6 +217,52 @@ TEST_F(AutorizacaoJanelas, RegiaoIncluidaComAutorizacaoDoSupervisorEPerguntaDeNo
     EXPECT_EQ(f->ToolBar->Estado, 0);
     EXPECT_EQ(Conta(u"select count(*) from REGIAO"_s), 1);
     EXPECT_FALSE(Textos.contains(kRecusaAutorizante));
+}
+
+// DEMO authorises an insert and the clerk cancels it: the server is told, and a region sent
+// afterwards on her connection, as a client that skips the toolbar would send it, is refused for
+// her rights and not written. Asked again, DEMO's authorisation lets her save.
+TEST_F(AutorizacaoJanelas, InclusaoAutorizadaECanceladaNaoGravaDepois) {
+    auto f = AbreRegioes();
+    f->ToolBar->InclusaoEmLote = false;
+    {
+        TRoteiro r({{kDireitoMsg, ClicaAutorizacao}, {kSenhaOpcional, Digita(u"DEMO"_s, u"DEMO1"_s)}});
+        QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+        EXPECT_EQ(r.Feitos(), 2u) << r.Janelas.join(u", "_s).toStdString();
+    }
+    ASSERT_EQ(f->ToolBar->Estado, 1) << Textos.join(u" | "_s).toStdString();
+    const int pk = f->ToolBar->DataSet()->FieldByName(u"PK")->AsInteger();
+    // Cancel, and "Sim" to "Deseja Cancelar a Operação ?"
+    QTest::mouseClick(f->ToolBar->BotaoCancela, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 0);
+    EXPECT_TRUE(Textos.contains(u"Deseja Cancelar a Operação ?"_s));
+    const auto gravaDireto = [&](const QString& descricao) {
+        TClientDataSet* ds = f->ToolBar->DataSet();
+        ds->Append();
+        ds->FieldByName(u"PK")->SetAsInteger(pk);
+        ds->FieldByName(u"CODREGIAO")->SetAsInteger(72);
+        ds->FieldByName(u"DESCRICAO")->SetAsString(descricao);
+        ds->Post();
+        QString r = u"(gravado)"_s;
+        try {
+            if (ds->ApplyUpdates(0) != 0) r = u"(recusado)"_s;
+        } catch (const Exception& e) {
+            r = e.Message();
+        }
+        ds->CancelUpdates();
+        return r;
+    };
+    EXPECT_NE(gravaDireto(u"FORJADA"_s), u"(gravado)"_s);
+    EXPECT_EQ(Regioes(u"FORJADA"_s), 0);
+    // through the toolbar it is asked for again, and then saved
+    {
+        TRoteiro r({{kDireitoMsg, ClicaAutorizacao}, {kSenhaOpcional, Digita(u"DEMO"_s, u"DEMO1"_s)}});
+        QTest::keyClick(f.get(), Qt::Key_I, Qt::AltModifier);
+        EXPECT_EQ(r.Feitos(), 2u) << r.Janelas.join(u", "_s).toStdString();
+    }
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    DigitaRegiao(*f, u"73"_s, u"SUL"_s);
+    EXPECT_EQ(Regioes(u"SUL"_s), 1) << Textos.join(u" | "_s).toStdString();
 }
 
 // A supervisor of nothing (ESTAGIO only opens the form) is told so and nothing is written; a wrong

@@ -89,6 +89,7 @@ protected:
         DefineLeDireitosForm(nullptr);
         DefineExibeUsuarioSemDireito(nullptr);
         DefineAutorizaOperacao(nullptr);
+        DefineEncerraAutorizacao(nullptr);
         DefineAplicaSegurancaForm(nullptr);
         DefineArmazemConfiguracaoPadrao(nullptr);
         DefineAcessoDadosPadrao(nullptr);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -29,8 +30,13 @@ struct Result {
     QString out, err;
 };
 
-Result RunAdmin(const QStringList& args, const QByteArray& input = {}) {
+Result RunAdmin(const QStringList& args, const QByteArray& input = {}, const QString& pastaTravas = {}) {
     QProcess p;
+    if (!pastaTravas.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"FIREBIRD_LOCK"_s, pastaTravas);
+        p.setProcessEnvironment(env);
+    }
     p.start(QString::fromUtf8(LUMETRA_ADMIN_PATH), args);
     p.waitForStarted();
     p.write(input);
@@ -52,7 +58,10 @@ Result ModelDatabase(QString& model) {
         // Models of earlier builds of the tool are of no more use.
         for (const QString& old : QDir(folder).entryList({u"admin-*.fdb"_s}, QDir::Files))
             QFile::remove(folder + u"/"_s + old);
-        r = RunAdmin({u"create-database"_s, partial});
+        // a new file nobody else opens while it is made: the tool's engine keeps its own lock
+        // folder, apart from the one this process's engine has open
+        const QTemporaryDir travas;
+        r = RunAdmin({u"create-database"_s, partial}, {}, travas.path());
         return r.exitCode == 0;
     });
     return r;

@@ -208,8 +208,8 @@ struct TMedidaDelta {
 };
 TMedidaDelta MedeDelta(const QByteArray& delta);
 
-// Reads and checks a whole delta; throws Exception for a malformed one or one that would cost the
-// server far more memory than its own size.
+// Reads and checks a whole delta; throws Exception for a malformed one. A delta's memory is judged
+// before, from its measure (TMedidaDelta::GrandeDemais).
 TDeltaLido LeDelta(const QByteArray& delta);
 // Only the field list of a delta (cheap: nothing of its rows is read).
 std::vector<TColunaPacote> LeCamposDelta(const QByteArray& delta);

@@ -616,51 +616,13 @@ TFieldValue NullValue(const TFieldDef& d) {
     return v;
 }
 
-// ReadDeltaRows without the rows: each value is read (so that the walk finds the next row) and
-// dropped at once.
-void MeasureDeltaRows(In& in, const std::vector<TFieldDef>& defs, int depth, TDeltaMeasure& m) {
-    if (depth > MaxDepth) Corrupt("aninhamento excessivo");
-    uint32_t count = in.Get<uint32_t>();
-    if (count > in.Left()) Corrupt("número de linhas maior que o pacote");
-    const size_t n = defs.size(), bytes = (n + 7) / 8;
-    for (uint32_t r = 0; r < count; ++r) {
-        ++m.Rows;
-        uint8_t kind = in.Get<uint8_t>();
-        if (kind > ukDelete) Corrupt("tipo de alteração desconhecido");
-        m.Cells += int64_t(n);
-        if (TUpdateKind(kind) != ukInsert) {
-            m.Cells += int64_t(n);
-            const uint8_t* bitmap = reinterpret_cast<const uint8_t*>(in.Take(bytes));
-            for (size_t i = 0; i < n; ++i)
-                if (defs[i].DataType != ftDataSet && !((bitmap[i >> 3] >> (i & 7)) & 1)) ReadValue(in, defs[i]);
-        }
-        if (TUpdateKind(kind) == ukModify || TUpdateKind(kind) == ukInsert) {
-            const uint8_t* changed = reinterpret_cast<const uint8_t*>(in.Take(bytes));
-            const uint8_t* nulls = reinterpret_cast<const uint8_t*>(in.Take(bytes));
-            for (size_t i = 0; i < n; ++i) {
-                if (defs[i].DataType == ftDataSet || !((changed[i >> 3] >> (i & 7)) & 1)) continue;
-                if ((nulls[i >> 3] >> (i & 7)) & 1) continue;
-                ReadValue(in, defs[i]);
-            }
-        }
-        for (size_t i = 0; i < n; ++i)
-            if (defs[i].DataType == ftDataSet) MeasureDeltaRows(in, defs[i].ChildDefs, depth + 1, m);
-    }
-}
-
-// MeasureDeltaRows with the texts the cells would hold and the kinds of the top-level rows.
+// A walk of the rows that keeps nothing: their number and the kinds of the top-level ones. Values
+// are passed over unread (VisitDelta checks them).
 void SurveyDeltaRows(In& in, const std::vector<TFieldDef>& defs, int depth, TDeltaSurvey& m) {
     if (depth > MaxDepth) Corrupt("aninhamento excessivo");
     uint32_t count = in.Get<uint32_t>();
     if (count > in.Left()) Corrupt("número de linhas maior que o pacote");
     const size_t n = defs.size(), bytes = (n + 7) / 8;
-    const auto conta = [&m](const TFieldValue& v) {
-        const int64_t b = int64_t(v.Text.size()) * 2 + v.Bytes.size();
-        if (b > 0) {
-            m.TextBytes += b;
-            ++m.Texts;
-        }
-    };
     for (uint32_t r = 0; r < count; ++r) {
         ++m.Rows;
         uint8_t kind = in.Get<uint8_t>();
@@ -671,21 +633,16 @@ void SurveyDeltaRows(In& in, const std::vector<TFieldDef>& defs, int depth, TDel
             m.Deletes |= TUpdateKind(kind) == ukDelete;
             m.Unmodified |= TUpdateKind(kind) == ukUnmodified;
         }
-        m.Cells += int64_t(n);
         if (TUpdateKind(kind) != ukInsert) {
-            m.Cells += int64_t(n);
-            const uint8_t* bitmap = reinterpret_cast<const uint8_t*>(in.Take(bytes));
+            const uint8_t* nulls = reinterpret_cast<const uint8_t*>(in.Take(bytes));
             for (size_t i = 0; i < n; ++i)
-                if (defs[i].DataType != ftDataSet && !((bitmap[i >> 3] >> (i & 7)) & 1)) conta(ReadValue(in, defs[i]));
+                if (defs[i].DataType != ftDataSet && !Bit(nulls, i)) SkipValue(in, defs[i]);
         }
         if (TUpdateKind(kind) == ukModify || TUpdateKind(kind) == ukInsert) {
             const uint8_t* changed = reinterpret_cast<const uint8_t*>(in.Take(bytes));
             const uint8_t* nulls = reinterpret_cast<const uint8_t*>(in.Take(bytes));
-            for (size_t i = 0; i < n; ++i) {
-                if (defs[i].DataType == ftDataSet || !((changed[i >> 3] >> (i & 7)) & 1)) continue;
-                if ((nulls[i >> 3] >> (i & 7)) & 1) continue;
-                conta(ReadValue(in, defs[i]));
-            }
+            for (size_t i = 0; i < n; ++i)
+                if (defs[i].DataType != ftDataSet && Bit(changed, i) && !Bit(nulls, i)) SkipValue(in, defs[i]);
         }
         for (size_t i = 0; i < n; ++i)
             if (defs[i].DataType == ftDataSet) SurveyDeltaRows(in, defs[i].ChildDefs, depth + 1, m);
@@ -1091,16 +1048,6 @@ TDeltaReader::TDeltaReader(const QByteArray& delta) {
     rows_ = ReadDeltaRows(in, fields_, 0, index);
     total_ = index;
     if (!in.AtEnd()) Corrupt("dados além do fim");
-}
-
-TDeltaMeasure MeasureDelta(const QByteArray& delta) {
-    In in(delta);
-    ReadHeader(in, DeltaMagic);
-    const std::vector<TFieldDef> fields = ReadFields(in, 0);
-    TDeltaMeasure m;
-    MeasureDeltaRows(in, fields, 0, m);
-    if (!in.AtEnd()) Corrupt("dados além do fim");
-    return m;
 }
 
 TDeltaSurvey SurveyDelta(const QByteArray& delta) {

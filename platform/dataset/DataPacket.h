@@ -165,15 +165,6 @@ bool DeltaFieldChanged(const QByteArray& delta, size_t fieldCount, uint32_t pos,
 TFieldValue ReadDeltaNewValue(const QByteArray& delta, const std::vector<TFieldDef>& defs, uint32_t pos,
                               int field);
 
-// What building a delta would hold, counted by walking it once without keeping any of it: its
-// rows at every depth and their cells (a row holds one cell per field for its new values, and as
-// many again for its old ones unless it is an insert). Throws EDataSetError for a malformed one.
-struct TDeltaMeasure {
-    int64_t Rows = 0;
-    int64_t Cells = 0;
-};
-TDeltaMeasure MeasureDelta(const QByteArray& delta);
-
 // One row the resolver could not apply.
 struct TResolveError {
     int RowIndex = 0;        // number of the row in the delta

@@ -149,17 +149,11 @@ LumetraCriaEscritorPacote(const std::vector<TColunaPacote>* colunas, bool soment
 __attribute__((visibility("default"))) bool LumetraLeDelta(const QByteArray* delta, TDeltaLido* lido,
                                                            QString* erro) {
     try {
-        // The rows keep where their values lie in the delta's bytes; the delta is measured (and
-        // checked whole) before any row is built.
-        const TDeltaMeasure m = MeasureDelta(*delta);
-        TMedidaDelta medida;
-        medida.Bytes = delta->size();
-        medida.Linhas = m.Rows;
-        if (medida.GrandeDemais()) throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(m.Rows));
+        // The rows keep where their values lie in the delta's bytes (the caller has measured the
+        // delta: see TMedidaDelta::GrandeDemais).
         auto raiz = std::make_shared<TRaizDelta>();
         raiz->Bytes = *delta;
         raiz->Campos = ReadPacketFields(raiz->Bytes);
-        lido->Linhas.reserve(size_t(std::min<int64_t>(m.Rows, 1 << 20)));
         TMontaLinhas monta(raiz, lido->Linhas);
         VisitDelta(raiz->Bytes, monta);
         lido->Linhas.shrink_to_fit();

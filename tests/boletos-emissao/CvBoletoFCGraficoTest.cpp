@@ -3,7 +3,7 @@
 // (PDF, HTML, JPEG pages, printer, preview) and the bank logo.
 #include "AplicacaoTeste.h"
 #include "BoletoTeste.h"
-#include "DecodificaBarras.h"
+#include "LeituraBarrasBoleto.h"
 #include "collection/CvBoletoFCGrafico.h"
 #include "platform/core/Exceptions.h"
 #include "reports/ModeloPagina.h"
@@ -28,18 +28,6 @@ const TItemPagina* Item(const TPaginaModelo& p, const QString& nome) {
 QString TextoItem(const TPaginaModelo& p, const QString& nome) {
     const TItemPagina* i = Item(p, nome);
     return i ? i->Texto : u"<ausente>"_s;
-}
-
-// The bar code item alone on a strip, drawn at 600 dpi, read through its middle row.
-QString LeCodigo(const TItemPagina& barras) {
-    TPaginaModelo p;
-    p.Largura = barras.Caixa.width() + 2 * ZonaSilenciosaBoleto;
-    p.Altura = barras.Caixa.height() + 4;
-    TItemPagina i = barras;
-    i.Caixa.moveTo(ZonaSilenciosaBoleto, 2);
-    p.Itens.push_back(i);
-    const QImage img = ImagemPagina(p, 600);
-    return decodifica::I2de5(img, img.height() / 2);
 }
 
 struct Componente {
@@ -150,7 +138,7 @@ TEST(BoletoGrafico, CodigoDeBarrasDeCadaBancoLidoDeVoltaDaPagina) {
         ASSERT_TRUE(barras) << c.nome;
         EXPECT_DOUBLE_EQ(barras->Caixa.width(), 103) << c.nome;
         EXPECT_DOUBLE_EQ(barras->Caixa.height(), 13) << c.nome;
-        EXPECT_EQ(LeCodigo(*barras), QString::fromLatin1(c.codigo)) << c.nome;
+        EXPECT_EQ(decodifica::CodigoDoItem(*barras), QString::fromLatin1(c.codigo)) << c.nome;
         EXPECT_EQ(TextoItem(p, u"txtLinhaDigitavel"_s), QString::fromLatin1(c.linha)) << c.nome;
         // the quiet zones: nothing else is drawn beside the bars
         const QRectF zona = barras->Caixa.adjusted(-ZonaSilenciosaBoleto, 0, ZonaSilenciosaBoleto, 0);
@@ -176,7 +164,7 @@ TEST(BoletoGrafico, ParesPublicosLidosDeVolta) {
         i.Tipo = TTipoItem::CodigoBarras;
         i.Caixa = QRectF(0, 0, 103, 13);
         i.Barras = BarrasCodigoBoleto(c[3]);
-        EXPECT_EQ(LeCodigo(i), c[3]);
+        EXPECT_EQ(decodifica::CodigoDoItem(i), c[3]);
         ++lidos;
     }
     EXPECT_GT(lidos, 100);

@@ -4,7 +4,7 @@
 // the account changes, the logo from the bank's row, and a boleto that cannot be composed left
 // out of the run (checked before anything goes out) and named in its closing summary.
 #include "ComandosPdf.h"
-#include "DecodificaBarras.h"
+#include "LeituraBarrasBoleto.h"
 #include "FixtureBoletos.h"
 #include "banking/FSelEmissaoBoletos.h"
 #include "collection/CvBoletoFCGrafico.h"
@@ -43,19 +43,10 @@ bool TemItem(const TPaginaModelo& p, const QString& nome) {
     return false;
 }
 
-// The bar code item alone on a strip, drawn at 600 dpi, read through its middle row.
+// The page's bar code, read back from its drawing.
 QString LeCodigo(const TPaginaModelo& pagina) {
-    for (const TItemPagina& barras : pagina.Itens) {
-        if (barras.Nome != u"imgCodigoBarra"_s) continue;
-        TPaginaModelo p;
-        p.Largura = barras.Caixa.width() + 2 * ZonaSilenciosaBoleto;
-        p.Altura = barras.Caixa.height() + 4;
-        TItemPagina i = barras;
-        i.Caixa.moveTo(ZonaSilenciosaBoleto, 2);
-        p.Itens.push_back(i);
-        const QImage img = ImagemPagina(p, 600);
-        return decodifica::I2de5(img, img.height() / 2);
-    }
+    for (const TItemPagina& barras : pagina.Itens)
+        if (barras.Nome == u"imgCodigoBarra"_s) return decodifica::CodigoDoItem(barras);
     return u"<ausente>"_s;
 }
 

@@ -133,6 +133,13 @@ protected:
         db_.reset();
         banco_.reset();
     }
+    // The first column of the first row `sql` returns, in a transaction of its own; empty when no row.
+    static QString Um(const QString& sql, const QVariantList& params = {}) {
+        TCvTransaction tr(*db_);
+        const auto l = Consulta(tr, sql, params);
+        tr.Commit();
+        return l.empty() ? QString() : l[0][0];
+    }
     inline static std::unique_ptr<BancoTemporario> banco_;
     inline static std::unique_ptr<TCvDataBase> db_;
 };

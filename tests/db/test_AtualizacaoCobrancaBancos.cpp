@@ -13,7 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using dbteste::Consulta;
 using dbteste::Executa;
 
 const QString kCampoAntigo =
@@ -23,12 +22,6 @@ const QString kCampoNovo =
 
 class AtualizacaoCobrancaBancos : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {
 protected:
-    QString Um(const QString& sql) {
-        TCvTransaction tr(*db_);
-        const auto l = Consulta(tr, sql);
-        tr.Commit();
-        return l.empty() ? QString() : l[0][0];
-    }
     void Roda() { ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/atualizacao/046_cobranca_bancos.sql"_s)); }
     // What the upgrade mends, read back.
     QString Estado() {

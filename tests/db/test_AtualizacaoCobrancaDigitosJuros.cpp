@@ -14,7 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using dbteste::Consulta;
 using dbteste::Executa;
 
 // Formulas as the older delivered layouts had them, and as they are now.
@@ -39,12 +38,6 @@ const Mudanca kMudancas[] = {
 
 class AtualizacaoCobrancaDigitosJuros : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {
 protected:
-    QString Um(const QString& sql, const QVariantList& params = {}) {
-        TCvTransaction tr(*db_);
-        const auto l = Consulta(tr, sql, params);
-        tr.Commit();
-        return l.empty() ? QString() : l[0][0];
-    }
     void Roda() {
         ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/atualizacao/049_cobranca_digitos_juros.sql"_s));
     }

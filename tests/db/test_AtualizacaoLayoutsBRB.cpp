@@ -12,17 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using dbteste::Consulta;
 using dbteste::Executa;
 
 class AtualizacaoLayoutsBRB : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {
 protected:
-    QString Um(const QString& sql) {
-        TCvTransaction tr(*db_);
-        const auto l = Consulta(tr, sql);
-        tr.Commit();
-        return l.empty() ? QString() : l[0][0];
-    }
     void Roda() { ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/sql/141_layouts_cnab_brb.sql"_s)); }
     // The BRB layouts as counts: remittances, their areas, their fields, the sum of the fields'
     // sizes by area kind, returns, their occurrences and the return's amount column.

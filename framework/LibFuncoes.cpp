@@ -1383,8 +1383,13 @@ QString Extenso(long double Valor, bool Moeda) {
     QString grupos[6];
     for (int i = 0; i < 6; ++i) {
         grupos[i] = t.mid(i * 3, 3);
-        // A negative amount or one of 10^15 and more leaves a group that is no number.
-        StrToInteiro(i < 5 ? grupos[i] : grupos[i].mid(1));
+        // A negative amount or one of 10^15 and more leaves a group that is no number. Every
+        // character must be a digit: a group "-12" would read as a number and the sign be lost
+        // (-12 written as DOZE REAIS).
+        const QString digitos = i < 5 ? grupos[i] : grupos[i].mid(1);
+        const bool soDigitos = std::all_of(digitos.cbegin(), digitos.cend(),
+                                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        if (!soDigitos) throw EConvertError(ErroConversao(digitos, "inteiro"));
     }
     const QString zero = u"000"_s;
     const QString zeroCentavos = u".00"_s;

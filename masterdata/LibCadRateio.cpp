@@ -112,6 +112,13 @@ TCadRateioBase::TCadRateioBase(QWidget* owner, const TDefRateio& Def)
     ToolBarRateio->BotaoGrava->OnAfterClick = [this](TCvCustomButtonDetalhe* b) {
         if (RateioCompleto(TotalRateado())) b->InterrompeProcesso();
     };
+    // the percentage the line being changed counts with in the total: what it held when its change
+    // began (the total is of the stored lines), however often the focus comes and goes
+    ToolBarRateio->OnAfterModoEdicao = [this](QObject*) {
+        percentualEntrada_ = cdsLinhas_->State() == dsEdit
+                                 ? cdsLinhas_->FieldByName(def_.CampoPercentual)->AsFloat()
+                                 : 0.0;
+    };
 
     UsaEmpresa = true;
     ValidaCodigoUnico(DbENCodigo, Def.Tabela, u"Codigo"_s);
@@ -125,6 +132,13 @@ TCadRateioBase::TCadRateioBase(QWidget* owner, const TDefRateio& Def)
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() == dsInsert && Ambiente)
             Ambiente->SetFieldEmpresa(*cds(), u"FK_EMPRESAS"_s, u"FK_GRUPOEMPRESAS"_s);
+    };
+    // whatever way the lines came to be, a table is not stored above 100 %
+    ToolBar->BotaoGrava->OnClick = [this](TCustomButton* b) {
+        if (LinhasPassamDeCem()) {
+            MensagemComponente(u"O Total do Rateio utrapassou 100%"_s, 1, 2);
+            b->InterrompeProcesso();
+        }
     };
     ImprimePorAbertura(ToolBar, this, Def.AberturaRelatorio);
     resize(640, 560);
@@ -152,9 +166,22 @@ double TCadRateioBase::TotalExato() const {
     return f && !f->IsNull() ? TotalRateadoExato(f->AsFloat()) : 0.0;
 }
 
+bool TCadRateioBase::LinhasPassamDeCem() const {
+    std::vector<double> percentuais;
+    TClientDataSet& ds = *cdsLinhas_;
+    if (!ds.Active()) return false;
+    const auto marca = ds.GetBookmark();
+    ds.DisableControls();
+    for (ds.First(); !ds.Eof(); ds.Next())
+        percentuais.push_back(ds.FieldByName(def_.CampoPercentual)->AsFloat());
+    ds.GotoBookmark(marca);
+    ds.EnableControls();
+    return RateioPassaDeCem(percentuais);
+}
+
 bool TCadRateioBase::PercentualValido() {
     // the line being changed counts with its new value only
-    const double anterior = ToolBarRateio->Estado == 2 ? double(DbENPercentual->ValorAnterior) : 0.0;
+    const double anterior = ToolBarRateio->Estado == 2 ? percentualEntrada_ : 0.0;
     if (RateioUltrapassa(TotalExato(), anterior, double(DbENPercentual->AsFloat()))) {
         MensagemComponente(u"O Total do Rateio utrapassou 100%"_s, 1, 2);
         return false;

@@ -55,6 +55,8 @@ public:
     double TotalExato() const;
     // The percentage typed for the current line keeps the total within 100 % (else the message).
     bool PercentualValido();
+    // The stored lines add up to more than 100 % (checked when the table is saved).
+    bool LinhasPassamDeCem() const;
 
     void AposAbrir() override;
 
@@ -63,4 +65,5 @@ private:
     TDefRateio def_;
     std::unique_ptr<TCvClientDataSet> cdsLinhas_;
     TDataSource* fonteLinhas_;
+    double percentualEntrada_ = 0.0;
 };

@@ -30,3 +30,10 @@ double PercentualNovaLinha(double TotalExibido) {
 bool RateioUltrapassa(double TotalExato, double ValorAnterior, double Novo) {
     return Milionesimos(Novo) + Milionesimos(TotalExato) - Milionesimos(ValorAnterior) > 100'000'000;
 }
+
+bool RateioPassaDeCem(const std::vector<double>& Percentuais) {
+    int64_t soma = 0;
+    for (double p : Percentuais)
+        soma += Milionesimos(p);
+    return soma > 100'000'000;
+}

@@ -5,6 +5,7 @@
 // 33,333333 make a complete table; whether a line passes 100 % is read from the exact total, so
 // that the third of those lines is not refused for the rounding of the first two (66,67 shown).
 #include <cstdint>
+#include <vector>
 
 // The total as shown (two decimals, halves away from zero).
 double TotalRateadoExibido(double Soma);
@@ -18,3 +19,5 @@ double TotalRateadoExato(double Soma);
 // held before the change (0 for a line being inserted, whose value is not in the total yet).
 // Exactly 100 is accepted.
 bool RateioUltrapassa(double TotalExato, double ValorAnterior, double Novo);
+// Whether the lines of a table, with their six decimals, add up to more than 100 %.
+bool RateioPassaDeCem(const std::vector<double>& Percentuais);

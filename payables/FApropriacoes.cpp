@@ -303,6 +303,9 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
         if (Ambiente) ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(Ambiente->PkEmpresa);
         L.PercentualEntrada = 0;
         L.ValorEntrada = Currency();
+        // an edit that keeps the focus into the new row holds the proposal from now on
+        L.PercentualNoFoco = ParaPercentual(ds.FieldByName(u"PERCENTUAL")->AsFloat());
+        L.ValorNoFoco = ds.FieldByName(u"VALOR")->AsCurrency().Rounded(2);
     };
     const auto guarda = [this, &L](TCvCustomButtonDetalhe* b) {
         if (!RateioBloqueado(L)) return;
@@ -319,6 +322,8 @@ void TPainelApropriacoes::CriaLista(TListaApropriacoes& L, QTabWidget* Paginas, 
         }
         L.PercentualEntrada = ParaPercentual(L.cds->FieldByName(u"PERCENTUAL")->AsFloat());
         L.ValorEntrada = L.cds->FieldByName(u"VALOR")->AsCurrency().Rounded(2);
+        L.PercentualNoFoco = L.PercentualEntrada;
+        L.ValorNoFoco = L.ValorEntrada;
     };
     // a fully apportioned list starts no further row
     tb->BotaoGrava->OnAfterClick = [this, &L](TCvCustomButtonDetalhe* b) {
@@ -579,14 +584,18 @@ void TPainelApropriacoes::AplicaHistorico(int PkHistorico, bool Mudou) {
         TField* f = mestre_->FindField(campo);
         return !f || f->IsNull() || f->AsInteger() == 0;
     };
-    const auto propoe = [this, Mudou](const TListaApropriacoes& l) {
+    // A template replaces the list; a single item is only proposed into an empty list: appended to
+    // rows already there it would make another 100 % (each exit of the combo added one more).
+    const auto propoe = [this, Mudou](const TListaApropriacoes& l, int rateio) {
+        if (rateio == 0) return l.cds->IsEmpty();
         return !hospede_.ReaplicaHistoricoSoSeMudou || Mudou || l.cds->IsEmpty();
     };
-    if (ConfigFinanSim(u"UtilizaRateioCentroCusto"_s) && semRateio(Centros.CampoRateio) && propoe(Centros)) {
+    if (ConfigFinanSim(u"UtilizaRateioCentroCusto"_s) && semRateio(Centros.CampoRateio) &&
+        propoe(Centros, rateioCentro)) {
         if (rateioCentro != 0) mestre_->FieldByName(Centros.CampoRateio)->SetAsInteger(rateioCentro);
         AplicaRateio(Centros, centro, rateioCentro);
     }
-    if (ConfigFinanSim(u"UtilizaRateioAreas"_s) && semRateio(Areas.CampoRateio) && propoe(Areas)) {
+    if (ConfigFinanSim(u"UtilizaRateioAreas"_s) && semRateio(Areas.CampoRateio) && propoe(Areas, rateioArea)) {
         if (rateioArea != 0) mestre_->FieldByName(Areas.CampoRateio)->SetAsInteger(rateioArea);
         AplicaRateio(Areas, area, rateioArea);
     }
@@ -665,8 +674,9 @@ void TPainelApropriacoes::SaiValor(TListaApropriacoes& L) {
     TField* perc = L.cds->FieldByName(u"PERCENTUAL");
     // the aggregates hold the posted rows: the row being edited counts there with its entry values
     const TPercentual atual = ParaPercentual(perc->AsFloat());
-    const auto p = RecalculaPercentualApropriacao(valor->AsCurrency().Rounded(2), L.ValorEntrada, atual,
-                                                  SomaPercentual(L) - L.PercentualEntrada + atual,
+    const Currency novo = valor->AsCurrency().Rounded(2);
+    const auto p = RecalculaPercentualApropriacao(novo, L.ValorNoFoco.value_or(L.ValorEntrada), L.ValorEntrada,
+                                                  atual, SomaPercentual(L) - L.PercentualEntrada + atual,
                                                   SomaValor(L), Total());
     if (p) perc->SetAsFloat(DePercentual(*p));
 }
@@ -676,8 +686,9 @@ void TPainelApropriacoes::SaiPercentual(TListaApropriacoes& L) {
     TField* valor = L.cds->FieldByName(u"VALOR");
     TField* perc = L.cds->FieldByName(u"PERCENTUAL");
     const auto v = RecalculaValorApropriacao(
-        ParaPercentual(perc->AsFloat()), L.PercentualEntrada, valor->AsCurrency().Rounded(2),
-        SomaPercentual(L), SomaValor(L) - L.ValorEntrada + valor->AsCurrency().Rounded(2), Total());
+        ParaPercentual(perc->AsFloat()), L.PercentualNoFoco.value_or(L.PercentualEntrada), L.PercentualEntrada,
+        valor->AsCurrency().Rounded(2), SomaPercentual(L),
+        SomaValor(L) - L.ValorEntrada + valor->AsCurrency().Rounded(2), Total());
     if (v) valor->SetAsCurrency(*v);
 }
 
@@ -687,6 +698,12 @@ bool TPainelApropriacoes::eventFilter(QObject* Objeto, QEvent* Evento) {
     for (TListaApropriacoes* l : {&Classes, &Centros, &Areas}) {
         if (Objeto == l->Valor || Objeto == l->Percentual) {
             auto* edit = static_cast<QLineEdit*>(Objeto);
+            if (Evento->type() == QEvent::FocusIn && l->cds && l->cds->Active()) {
+                if (Objeto == l->Valor)
+                    l->ValorNoFoco = l->cds->FieldByName(u"VALOR"_s)->AsCurrency().Rounded(2);
+                else
+                    l->PercentualNoFoco = ParaPercentual(l->cds->FieldByName(u"PERCENTUAL"_s)->AsFloat());
+            }
             // the edit writes its field on its own exit first
             edit->event(Evento);
             if (Evento->type() == QEvent::FocusOut && edit->hasFocus() == false) {

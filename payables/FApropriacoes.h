@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QTabWidget;
@@ -81,6 +82,10 @@ struct TListaApropriacoes {
     // The row's percentage and value when its edit began (each list keeps its own).
     TPercentual PercentualEntrada = 0;
     Currency ValorEntrada;
+    // What the percentage and value edits held when they last got the focus: leaving an edit
+    // recomputes the other field only when the clerk changed it since.
+    std::optional<TPercentual> PercentualNoFoco;
+    std::optional<Currency> ValorNoFoco;
     QString TextoRateioAnterior;
 };
 

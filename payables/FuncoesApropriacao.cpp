@@ -36,18 +36,19 @@ Currency CalculaValorApropriacao(TPercentual Percentual, Currency ValorTotal, Cu
     return ValorTotal - SomaValorOutras;
 }
 
-std::optional<TPercentual> RecalculaPercentualApropriacao(Currency ValorNovo, Currency ValorEntrada,
-                                                          TPercentual PercentualAtual, TPercentual SomaPerc,
-                                                          Currency SomaValor, Currency ValorTotal) {
-    if (ValorNovo == ValorEntrada) return std::nullopt;
+std::optional<TPercentual> RecalculaPercentualApropriacao(Currency ValorNovo, Currency ValorNoFoco,
+                                                          Currency ValorEntrada, TPercentual PercentualAtual,
+                                                          TPercentual SomaPerc, Currency SomaValor,
+                                                          Currency ValorTotal) {
+    if (ValorNovo == ValorNoFoco) return std::nullopt;
     return CalculaPercentualApropriacao(ValorNovo, ValorTotal, SomaValor - ValorEntrada,
                                         SomaPerc - PercentualAtual);
 }
 
-std::optional<Currency> RecalculaValorApropriacao(TPercentual PercentualNovo, TPercentual PercentualEntrada,
-                                                  Currency ValorAtual, TPercentual SomaPerc,
-                                                  Currency SomaValor, Currency ValorTotal) {
-    if (PercentualNovo == PercentualEntrada) return std::nullopt;
+std::optional<Currency> RecalculaValorApropriacao(TPercentual PercentualNovo, TPercentual PercentualNoFoco,
+                                                  TPercentual PercentualEntrada, Currency ValorAtual,
+                                                  TPercentual SomaPerc, Currency SomaValor, Currency ValorTotal) {
+    if (PercentualNovo == PercentualNoFoco) return std::nullopt;
     return Arredonda2(CalculaValorApropriacao(PercentualNovo, ValorTotal, SomaValor - ValorAtual,
                                               SomaPerc - PercentualEntrada));
 }
@@ -79,8 +80,18 @@ void AplicaRateio(int Item, const std::optional<std::vector<TItemRateio>>& Ratei
     };
     if (Rateio) {
         Lista.clear();
+        // A table whose total shows as 100,00 is complete (three lines of 33,333333 are): its last
+        // line completes 100 % and so takes what the others left of the amount, as a third row typed
+        // by hand does; the amount is split whole now and whenever it is split again.
+        TPercentual soma = 0;
         for (const auto& r : *Rateio)
-            novaLinha(r.FK_Item, r.Percentual);
+            soma += r.Percentual;
+        const bool completa = !Rateio->empty() && DivideArredondando(soma, 10'000) >= 10'000;
+        for (size_t i = 0; i < Rateio->size(); ++i) {
+            const auto& r = (*Rateio)[i];
+            const bool ultima = i + 1 == Rateio->size();
+            novaLinha(r.FK_Item, completa && ultima ? CemPorCento - SomaPercentuais(Lista) : r.Percentual);
+        }
     } else if (Item != 0) {
         novaLinha(Item, CemPorCento);
     }
@@ -116,23 +127,30 @@ std::optional<TFalhaApropriacao> VerificaApropriacoes(const TApropriacoes& Class
         const TApropriacoes& lista;
         TListaApropriacao qual;
         bool obrigatoria;
-        QString vazia, diferente;
+        QString vazia, diferente, percentual;
     };
     const Regra regras[] = {
         {Classes, TListaApropriacao::ClassFinanceira, Obrigatorias.ClassFinanceira,
          u"Apropriações em Classificações Financeiras obrigatórias"_s,
-         u"Total de Apropriações em Classificações Financeiras diferente do valor do Título"_s},
+         u"Total de Apropriações em Classificações Financeiras diferente do valor do Título"_s,
+         u"Total dos percentuais de Apropriações em Classificações Financeiras diferente de 100%"_s},
         {Centros, TListaApropriacao::CentroCusto, Obrigatorias.CentroCusto,
          u"Apropriações em Centro de Custo obrigatórias"_s,
-         u"Total de Apropriações em Centro de Custos diferente do valor do Título"_s},
+         u"Total de Apropriações em Centro de Custos diferente do valor do Título"_s,
+         u"Total dos percentuais de Apropriações em Centro de Custos diferente de 100%"_s},
         {Areas, TListaApropriacao::Areas, Obrigatorias.Areas, u"Apropriações em Áreas obrigatórias"_s,
-         u"Total de Apropriações em Áreas da Empresa diferente do valor do Título"_s},
+         u"Total de Apropriações em Áreas da Empresa diferente do valor do Título"_s,
+         u"Total dos percentuais de Apropriações em Áreas da Empresa diferente de 100%"_s},
     };
     for (const auto& r : regras) {
         if (r.lista.empty()) {
             if (r.obrigatoria) return TFalhaApropriacao{r.qual, r.vazia};
         } else if (Arredonda2(SomaValores(r.lista)) != Arredonda2(ValorTotal)) {
             return TFalhaApropriacao{r.qual, r.diferente};
+        } else if (DivideArredondando(SomaPercentuais(r.lista), 10'000) != 10'000) {
+            // the values may add up while the shares do not (a default row appended at 0,00 and
+            // 100 %): the percentages, at the two decimals the totals show, make 100 % too
+            return TFalhaApropriacao{r.qual, r.percentual};
         }
     }
     return std::nullopt;

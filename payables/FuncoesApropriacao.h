@@ -40,15 +40,19 @@ TPercentual CalculaPercentualApropriacao(Currency Valor, Currency ValorTotal, Cu
 Currency CalculaValorApropriacao(TPercentual Percentual, Currency ValorTotal, Currency SomaValorOutras,
                                  TPercentual SomaPercOutras);
 
-// Exit of a row's value edit: the row's new percentage, nothing when the value did not change.
-// SomaPerc and SomaValor are the list's totals with the row's current percentage and entry value.
-std::optional<TPercentual> RecalculaPercentualApropriacao(Currency ValorNovo, Currency ValorEntrada,
-                                                          TPercentual PercentualAtual, TPercentual SomaPerc,
-                                                          Currency SomaValor, Currency ValorTotal);
-// Exit of a row's percentage edit: the row's new value, nothing when the percentage did not change.
-std::optional<Currency> RecalculaValorApropriacao(TPercentual PercentualNovo, TPercentual PercentualEntrada,
-                                                  Currency ValorAtual, TPercentual SomaPerc,
-                                                  Currency SomaValor, Currency ValorTotal);
+// Exit of a row's value edit: the row's new percentage, nothing when the value is the one the edit
+// held when it got the focus (the focus merely passed through it). SomaPerc and SomaValor are the
+// list's totals with the row's current percentage and entry value (its value when the row's edit
+// began, 0 on insert).
+std::optional<TPercentual> RecalculaPercentualApropriacao(Currency ValorNovo, Currency ValorNoFoco,
+                                                          Currency ValorEntrada, TPercentual PercentualAtual,
+                                                          TPercentual SomaPerc, Currency SomaValor,
+                                                          Currency ValorTotal);
+// Exit of a row's percentage edit: the row's new value, nothing when the percentage is the one the
+// edit held when it got the focus.
+std::optional<Currency> RecalculaValorApropriacao(TPercentual PercentualNovo, TPercentual PercentualNoFoco,
+                                                  TPercentual PercentualEntrada, Currency ValorAtual,
+                                                  TPercentual SomaPerc, Currency SomaValor, Currency ValorTotal);
 
 // New values for a new total, percentages untouched; the row reaching 100 % absorbs the rounding.
 void RedistribuiApropriacao(TApropriacoes& Lista, Currency ValorTotal);
@@ -63,8 +67,10 @@ struct TOrigemApropriacao {
     Currency ValorTotal; // the owner's total
 };
 
-// With a template (Rateio given): the list is replaced by the template's rows. Without one but with
-// a single item: one row of 100 % is appended. Otherwise nothing.
+// With a template (Rateio given): the list is replaced by the template's rows; when the template is
+// complete (its total at 2 decimals is 100 %) its last row's percentage completes 100 % exactly, so
+// that row takes the rest of the amount. Without one but with a single item: one row of 100 % is
+// appended. Otherwise nothing.
 void AplicaRateio(int Item, const std::optional<std::vector<TItemRateio>>& Rateio,
                   const TOrigemApropriacao& Origem, TApropriacoes& Lista);
 inline void AplicaRateioCentroCusto(int CentroCusto, const std::optional<std::vector<TItemRateio>>& Rateio,
@@ -91,7 +97,8 @@ QString ValidaPercentualApropriacao(TPercentual SomaPerc, TPercentual Percentual
                                     TPercentual PercentualNovo);
 
 // The checks when the owner is saved, in order: an obligatory list that is empty, then a list whose
-// total differs from the owner's (both at 2 decimals). The first failure names its list (to show
+// total differs from the owner's (both at 2 decimals) or whose percentages do not make 100 % (at 2
+// decimals). The first failure names its list (to show
 // its tab) and its message; an empty list that is not obligatory passes.
 enum class TListaApropriacao { ClassFinanceira, CentroCusto, Areas };
 struct TObrigatoriedadeApropriacao {

@@ -225,6 +225,7 @@ TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, co
     THospedeApropriacoes h;
     if (receber) h.DebitoCredito = u"C"_s;
     h.FocoInclueNasClasses = true;
+    h.ReaplicaHistoricoSoSeMudou = true;
     h.ValorTotal = [this] { return Campo(u"VALORTOTAL"); };
     h.Data = [this] { return DataCampo(*cds(), u"DATAEMISSAO"); };
     h.Historico = [this] {

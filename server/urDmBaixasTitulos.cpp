@@ -188,8 +188,7 @@ TrDMCadBaixaTitulosPagar::TrDMCadBaixaTitulosPagar() {
         "  and T.PAGARRECEBER = :sPagarReceber\n"
         "  and %4 and %5\n"
         "  and (:cExclueParcComDuplDescontadas = 'N' or SA.FK_STATUS <> 2)\n"
-        "  and SA.FK_STATUS not in (7, 8, 9)\n"
-        "  and (:Liquidado = 'S' or SA.FK_STATUS <> 11)\n"
+        "  and (F_CV_STATUSEMABERTO(SA.FK_STATUS) = 'S' or (:Liquidado = 'S' and SA.FK_STATUS = 11))\n"
         "order by P.DATAVENCIMENTO desc, P.PK desc"_s.arg(
             JuncaoStatusAtual(u"P"_s), LimiteData(u"P.DATAVENCIMENTO"_s, u">="_s, u"VencimentoInicial"_s),
             LimiteData(u"P.DATAVENCIMENTO"_s, u"<="_s, u"VencimentoFinal"_s),

@@ -31,7 +31,7 @@ QString ParcelasCobranca() {
            "  and T.PAGARRECEBER = 'R'\n"
            "  and (:iFk_Entidades = 0 or T.FK_ENTIDADES = :iFk_Entidades)\n"
            "  and %2 and %3 and %4 and %5\n"
-           "  and SA.FK_STATUS not in (7, 8, 9, 11)\n"
+           "  and F_CV_STATUSEMABERTO(SA.FK_STATUS) = 'S'\n"
            "  and ((:sVencidos = 'S' and P.DATAVENCIMENTO < current_date)\n"
            "    or (:sAVencer = 'S' and P.DATAVENCIMENTO >= current_date))\n"_s.arg(
                JuncaoStatusAtual(u"P"_s), LimiteData(u"T.DATAEMISSAO"_s, u">="_s, u"dEmissaoInicial"_s),

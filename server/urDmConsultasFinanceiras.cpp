@@ -41,7 +41,7 @@ QString TipoDocumento(const QString& tipo, const QString& apenas) {
            "   or (:%1 = 0 and (:%2 <> 'S' or T.FK_TIPODOCUMENTO is null)))"_s.arg(tipo, apenas);
 }
 
-// Instalments of a side's títulos of the company by forecast date, not 7, 8, 9 or 11; a título
+// Open instalments (F_CV_STATUSEMABERTO) of a side's títulos of the company by forecast date; a título
 // in a foreign currency valued in reais at the forecast date.
 QString TitulosAnaliticos(const QString& lado, const QString& nomeEntidade, const QString& condicaoData) {
     return u"select T.PK, P.DOCUMENTOPARCELA, E.NOME as %2, T.DATAEMISSAO, P.DATAPREVISAO, "
@@ -54,7 +54,7 @@ QString TitulosAnaliticos(const QString& lado, const QString& nomeEntidade, cons
            "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
            "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
            "where T.FK_EMPRESAS = :iFkEmpresas and T.PAGARRECEBER = '%1' and %3\n"
-           "  and (select S.FK_STATUS from PROC_STATUSATUALPARCTITULO(P.PK) S) not in (7, 8, 9, 11)\n"
+           "  and F_CV_STATUSEMABERTO((select S.FK_STATUS from PROC_STATUSATUALPARCTITULO(P.PK) S)) = 'S'\n"
            "order by P.DATAPREVISAO, P.DOCUMENTOPARCELA, P.PK"_s.arg(lado, nomeEntidade, condicaoData);
 }
 
@@ -155,13 +155,13 @@ TrDmConsultaFinan::TrDmConsultaFinan() {
             Periodo(u"T.DATAEMISSAO"_s, u"dDataInicial"_s, u"dDataFinal"_s) + u"\n  and "_s +
             Periodo(u"T.DATALANCAMENTO"_s, u"dDataLctoInicial"_s, u"dDataLctoFinal"_s) + u"\n  and "_s +
             Periodo(u"P.DATAVENCIMENTO"_s, u"dDataVencimentoInicial"_s, u"dDataVencimentoFinal"_s) +
-            // status: 0 any; 1 open (not 2, 7, 8, 9, 11; 2 when asked) by the overdue and not-due
-            // flags against the database's date; any other exactly that status
+            // status: 0 any; 1 open (F_CV_STATUSEMABERTO, the discounted 2 only when asked) by the
+            // overdue and not-due flags against the database's date; any other exactly that status
             u"\n  and (:iFK_StatusParcPagarReceber = 0\n"
             "    or (:iFK_StatusParcPagarReceber <> 1 and SA.FK_STATUS = :iFK_StatusParcPagarReceber)\n"
             "    or (:iFK_StatusParcPagarReceber = 1\n"
-            "      and (SA.FK_STATUS not in (2, 7, 8, 9, 11) or (SA.FK_STATUS = 2 and :sIncluiDescontadas = "
-            "'S'))\n"
+            "      and F_CV_STATUSEMABERTO(SA.FK_STATUS) = 'S'\n"
+            "      and (SA.FK_STATUS <> 2 or :sIncluiDescontadas = 'S')\n"
             "      and ((:sVencidos = 'S' and P.DATAVENCIMENTO < current_date)\n"
             "        or (:sAVencer = 'S' and P.DATAVENCIMENTO >= current_date))))\n"
             "  and "_s +

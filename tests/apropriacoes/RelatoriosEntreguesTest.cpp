@@ -187,6 +187,124 @@ TEST_F(RelatoriosEntregues, CadaLayoutEntregueImprime) {
     }
 }
 
+// Three receivable títulos of company 1 appropriated the same way over three cost centres, three
+// classes and three areas, each split as its rows' values (hand-worked):
+//  T1 3.000,00 in thirds (1.000,00 each), its one instalment in collection (status 4);
+//  T2 845,37 at 50/50 (422,69 + 422,68), its instalment returned from collection (status 5);
+//  T3 12.345.678,91 in thirds (4.115.226,30 + ,30 + ,31), instalments 6.000.000,00 and
+//     6.345.678,91, and a third of 1,00 cancelled (status 8, not listed).
+// Every report of the family prints each instalment split so that its parts add up to it, and the
+// total of what is open, 12.349.524,28, whatever the dimension.
+TEST_F(RelatoriosEntregues, PorDimensaoSomaCadaParcelaAoCentavo) {
+    const char* sqls[] = {
+        "insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) values (700, 700, 'ACME', 1, 'S', 'N')",
+        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
+        "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (701, 1, 'R', '2026-03-01', 700, 'T1', 'T1', 3000, 3000)",
+        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
+        "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (702, 1, 'R', '2026-03-01', 700, 'T2', 'T2', 845.37, 845.37)",
+        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
+        "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (703, 1, 'R', '2026-03-01', 700, 'T3', 'T3', 12345679.91, "
+        "12345679.91)",
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (711, 701, 1, 'T1/1', '2026-03-31', 3000, 3000, "
+        "3000, 'N')",
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (712, 702, 1, 'T2/1', '2026-03-31', 845.37, "
+        "845.37, 845.37, 'N')",
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (713, 703, 1, 'T3/1', '2026-03-31', 6000000, "
+        "6000000, 6000000, 'N')",
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (714, 703, 2, 'T3/2', '2026-04-30', 6345678.91, "
+        "6345678.91, 6345678.91, 'N')",
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (715, 703, 3, 'T3/3', '2026-05-31', 1, 1, 1, 'N')",
+        "insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+        "values (721, 711, 4, '2026-03-02')",
+        "insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+        "values (722, 712, 4, '2026-03-02')",
+        "insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+        "values (723, 712, 5, '2026-03-03')",
+        "insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+        "values (724, 715, 8, '2026-03-02')",
+        "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values (731, 10, 1, 'CA', 'S')",
+        "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values (732, 10, 2, 'CB', 'S')",
+        "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values (733, 10, 3, 'CC', 'S')",
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (731, 1, 'CA', 'S', 10)",
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (732, 2, 'CB', 'S', 10)",
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (733, 3, 'CC', 'S', 10)",
+        "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (731, '1', 'CA', 'S', 10)",
+        "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (732, '2', 'CB', 'S', 10)",
+        "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (733, '3', 'CC', 'S', 10)",
+    };
+    for (const char* sql : sqls)
+        EmpresasTeste::Executa(QString::fromLatin1(sql));
+    // título, item, percentage, value
+    const char* linhas[] = {"701, 731, 33.333333, 1000", "701, 732, 33.333333, 1000", "701, 733, 33.333334, 1000",
+                            "702, 731, 50, 422.69",      "702, 732, 50, 422.68",      "703, 731, 33.333333, 4115226.30",
+                            "703, 732, 33.333333, 4115226.30", "703, 733, 33.333334, 4115226.31"};
+    int pk = 800;
+    for (const char* l : linhas)
+        for (const auto& [tabela, coluna] : {std::pair{"APROPRIACAOCENTROCUSTO", "FK_CENTROCUSTO"},
+                                             std::pair{"APROPRIACAOAREAS", "FK_AREAS"},
+                                             std::pair{"APROPRIACAOCLASSFINANCEIRA", "FK_CLASSFINANCEIRA"}})
+            EmpresasTeste::Executa(
+                u"insert into %1 (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, %2, PERCENTUAL, VALOR) values (%3, 1, %4)"_s
+                    .arg(QLatin1String(tabela), QLatin1String(coluna))
+                    .arg(++pk)
+                    .arg(QLatin1String(l)));
+    const QString vazia = DataLinhaRelatorio(DataVazia);
+    const auto parametros = [&](const char* inicial, const char* final_, const char* de, const char* ate) {
+        return QStringList{u"Liquidado='S'"_s, u"Vencidos='S'"_s, u"AVencer='S'"_s,
+                           u"DataEmissaoInicial="_s + vazia, u"DataEmissaoFinal="_s + vazia,
+                           u"DataVencimentoInicial="_s + vazia, u"DataVencimentoFinal="_s + vazia,
+                           u"DataBaixaInicial="_s + vazia, u"DataBaixaFinal="_s + vazia, u"FK_Empresas=1"_s,
+                           u"FK_GrupoEmpresas=10"_s, u"PagarReceber='R'"_s, u"sConsolidado='N'"_s,
+                           QString::fromLatin1(inicial) + u"="_s + QString::fromLatin1(de),
+                           QString::fromLatin1(final_) + u"="_s + QString::fromLatin1(ate),
+                           u"iFK_Entidades=0"_s, u"FK_TipoDocumento=0"_s, u"ApenasTpDocNaoDefinido='N'"_s};
+    };
+    // the start of a line (code, description, document) and its value and open value
+    struct Parte {
+        const char* inicio;
+        const char* valores;
+    };
+    const Parte partes[] = {
+        {"1 CA T1/1 ", "1.000,00 1.000,00"},         {"2 CB T1/1 ", "1.000,00 1.000,00"},
+        {"3 CC T1/1 ", "1.000,00 1.000,00"},         {"1 CA T2/1 ", "422,69 422,69"},
+        {"2 CB T2/1 ", "422,68 422,68"},             {"1 CA T3/1 ", "2.000.000,00 2.000.000,00"},
+        {"2 CB T3/1 ", "2.000.000,00 2.000.000,00"}, {"3 CC T3/1 ", "2.000.000,00 2.000.000,00"},
+        {"1 CA T3/2 ", "2.115.226,30 2.115.226,30"}, {"2 CB T3/2 ", "2.115.226,30 2.115.226,30"},
+        {"3 CC T3/2 ", "2.115.226,31 2.115.226,31"},
+    };
+    struct Caso {
+        int definicao;
+        QStringList parametros;
+    };
+    const Caso casos[] = {
+        {108, parametros("iCodigoInicial", "iCodigoFinal", "", "")},
+        {109, parametros("sCodigoInicial", "sCodigoFinal", "", "")},
+        {110, parametros("iCodigoInicial", "iCodigoFinal", "", "")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.definicao);
+        const QStringList l = Simplifica(Executa(c.definicao, c.parametros));
+        const QString texto = l.join(u'\n');
+        EXPECT_TRUE(l.contains(u"Total: 12.349.524,28 12.349.524,28"_s)) << texto.toStdString();
+        for (const Parte& p : partes) {
+            bool achou = false;
+            for (const QString& x : l)
+                achou = achou || (x.startsWith(QString::fromLatin1(p.inicio)) &&
+                                  x.contains(u" "_s + QString::fromLatin1(p.valores) + u" "_s));
+            EXPECT_TRUE(achou) << p.inicio << p.valores << "\n" << texto.toStdString();
+        }
+        EXPECT_FALSE(texto.contains(u"T3/3"_s)) << texto.toStdString();
+    }
+    // a range of codes leaves the other lines out but never changes a share
+    const QStringList so3 = Simplifica(Executa(108, parametros("iCodigoInicial", "iCodigoFinal", "3", "3")));
+    EXPECT_TRUE(so3.contains(u"Total: 4.116.226,31 4.116.226,31"_s)) << so3.join(u'\n').toStdString();
+}
+
 // With no card sale and no entity credit the card-sale and credit-balance reports read their
 // data through their delivered layouts and find nothing to print.
 TEST_F(RelatoriosEntregues, CartoesECreditosSemDadosNadaImprimem) {

@@ -34,6 +34,52 @@ TEST_F(ProcedimentosTest, DiaMesEMesesEntreDatas) {
     EXPECT_EQ(dm[0], (Linha{"3", "8"}));
 }
 
+// An amount's share in whole cents, rounded half away from zero, checked against hand division; the
+// shares of a split telescope to the amount, also near a billion where a product of two amounts
+// overflows 64 bits.
+TEST_F(ProcedimentosTest, ParteDeUmRateioAoCentavo) {
+    struct Caso {
+        const char *valor, *parte, *total, *esperado;
+    };
+    const Caso casos[] = {
+        {"3000.00", "1000.00", "3000.00", "1000.00"},
+        {"845.37", "422.69", "845.37", "422.69"},
+        {"100.01", "50.00", "100.00", "50.01"},          // 50,005: the half goes up
+        {"100.03", "50.00", "100.00", "50.02"},          // 50,015
+        {"0.01", "1.00", "3.00", "0.00"},                // 0,0033
+        {"0.02", "1.00", "4.00", "0.01"},                // 0,005
+        {"6345678.91", "4115226.30", "12345678.91", "2115226.30"},
+        {"999999999.99", "333333333.33", "999999999.99", "333333333.33"},
+        {"999999999.99", "666666666.66", "999999999.99", "666666666.66"},
+        {"999999999.99", "1.00", "3.00", "333333333.33"},
+        {"999999999.99", "2.00", "3.00", "666666666.66"},
+        {"5.00", "0.00", "7.00", "0.00"},
+        {"5.00", "7.00", "7.00", "5.00"},
+        {"-10.00", "1.00", "3.00", "-3.33"},
+    };
+    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+    for (const Caso& c : casos) {
+        const auto l = Consulta(tr,
+                                u"select F_CV_RATEIO(cast(:V as numeric(18,2)), cast(:P as numeric(18,2)), "
+                                "cast(:T as numeric(18,2))) from RDB$DATABASE"_s,
+                                {QString::fromLatin1(c.valor), QString::fromLatin1(c.parte), QString::fromLatin1(c.total)});
+        EXPECT_EQ(l[0][0], QLatin1String(c.esperado)) << c.valor << " " << c.parte << " " << c.total;
+    }
+    // no total, no share
+    EXPECT_EQ(Consulta(tr, u"select coalesce(F_CV_RATEIO(1, 1, 0), -1) from RDB$DATABASE"_s)[0][0], "-1.00");
+}
+
+// Open is every status but renegotiated, cancelled, lost and settled.
+TEST_F(ProcedimentosTest, StatusEmAberto) {
+    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+    QStringList abertos;
+    for (const auto& l : Consulta(tr, u"select PK from STATUSPARCPAGARRECEBER "
+                                      "where F_CV_STATUSEMABERTO(PK) = 'S' order by PK"_s))
+        abertos << l[0];
+    EXPECT_EQ(abertos, (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"10"_s}));
+    EXPECT_EQ(Consulta(tr, u"select F_CV_STATUSEMABERTO(null) from RDB$DATABASE"_s)[0][0], "N");
+}
+
 TEST_F(ProcedimentosTest, NumeracaoAutomatica) {
     TCvTransaction tr(*db_);
     Executa(tr, u"insert into TIPOCADASTRO (PK, DESCRICAO) values (7, 'CLIENTES')"_s);

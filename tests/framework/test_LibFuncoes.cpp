@@ -808,6 +808,12 @@ TEST(LibFuncoes, ExtensoSemMoeda) {
     EXPECT_EQ(Extenso(1000000, false), u"UM MILHAO"_s);
     EXPECT_EQ(Extenso(0, true), QString());
     EXPECT_THROW(Extenso(-1, true), EConvertError);
+    // Every negative is refused, with or without currency, whatever its digits: a group such as
+    // "-12" once read as a number and the amount came out positive.
+    for (long double v : {-12.0L, -99.0L, -12345.0L, -12345678.0L, -1.0L, -100.0L, -1000.0L, -0.5L, -0.01L,
+                          -12.34L, -999999999.99L})
+        for (bool moeda : {true, false})
+            EXPECT_THROW(Extenso(v, moeda), EConvertError) << double(v) << " " << moeda;
     EXPECT_THROW(Extenso(1e15L, true), EConvertError);
 }
 

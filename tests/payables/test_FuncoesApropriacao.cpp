@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -102,18 +104,25 @@ TEST(FuncoesApropriacao, RedistribuiApropriacao) {
 
 TEST(FuncoesApropriacao, RecalculaOnExit) {
     // Value typed equal to what remains: the percentage that completes 100 %.
-    const auto p = RecalculaPercentualApropriacao(Rs("33.34"), Rs("20.00"), Pc("20"), Pc("86,666666"),
-                                                  Rs("86.66"), Rs("100.00"));
+    const auto p = RecalculaPercentualApropriacao(Rs("33.34"), Rs("20.00"), Rs("20.00"), Pc("20"),
+                                                  Pc("86,666666"), Rs("86.66"), Rs("100.00"));
     ASSERT_TRUE(p);
     EXPECT_EQ(*p, Pc("33,333334"));
-    EXPECT_FALSE(RecalculaPercentualApropriacao(Rs("20.00"), Rs("20.00"), Pc("20"), Pc("86,666666"),
-                                                Rs("86.66"), Rs("100.00")));
-    const auto v =
-        RecalculaValorApropriacao(Pc("25"), Pc("20"), Rs("20.00"), Pc("50"), Rs("50.00"), Rs("100.00"));
+    EXPECT_FALSE(RecalculaPercentualApropriacao(Rs("20.00"), Rs("20.00"), Rs("20.00"), Pc("20"),
+                                                Pc("86,666666"), Rs("86.66"), Rs("100.00")));
+    const auto v = RecalculaValorApropriacao(Pc("25"), Pc("20"), Pc("20"), Rs("20.00"), Pc("50"), Rs("50.00"),
+                                             Rs("100.00"));
     ASSERT_TRUE(v);
     EXPECT_EQ(*v, Rs("25.00"));
-    EXPECT_FALSE(
-        RecalculaValorApropriacao(Pc("20"), Pc("20"), Rs("20.00"), Pc("50"), Rs("50.00"), Rs("100.00")));
+    EXPECT_FALSE(RecalculaValorApropriacao(Pc("20"), Pc("20"), Pc("20"), Rs("20.00"), Pc("50"), Rs("50.00"),
+                                           Rs("100.00")));
+    // What the edit held when it got the focus decides, not the row's entry values: a new row (entry
+    // 0) whose percentage was typed and whose value followed (33,33) is left alone when the focus
+    // passes through the value, and the other way round.
+    EXPECT_FALSE(RecalculaPercentualApropriacao(Rs("33.33"), Rs("33.33"), Rs("0.00"), Pc("33,333333"),
+                                                Pc("33,333333"), Rs("0.00"), Rs("100.00")));
+    EXPECT_FALSE(RecalculaValorApropriacao(Pc("0,000033"), Pc("0,000033"), Pc("0"), Rs("1.00"), Pc("0"),
+                                           Rs("1.00"), Rs("3000000.00")));
 }
 
 TEST(FuncoesApropriacao, Validations) {
@@ -146,6 +155,44 @@ TEST(FuncoesApropriacao, Templates) {
     EXPECT_EQ(l[2].Data, Dt(2026, 3, 2));
     EXPECT_EQ(l[2].FK_Empresas, 3);
 
+    // A complete table, whatever the amount, splits it whole: its last row completes 100 % and
+    // takes what is left; an incomplete one (80 %) keeps its percentages. Hand-worked values.
+    struct CasoTabela {
+        std::vector<const char*> percentuais;
+        const char* total;
+        std::vector<const char*> valores;
+        const char* ultimoPercentual;
+    };
+    const CasoTabela tabelas[] = {
+        {{"33,333333", "33,333333", "33,333333"}, "100.00", {"33.33", "33.33", "33.34"}, "33,333334"},
+        {{"33,333333", "33,333333", "33,333333"}, "3000.00", {"1000.00", "1000.00", "1000.00"}, "33,333334"},
+        {{"33,333333", "33,333333", "33,333333"}, "12345678.91", {"4115226.26", "4115226.26", "4115226.39"},
+         "33,333334"},
+        {{"33,333333", "33,333333", "33,333333"}, "999999999.99", {"333333330.00", "333333330.00", "333333339.99"},
+         "33,333334"},
+        {{"33,333333", "33,333333", "33,333333"}, "0.01", {"0.00", "0.00", "0.01"}, "33,333334"},
+        {{"33,333333", "33,333333", "33,333333"}, "0.00", {"0.00", "0.00", "0.00"}, "33,333334"},
+        {{"50", "50"}, "845.37", {"422.69", "422.68"}, "50"},
+        {{"40", "40"}, "100.00", {"40.00", "40.00"}, "40"},
+        {{"100"}, "7.77", {"7.77"}, "100"},
+    };
+    for (const CasoTabela& c : tabelas) {
+        TOrigemApropriacao t = o;
+        t.ValorTotal = Rs(c.total);
+        std::vector<TItemRateio> tabela;
+        for (const char* p : c.percentuais)
+            tabela.push_back({int(tabela.size()) + 1, Pc(p)});
+        TApropriacoes r;
+        AplicaRateioCentroCusto(0, tabela, t, r);
+        ASSERT_EQ(r.size(), c.valores.size()) << c.total;
+        for (size_t i = 0; i < r.size(); ++i)
+            EXPECT_EQ(r[i].Valor, Rs(c.valores[i])) << c.total << " " << i;
+        EXPECT_EQ(r.back().Percentual, Pc(c.ultimoPercentual)) << c.total;
+        // split again for a new amount, the rows still add up to it
+        RedistribuiApropriacao(r, Rs("1000.01"));
+        if (std::string_view(c.ultimoPercentual) != "40") EXPECT_EQ(SomaValores(r), Rs("1000.01")) << c.total;
+    }
+
     // A template without rows empties the list.
     AplicaRateioAreas(5, std::vector<TItemRateio>{}, o, l);
     EXPECT_TRUE(l.empty());
@@ -173,6 +220,11 @@ TEST(FuncoesApropriacao, ChecksWhenTheOwnerIsSaved) {
     const auto cheia = Lista({{"60", "60.00"}, {"40", "40.00"}});
     const auto curta = Lista({{"60", "60.00"}, {"40", "39.99"}});
     const TApropriacoes vazia;
+    // the same centre appended three times by the history: values 100,00 + 0 + 0, 300 %
+    const auto tripla = Lista({{"100", "100.00"}, {"100", "0.00"}, {"100", "0.00"}});
+    // three thirds of a table: 99,999999 % shows as 100,00 and passes
+    const auto tercos = Lista({{"33,333333", "33.33"}, {"33,333333", "33.33"}, {"33,333333", "33.34"}});
+    const auto noventaENove = Lista({{"60", "60.00"}, {"39,99", "40.00"}});
     const TObrigatoriedadeApropriacao todas{true, true, true}, nenhuma{};
     struct Caso {
         const TApropriacoes& classes;
@@ -196,6 +248,13 @@ TEST(FuncoesApropriacao, ChecksWhenTheOwnerIsSaved) {
         {cheia, cheia, vazia, todas, TListaApropriacao::Areas, u"Apropriações em Áreas obrigatórias"},
         {vazia, vazia, curta, nenhuma, TListaApropriacao::Areas,
          u"Total de Apropriações em Áreas da Empresa diferente do valor do Título"},
+        {tripla, vazia, vazia, nenhuma, TListaApropriacao::ClassFinanceira,
+         u"Total dos percentuais de Apropriações em Classificações Financeiras diferente de 100%"},
+        {cheia, tripla, vazia, nenhuma, TListaApropriacao::CentroCusto,
+         u"Total dos percentuais de Apropriações em Centro de Custos diferente de 100%"},
+        {cheia, cheia, noventaENove, nenhuma, TListaApropriacao::Areas,
+         u"Total dos percentuais de Apropriações em Áreas da Empresa diferente de 100%"},
+        {tercos, tercos, tercos, todas, std::nullopt, u""},
     };
     for (const auto& c : casos) {
         const auto f = VerificaApropriacoes(c.classes, c.centros, c.areas, Rs("100.00"), c.obrigatorias);

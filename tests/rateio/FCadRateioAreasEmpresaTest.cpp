@@ -7,6 +7,9 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
 
+#include <QApplication>
+#include <QTest>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -97,6 +100,60 @@ TEST_F(CadRateioAreas, AlterarQuarentaParaSessentaRecusado) {
         EXPECT_EQ(f->PercentualValido(), c.aceito) << c.valor;
         EXPECT_EQ(Textos.contains(u"O Total do Rateio utrapassou 100%"_s), !c.aceito) << c.valor;
     }
+}
+
+// Lines 40 + 50; the 40 changed to 45 and left, then visited again and changed to 55: 105 % is
+// refused on that second exit too (the value the line is counted with is its stored 40, not what
+// the edit held at its last entry), and 50 is accepted.
+TEST_F(CadRateioAreas, SegundaVisitaNaoPassaDeCem) {
+    auto f = NovaTabela();
+    ASSERT_TRUE(Linha(*f, 11, 40));
+    ASSERT_TRUE(Linha(*f, 12, 50));
+    ASSERT_TRUE(f->cdsLinhas()->Locate(u"FK_AREASEMPRESA"_s, 11));
+    QTest::mouseClick(f->ToolBarRateio->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBarRateio->Estado, 2);
+    struct Caso {
+        const char* digitado;
+        bool aceito;
+    };
+    const Caso casos[] = {{"45", true}, {"55", false}, {"50,000001", false}, {"50", true}};
+    for (const Caso& c : casos) {
+        f->DbENPercentual->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        f->DbENPercentual->selectAll();
+        QTest::keyClicks(f->DbENPercentual, QString::fromLatin1(c.digitado));
+        Textos.clear();
+        QTest::keyClick(f->DbENPercentual, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(Textos.contains(u"O Total do Rateio utrapassou 100%"_s), !c.aceito) << c.digitado;
+        EXPECT_EQ(QApplication::focusWidget() == f->DbENPercentual, !c.aceito) << c.digitado;
+    }
+    QTest::mouseClick(f->ToolBarRateio->BotaoGrava, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBarRateio->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_DOUBLE_EQ(f->TotalRateado(), 100.0);
+}
+
+// Lines that reach 105 % past the edit (written straight into the lines) are refused when the
+// table is saved, from the lines themselves; nothing is stored.
+TEST_F(CadRateioAreas, GravacaoConfereOTotalDasLinhas) {
+    auto f = NovaTabela();
+    ASSERT_TRUE(Linha(*f, 11, 40));
+    ASSERT_TRUE(Linha(*f, 12, 50));
+    ASSERT_TRUE(f->cdsLinhas()->Locate(u"FK_AREASEMPRESA"_s, 11));
+    f->cdsLinhas()->Edit();
+    f->cdsLinhas()->FieldByName(u"PERCENTUALRATEIO"_s)->SetAsFloat(55);
+    f->cdsLinhas()->Post();
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_NE(f->ToolBar->Estado, 0);
+    EXPECT_EQ(Textos, QStringList{u"O Total do Rateio utrapassou 100%"_s});
+    EXPECT_EQ(Conta(u"select count(*) from RATEIOAREASEMPRESA"_s), 0);
+    // put back within 100 %, it is saved
+    f->cdsLinhas()->Edit();
+    f->cdsLinhas()->FieldByName(u"PERCENTUALRATEIO"_s)->SetAsFloat(50);
+    f->cdsLinhas()->Post();
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
 }
 
 TEST_F(CadRateioAreas, NovaLinhaQuePassaCemRecusadaExatoAceito) {

@@ -255,6 +255,9 @@ const Case cases[] = {
     {"Extenso(1.5)", "\"UM E CINQUENTA CENTAVOS\""},
     {"ExtensoMoeda(1234.56)", "\"UM MIL, DUZENTOS E TRINTA E QUATRO REAIS E CINQUENTA E SEIS CENTAVOS\""},
     {"ExtensoMoeda(0)", "\"\""},
+    // a negative amount is refused, never written as the positive one
+    {"ExtensoMoeda(0 - 12)", "'-12' não é um valor inteiro válido", true},
+    {"Extenso(0 - 12345678)", "'-12' não é um valor inteiro válido", true},
     {"PadR(\"ab\", 5, \"\")", "\"ab   \""},
     {"PadR(\"abcdef\", 3, \"*\")", "\"abc\""},
     {"PadL(\"abcdef\", 3, \"*\")", "\"def\""},

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -46,6 +47,21 @@ protected:
         l.ToolBar->BotaoCancela->Click();
         ASSERT_EQ(l.cds->State(), dsBrowse);
     }
+    // Gives the edit the focus as Tab would and types over its text.
+    static void Digita(TCvDbEditNum* e, const QString& texto) {
+        e->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+    }
+    static void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    }
+    static QString Percentual(TListaApropriacoes& l) {
+        return QString::number(l.cds->FieldByName(u"PERCENTUAL"_s)->AsFloat(), 'f', 6);
+    }
     TCadTituloPagar* f_ = nullptr;
 };
 
@@ -71,6 +87,87 @@ TEST_F(PainelApropriacoes, NovaLinhaPropoeORestoDoTotalEDe100PorCento) {
     EXPECT_EQ(Textos, QStringList{u"O Título já está totalmente Apropriado."_s});
     EXPECT_EQ(c.cds->State(), dsBrowse);
     Fotografa(f.get(), u"ApropriacoesTituloPagar"_s);
+}
+
+// The focus only passing through the other edit recomputes nothing: two centres typed at
+// 33,333333 % with Tab through the value keep their percentage, the third row proposed takes the
+// rest, and the título is saved with its centres adding up to 100,00.
+TEST_F(PainelApropriacoes, TabPelaOutraEdicaoNaoRecalculaODigitado) {
+    auto f = Titulo("100.00");
+    TListaApropriacoes& c = f->Apropriacoes->Centros;
+    f->PCTitulo->setCurrentWidget(c.Aba);
+    for (int centro : {401, 402}) {
+        QTest::mouseClick(c.ToolBar->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(c.cds->State(), dsInsert);
+        c.cds->FieldByName(c.CampoItem)->SetAsInteger(centro);
+        c.Item->AtualizaLookup();
+        Digita(c.Percentual, u"33,333333"_s);
+        Tecla(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), c.Valor);
+        EXPECT_EQ(Texto(c.cds->FieldByName(u"VALOR"_s)->AsCurrency()), u"33.33"_s);
+        Tecla(Qt::Key_Tab); // leaves the value as it was
+        EXPECT_EQ(Percentual(c), u"33.333333"_s) << centro;
+        EXPECT_EQ(Texto(c.cds->FieldByName(u"VALOR"_s)->AsCurrency()), u"33.33"_s);
+        QTest::mouseClick(c.ToolBar->BotaoGrava, Qt::LeftButton);
+        ASSERT_EQ(c.cds->State(), dsInsert) << Textos.join(u" | "_s).toStdString();
+        QTest::mouseClick(c.ToolBar->BotaoCancela, Qt::LeftButton);
+    }
+    QTest::mouseClick(c.ToolBar->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(c.cds->State(), dsInsert);
+    c.cds->FieldByName(c.CampoItem)->SetAsInteger(403);
+    c.Item->AtualizaLookup();
+    c.Percentual->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    Tecla(Qt::Key_Tab);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Percentual(c), u"33.333334"_s);
+    EXPECT_EQ(Texto(c.cds->FieldByName(u"VALOR"_s)->AsCurrency()), u"33.34"_s);
+    QTest::mouseClick(c.ToolBar->BotaoGrava, Qt::LeftButton);
+    ASSERT_EQ(c.cds->State(), dsBrowse) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valores(*c.cds), (QStringList{u"33.33"_s, u"33.33"_s, u"33.34"_s}));
+    f->Apropriacoes->AplicaRateio(f->Apropriacoes->Classes, 301, 0);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Soma(u"select sum(VALOR) from APROPRIACAOCENTROCUSTO"_s), Rs("100.00"));
+}
+
+// The other order: a value typed, Shift+Tab back to the percentage and Tab out of it leaves the
+// value typed (3.000.000,00 x 0,000033 % would give 0,99); a percentage changed there does
+// recompute the value.
+TEST_F(PainelApropriacoes, ValorDigitadoSobreviveAoPercentual) {
+    auto f = Titulo("3000000.00");
+    TListaApropriacoes& c = f->Apropriacoes->Centros;
+    f->PCTitulo->setCurrentWidget(c.Aba);
+    QTest::mouseClick(c.ToolBar->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(c.cds->State(), dsInsert);
+    c.cds->FieldByName(c.CampoItem)->SetAsInteger(401);
+    c.Item->AtualizaLookup();
+    Digita(c.Valor, u"1,00"_s);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Percentual(c), u"0.000033"_s);
+    c.Valor->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), c.Percentual);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Texto(c.cds->FieldByName(u"VALOR"_s)->AsCurrency()), u"1.00"_s);
+    EXPECT_EQ(Percentual(c), u"0.000033"_s);
+    // typed in the percentage: the value follows
+    Digita(c.Percentual, u"50"_s);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Texto(c.cds->FieldByName(u"VALOR"_s)->AsCurrency()), u"1500000.00"_s);
+    QTest::mouseClick(c.ToolBar->BotaoGrava, Qt::LeftButton);
+    ASSERT_NE(c.cds->State(), dsEdit);
+    // a saved row changed: Tab through both edits keeps it
+    QTest::mouseClick(c.ToolBar->BotaoCancela, Qt::LeftButton);
+    c.cds->First();
+    QTest::mouseClick(c.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(c.cds->State(), dsEdit);
+    Digita(c.Valor, u"1,00"_s);
+    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    Tecla(Qt::Key_Tab);
+    EXPECT_EQ(Texto(c.cds->FieldByName(u"VALOR"_s)->AsCurrency()), u"1.00"_s);
+    EXPECT_EQ(Percentual(c), u"0.000033"_s);
 }
 
 TEST_F(PainelApropriacoes, ListasSeguemONovoTotal) {
@@ -183,6 +280,74 @@ TEST_F(PainelApropriacoes, HistoricoPadraoPreencheAsListas) {
                                              : std::string());
     EXPECT_EQ(Soma(u"select sum(VALOR) from APROPRIACAOCENTROCUSTO"_s), Rs("80.00"));
     EXPECT_EQ(Soma(u"select sum(VALOR) from APROPRIACAOCLASSFINANCEIRA"_s), Rs("80.00"));
+}
+
+// A history that names a single centre, left three times through the keyboard: one row of 100 %,
+// not three of the same centre (100,00 / 0,00 / 0,00 saved as 300 %).
+TEST_F(PainelApropriacoes, HistoricoDeixadoTresVezesPropoeUmaLinha) {
+    Executa(u"insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO, UTILIZACONTASPAGAR, "
+            "FK_CENTROCUSTO) values (602, 10, 2, 'MANUTENCAO', 'S', 401)"_s);
+    auto f = Titulo("90.00");
+    f->cds()->FieldByName(u"FK_HISTORICOS"_s)->SetAsInteger(602);
+    QWidget* historico = f->DbLCBHistorico->JanelaTabStop();
+    ASSERT_NE(historico, nullptr);
+    for (int vez = 0; vez < 3; ++vez) {
+        historico->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        Tecla(Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    TListaApropriacoes& c = f->Apropriacoes->Centros;
+    EXPECT_EQ(Valores(*c.cds), QStringList{u"90.00"_s});
+    EXPECT_EQ(Percentuais(*c.cds), QStringList{u"100.000000"_s});
+    f->Apropriacoes->AplicaRateio(f->Apropriacoes->Classes, 301, 0);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from APROPRIACAOCENTROCUSTO"_s), 1);
+}
+
+// Rows whose values add up but whose percentages make 300 % are refused at the save, on their tab.
+TEST_F(PainelApropriacoes, GravacaoConfereOsPercentuais) {
+    auto f = Titulo("90.00");
+    f->Apropriacoes->AplicaRateio(f->Apropriacoes->Classes, 301, 0);
+    TListaApropriacoes& c = f->Apropriacoes->Centros;
+    // what the history used to do: each single centre appended at 100 %
+    for (int centro : {401, 402, 403})
+        f->Apropriacoes->AplicaRateio(c, centro, 0);
+    ASSERT_EQ(Valores(*c.cds), (QStringList{u"90.00"_s, u"0.00"_s, u"0.00"_s}));
+    Textos.clear();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_NE(f->ToolBar->Estado, 0);
+    EXPECT_EQ(Textos, QStringList{u"Total dos percentuais de Apropriações em Centro de Custos diferente de 100%"_s});
+    EXPECT_EQ(f->PCTitulo->currentWidget(), c.Aba);
+    EXPECT_EQ(Conta(u"select count(*) from APROPRIACAOCENTROCUSTO"_s), 0);
+}
+
+// A table of three lines of 33,333333 % (complete: it shows 100,00) chosen in the template combo
+// by the keyboard splits 100,00 whole (33,33 / 33,33 / 33,34) and the título is saved.
+TEST_F(PainelApropriacoes, TabelaDeTresTercosDivideOTotalInteiro) {
+    Executa(u"insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (453, 10, 3, "
+            "'TERCOS')"_s);
+    for (const char* l : {"(466, 453, 401, 33.333333)", "(467, 453, 402, 33.333333)", "(468, 453, 403, 33.333333)"})
+        Executa(u"insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+                "values "_s +
+                QLatin1String(l));
+    auto f = Titulo("100.00");
+    f->Apropriacoes->AplicaRateio(f->Apropriacoes->Classes, 301, 0);
+    TListaApropriacoes& c = f->Apropriacoes->Centros;
+    f->PCTitulo->setCurrentWidget(c.Aba);
+    QWidget* combo = c.Rateio->JanelaTabStop();
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(combo, u"3"_s);
+    Tecla(Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(f->cds()->FieldByName(u"FK_RATEIOCENTROCUSTO"_s)->AsInteger(), 453) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valores(*c.cds), (QStringList{u"33.33"_s, u"33.33"_s, u"33.34"_s}));
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Soma(u"select sum(VALOR) from APROPRIACAOCENTROCUSTO"_s), Rs("100.00"));
 }
 
 TEST_F(PainelApropriacoes, AbasConformeAConfiguracao) {

@@ -9,8 +9,7 @@
 -- Definitions 108, 109 and 110: the payables or receivables of the selections by cost centre,
 -- financial classification and area: each instalment under every row of its título's appropriation
 -- of that kind, with its value and open value in the row's percentage (an instalment whose título
--- has none under "NÃO APROPRIADO"), the ranges of codes given or NULL (no bound). 156_rateio_exato_relatorios
--- replaces these three definitions (and 2801's reading of open instalments) while they hold this text.
+-- has none under "NÃO APROPRIADO"), the ranges of codes given or NULL (no bound).
 -- Layouts: 2801, 401, 108-110, 51 (card sales), 126 (entity credit balances), the appropriation balances
 -- 74-76 and their analytic lists 133-135, each a list with the column titles, one line per row and
 -- the totals at the end. A definition or a system layout the installation already has is kept. Can

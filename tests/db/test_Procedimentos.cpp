@@ -63,10 +63,12 @@ TEST_F(ProcedimentosTest, ParteDeUmRateioAoCentavo) {
                                 u"select F_CV_RATEIO(cast(:V as numeric(18,2)), cast(:P as numeric(18,2)), "
                                 "cast(:T as numeric(18,2))) from RDB$DATABASE"_s,
                                 {QString::fromLatin1(c.valor), QString::fromLatin1(c.parte), QString::fromLatin1(c.total)});
-        EXPECT_EQ(l[0][0], QLatin1String(c.esperado)) << c.valor << " " << c.parte << " " << c.total;
+        // read as numbers: the query writes 1000.00 as 1000
+        EXPECT_EQ(l[0][0].toDouble(), QString::fromLatin1(c.esperado).toDouble())
+            << c.valor << " " << c.parte << " " << c.total;
     }
     // no total, no share
-    EXPECT_EQ(Consulta(tr, u"select coalesce(F_CV_RATEIO(1, 1, 0), -1) from RDB$DATABASE"_s)[0][0], "-1.00");
+    EXPECT_EQ(Consulta(tr, u"select coalesce(F_CV_RATEIO(1, 1, 0), -1) from RDB$DATABASE"_s)[0][0].toDouble(), -1.0);
 }
 
 // Open is every status but renegotiated, cancelled, lost and settled.

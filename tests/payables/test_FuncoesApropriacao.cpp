@@ -190,7 +190,9 @@ TEST(FuncoesApropriacao, Templates) {
         EXPECT_EQ(r.back().Percentual, Pc(c.ultimoPercentual)) << c.total;
         // split again for a new amount, the rows still add up to it
         RedistribuiApropriacao(r, Rs("1000.01"));
-        if (std::string_view(c.ultimoPercentual) != "40") EXPECT_EQ(SomaValores(r), Rs("1000.01")) << c.total;
+        if (std::string_view(c.ultimoPercentual) != "40") {
+            EXPECT_EQ(SomaValores(r), Rs("1000.01")) << c.total;
+        }
     }
 
     // A template without rows empties the list.

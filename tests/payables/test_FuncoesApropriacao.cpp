@@ -121,8 +121,12 @@ TEST(FuncoesApropriacao, RecalculaOnExit) {
     // passes through the value, and the other way round.
     EXPECT_FALSE(RecalculaPercentualApropriacao(Rs("33.33"), Rs("33.33"), Rs("0.00"), Pc("33,333333"),
                                                 Pc("33,333333"), Rs("0.00"), Rs("100.00")));
-    EXPECT_FALSE(RecalculaValorApropriacao(Pc("0,000033"), Pc("0,000033"), Pc("0"), Rs("1.00"), Pc("0"),
-                                           Rs("1.00"), Rs("3000000.00")));
+    EXPECT_FALSE(RecalculaValorApropriacao(Pc("0,033333"), Pc("0,033333"), Pc("0"), Rs("1000.00"), Pc("0"),
+                                           Rs("1000.00"), Rs("3000000.00")));
+    // ...where the entry values would have given it back as 999,99
+    EXPECT_EQ(RecalculaValorApropriacao(Pc("0,033333"), Pc("0"), Pc("0"), Rs("1000.00"), Pc("0"), Rs("1000.00"),
+                                        Rs("3000000.00")),
+              Rs("999.99"));
 }
 
 TEST(FuncoesApropriacao, Validations) {

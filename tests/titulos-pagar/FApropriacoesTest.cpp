@@ -131,9 +131,9 @@ TEST_F(PainelApropriacoes, TabPelaOutraEdicaoNaoRecalculaODigitado) {
     EXPECT_EQ(Soma(u"select sum(VALOR) from APROPRIACAOCENTROCUSTO"_s), Rs("100.00"));
 }
 
-// The other order: a value typed, Shift+Tab back to the percentage and Tab out of it leaves the
-// value typed (3.000.000,00 x 0,000033 % would give 0,99); a percentage changed there does
-// recompute the value.
+// The other order: a value typed and left, then a click into the percentage and Tab out of it leave the
+// value typed (1.000,00 of 3.000.000,00 is 0,033333 %, which would give back 999,99); a percentage
+// changed there does recompute the value.
 TEST_F(PainelApropriacoes, ValorDigitadoSobreviveAoPercentual) {
     auto f = Titulo("3000000.00");
     TListaApropriacoes& c = f->Apropriacoes->Centros;
@@ -142,16 +142,15 @@ TEST_F(PainelApropriacoes, ValorDigitadoSobreviveAoPercentual) {
     ASSERT_EQ(c.cds->State(), dsInsert);
     c.cds->FieldByName(c.CampoItem)->SetAsInteger(401);
     c.Item->AtualizaLookup();
-    Digita(c.Valor, u"1,00"_s);
+    Digita(c.Valor, u"1000,00"_s);
     Tecla(Qt::Key_Tab);
-    EXPECT_EQ(Percentual(c), u"0.000033"_s);
-    c.Valor->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Percentual(c), u"0.033333"_s);
+    QTest::mouseClick(c.Percentual, Qt::LeftButton);
     QApplication::processEvents();
-    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), c.Percentual);
     Tecla(Qt::Key_Tab);
-    EXPECT_EQ(Texto(c.cds->FieldByName(u"VALOR"_s)->AsCurrency()), u"1.00"_s);
-    EXPECT_EQ(Percentual(c), u"0.000033"_s);
+    EXPECT_EQ(Texto(c.cds->FieldByName(u"VALOR"_s)->AsCurrency()), u"1000.00"_s);
+    EXPECT_EQ(Percentual(c), u"0.033333"_s);
     // typed in the percentage: the value follows
     Digita(c.Percentual, u"50"_s);
     Tecla(Qt::Key_Tab);
@@ -163,11 +162,12 @@ TEST_F(PainelApropriacoes, ValorDigitadoSobreviveAoPercentual) {
     c.cds->First();
     QTest::mouseClick(c.ToolBar->BotaoAltera, Qt::LeftButton);
     ASSERT_EQ(c.cds->State(), dsEdit);
-    Digita(c.Valor, u"1,00"_s);
-    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    Digita(c.Valor, u"1000,00"_s);
+    QTest::mouseClick(c.Percentual, Qt::LeftButton);
+    QApplication::processEvents();
     Tecla(Qt::Key_Tab);
-    EXPECT_EQ(Texto(c.cds->FieldByName(u"VALOR"_s)->AsCurrency()), u"1.00"_s);
-    EXPECT_EQ(Percentual(c), u"0.000033"_s);
+    EXPECT_EQ(Texto(c.cds->FieldByName(u"VALOR"_s)->AsCurrency()), u"1000.00"_s);
+    EXPECT_EQ(Percentual(c), u"0.033333"_s);
 }
 
 TEST_F(PainelApropriacoes, ListasSeguemONovoTotal) {

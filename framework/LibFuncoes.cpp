@@ -1387,8 +1387,9 @@ QString Extenso(long double Valor, bool Moeda) {
         // character must be a digit: a group "-12" would read as a number and the sign be lost
         // (-12 written as DOZE REAIS).
         const QString digitos = i < 5 ? grupos[i] : grupos[i].mid(1);
-        const bool soDigitos = std::all_of(digitos.cbegin(), digitos.cend(),
-                                           [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        const bool soDigitos = std::all_of(digitos.cbegin(), digitos.cend(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
         if (!soDigitos) throw EConvertError(ErroConversao(digitos, "inteiro"));
     }
     const QString zero = u"000"_s;

@@ -115,9 +115,8 @@ TCadRateioBase::TCadRateioBase(QWidget* owner, const TDefRateio& Def)
     // the percentage the line being changed counts with in the total: what it held when its change
     // began (the total is of the stored lines), however often the focus comes and goes
     ToolBarRateio->OnAfterModoEdicao = [this](QObject*) {
-        percentualEntrada_ = cdsLinhas_->State() == dsEdit
-                                 ? cdsLinhas_->FieldByName(def_.CampoPercentual)->AsFloat()
-                                 : 0.0;
+        percentualEntrada_ =
+            cdsLinhas_->State() == dsEdit ? cdsLinhas_->FieldByName(def_.CampoPercentual)->AsFloat() : 0.0;
     };
 
     UsaEmpresa = true;

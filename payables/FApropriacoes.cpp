@@ -595,7 +595,8 @@ void TPainelApropriacoes::AplicaHistorico(int PkHistorico, bool Mudou) {
         if (rateioCentro != 0) mestre_->FieldByName(Centros.CampoRateio)->SetAsInteger(rateioCentro);
         AplicaRateio(Centros, centro, rateioCentro);
     }
-    if (ConfigFinanSim(u"UtilizaRateioAreas"_s) && semRateio(Areas.CampoRateio) && propoe(Areas, rateioArea)) {
+    if (ConfigFinanSim(u"UtilizaRateioAreas"_s) && semRateio(Areas.CampoRateio) &&
+        propoe(Areas, rateioArea)) {
         if (rateioArea != 0) mestre_->FieldByName(Areas.CampoRateio)->SetAsInteger(rateioArea);
         AplicaRateio(Areas, area, rateioArea);
     }
@@ -675,9 +676,9 @@ void TPainelApropriacoes::SaiValor(TListaApropriacoes& L) {
     // the aggregates hold the posted rows: the row being edited counts there with its entry values
     const TPercentual atual = ParaPercentual(perc->AsFloat());
     const Currency novo = valor->AsCurrency().Rounded(2);
-    const auto p = RecalculaPercentualApropriacao(novo, L.ValorNoFoco.value_or(L.ValorEntrada), L.ValorEntrada,
-                                                  atual, SomaPercentual(L) - L.PercentualEntrada + atual,
-                                                  SomaValor(L), Total());
+    const auto p = RecalculaPercentualApropriacao(
+        novo, L.ValorNoFoco.value_or(L.ValorEntrada), L.ValorEntrada, atual,
+        SomaPercentual(L) - L.PercentualEntrada + atual, SomaValor(L), Total());
     if (p) perc->SetAsFloat(DePercentual(*p));
 }
 
@@ -686,8 +687,8 @@ void TPainelApropriacoes::SaiPercentual(TListaApropriacoes& L) {
     TField* valor = L.cds->FieldByName(u"VALOR");
     TField* perc = L.cds->FieldByName(u"PERCENTUAL");
     const auto v = RecalculaValorApropriacao(
-        ParaPercentual(perc->AsFloat()), L.PercentualNoFoco.value_or(L.PercentualEntrada), L.PercentualEntrada,
-        valor->AsCurrency().Rounded(2), SomaPercentual(L),
+        ParaPercentual(perc->AsFloat()), L.PercentualNoFoco.value_or(L.PercentualEntrada),
+        L.PercentualEntrada, valor->AsCurrency().Rounded(2), SomaPercentual(L),
         SomaValor(L) - L.ValorEntrada + valor->AsCurrency().Rounded(2), Total());
     if (v) valor->SetAsCurrency(*v);
 }

@@ -47,7 +47,8 @@ std::optional<TPercentual> RecalculaPercentualApropriacao(Currency ValorNovo, Cu
 
 std::optional<Currency> RecalculaValorApropriacao(TPercentual PercentualNovo, TPercentual PercentualNoFoco,
                                                   TPercentual PercentualEntrada, Currency ValorAtual,
-                                                  TPercentual SomaPerc, Currency SomaValor, Currency ValorTotal) {
+                                                  TPercentual SomaPerc, Currency SomaValor,
+                                                  Currency ValorTotal) {
     if (PercentualNovo == PercentualNoFoco) return std::nullopt;
     return Arredonda2(CalculaValorApropriacao(PercentualNovo, ValorTotal, SomaValor - ValorAtual,
                                               SomaPerc - PercentualEntrada));

@@ -52,7 +52,8 @@ std::optional<TPercentual> RecalculaPercentualApropriacao(Currency ValorNovo, Cu
 // edit held when it got the focus.
 std::optional<Currency> RecalculaValorApropriacao(TPercentual PercentualNovo, TPercentual PercentualNoFoco,
                                                   TPercentual PercentualEntrada, Currency ValorAtual,
-                                                  TPercentual SomaPerc, Currency SomaValor, Currency ValorTotal);
+                                                  TPercentual SomaPerc, Currency SomaValor,
+                                                  Currency ValorTotal);
 
 // New values for a new total, percentages untouched; the row reaching 100 % absorbs the rounding.
 void RedistribuiApropriacao(TApropriacoes& Lista, Currency ValorTotal);

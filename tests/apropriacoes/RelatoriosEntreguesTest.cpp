@@ -197,28 +197,45 @@ TEST_F(RelatoriosEntregues, CadaLayoutEntregueImprime) {
 // total of what is open, 12.349.524,28, whatever the dimension.
 TEST_F(RelatoriosEntregues, PorDimensaoSomaCadaParcelaAoCentavo) {
     const char* sqls[] = {
-        "insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) values (700, 700, 'ACME', 1, 'S', 'N')",
-        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
-        "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (701, 1, 'R', '2026-03-01', 700, 'T1', 'T1', 3000, 3000)",
-        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
-        "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (702, 1, 'R', '2026-03-01', 700, 'T2', 'T2', 845.37, 845.37)",
-        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
-        "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (703, 1, 'R', '2026-03-01', 700, 'T3', 'T3', 12345679.91, "
+        "insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) values (700, 700, "
+        "'ACME', 1, 'S', 'N')",
+        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, "
+        "DOCUMENTO, "
+        "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (701, 1, 'R', '2026-03-01', 700, 'T1', 'T1', "
+        "3000, 3000)",
+        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, "
+        "DOCUMENTO, "
+        "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (702, 1, 'R', '2026-03-01', 700, 'T2', 'T2', "
+        "845.37, 845.37)",
+        "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, "
+        "DOCUMENTO, "
+        "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (703, 1, 'R', '2026-03-01', 700, 'T3', 'T3', "
+        "12345679.91, "
         "12345679.91)",
-        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
-        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (711, 701, 1, 'T1/1', '2026-03-31', 3000, 3000, "
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+        "DATAVENCIMENTO, "
+        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (711, 701, 1, 'T1/1', "
+        "'2026-03-31', 3000, 3000, "
         "3000, 'N')",
-        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
-        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (712, 702, 1, 'T2/1', '2026-03-31', 845.37, "
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+        "DATAVENCIMENTO, "
+        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (712, 702, 1, 'T2/1', "
+        "'2026-03-31', 845.37, "
         "845.37, 845.37, 'N')",
-        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
-        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (713, 703, 1, 'T3/1', '2026-03-31', 6000000, "
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+        "DATAVENCIMENTO, "
+        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (713, 703, 1, 'T3/1', "
+        "'2026-03-31', 6000000, "
         "6000000, 6000000, 'N')",
-        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
-        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (714, 703, 2, 'T3/2', '2026-04-30', 6345678.91, "
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+        "DATAVENCIMENTO, "
+        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (714, 703, 2, 'T3/2', "
+        "'2026-04-30', 6345678.91, "
         "6345678.91, 6345678.91, 'N')",
-        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
-        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (715, 703, 3, 'T3/3', '2026-05-31', 1, 1, 1, 'N')",
+        "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+        "DATAVENCIMENTO, "
+        "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (715, 703, 3, 'T3/3', "
+        "'2026-05-31', 1, 1, 1, 'N')",
         "insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
         "values (721, 711, 4, '2026-03-02')",
         "insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
@@ -227,22 +244,33 @@ TEST_F(RelatoriosEntregues, PorDimensaoSomaCadaParcelaAoCentavo) {
         "values (723, 712, 5, '2026-03-03')",
         "insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
         "values (724, 715, 8, '2026-03-02')",
-        "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values (731, 10, 1, 'CA', 'S')",
-        "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values (732, 10, 2, 'CB', 'S')",
-        "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values (733, 10, 3, 'CC', 'S')",
+        "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values (731, "
+        "10, 1, 'CA', 'S')",
+        "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values (732, "
+        "10, 2, 'CB', 'S')",
+        "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) values (733, "
+        "10, 3, 'CC', 'S')",
         "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (731, 1, 'CA', 'S', 10)",
         "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (732, 2, 'CB', 'S', 10)",
         "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (733, 3, 'CC', 'S', 10)",
-        "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (731, '1', 'CA', 'S', 10)",
-        "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (732, '2', 'CB', 'S', 10)",
-        "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (733, '3', 'CC', 'S', 10)",
+        "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values "
+        "(731, '1', 'CA', 'S', 10)",
+        "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values "
+        "(732, '2', 'CB', 'S', 10)",
+        "insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values "
+        "(733, '3', 'CC', 'S', 10)",
     };
     for (const char* sql : sqls)
         EmpresasTeste::Executa(QString::fromLatin1(sql));
     // título, item, percentage, value
-    const char* linhas[] = {"701, 731, 33.333333, 1000", "701, 732, 33.333333, 1000", "701, 733, 33.333334, 1000",
-                            "702, 731, 50, 422.69",      "702, 732, 50, 422.68",      "703, 731, 33.333333, 4115226.30",
-                            "703, 732, 33.333333, 4115226.30", "703, 733, 33.333334, 4115226.31"};
+    const char* linhas[] = {"701, 731, 33.333333, 1000",
+                            "701, 732, 33.333333, 1000",
+                            "701, 733, 33.333334, 1000",
+                            "702, 731, 50, 422.69",
+                            "702, 732, 50, 422.68",
+                            "703, 731, 33.333333, 4115226.30",
+                            "703, 732, 33.333333, 4115226.30",
+                            "703, 733, 33.333334, 4115226.31"};
     int pk = 800;
     for (const char* l : linhas)
         for (const auto& [tabela, coluna] : {std::pair{"APROPRIACAOCENTROCUSTO", "FK_CENTROCUSTO"},
@@ -255,14 +283,24 @@ TEST_F(RelatoriosEntregues, PorDimensaoSomaCadaParcelaAoCentavo) {
                     .arg(QLatin1String(l)));
     const QString vazia = DataLinhaRelatorio(DataVazia);
     const auto parametros = [&](const char* inicial, const char* final_, const char* de, const char* ate) {
-        return QStringList{u"Liquidado='S'"_s, u"Vencidos='S'"_s, u"AVencer='S'"_s,
-                           u"DataEmissaoInicial="_s + vazia, u"DataEmissaoFinal="_s + vazia,
-                           u"DataVencimentoInicial="_s + vazia, u"DataVencimentoFinal="_s + vazia,
-                           u"DataBaixaInicial="_s + vazia, u"DataBaixaFinal="_s + vazia, u"FK_Empresas=1"_s,
-                           u"FK_GrupoEmpresas=10"_s, u"PagarReceber='R'"_s, u"sConsolidado='N'"_s,
+        return QStringList{u"Liquidado='S'"_s,
+                           u"Vencidos='S'"_s,
+                           u"AVencer='S'"_s,
+                           u"DataEmissaoInicial="_s + vazia,
+                           u"DataEmissaoFinal="_s + vazia,
+                           u"DataVencimentoInicial="_s + vazia,
+                           u"DataVencimentoFinal="_s + vazia,
+                           u"DataBaixaInicial="_s + vazia,
+                           u"DataBaixaFinal="_s + vazia,
+                           u"FK_Empresas=1"_s,
+                           u"FK_GrupoEmpresas=10"_s,
+                           u"PagarReceber='R'"_s,
+                           u"sConsolidado='N'"_s,
                            QString::fromLatin1(inicial) + u"="_s + QString::fromLatin1(de),
                            QString::fromLatin1(final_) + u"="_s + QString::fromLatin1(ate),
-                           u"iFK_Entidades=0"_s, u"FK_TipoDocumento=0"_s, u"ApenasTpDocNaoDefinido='N'"_s};
+                           u"iFK_Entidades=0"_s,
+                           u"FK_TipoDocumento=0"_s,
+                           u"ApenasTpDocNaoDefinido='N'"_s};
     };
     // the start of a line (code, description, document) and its value and open value
     struct Parte {
@@ -270,11 +308,16 @@ TEST_F(RelatoriosEntregues, PorDimensaoSomaCadaParcelaAoCentavo) {
         const char* valores;
     };
     const Parte partes[] = {
-        {"1 CA T1/1 ", "1.000,00 1.000,00"},         {"2 CB T1/1 ", "1.000,00 1.000,00"},
-        {"3 CC T1/1 ", "1.000,00 1.000,00"},         {"1 CA T2/1 ", "422,69 422,69"},
-        {"2 CB T2/1 ", "422,68 422,68"},             {"1 CA T3/1 ", "2.000.000,00 2.000.000,00"},
-        {"2 CB T3/1 ", "2.000.000,00 2.000.000,00"}, {"3 CC T3/1 ", "2.000.000,00 2.000.000,00"},
-        {"1 CA T3/2 ", "2.115.226,30 2.115.226,30"}, {"2 CB T3/2 ", "2.115.226,30 2.115.226,30"},
+        {"1 CA T1/1 ", "1.000,00 1.000,00"},
+        {"2 CB T1/1 ", "1.000,00 1.000,00"},
+        {"3 CC T1/1 ", "1.000,00 1.000,00"},
+        {"1 CA T2/1 ", "422,69 422,69"},
+        {"2 CB T2/1 ", "422,68 422,68"},
+        {"1 CA T3/1 ", "2.000.000,00 2.000.000,00"},
+        {"2 CB T3/1 ", "2.000.000,00 2.000.000,00"},
+        {"3 CC T3/1 ", "2.000.000,00 2.000.000,00"},
+        {"1 CA T3/2 ", "2.115.226,30 2.115.226,30"},
+        {"2 CB T3/2 ", "2.115.226,30 2.115.226,30"},
         {"3 CC T3/2 ", "2.115.226,31 2.115.226,31"},
     };
     struct Caso {

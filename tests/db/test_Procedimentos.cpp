@@ -44,10 +44,10 @@ TEST_F(ProcedimentosTest, ParteDeUmRateioAoCentavo) {
     const Caso casos[] = {
         {"3000.00", "1000.00", "3000.00", "1000.00"},
         {"845.37", "422.69", "845.37", "422.69"},
-        {"100.01", "50.00", "100.00", "50.01"},          // 50,005: the half goes up
-        {"100.03", "50.00", "100.00", "50.02"},          // 50,015
-        {"0.01", "1.00", "3.00", "0.00"},                // 0,0033
-        {"0.02", "1.00", "4.00", "0.01"},                // 0,005
+        {"100.01", "50.00", "100.00", "50.01"}, // 50,005: the half goes up
+        {"100.03", "50.00", "100.00", "50.02"}, // 50,015
+        {"0.01", "1.00", "3.00", "0.00"},       // 0,0033
+        {"0.02", "1.00", "4.00", "0.01"},       // 0,005
         {"6345678.91", "4115226.30", "12345678.91", "2115226.30"},
         {"999999999.99", "333333333.33", "999999999.99", "333333333.33"},
         {"999999999.99", "666666666.66", "999999999.99", "666666666.66"},
@@ -59,16 +59,18 @@ TEST_F(ProcedimentosTest, ParteDeUmRateioAoCentavo) {
     };
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);
     for (const Caso& c : casos) {
-        const auto l = Consulta(tr,
-                                u"select F_CV_RATEIO(cast(:V as numeric(18,2)), cast(:P as numeric(18,2)), "
-                                "cast(:T as numeric(18,2))) from RDB$DATABASE"_s,
-                                {QString::fromLatin1(c.valor), QString::fromLatin1(c.parte), QString::fromLatin1(c.total)});
+        const auto l = Consulta(
+            tr,
+            u"select F_CV_RATEIO(cast(:V as numeric(18,2)), cast(:P as numeric(18,2)), "
+            "cast(:T as numeric(18,2))) from RDB$DATABASE"_s,
+            {QString::fromLatin1(c.valor), QString::fromLatin1(c.parte), QString::fromLatin1(c.total)});
         // read as numbers: the query writes 1000.00 as 1000
         EXPECT_EQ(l[0][0].toDouble(), QString::fromLatin1(c.esperado).toDouble())
             << c.valor << " " << c.parte << " " << c.total;
     }
     // no total, no share
-    EXPECT_EQ(Consulta(tr, u"select coalesce(F_CV_RATEIO(1, 1, 0), -1) from RDB$DATABASE"_s)[0][0].toDouble(), -1.0);
+    EXPECT_EQ(Consulta(tr, u"select coalesce(F_CV_RATEIO(1, 1, 0), -1) from RDB$DATABASE"_s)[0][0].toDouble(),
+              -1.0);
 }
 
 // Open is every status but renegotiated, cancelled, lost and settled.

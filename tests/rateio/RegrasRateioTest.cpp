@@ -58,10 +58,10 @@ TEST(RegrasRateio, LinhasPassamDeCem) {
     const Caso casos[] = {
         {{}, false},
         {{40.0, 50.0}, false},
-        {{55.0, 50.0}, true},                         // 40 changed to 45 and again to 55
-        {{33.333333, 33.333333, 33.333333}, false},   // 99,999999
-        {{33.333333, 33.333333, 33.333334}, false},   // exactly 100
-        {{33.333333, 33.333333, 33.333335}, true},    // one millionth over
+        {{55.0, 50.0}, true},                       // 40 changed to 45 and again to 55
+        {{33.333333, 33.333333, 33.333333}, false}, // 99,999999
+        {{33.333333, 33.333333, 33.333334}, false}, // exactly 100
+        {{33.333333, 33.333333, 33.333335}, true},  // one millionth over
         {{100.0}, false},
         {{100.0, 100.0, 100.0}, true},
     };

@@ -318,7 +318,8 @@ TEST_F(PainelApropriacoes, GravacaoConfereOsPercentuais) {
     Textos.clear();
     f->ToolBar->BotaoGrava->Click();
     EXPECT_NE(f->ToolBar->Estado, 0);
-    EXPECT_EQ(Textos, QStringList{u"Total dos percentuais de Apropriações em Centro de Custos diferente de 100%"_s});
+    EXPECT_EQ(Textos,
+              QStringList{u"Total dos percentuais de Apropriações em Centro de Custos diferente de 100%"_s});
     EXPECT_EQ(f->PCTitulo->currentWidget(), c.Aba);
     EXPECT_EQ(Conta(u"select count(*) from APROPRIACAOCENTROCUSTO"_s), 0);
 }
@@ -328,10 +329,12 @@ TEST_F(PainelApropriacoes, GravacaoConfereOsPercentuais) {
 TEST_F(PainelApropriacoes, TabelaDeTresTercosDivideOTotalInteiro) {
     Executa(u"insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (453, 10, 3, "
             "'TERCOS')"_s);
-    for (const char* l : {"(466, 453, 401, 33.333333)", "(467, 453, 402, 33.333333)", "(468, 453, 403, 33.333333)"})
-        Executa(u"insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
-                "values "_s +
-                QLatin1String(l));
+    for (const char* l :
+         {"(466, 453, 401, 33.333333)", "(467, 453, 402, 33.333333)", "(468, 453, 403, 33.333333)"})
+        Executa(
+            u"insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+            "values "_s +
+            QLatin1String(l));
     auto f = Titulo("100.00");
     f->Apropriacoes->AplicaRateio(f->Apropriacoes->Classes, 301, 0);
     TListaApropriacoes& c = f->Apropriacoes->Centros;
@@ -343,7 +346,8 @@ TEST_F(PainelApropriacoes, TabelaDeTresTercosDivideOTotalInteiro) {
     QTest::keyClicks(combo, u"3"_s);
     Tecla(Qt::Key_Tab);
     QApplication::processEvents();
-    ASSERT_EQ(f->cds()->FieldByName(u"FK_RATEIOCENTROCUSTO"_s)->AsInteger(), 453) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->cds()->FieldByName(u"FK_RATEIOCENTROCUSTO"_s)->AsInteger(), 453)
+        << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Valores(*c.cds), (QStringList{u"33.33"_s, u"33.33"_s, u"33.34"_s}));
     f->ToolBar->BotaoGrava->Click();
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();

@@ -1,7 +1,6 @@
 #include "banking/FRetornoCNAB.h"
 
 #include "banking/LibBoletos.h"
-#include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "collection/RegrasRetornoCNAB.h"
 #include "components/CLibCorvaneProp.h"
@@ -9,8 +8,10 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
+#include "framework/LibAberturas.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/LibFormatoExibicao.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "platform/core/Exceptions.h"
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +60,10 @@ int Inteiro(TClientDataSet& ds, const QString& campo) {
 
 QString Texto(TClientDataSet& ds, const QString& campo) {
     return ds.FieldByName(campo)->AsString();
+}
+
+TDateTime DataDe(const TField* f) {
+    return f->IsNull() ? DataVazia : f->AsDateTime();
 }
 
 void Data(TField* f, TDateTime d) {
@@ -348,6 +354,7 @@ bool TRetornoCNAB::Executa() {
 
     std::vector<TBoletoRetorno> boletos;
     boletos.reserve(cdsBoletos_->RecordCount());
+    std::unordered_set<int> carregados; // a boleto settled in part comes with the open ones
     {
         TClientDataSet& b = *cdsBoletos_;
         TClientDataSet parcelas;
@@ -358,6 +365,18 @@ bool TRetornoCNAB::Executa() {
         TField* emissao = b.FieldByName(u"EMISSAO"_s);
         TField* valor = b.FieldByName(u"VALOR"_s);
         TField* status = b.FieldByName(u"FK_STATUS"_s);
+        TField* digito = b.FieldByName(u"DIGITOVERIFICADOR"_s);
+        TField* vencimento = b.FieldByName(u"VENCIMENTO"_s);
+        TField* abatimento = b.FieldByName(u"VALORABATIMENTO"_s);
+        TField* percMulta = b.FieldByName(u"PERCMULTA"_s);
+        TField* percMora = b.FieldByName(u"PERCMORA"_s);
+        TField* dataMulta = b.FieldByName(u"DATAMULTA"_s);
+        TField* dataMora = b.FieldByName(u"DATAMORA"_s);
+        TField* nominal = b.FieldByName(u"VALORNOMINAL"_s);
+        TField* desconto = b.FieldByName(u"VALORDESCONTOCONCEDIDO"_s);
+        TField* juros = b.FieldByName(u"VALORJUROSRECEBIDO"_s);
+        TField* mora = b.FieldByName(u"VALORMORARECEBIDO"_s);
+        TField* despesa = b.FieldByName(u"VALORDESPESACOBRANCA"_s);
         TField* parcela = parcelas.FieldByName(u"FK_PARCPAGARRECEBER"_s);
         TField* entidade = parcelas.FieldByName(u"FK_ENTIDADES"_s);
         TField* emAberto = parcelas.FieldByName(u"VALOREMABERTOPARCELA"_s);
@@ -372,6 +391,19 @@ bool TRetornoCNAB::Executa() {
             x.Emissao = emissao->IsNull() ? DataVazia : emissao->AsDateTime();
             x.Valor = valor->AsCurrency();
             x.Status = status->IsNull() ? 1 : status->AsInteger();
+            x.Digito = digito->AsString().trimmed();
+            x.Vencimento = DataDe(vencimento);
+            x.Abatimento = abatimento->AsCurrency();
+            x.PercMulta = percMulta->AsCurrency();
+            x.PercMora = percMora->AsCurrency();
+            x.DataMulta = DataDe(dataMulta);
+            x.DataMora = DataDe(dataMora);
+            x.ValorNominal = nominal->AsCurrency();
+            x.Desconto = desconto->AsCurrency();
+            x.Juros = juros->AsCurrency();
+            x.Mora = mora->AsCurrency();
+            x.Despesa = despesa->AsCurrency();
+            carregados.insert(x.Pk);
             for (parcelas.First(); !parcelas.Eof(); parcelas.Next())
                 x.Parcelas.push_back({Inteiro(parcela), Inteiro(entidade), emAberto->AsCurrency(),
                                       total->AsCurrency(), Inteiro(statusParcela),
@@ -391,9 +423,12 @@ bool TRetornoCNAB::Executa() {
         TField* emissao = b.FieldByName(u"EMISSAO"_s);
         TField* valor = b.FieldByName(u"VALOR"_s);
         TField* status = b.FieldByName(u"FK_STATUS"_s);
+        TField* digito = b.FieldByName(u"DIGITOVERIFICADOR"_s);
         for (b.First(); !b.Eof(); b.Next()) {
+            if (carregados.contains(pk->AsInteger())) continue;
             TBoletoRetorno x;
             x.Pk = pk->AsInteger();
+            x.Digito = digito->AsString().trimmed();
             x.NossoNumero = numero->AsString();
             x.NumeroDocumento = documento->AsString();
             x.Emissao = emissao->IsNull() ? DataVazia : emissao->AsDateTime();
@@ -425,6 +460,7 @@ bool TRetornoCNAB::Executa() {
         ImprimeRejeicoes(r);
     }
     if (somenteRejeicoes) return true;
+    if (r.TemLancamentos()) VerificaConciliacao(r.DataCompensacao());
     Grava(r, resumo);
     if (!cdsLote_->ApplyUpdatesTransacao(
             {cdsBoletos_.get(), cdsBaixa_.get(), cdsHistorico_.get(), cdsMovimento_.get()}))
@@ -432,6 +468,26 @@ bool TRetornoCNAB::Executa() {
     liquidou_ = liquidou_ || r.TemBaixa;
     Mensagem(MensagemResumoRetorno(r), 2);
     return true;
+}
+
+// The run's movements are dated by its credit date: a date within the account's concluded
+// reconciliation would change a balance the clerk closed, and the whole run is refused before
+// anything is written.
+void TRetornoCNAB::VerificaConciliacao(TDateTime data) {
+    auto c = CriaConsultaGenerica(
+        u"Select CONTACORRENTE, CONCILIACAOCONCLUIDA From CONTACORRENTE Where PK = :PK"_s,
+        {{u"PK"_s, Chave(DbLCBContaCorrente)}});
+    c->Open();
+    if (c->IsEmpty()) return;
+    TField* concluida = c->FieldByName(u"CONCILIACAOCONCLUIDA"_s);
+    if (concluida->IsNull()) return;
+    const TDateTime ate = DateOf(concluida->AsDateTime());
+    if (ate <= DataVazia || DateOf(data) > ate) return;
+    throw Exception(
+        u"A Conta Corrente %1 tem a conciliação concluída até %2, e o crédito deste retorno seria "
+        "lançado em %3. Nada foi gravado: reabra a conciliação da conta para processar o arquivo."_s.arg(
+            Texto(*c, u"CONTACORRENTE"_s).trimmed(), FormataDataExibicao(ate, u"dd/mm/yyyy"_s),
+            FormataDataExibicao(data, u"dd/mm/yyyy"_s)));
 }
 
 // The run's result as rows of the target datasets, with keys from the generators.
@@ -524,6 +580,28 @@ void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) 
             Data(data, x.Data);
             h.Post();
         }
+    }
+
+    // What the bank paid and no instalment took: a credit of its own per line, named for the
+    // clerk, so that the account holds every cent of the file.
+    for (const TValorNaoAplicadoRetorno& n : r.NaoAplicados) {
+        TClientDataSet& m = *cdsMovimento_;
+        m.Append();
+        m.FieldByName(u"PK"_s)->SetAsInteger(int(LeGenerator(u"G_MovtoContaCorrente"_s)));
+        m.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
+        m.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(conta);
+        m.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"C"_s);
+        m.FieldByName(u"DOCUMENTO"_s)->SetAsString(n.NossoNumero.left(20));
+        m.FieldByName(u"DESCRICAOHISTORICO"_s)
+            ->SetAsString(u"Retorno de Boletos: valor não aplicado do boleto %1 / documento %2 (linha %3)"_s
+                              .arg(n.NossoNumero, n.Documento.trimmed())
+                              .arg(n.Linha)
+                              .left(120));
+        m.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(r.DataBaixa);
+        m.FieldByName(u"DATACOMPENSACAO"_s)->SetAsDateTime(r.DataCompensacao());
+        m.FieldByName(u"VINCULADO"_s)->SetAsString(u"N"_s);
+        m.FieldByName(u"VALOR"_s)->SetAsCurrency(n.Valor);
+        m.Post();
     }
 
     if (!r.TemBaixa) return;

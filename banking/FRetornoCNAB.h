@@ -54,6 +54,7 @@ private:
     bool Executa();
     bool ArquivoJaProcessado(const QString& resumo);
     TLayoutRetornoCNAB LeLayout();
+    void VerificaConciliacao(double data);
     void Grava(const TResultadoRetornoCNAB& r, const QString& resumo);
     void ImprimeRejeicoes(const TResultadoRetornoCNAB& r);
     void Fecha();

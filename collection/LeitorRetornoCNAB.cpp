@@ -87,8 +87,37 @@ int TamanhoRegistroRetorno(const TLayoutRetornoCNAB& l) {
     return fim <= 240 ? 240 : fim <= 400 ? 400 : 0;
 }
 
+QString MotivoLayoutRetornoIncompleto(const TLayoutRetornoCNAB& l) {
+    const QString fim = u" Corrija a configuração de retorno antes de processar o arquivo."_s;
+    if (l.ValorPago.Coluna <= 0)
+        return u"A configuração de retorno não informa a coluna do campo Valor Pago."_s + fim;
+    // Of the two texts that identify a boleto, the one the layout finds boletos by must be read;
+    // the other only confirms the boleto and, without a width, is not compared (as the header's
+    // account without a width is not checked).
+    const TPosicaoRetornoCNAB* chave = l.BaixaPorDocumento ? &l.Documento : &l.NossoNumero;
+    const std::pair<const TPosicaoRetornoCNAB*, const char16_t*> valores[] = {
+        {&l.Documento, u"Documento Parcela"}, {&l.NossoNumero, u"Nosso Número"},
+        {&l.Abatimento, u"Valor Abatimento"}, {&l.Desconto, u"Valor Desconto"},
+        {&l.Juros, u"Valor Juros"},           {&l.Mora, u"Valor Mora"},
+        {&l.ValorPago, u"Valor Pago"},        {&l.Tarifa, u"Tarifa Cobrança"}};
+    for (const auto& [p, nome] : valores) {
+        const bool identifica = p == &l.Documento || p == &l.NossoNumero;
+        if (p->Coluna > 0 && p->Tamanho <= 0 && (!identifica || p == chave))
+            return u"A configuração de retorno lê o campo %1 na coluna %2 sem informar o tamanho."_s
+                       .arg(QString::fromUtf16(nome))
+                       .arg(p->Coluna) +
+                   fim;
+    }
+    if (!l.ColunasErro.empty() && l.CodigoErroTamanho <= 0)
+        return u"A configuração de retorno lê códigos de Erros sem informar o tamanho."_s + fim;
+    return QString();
+}
+
 void TArquivoRetornoCNAB::VerificaEstrutura(const TLayoutRetornoCNAB& layout,
                                             const QString& contaCorrente) const {
+    // a layout stored before its editor refused such gaps is refused here, before any line is read
+    if (const QString motivo = MotivoLayoutRetornoIncompleto(layout); !motivo.isEmpty())
+        throw Exception(motivo);
     if (linhas_.isEmpty() ||
         !RegistroComIdentificador(linhas_.first(), layout.IdentificadorColuna, layout.IdentificadorHeader))
         throw Exception(u"Registro Header não localizado."_s);
@@ -106,12 +135,12 @@ void TArquivoRetornoCNAB::VerificaEstrutura(const TLayoutRetornoCNAB& layout,
         throw Exception(u"Registro Trailer não localizado."_s);
     // Short records are the bank's trailing blanks cut off and are read padded; a longer one has
     // a character too many somewhere, and every value after it would be read shifted (an amount
-    // divided by ten, an occurrence nobody knows): the file is refused before anything is read.
+    // divided by ten, an occurrence nobody knows), even when what overflows is a blank: the file
+    // is refused before anything is read.
     if (const int tamanho = TamanhoRegistroRetorno(layout); tamanho > 0)
         for (qsizetype i = 0; i < linhas_.size(); ++i) {
             const QString& l = linhas_[i];
             if (l.size() <= tamanho) continue;
-            if (QStringView(l).sliced(tamanho).trimmed().isEmpty()) continue;
             throw Exception(
                 u"Linha %1 com %2 caracteres: o registro deste layout tem %3. O arquivo não foi processado."_s
                     .arg(i + 1)

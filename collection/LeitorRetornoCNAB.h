@@ -58,6 +58,11 @@ struct TLayoutRetornoCNAB {
 // 400 when within 400; 0 when neither (no size is known, and none is checked).
 int TamanhoRegistroRetorno(const TLayoutRetornoCNAB& layout);
 
+// Why the layout cannot be read (empty when it can): a value it reads at a column without a
+// width, the paid value without a column, rejection-code columns without the codes' width. Such a
+// value would be read as blank or 0,00, and a settlement read as paid with nothing.
+QString MotivoLayoutRetornoIncompleto(const TLayoutRetornoCNAB& layout);
+
 // The occurrence codes of no kind under which the bank of `codigoBanco` writes refusal reasons:
 // Itaú's refused instructions (15 to 18) and carnê entries (60), Banrisul's 24.
 std::set<QString> OcorrenciasComMotivosRetorno(int codigoBanco);
@@ -106,9 +111,12 @@ public:
 
     const QStringList& Linhas() const { return linhas_; }
 
-    // The header (and its account, when the layout checks it) and the trailer, and no record
+    // The layout whole (MotivoLayoutRetornoIncompleto), the header (and its account, when the
+    // layout checks it) and the trailer, and no record
     // longer than the layout's (an extra character shifts every value after it); throws the
-    // user's message. `contaCorrente` is the chosen account number as typed.
+    // user's message. `contaCorrente` is the chosen account number as typed. A record longer than
+    // the layout's is refused whatever its extra characters are: a blank slipped into a value
+    // shifts every digit after it.
     void VerificaEstrutura(const TLayoutRetornoCNAB& layout, const QString& contaCorrente) const;
 
     // Walks the details in order: calls `processa` for each; a pair whose second record is

@@ -3,8 +3,6 @@
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -25,89 +23,34 @@ bool ParcelaSemBaixa(int status) {
     return status == 7 || status == 8 || status == 9 || status == 11;
 }
 
-// A key of the sorted lists: its first 16 UTF-16 units packed four to a word (blank units as
-// 0), so that most comparisons of the sort and of the searches read no string; the text (the
-// boleto's, or the one searched for) decides between keys that share those units. The order is
-// the strings' own (unit by unit, a prefix first), which the "begins with" ranges rely on.
-struct TChave {
-    std::array<quint64, 4> Inicio{};
-    int Boleto = -1; // -1: the text searched for
-
-    TChave() = default;
-    TChave(const QString& texto, int boleto) : Boleto(boleto) {
-        const qsizetype n = std::min<qsizetype>(texto.size(), 16);
-        for (qsizetype k = 0; k < n; ++k)
-            Inicio[size_t(k / 4)] |= quint64(texto[k].unicode()) << (48 - 16 * (k % 4));
-    }
-};
-
-using TListaOrdenada = std::vector<TChave>;
-
-std::u16string_view Vista(const QString& s) {
-    return {reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size())};
+// A document compared as the company typed it and as the bank writes it: trimmed, and without
+// the zeros a bank pads a numeric document with.
+QString ChaveDocumento(const QString& documento) {
+    return SemZerosAEsquerda(documento);
 }
 
-// Orders the keys of one list by text; `Desempate` orders equal texts by boleto (the sort),
-// without it equal texts are equivalent (the searches).
-struct TOrdem {
-    const std::vector<QString>& Textos;
-    const QString* Procurado = nullptr;
-    bool Desempate = false;
-
-    const QString& Texto(const TChave& c) const { return c.Boleto < 0 ? *Procurado : Textos[size_t(c.Boleto)]; }
-    bool operator()(const TChave& a, const TChave& b) const {
-        // word by word: the arrays' own == calls memcmp, which took a fifth of the searches
-        for (size_t k = 0; k < a.Inicio.size(); ++k)
-            if (a.Inicio[k] != b.Inicio[k]) return a.Inicio[k] < b.Inicio[k];
-        const int c = Vista(Texto(a)).compare(Vista(Texto(b)));
-        return c != 0 ? c < 0 : Desempate && a.Boleto < b.Boleto;
-    }
-};
-
-// The entries of a sorted list whose text is `chave`.
-std::pair<TListaOrdenada::const_iterator, TListaOrdenada::const_iterator>
-Iguais(const TListaOrdenada& lista, const std::vector<QString>& textos, const QString& chave) {
-    return std::equal_range(lista.begin(), lista.end(), TChave(chave, -1), TOrdem{textos, &chave});
-}
-
-// The entries of a sorted list whose text begins with `prefixo`.
-std::pair<TListaOrdenada::const_iterator, TListaOrdenada::const_iterator>
-Faixa(const TListaOrdenada& lista, const std::vector<QString>& textos, const QString& prefixo) {
-    if (prefixo.isEmpty()) return {lista.begin(), lista.end()};
-    const auto inicio = std::lower_bound(lista.begin(), lista.end(), TChave(prefixo, -1), TOrdem{textos, &prefixo});
-    // every text that begins with the prefix sorts before the prefix with its last character raised
-    QString depois = prefixo;
-    if (depois.back().unicode() == 0xFFFF) {
-        auto fim = inicio;
-        while (fim != lista.end() && textos[size_t(fim->Boleto)].startsWith(prefixo))
-            ++fim;
-        return {inicio, fim};
-    }
-    depois.back() = QChar(char16_t(depois.back().unicode() + 1));
-    const auto fim = std::lower_bound(inicio, lista.end(), TChave(depois, -1), TOrdem{textos, &depois});
-    return {inicio, fim};
+// Money written the Brazilian way, 1.234,56.
+QString Dinheiro(Currency v) {
+    const bool negativo = v.Raw() < 0;
+    QString s = (negativo ? -v : v).ToString(u',', 2);
+    const qsizetype virgula = s.indexOf(u',');
+    for (qsizetype i = virgula - 3; i > 0; i -= 3)
+        s.insert(i, u'.');
+    return negativo ? u"-"_s + s : s;
 }
 
 } // namespace
 
-// The boletos by bank number and by document, sorted once: the exact search and the "begins
-// with" one are both binary searches, so that a detail never scans the boletos and building the
-// index costs one sort, not an allocation per boleto. A number the run itself gives a boleto (a
-// confirmation of a boleto without one) goes into a small map beside the sorted list.
+// The boletos by bank number (without leading zeros, alone and followed by the boleto's check
+// digit) and by document: a line names a boleto by these keys exactly, never by a number or a
+// document that merely begins with its own. A number the run itself gives a boleto (a
+// confirmation of a boleto without one) is added under it.
 struct TProcessamentoRetornoCNAB::TIndice {
-    TListaOrdenada Numeros;    // by Numero
-    TListaOrdenada Documentos; // by Documento
-    std::vector<QString> Numero;    // per boleto: the number without leading zeros, as the boletos came
-    std::vector<QString> Documento; // per boleto: the document trimmed
-    // A number the run itself gives a boleto (a confirmation of a boleto without one): by number
-    // for the exact search, by boleto for its current number.
-    std::unordered_map<QString, std::vector<int>> NumerosDaExecucao;
-    std::unordered_map<int, QString> NumeroDado;
-
-    const QString& NumeroAtual(int i) const {
-        const auto it = NumeroDado.find(i);
-        return it == NumeroDado.end() ? Numero[size_t(i)] : it->second;
-    }
+    std::unordered_map<QString, std::vector<int>> Numeros;
+    std::unordered_map<QString, std::vector<int>> NumerosComDigito;
+    std::unordered_map<QString, std::vector<int>> Documentos;
+    std::vector<QString> Numero;    // per boleto: its current number without leading zeros
+    std::vector<QString> Documento; // per boleto: ChaveDocumento of its document
 };
 
 std::vector<Currency> RateiaPorParcelas(const std::vector<Currency>& totais, Currency inteiro,
@@ -138,88 +81,78 @@ TProcessamentoRetornoCNAB::TProcessamentoRetornoCNAB(const TLayoutRetornoCNAB& l
     x.Numeros.reserve(n);
     x.Documentos.reserve(n);
     for (int i = 0; i < n; ++i) {
-        x.Numero.push_back(SemZerosAEsquerda(boletos_[i].NossoNumero));
-        x.Documento.push_back(boletos_[i].NumeroDocumento.trimmed());
-        x.Numeros.emplace_back(x.Numero[i], i);
-        x.Documentos.emplace_back(x.Documento[i], i);
+        const TBoletoRetorno& b = boletos_[i];
+        x.Numero.push_back(SemZerosAEsquerda(b.NossoNumero));
+        x.Documento.push_back(ChaveDocumento(b.NumeroDocumento));
+        x.Numeros[x.Numero[i]].push_back(i);
+        const QString digito = b.Digito.trimmed();
+        if (!x.Numero[i].isEmpty() && !digito.isEmpty())
+            x.NumerosComDigito[x.Numero[i] + digito].push_back(i);
+        x.Documentos[x.Documento[i]].push_back(i);
     }
-    std::sort(x.Numeros.begin(), x.Numeros.end(), TOrdem{x.Numero, nullptr, true});
-    std::sort(x.Documentos.begin(), x.Documentos.end(), TOrdem{x.Documento, nullptr, true});
 }
 
 TProcessamentoRetornoCNAB::~TProcessamentoRetornoCNAB() = default;
 
 int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
     const TIndice& x = *indice_;
-    // Only boletos still waiting for the bank can be changed; a status the run itself left counts.
-    const auto aberto = [this](int i) { return boletos_[i].Status < 4; };
-    int achado = -1;
-    int quantos = 0;
-    int fechado = -1; // a boleto named exactly by the line that is no longer open
-    const auto conta = [&](int i) {
-        achado = i;
-        return ++quantos < 2;
+    const QString documentoArquivo = d.Documento();
+    const QString documento = ChaveDocumento(documentoArquivo);
+    // The line's document, where it carries one, must be the boleto's: equal, or the beginning of
+    // a longer one the bank cut to the width of its field.
+    const auto mesmoDocumento = [&](int i) {
+        if (documento.isEmpty() || x.Documento[i] == documento) return true;
+        const int largura = layout_.Documento.Tamanho;
+        return largura > 0 && documentoArquivo.size() >= largura &&
+               boletos_[i].NumeroDocumento.trimmed().startsWith(documentoArquivo);
     };
-    const auto resultado = [&]() { return quantos == 0 ? -1 : quantos == 1 ? achado : kAmbiguo; };
-    // The boletos whose key is exactly `chave` (and, by number, those given it by this run). A
-    // closed one is remembered: the line names it, and no other boleto may take its place.
-    const auto busca = [&](const TListaOrdenada& lista, const QString& chave, auto&& aceita) {
-        const auto [inicio, fim] = Iguais(lista, &lista == &x.Numeros ? x.Numero : x.Documento, chave);
-        for (auto it = inicio; it != fim; ++it) {
-            if (!aceita(it->Boleto)) continue;
-            if (!aberto(it->Boleto)) {
-                if (fechado < 0) fechado = it->Boleto;
-                continue;
-            }
-            if (!conta(it->Boleto)) return;
-        }
-        if (&lista != &x.Numeros) return;
-        const auto novo = x.NumerosDaExecucao.find(chave);
-        if (novo == x.NumerosDaExecucao.end()) return;
-        for (int i : novo->second) {
-            if (!aceita(i)) continue;
-            if (!aberto(i)) {
-                if (fechado < 0) fechado = i;
-                continue;
-            }
-            if (!conta(i)) return;
-        }
+    std::vector<int> candidatos;
+    const auto junta = [&](const auto& mapa, const QString& chave, bool exigeDocumento) {
+        const auto it = mapa.find(chave);
+        if (it == mapa.end()) return;
+        for (int i : it->second)
+            if ((!exigeDocumento || mesmoDocumento(i)) &&
+                std::find(candidatos.begin(), candidatos.end(), i) == candidatos.end())
+                candidatos.push_back(i);
     };
-    // walks a range of a sorted list while fewer than two open candidates were found
-    const auto percorre = [&](auto inicio, auto fim, auto&& aceita) {
-        for (auto it = inicio; it != fim; ++it)
-            if (aberto(it->Boleto) && aceita(it->Boleto) && !conta(it->Boleto)) return;
-    };
-    // The "begins with" search is for numbers and documents the bank shortened: a line whose
-    // boleto exists is that boleto's alone, even when it was settled, rejected or cancelled
-    // already (a line repeated in the file or in a later file), so that no other customer's
-    // boleto is settled with its money.
-    const QString documento = d.Documento();
     if (layout_.BaixaPorDocumento) {
-        busca(x.Documentos, documento, [](int) { return true; });
-        if (quantos) return resultado();
-        if (fechado >= 0) return fechado;
-        const auto [ini, fim] = Faixa(x.Documentos, x.Documento, documento);
-        percorre(ini, fim, [](int) { return true; });
-        return resultado();
+        if (documento.isEmpty()) return -1;
+        junta(x.Documentos, documento, false);
+    } else {
+        const QString numero = d.NossoNumero();
+        if (numero.isEmpty()) {
+            // a boleto still without a number is named by its document alone
+            if (documento.isEmpty()) return -1;
+            const auto it = x.Documentos.find(documento);
+            if (it != x.Documentos.end())
+                for (int i : it->second)
+                    if (x.Numero[i].isEmpty()) candidatos.push_back(i);
+        } else {
+            junta(x.Numeros, numero, true);
+            // the file's number followed by the boleto's check digit
+            if (candidatos.empty()) junta(x.NumerosComDigito, numero, true);
+        }
     }
-    const QString numero = d.NossoNumero();
-    busca(x.Numeros, numero, [&](int i) { return x.Documento[i] == documento; });
-    if (quantos) return resultado();
-    if (fechado >= 0) return fechado;
-    // the same number with a document that begins with the file's (a blank one, for instance)
-    // comes before any number that merely begins with the file's
-    busca(x.Numeros, numero, [&](int i) { return x.Documento[i].startsWith(documento); });
-    if (quantos) return resultado();
-    if (fechado >= 0) return fechado;
-    // the narrower of the two ranges is walked
-    const auto [ni, nf] = Faixa(x.Numeros, x.Numero, numero);
-    const auto [di, df] = Faixa(x.Documentos, x.Documento, documento);
-    if (nf - ni <= df - di)
-        percorre(ni, nf, [&](int i) { return x.Documento[i].startsWith(documento); });
-    else
-        percorre(di, df, [&](int i) { return x.NumeroAtual(i).startsWith(numero); });
-    return resultado();
+    // Among the boletos the line names, the one still waiting for the bank; none open: the
+    // closed one, which the line is about all the same (a repeated line, a later payment).
+    int aberto = -1, abertos = 0, fechado = -1;
+    for (int i : candidatos) {
+        if (boletos_[i].Status < 4) {
+            aberto = i;
+            ++abertos;
+        } else if (fechado < 0 || (!ParcelasEmAberto(fechado) && ParcelasEmAberto(i))) {
+            fechado = i;
+        }
+    }
+    if (abertos > 1) return kAmbiguo;
+    if (abertos == 1) return aberto;
+    return fechado;
+}
+
+bool TProcessamentoRetornoCNAB::ParcelasEmAberto(int indice) const {
+    for (const TParcelaBoletoRetorno& p : boletos_[indice].Parcelas)
+        if (!ParcelaSemBaixa(p.Status) && p.ValorEmAberto > Currency()) return true;
+    return false;
 }
 
 void TProcessamentoRetornoCNAB::Evento(int boleto, int status, TDateTime data) {
@@ -254,9 +187,65 @@ void TProcessamentoRetornoCNAB::HistoricoParcelas(int indice, int status, TDateT
         resultado_.HistoricosParcela.push_back({p.Pk, status, data});
 }
 
-void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d, int tipo, TDateTime data) {
+Currency AcrescimosPossiveis(const TBoletoRetorno& b, TDateTime data) {
+    if (data == DataVazia) return Currency();
+    const Currency base = b.Valor - b.Abatimento;
+    // percent of the base, to the cent
+    const auto parte = [&base](Currency percentual) {
+        return Currency::FromRaw(DivideArredondando(__int128(base.Raw()) * percentual.Raw(),
+                                                    __int128(Currency::Scale) * 100 * 100) *
+                                 100);
+    };
+    Currency total;
+    const TDateTime multa = b.DataMulta != DataVazia ? b.DataMulta : b.Vencimento;
+    // without a date of its own or a due date the fine may have been due
+    if (b.PercMulta > Currency() &&
+        (multa == DataVazia || (b.DataMulta != DataVazia ? data >= multa : data > multa)))
+        total += parte(b.PercMulta);
+    const TDateTime mora = b.DataMora != DataVazia ? b.DataMora : b.Vencimento;
+    if (b.PercMora > Currency() && mora != DataVazia && data > mora) {
+        const int64_t dias = int64_t(DateOf(data) - DateOf(mora)) + (b.DataMora != DataVazia ? 1 : 0);
+        total += parte(b.PercMora) * dias;
+    }
+    return total;
+}
+
+void TProcessamentoRetornoCNAB::NaoAplicada(const QString& aviso) {
+    ++resultado_.LinhasNaoAplicadas;
+    resultado_.Avisos << aviso;
+}
+
+void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d, int tipo, TDateTime data,
+                                        Currency pago) {
     TBoletoRetorno& b = boletos_[indice];
     TResultadoRetornoCNAB& r = resultado_;
+    const QString numero = SemZerosAEsquerda(b.NossoNumero);
+    const Currency abatimento = d.Valor(layout_.Abatimento);
+    const Currency desconto = d.Valor(layout_.Desconto);
+    const Currency juros = d.Valor(layout_.Juros);
+    const Currency mora = d.Valor(layout_.Mora);
+    const Currency tarifa = d.Valor(layout_.Tarifa);
+
+    // More than the bank could have collected on this boleto (its value, less what the bank
+    // reports given off, plus the interest and fine it reports or the boleto could have accrued):
+    // nothing is booked until the clerk has confirmed the amount with the bank.
+    Currency parcelas;
+    for (const TParcelaBoletoRetorno& p : b.Parcelas)
+        parcelas += p.ValorTotal;
+    const Currency valorBoleto = std::max(b.Valor, parcelas);
+    const Currency acrescimos = std::max(juros + mora, AcrescimosPossiveis(b, data));
+    const Currency limite = valorBoleto - desconto - abatimento + acrescimos;
+    if (pago > limite) {
+        ++r.PagamentosRetidos;
+        r.Avisos
+            << u"Linha %1: boleto %2 / documento %3 pago %4, acima do que o banco poderia cobrar (%5 com "
+               "juros e multa); aguarda a confirmação do valor com o banco e nada foi baixado."_s
+                   .arg(d.LinhaInicial())
+                   .arg(numero, b.NumeroDocumento, Dinheiro(pago), Dinheiro(limite));
+        return;
+    }
+
+    const bool jaLiquidado = b.Status == kBoletoLiquidado;
     ++r.Liquidados;
     Evento(b.Pk, kBoletoLiquidado, data);
     b.Status = kBoletoLiquidado;
@@ -266,78 +255,116 @@ void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d
         r.DataBaixa = data;
         r.DataCredito = credito;
     }
-    const Currency pago = d.Valor(layout_.ValorPago);
-    const Currency abatimento = d.Valor(layout_.Abatimento);
-    const Currency desconto = d.Valor(layout_.Desconto);
-    const Currency juros = d.Valor(layout_.Juros);
-    const Currency mora = d.Valor(layout_.Mora);
 
+    // The boleto records what the bank received; a second receipt (the rest of a partial
+    // payment) adds to the first.
     TAlteracaoBoletoRetorno& a = Alteracao(indice);
+    if (!a.Recebido && jaLiquidado) {
+        a.ValorNominal = b.ValorNominal;
+        a.Desconto = b.Desconto;
+        a.Juros = b.Juros;
+        a.Mora = b.Mora;
+        a.Despesa = b.Despesa;
+    }
+    const bool soma = a.Recebido || jaLiquidado;
     a.Recebido = true;
     a.DataRecebimento = r.DataBaixa;
     a.DataCredito = credito != DataVazia ? credito : b.Emissao;
-    a.ValorNominal = pago;
-    a.Desconto = desconto;
-    a.Juros = juros;
-    a.Mora = mora;
-    a.Despesa = d.Valor(layout_.Tarifa);
+    a.ValorNominal = (soma ? a.ValorNominal : Currency()) + pago;
+    a.Desconto = (soma ? a.Desconto : Currency()) + desconto;
+    a.Juros = (soma ? a.Juros : Currency()) + juros;
+    a.Mora = (soma ? a.Mora : Currency()) + mora;
+    a.Despesa = (soma ? a.Despesa : Currency()) + tarifa;
 
-    std::vector<Currency> totais;
-    for (const TParcelaBoletoRetorno& p : b.Parcelas)
-        totais.push_back(p.ValorTotal);
-    const auto abatimentos = RateiaPorParcelas(totais, b.Valor, abatimento);
-    const auto descontos = RateiaPorParcelas(totais, b.Valor, desconto);
-    const auto jurosParcelas = RateiaPorParcelas(totais, b.Valor, juros);
-    const auto moras = RateiaPorParcelas(totais, b.Valor, mora);
+    // The instalments the payment can go to: not settled, cancelled or renegotiated elsewhere,
+    // with something open. A boleto all of whose instalments are open in full is settled on
+    // their totals, as the bank charged them; otherwise on what each one has open.
+    std::vector<size_t> quais;
+    bool inteiras = !jaLiquidado;
+    for (size_t k = 0; k < b.Parcelas.size(); ++k) {
+        const TParcelaBoletoRetorno& p = b.Parcelas[k];
+        if (ParcelaSemBaixa(p.Status)) {
+            inteiras = false;
+            r.Avisos
+                << u"Parcela %1 do boleto %2 já baixada, cancelada ou renegociada: não foi baixada novamente."_s
+                       .arg(p.Documento.isEmpty() ? QString::number(p.Pk) : p.Documento, numero);
+            continue;
+        }
+        if (p.ValorEmAberto != p.ValorTotal) inteiras = false;
+        if (p.ValorEmAberto > Currency()) quais.push_back(k);
+    }
+    std::vector<Currency> bases;
+    Currency inteiro;
+    for (size_t k : quais) {
+        const TParcelaBoletoRetorno& p = b.Parcelas[k];
+        bases.push_back(inteiras ? p.ValorTotal : p.ValorEmAberto);
+        inteiro += bases.back();
+    }
+    if (inteiras) inteiro = b.Valor;
+    const auto abatimentos = RateiaPorParcelas(bases, inteiro, abatimento);
+    const auto descontos = RateiaPorParcelas(bases, inteiro, desconto);
+    const auto jurosParcelas = RateiaPorParcelas(bases, inteiro, juros);
+    const auto moras = RateiaPorParcelas(bases, inteiro, mora);
     // Not settled in full: the instalments get what the bank received for the principal, never
     // more than each one still owes, so that the settlement and the credit match the money.
     std::vector<Currency> principais;
     if (tipo == 4)
-        principais = RateiaPorParcelas(totais, b.Valor, pago - juros - mora + desconto + abatimento);
+        principais = RateiaPorParcelas(bases, inteiro, pago - juros - mora + desconto + abatimento);
     // Settled in full: the account is credited what the bank paid, each instalment its share.
     // When the bank's figures do not add up to it (a discount or a fine it did not report), what
     // was paid short is a discount and what was paid over is interest, so that the settlement,
     // the credit and the bank statement agree. Some banks report the amount net of their fee:
-    // the payer paid in full, and the fee is debited by the run's fee movement.
+    // the payer paid in full, and the fee is debited by the run's fee movement. Where an
+    // instalment is no longer open in full, what was paid over is no interest: it is money no
+    // instalment takes, credited on its own.
     Currency devido = juros + mora - desconto - abatimento;
-    for (const Currency& t : totais)
+    for (const Currency& t : bases)
         devido += t;
-    const Currency tarifa = d.Valor(layout_.Tarifa);
-    const bool ajusta = tipo == 3 && pago != devido && pago + tarifa != devido;
-    const auto pagos = RateiaPorParcelas(totais, b.Valor, pago);
-    for (size_t k = 0; k < b.Parcelas.size(); ++k) {
-        const TParcelaBoletoRetorno& p = b.Parcelas[k];
-        if (ParcelaSemBaixa(p.Status)) {
-            r.Avisos
-                << u"Parcela %1 do boleto %2 já baixada, cancelada ou renegociada: não foi baixada novamente."_s
-                       .arg(p.Documento.isEmpty() ? QString::number(p.Pk) : p.Documento,
-                            SemZerosAEsquerda(b.NossoNumero));
-            continue;
-        }
+    const bool ajusta = tipo == 3 && pago != devido && pago + tarifa != devido && (inteiras || pago < devido);
+    const auto pagos = RateiaPorParcelas(bases, inteiro, pago);
+    Currency baixado;
+    for (size_t j = 0; j < quais.size(); ++j) {
+        TParcelaBoletoRetorno& p = b.Parcelas[quais[j]];
         TParcelaPagaRetorno l;
         l.Parcela = p.Pk;
         l.Entidade = p.Entidade;
         l.ValorParcela = p.ValorEmAberto;
         l.BaixaTotal = tipo == 3;
         l.ValorParcelaPago =
-            tipo == 3 ? p.ValorTotal : std::max(Currency(), std::min(principais[k], p.ValorEmAberto));
-        l.Abatimento = abatimentos[k];
-        l.Desconto = descontos[k];
-        l.Juros = jurosParcelas[k];
-        l.Mora = moras[k];
+            tipo == 3 ? bases[j] : std::max(Currency(), std::min(principais[j], p.ValorEmAberto));
+        l.Abatimento = abatimentos[j];
+        l.Desconto = descontos[j];
+        l.Juros = jurosParcelas[j];
+        l.Mora = moras[j];
         l.ValorBaixa = l.ValorParcelaPago + l.Juros + l.Mora - l.Desconto - l.Abatimento;
-        if (ajusta && l.ValorBaixa != pagos[k]) {
-            if (l.ValorBaixa > pagos[k])
-                l.Desconto += l.ValorBaixa - pagos[k];
+        if (ajusta && l.ValorBaixa != pagos[j]) {
+            if (l.ValorBaixa > pagos[j])
+                l.Desconto += l.ValorBaixa - pagos[j];
             else
-                l.Juros += pagos[k] - l.ValorBaixa;
-            l.ValorBaixa = pagos[k];
+                l.Juros += pagos[j] - l.ValorBaixa;
+            l.ValorBaixa = pagos[j];
         }
+        // what the run leaves open, for a later line of the same file
+        p.ValorEmAberto = l.BaixaTotal ? Currency() : p.ValorEmAberto - l.ValorParcelaPago;
+        baixado += l.ValorBaixa;
         r.ValorPagoBaixa += l.ValorBaixa;
         r.ParcelasPagas.push_back(l);
     }
     // a settlement (and its credit) only when some instalment was settled by it
     r.TemBaixa = !r.ParcelasPagas.empty();
+
+    // Every cent the bank paid reaches the account: what no instalment took is credited on its
+    // own and named for the clerk.
+    const Currency resto = pago - baixado;
+    if (resto > Currency() && !(tipo == 3 && pago + tarifa == devido)) {
+        r.NaoAplicados.push_back({d.LinhaInicial(), b.Pk, numero, b.NumeroDocumento, resto});
+        r.TotalNaoAplicado += resto;
+        r.Avisos
+            << u"Linha %1: boleto %2 / documento %3: %4 dos %5 pagos não couberam em parcela em aberto%6; "
+               "creditados na conta como valor não aplicado, para conferência."_s.arg(d.LinhaInicial())
+                   .arg(numero, b.NumeroDocumento, Dinheiro(resto), Dinheiro(pago),
+                        jaLiquidado || quais.empty() ? u" (pagamento em duplicidade?)"_s : QString());
+    }
 }
 
 // Every reason the bank wrote; banks of the 400-column returns fill the slots they do not use with
@@ -356,27 +383,54 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
     const Currency tarifa = d.Valor(layout_.Tarifa);
     const int tipo = d.TipoOcorrencia();
     const int i = Localiza(d);
-    if (i == kAmbiguo)
-        r.Avisos << u"Linha %1: mais de um boleto atende ao número %2 / documento %3; nada foi alterado."_s
-                        .arg(d.LinhaInicial())
-                        .arg(d.NossoNumero(), d.Documento());
     const bool age = tipo >= 1 && tipo <= 7 && !(somenteRejeicoes_ && tipo >= 3);
+    const bool pagamento = tipo == 3 || tipo == 4;
+    // what the line says it paid, told with it when nothing is booked
+    const QString valor =
+        pagamento ? u", valor pago %1"_s.arg(Dinheiro(d.Valor(layout_.ValorPago))) : QString();
+    if (i == kAmbiguo) {
+        const QString aviso =
+            u"Linha %1: mais de um boleto atende ao número %2 / documento %3%4; nada foi alterado."_s
+                .arg(d.LinhaInicial())
+                .arg(d.NossoNumero(), d.Documento(), valor);
+        if (age)
+            NaoAplicada(aviso);
+        else
+            r.Avisos << aviso;
+    }
     // A line the bank sent about a boleto the run cannot change is told, never dropped in
     // silence: above all a payment, whose money would otherwise go unnoticed.
     if (age && i == -1)
-        r.Avisos << u"Linha %1: nenhum boleto em aberto com o número %2 / documento %3; nada foi alterado."_s
+        NaoAplicada(u"Linha %1: nenhum boleto da conta com o número %2 / documento %3%4; nada foi alterado."_s
                         .arg(d.LinhaInicial())
-                        .arg(d.NossoNumero(), d.Documento());
+                        .arg(d.NossoNumero(), d.Documento(), valor));
+    const auto situacao = [](int status) {
+        return status == kBoletoLiquidado   ? u"já liquidado"_s
+               : status == kBoletoCancelado ? u"cancelado"_s
+               : status == kBoletoRejeitado ? u"com entrada rejeitada"_s
+                                            : u"fora de cobrança"_s;
+    };
+    // A boleto settled in part takes the rest of its payment; any other closed boleto nothing.
     const bool aberto = i >= 0 && boletos_[i].Status < 4;
-    if (age && i >= 0 && !aberto && (tipo == 3 || tipo == 4)) {
+    const bool recebe = i >= 0 && (aberto || (boletos_[i].Status == kBoletoLiquidado && ParcelasEmAberto(i)));
+    if (age && i >= 0 && pagamento && !recebe) {
         const TBoletoRetorno& b = boletos_[i];
-        const QString situacao = b.Status == kBoletoLiquidado ? u"já liquidado"_s
-                                 : b.Status == kBoletoCancelado ? u"cancelado"_s
-                                 : b.Status == kBoletoRejeitado ? u"com entrada rejeitada"_s
-                                                                : u"fora de cobrança"_s;
-        r.Avisos << u"Linha %1: boleto %2 / documento %3 %4 (pagamento em duplicidade?); o pagamento não foi baixado."_s
+        NaoAplicada(
+            u"Linha %1: boleto %2 / documento %3 %4 (pagamento em duplicidade?)%5; o pagamento não foi baixado."_s
+                .arg(d.LinhaInicial())
+                .arg(SemZerosAEsquerda(b.NossoNumero), b.NumeroDocumento, situacao(b.Status), valor));
+    }
+    // Confirmations, rejections, protests, notary submissions and cancellations of a boleto no
+    // longer at the bank change nothing, and each is told.
+    if (age && i >= 0 && !pagamento && !aberto) {
+        const TBoletoRetorno& b = boletos_[i];
+        static const char16_t* const acoes[] = {
+            u"",         u"confirmação de entrada", u"rejeição de entrada", u"", u"",
+            u"protesto", u"envio para cartório",    u"baixa/cancelamento"};
+        NaoAplicada(u"Linha %1: %2 (ocorrência %3) do boleto %4 / documento %5 %6; nada foi alterado."_s
                         .arg(d.LinhaInicial())
-                        .arg(SemZerosAEsquerda(b.NossoNumero), b.NumeroDocumento, situacao);
+                        .arg(QString::fromUtf16(acoes[tipo]), d.CodigoOcorrencia().trimmed(),
+                             SemZerosAEsquerda(b.NossoNumero), b.NumeroDocumento, situacao(b.Status)));
     }
     // An occurrence of no kind changes no boleto, but the bank may give its reasons (Itaú's
     // instructions refused, 15 to 18 and 60; Banrisul's 24): they go to the report all the same.
@@ -387,8 +441,22 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
         else
             Motivos(d, d.NossoNumero(), d.Documento());
     }
+    if (age && pagamento && recebe) {
+        const TBoletoRetorno& b = boletos_[i];
+        const Currency pago = d.Valor(layout_.ValorPago);
+        const TDateTime data = d.Data(layout_.DataOcorrencia);
+        VerificaData(i, d, data, u"Data de Baixa"_s);
+        // a settlement of nothing paid would forgive the debt: it settles nothing and is told
+        if (pago <= Currency())
+            NaoAplicada(
+                u"Linha %1: boleto %2 / documento %3 liquidado sem valor pago no arquivo; nada foi baixado."_s
+                    .arg(d.LinhaInicial())
+                    .arg(SemZerosAEsquerda(b.NossoNumero), b.NumeroDocumento));
+        else
+            Liquida(i, d, tipo, data, pago);
+    }
     // kind 8, a debit of fees or costs, changes no boleto: its fee is counted below like any other
-    if (aberto && age) {
+    if (aberto && age && !pagamento) {
         TBoletoRetorno& b = boletos_[i];
         const TDateTime data = d.Data(layout_.DataOcorrencia);
         switch (tipo) {
@@ -403,8 +471,9 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
                 if (SemZerosAEsquerda(b.NossoNumero).isEmpty() && !numero.isEmpty()) {
                     Alteracao(i).NossoNumero = numero;
                     b.NossoNumero = numero;
-                    indice_->NumerosDaExecucao[numero].push_back(i);
-                    indice_->NumeroDado[i] = numero;
+                    TIndice& x = *indice_;
+                    x.Numero[size_t(i)] = numero;
+                    x.Numeros[numero].push_back(i);
                 }
             }
             break;
@@ -413,11 +482,6 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
             Evento(b.Pk, kBoletoRejeitado, data);
             b.Status = kBoletoRejeitado;
             Motivos(d, SemZerosAEsquerda(b.NossoNumero), b.NumeroDocumento);
-            break;
-        case 3:
-        case 4:
-            VerificaData(i, d, data, u"Data de Baixa"_s);
-            Liquida(i, d, tipo, data);
             break;
         case 5:
             VerificaData(i, d, data, u"Data de Protesto"_s);
@@ -459,6 +523,9 @@ QString MensagemResumoRetorno(const TResultadoRetornoCNAB& r) {
     linha(u"\rTítulos Protestados.: "_s, r.Protestados);
     linha(u"\rTítulos Em Cartório.: "_s, r.EmCartorio);
     linha(u"\rBoletos Cancelados..: "_s, r.Cancelados);
+    linha(u"\rLinhas Não Aplicadas: "_s, r.LinhasNaoAplicadas);
+    linha(u"\rPagamentos Retidos..: "_s, r.PagamentosRetidos);
+    if (!r.TotalNaoAplicado.IsZero()) s += u"\rValor Não Aplicado..: "_s + Dinheiro(r.TotalNaoAplicado);
     if (!r.Avisos.isEmpty()) s += u"\r\r"_s + r.Avisos.join(u'\r');
     return s;
 }

@@ -22,11 +22,23 @@ struct TParcelaBoletoRetorno {
 struct TBoletoRetorno {
     int Pk = 0;
     QString NossoNumero;
+    QString Digito; // the check digit of the nosso número, when the boleto keeps one
     QString NumeroDocumento;
     TDateTime Emissao = DataVazia;
     Currency Valor;
     int Status = 1; // the boleto's current status
     std::vector<TParcelaBoletoRetorno> Parcelas;
+    // What the boleto lets the bank charge for paying late: the fine (percent of the value less
+    // the abatement) from DataMulta, else after the due date; the interest (percent of it per
+    // day) from DataMora, else from the due date.
+    TDateTime Vencimento = DataVazia;
+    Currency Abatimento;
+    Currency PercMulta;
+    Currency PercMora;
+    TDateTime DataMulta = DataVazia;
+    TDateTime DataMora = DataVazia;
+    // What an earlier return recorded of the bank's receipt (a boleto settled in part before).
+    Currency ValorNominal, Desconto, Juros, Mora, Despesa;
 };
 
 // A status row of the run's batch.
@@ -69,6 +81,17 @@ struct THistoricoParcelaRetorno {
     TDateTime Data = DataVazia;
 };
 
+// Money the bank paid that no instalment could take (an instalment cancelled, renegotiated or
+// settled before, a payment beyond what is open): credited to the account on its own movement,
+// for the clerk to resolve.
+struct TValorNaoAplicadoRetorno {
+    int Linha = 0;
+    int Boleto = 0;
+    QString NossoNumero;
+    QString Documento;
+    Currency Valor;
+};
+
 struct TRejeicaoRetorno {
     QString Codigo;
     QString NossoNumero;
@@ -93,9 +116,15 @@ struct TResultadoRetornoCNAB {
     std::vector<TAlteracaoBoletoRetorno> Boletos; // one row per changed boleto, first change's order
     std::vector<THistoricoParcelaRetorno> HistoricosParcela;
     std::vector<TRejeicaoRetorno> Rejeicoes;
-    QStringList Avisos; // details that changed nothing for a reason the user must know
+    std::vector<TValorNaoAplicadoRetorno> NaoAplicados;
+    Currency TotalNaoAplicado;
+    int LinhasNaoAplicadas = 0; // lines of an action that booked nothing (each one a note)
+    int PagamentosRetidos = 0;  // payments held for the clerk to confirm (each one a note)
+    QStringList Avisos;         // details that changed nothing, or not all, for a reason the user must know
 
     bool TemLote() const { return !Eventos.empty(); }
+    // Whether the run posts money to the account: a settlement or an amount not applied.
+    bool TemLancamentos() const { return TemBaixa || !NaoAplicados.empty(); }
     // The credit movement's clearing date: the run's credit date, else the settlement's.
     TDateTime DataCompensacao() const { return DataCredito != DataVazia ? DataCredito : DataBaixa; }
 };
@@ -125,7 +154,11 @@ private:
     struct TIndice;
     void Evento(int boleto, int status, TDateTime data);
     TAlteracaoBoletoRetorno& Alteracao(int indice);
-    void Liquida(int indice, const TDetalheRetornoCNAB& d, int tipo, TDateTime data);
+    void Liquida(int indice, const TDetalheRetornoCNAB& d, int tipo, TDateTime data, Currency pago);
+    // A note about a line that booked nothing, counted in the summary.
+    void NaoAplicada(const QString& aviso);
+    // Whether some instalment of the boleto can still be settled and has something open.
+    bool ParcelasEmAberto(int indice) const;
     void HistoricoParcelas(int indice, int status, TDateTime data);
     // The occurrence's date must be given and not before the boleto's issue; `nome` names it.
     void VerificaData(int indice, const TDetalheRetornoCNAB& d, TDateTime data, const QString& nome) const;
@@ -140,6 +173,10 @@ private:
     std::vector<int> alterado_; // per boleto: index into resultado_.Boletos, or -1
     TResultadoRetornoCNAB resultado_;
 };
+
+// What the boleto could have charged beyond its value for a payment on `data`: its fine and its
+// daily interest, to the cent.
+Currency AcrescimosPossiveis(const TBoletoRetorno& b, TDateTime data);
 
 // "Operação realizada com sucesso." and the counters that are not 0, then the notes.
 QString MensagemResumoRetorno(const TResultadoRetornoCNAB& r);

@@ -9,14 +9,15 @@
 #include "components/CLibRadioGroup.h"
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "components/LibCadastrosBancarios.h"
+#include "components/LibEditoresConfiguracao.h"
 #include "components/LibFuncoesEditChar.h"
+#include "components/LibMensagemComponentes.h"
 #include "framework/CLibClientDataSet.h"
-#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/LibFuncoesConfiguracao.h"
 #include "framework/LibFuncoesSistema.h"
-#include "components/LibCadastrosBancarios.h"
-#include "components/LibEditoresConfiguracao.h"
+#include "framework/LibPercursoDataSet.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
@@ -207,6 +208,15 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
     ToolBar->BotaoInclue->OnAfterClick = [this](TCustomButton*) {
         if (cds()->State() == dsInsert) cds()->FieldByName(u"BAIXAPORDOCUMENTOPARCELA")->SetAsString(u"N"_s);
     };
+    // A value read at a column must have its width: read without one it comes as blank or 0,00,
+    // and a settlement as paid with nothing.
+    ToolBar->BotaoGrava->OnClick = [this](TCustomButton* b) {
+        if (!cds()->EmEdicao()) return;
+        if (const QString m = CampoSemTamanho(); !m.isEmpty()) {
+            MensagemComponente(m, 1, 2);
+            b->InterrompeProcesso();
+        }
+    };
     ToolBar->OnAfterModoEdicao = [this](QObject*) {
         BtnExporta->setEnabled(false);
         BtnImporta->setEnabled(false);
@@ -223,6 +233,37 @@ TCadConfigArqRetornoCNAB::TCadConfigArqRetornoCNAB(QWidget* owner)
 TCadConfigArqRetornoCNAB::~TCadConfigArqRetornoCNAB() {
     cdsOcorrencias_->SetDataSetField(nullptr);
     cdsErros_->SetDataSetField(nullptr);
+}
+
+QString TCadConfigArqRetornoCNAB::CampoSemTamanho() {
+    const auto inteiro = [this](const QString& campo) {
+        const TField* f = cds()->FindField(campo);
+        return f && !f->IsNull() ? f->AsInteger() : 0;
+    };
+    // The account's width 0 means the header's account is not checked; of the document and the
+    // nosso número, the one boletos are not found by only confirms the boleto, and without a
+    // width is not compared.
+    const TField* porDocumento = cds()->FindField(u"BAIXAPORDOCUMENTOPARCELA"_s);
+    const QStringView semTamanho = porDocumento && porDocumento->AsString().trimmed() == u"S"_s
+                                       ? u"NUMERODOCUMENTO"
+                                       : u"DOCUMENTOPARCELA";
+    for (const TItemRetorno& item : kItens) {
+        const QStringView prefixoItem(item.Prefixo);
+        if (!item.TemColuna || !item.TemTamanho || prefixoItem == u"CONTACORRENTE" ||
+            prefixoItem == semTamanho)
+            continue;
+        const QString prefixo = QString::fromUtf16(item.Prefixo);
+        if (inteiro(prefixo + u"COLUNA"_s) <= 0 || inteiro(prefixo + u"TAMANHO"_s) > 0) continue;
+        if (TCvDbEditNum* e = Posicoes.value(prefixo + u"TAMANHO"_s)) e->setFocus();
+        return u"%1: informe o tamanho do campo, lido a partir da coluna %2."_s
+            .arg(QString::fromUtf16(item.Legenda))
+            .arg(inteiro(prefixo + u"COLUNA"_s));
+    }
+    if (cdsErros_->Active() && !cdsErros_->IsEmpty() && inteiro(u"CODIGOERROTAMANHO"_s) <= 0) {
+        if (TCvDbEditNum* e = Posicoes.value(u"CODIGOERROTAMANHO"_s)) e->setFocus();
+        return u"Erros: informe o tamanho dos códigos, lidos nas colunas de erros."_s;
+    }
+    return QString();
 }
 
 void TCadConfigArqRetornoCNAB::AposAbrir() {

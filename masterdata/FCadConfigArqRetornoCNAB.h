@@ -46,6 +46,9 @@ public:
     QString TextoExportacao();
     bool ExportaArquivo(const QString& Arquivo);
     void ImportaArquivo(const QString& Arquivo);
+    // The first value of the layout read at a column without a width, named for the user (empty
+    // when none); the focus goes to the width to be typed.
+    QString CampoSemTamanho();
 
 private:
     std::unique_ptr<TCvClientDataSet> cdsOcorrencias_;

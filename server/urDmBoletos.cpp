@@ -316,10 +316,15 @@ TRDMCadBoletos::TRDMCadBoletos() {
     lotes.ChavesComEmpresa.push_back({u"FK_BOLETOS"_s, u"select FK_EMPRESAS from BOLETOS where PK = :PK"_s});
 
     // The boletos a return file may touch: those of the account's wallets still waiting for the
-    // bank (generated, in a file, confirmed). The return writes what the bank received.
+    // bank (generated, in a file, confirmed), and those settled in part, whose rest the bank may
+    // still pay (an instalment neither settled, cancelled nor renegotiated with something open).
+    // The return writes what the bank received; the fine and interest the boleto allows bound
+    // what the bank could have collected.
     QBoletosRetorno =
         NovaQuery(u"QBoletosRetorno"_s, TrBoletos,
-                  u"select B.PK, B.NOSSONUMERO, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR, B.VALORNOMINAL,\n"
+                  u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.NUMERODOCUMENTO, B.EMISSAO, "
+                  u"B.VENCIMENTO, B.VALOR,\n"
+                  "  B.VALORABATIMENTO, B.PERCMULTA, B.PERCMORA, B.DATAMULTA, B.DATAMORA, B.VALORNOMINAL,\n"
                   "  B.DATARECEBIMENTO, B.DATACREDITO, B.VALORDESCONTOCONCEDIDO, B.VALORJUROSRECEBIDO,\n"
                   "  B.VALORMORARECEBIDO, B.VALORDESPESACOBRANCA, SB.FK_STATUS\n"
                   "from BOLETOS B\n"
@@ -327,8 +332,12 @@ TRDMCadBoletos::TRDMCadBoletos() {
                   "join P_STATUSBOLETO(B.PK) SB on 1 = 1\n"
                   "where B.FK_EMPRESAS = :iFk_Empresas\n"
                   "  and W.FK_CONTACORRENTE = :iFK_ContaCorrente\n"
-                  "  and SB.FK_STATUS < 4\n"
-                  "order by B.PK"_s);
+                  "  and (SB.FK_STATUS < 4\n"
+                  "    or (SB.FK_STATUS = 7 and exists (select 1 from BOLETOPARCPAGARRECEBER BP\n"
+                  "      join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
+                  "      where BP.FK_BOLETOS = B.PK and P.VALOREMABERTOPARCELA > 0\n"
+                  "        and %1 not in (7, 8, 9, 11))))\n"
+                  "order by B.PK"_s.arg(StatusAtualParcela(u"P"_s)));
     {
         QStringList sets;
         for (const QString& c : Nomes(kBoletoRetorno))
@@ -363,7 +372,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
     // and never passed on to another boleto whose number merely begins with its own.
     QBoletosFechadosRetorno =
         NovaQuery(u"QBoletosFechadosRetorno"_s, TrConsultaBoletos,
-                  u"select B.PK, B.NOSSONUMERO, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR, SB.FK_STATUS\n"
+                  u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR,\n"
+                  "  SB.FK_STATUS\n"
                   "from BOLETOS B\n"
                   "join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
                   "join P_STATUSBOLETO(B.PK) SB on 1 = 1\n"

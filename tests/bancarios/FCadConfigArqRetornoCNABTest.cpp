@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -135,6 +136,82 @@ TEST_F(RetornoTeste, ColunaDeErroUmaVezPorLayout) {
     f->TBDErros->BotaoCancela->Click();
     f->ToolBar->BotaoCancela->Click();
     EXPECT_EQ(Conta(u"select count(*) from ERROSRETORNOCNAB"_s), 1);
+}
+
+// A value read at a column without a width would be read blank or 0,00 (every boleto "paid" with
+// nothing): the save is refused naming the field, and the width typed in saves it. The document of
+// a layout that finds boletos by their bank number may go without one (it is then not compared).
+TEST_F(RetornoTeste, ValorLidoSemTamanhoNaoEGravado) {
+    // Itaú's positions for what the register requires; the document at 117 without its width
+    Executa(
+        u"update CONFIGURACAORETORNOCNAB set DOCUMENTOPARCELALINHA = 1, DOCUMENTOPARCELACOLUNA = 117, "
+        "CODIGOOCORRENCIALINHA = 1, CODIGOOCORRENCIACOLUNA = 109, DATAOCORRENCIALINHA = 1, "
+        "DATAOCORRENCIACOLUNA = 111, DATACREDITOLINHA = 1, DATACREDITOCOLUNA = 296, VALORABATIMENTOLINHA = "
+        "1, "
+        "VALORABATIMENTOCOLUNA = 228, VALORABATIMENTOTAMANHO = 13, VALORDESCONTOLINHA = 1, "
+        "VALORDESCONTOCOLUNA = 241, VALORDESCONTOTAMANHO = 13, VALORJUROSLINHA = 1, VALORJUROSCOLUNA = 267, "
+        "VALORJUROSTAMANHO = 13, TARIFACOBRANCALINHA = 1, TARIFACOBRANCACOLUNA = 176, "
+        "TARIFACOBRANCATAMANHO = 13, CONTACORRENTECOLUNA = 33, CODIGOERROLINHA = 1 where PK = 40"_s);
+    f.reset();
+    f = std::make_unique<TCadConfigArqRetornoCNAB>(nullptr);
+    f->ToolBar->InclusaoEmLote = false;
+    ASSERT_TRUE(f->Inicializa(40));
+    MostraJanela(*f);
+    const auto digita = [this](const QString& campo, const QString& texto) {
+        TCvDbEditNum* e = f->Posicoes.value(campo);
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(8, e->height() / 2));
+        e->setFocus();
+        e->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        else
+            QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    const auto grava = [this] { QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton); };
+    struct Caso {
+        const char16_t* campo;
+        const char16_t* texto;
+        const char16_t* mensagem; // empty: saved
+    } casos[] = {
+        // the error column 378 without the codes' width
+        {u"CODIGOERROTAMANHO", u"", u"Erros: informe o tamanho dos códigos, lidos nas colunas de erros."},
+        {u"CODIGOERROTAMANHO", u"2", u""}, // the document, confirming only, goes without a width
+        {u"VALORPAGOTAMANHO", u"", u"Valor Pago: informe o tamanho do campo, lido a partir da coluna 254."},
+        {u"VALORPAGOTAMANHO", u"0", u"Valor Pago: informe o tamanho do campo, lido a partir da coluna 254."},
+        {u"VALORPAGOTAMANHO", u"13", u""},
+        {u"TARIFACOBRANCATAMANHO", u"",
+         u"Tarifa Cobrança: informe o tamanho do campo, lido a partir da coluna 176."},
+        {u"TARIFACOBRANCATAMANHO", u"13", u""},
+        {u"NUMERODOCUMENTOTAMANHO", u"",
+         u"Nosso Número: informe o tamanho do campo, lido a partir da coluna 63."},
+        {u"NUMERODOCUMENTOTAMANHO", u"8", u""},
+    };
+    for (const Caso& c : casos) {
+        const QString campo = QString::fromUtf16(c.campo);
+        SCOPED_TRACE(campo.toStdString() + " '" + QString::fromUtf16(c.texto).toStdString() + "'");
+        if (f->ToolBar->Estado != 2) QTest::mouseClick(f->ToolBar->BotaoAltera, Qt::LeftButton);
+        ASSERT_EQ(f->ToolBar->Estado, 2);
+        Textos.clear();
+        digita(campo, QString::fromUtf16(c.texto));
+        grava();
+        const QString m = QString::fromUtf16(c.mensagem);
+        if (m.isEmpty()) {
+            EXPECT_NE(f->ToolBar->Estado, 2) << Textos.join(u" | "_s).toStdString();
+            EXPECT_EQ(Valor(u"select coalesce(%1, 0) from CONFIGURACAORETORNOCNAB where PK = 40"_s.arg(campo))
+                          .toString(),
+                      QString::fromUtf16(c.texto));
+        } else {
+            EXPECT_EQ(f->ToolBar->Estado, 2);
+            EXPECT_TRUE(Textos.contains(m)) << Textos.join(u" | "_s).toStdString();
+        }
+    }
+    // nothing refused was stored
+    EXPECT_EQ(
+        Conta(u"select count(*) from CONFIGURACAORETORNOCNAB where PK = 40 and VALORPAGOTAMANHO = 13 and "
+              "NUMERODOCUMENTOTAMANHO = 8 and CODIGOERROTAMANHO = 2 and TARIFACOBRANCATAMANHO = 13 and "
+              "DOCUMENTOPARCELATAMANHO is null"_s),
+        1);
 }
 
 } // namespace

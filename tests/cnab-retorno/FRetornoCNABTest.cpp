@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -146,9 +147,9 @@ protected:
                 .arg(apoiotitulos::Data(remessa)));
     }
 
-    void Itau() {
+    void Itau(const TLayoutRetornoCNAB& layout = Itau400()) {
         Executa(u"update CONTACORRENTE set CONTACORRENTE = '03511' where PK = 21"_s);
-        Layout(Itau400());
+        Layout(layout);
         int n = 0;
         for (const auto& b : boletositau::kBoletos) {
             ++n;
@@ -174,6 +175,13 @@ protected:
         auto f = std::make_unique<TRetornoCNAB>(nullptr, idLctoBanco, conta);
         f->show();
         return f;
+    }
+    // The run as the clerk starts it: the file typed, a click on "Confirma".
+    void Clica(const QString& arquivo) {
+        auto f = Form();
+        f->EdArquivo->setText(arquivo);
+        QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+        liquidou_ = f->Liquidou();
     }
     bool Roda(const QString& arquivo, const QString& idLctoBanco = u"FITID-0520"_s) {
         auto f = Form(idLctoBanco);
@@ -354,6 +362,8 @@ TEST_F(RetornoCNAB, SantanderConfirmaELiquidaUmaVez) {
               QStringLiteral(LUMETRA_SOURCE_DIR) + u"/tests/fixtures/"_s);
 }
 
+// The boleto's only instalment was cancelled: nothing is settled, and the 10,00 the bank paid is
+// credited to the account on a movement of its own, named for the clerk.
 TEST_F(RetornoCNAB, ParcelaCanceladaNaoEBaixada) {
     Layout(Santander240());
     Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
@@ -361,7 +371,10 @@ TEST_F(RetornoCNAB, ParcelaCanceladaNaoEBaixada) {
     ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
     EXPECT_FALSE(liquidou_);
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 0);
-    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE"_s), 0);
+    EXPECT_EQ(
+        Texto(u"select list(DEBITOCREDITO || VALOR || '/' || coalesce(FK_BAIXAPAGARRECEBER, 0) || '/' || "
+              "DATACOMPENSACAO) from MOVTOCONTACORRENTE"_s),
+        u"C10.00/0/2016-04-04"_s);
     EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30001)"_s), 7);
     EXPECT_TRUE(Textos.last().contains(u"Parcela P20001 do boleto 1406"_s)) << Textos.last().toStdString();
 }
@@ -508,6 +521,7 @@ TEST_F(RetornoCNAB, LinhaRepetidaEmOutroArquivoNaoLiquidaOutroBoleto) {
     Boleto(2, u"14060"_s, u"00000014060"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
     Executa(u"insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (39001, 30001, 7, "
             "'2016-03-30')"_s);
+    apoiotitulos::TDados(*cenario_).Ocorrencia(900, 20001, 7, QDate(2016, 3, 30));
     ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
     EXPECT_FALSE(liquidou_);
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 0);
@@ -557,4 +571,187 @@ TEST_F(RetornoCNAB, ParIncompletoNaoGravaNada) {
         EXPECT_EQ(Estado(), antes);
         EXPECT_TRUE(Textos.contains(c.mensagem)) << Textos.join(u" | "_s).toStdString();
     }
+}
+
+// A layout whose paid value has a column and no width (stored before the editor refused it): the
+// run is refused naming the field, and nothing is recorded.
+TEST_F(RetornoCNAB, LayoutSemTamanhoDoValorPagoNaoProcessa) {
+    TLayoutRetornoCNAB l = Itau400();
+    l.ValorPago.Tamanho = 0;
+    Itau(l);
+    const QString antes = Estado();
+    Clica(Arquivo(u"CNAB400ITAU.RET"_s));
+    EXPECT_FALSE(liquidou_);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_TRUE(
+        Textos.contains(u"A configuração de retorno lê o campo Valor Pago na coluna 254 sem informar o "
+                        "tamanho. Corrija a configuração de retorno antes de processar o arquivo."_s))
+        << Textos.join(u" | "_s).toStdString();
+}
+
+// One file of lines of every kind, through the form and the server: each line's movements, the
+// state of its boleto's instalments and its note; every cent the file paid is settled, credited
+// apart or named, and the summary counts what was not booked.
+TEST_F(RetornoCNAB, CadaLinhaBaixadaOuNomeada) {
+    Layout(LayoutCurto());
+    const QDate emissao(2026, 3, 1), remessa(2026, 3, 2);
+    Boleto(1, u"101"_s, u"D1"_s, u"100.00"_s, emissao, remessa);
+    Boleto(2, u"102"_s, u"D2"_s, u"50.00"_s, emissao, remessa);
+    Boleto(3, u"103"_s, u"D3"_s, u"100.00"_s, emissao, remessa);
+    // 13 ("Y") settled before, its instalment too; 130 ("X1") open
+    Boleto(4, u"13"_s, u"Y"_s, u"50.00"_s, emissao, remessa);
+    Executa(u"insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (39004, 30004, 7, "
+            "'2026-03-05')"_s);
+    apoiotitulos::TDados(*cenario_).Ocorrencia(904, 20004, 7, QDate(2026, 3, 5));
+    Boleto(6, u"130"_s, u"X1"_s, u"80.00"_s, emissao, remessa);
+    // 107: two instalments of 50,00, the second cancelled
+    Boleto(7, u"107"_s, u"D7"_s, u"50.00"_s, emissao, remessa);
+    apoioboletos::ParcelaBoleto(*cenario_, 10057, 20057, emissao.addDays(60), u"50.00"_s, 100, 1, emissao);
+    Executa(
+        u"insert into BOLETOPARCPAGARRECEBER (PK, FK_BOLETOS, FK_PARCPAGARRECEBER) values (30057, 30007, 20057)"_s);
+    Executa(u"update BOLETOS set VALOR = 100 where PK = 30007"_s);
+    apoiotitulos::TDados(*cenario_).Ocorrencia(907, 20057, 8, QDate(2026, 3, 5));
+    Boleto(8, u"108"_s, u"D8"_s, u"100.00"_s, emissao, remessa);
+    const QString arquivo = Copia(ArquivoCurto({
+        {.Numero = "101", .Documento = "D1"},                                   // line 2: nothing paid
+        {.Numero = "102", .Documento = "D2", .Pago = 5000},                     // 3: settled
+        {.Numero = "103", .Documento = "D3", .Ocorrencia = "07", .Pago = 6000}, // 4: in part
+        {.Numero = "103", .Documento = "D3", .Pago = 4000},                     // 5: the rest
+        {.Numero = "13", .Documento = "X", .Pago = 5000},                       // 6: 13 is not "X"
+        {.Numero = "107", .Documento = "D7", .Pago = 10000},                    // 7: 50 not applied
+        {.Numero = "108", .Documento = "D8", .Pago = 99999999},                 // 8: held
+        {.Numero = "13", .Documento = "Y", .Ocorrencia = "09"},                 // 9: closed
+        {.Numero = "999", .Documento = "ZZ", .Pago = 1000},                     // 10: unknown
+    }));
+    Clica(arquivo);
+    EXPECT_TRUE(liquidou_);
+    ASSERT_FALSE(Textos.isEmpty());
+    const QString resumo = Textos.last();
+    EXPECT_TRUE(resumo.startsWith(
+        u"Operação realizada com sucesso.\r\rTítulos Liquidados..: 4\r"
+        "Linhas Não Aplicadas: 4\rPagamentos Retidos..: 1\rValor Não Aplicado..: 50,00\r\r"_s))
+        << resumo.toStdString();
+    struct Linha {
+        int parcela;        // its instalment
+        const char* aberto; // what the instalment has open after the run
+        const char* nota;   // in the summary ("" none)
+    } linhas[] = {
+        {20001, "100.00",
+         "Linha 2: boleto 101 / documento D1 liquidado sem valor pago no arquivo; nada foi baixado."},
+        {20002, "0.00", ""},
+        {20003, "0.00", ""},
+        {20004, "50.00",
+         "Linha 6: nenhum boleto da conta com o número 13 / documento X, valor pago 50,00; nada foi "
+         "alterado."},
+        {20006, "80.00", ""},
+        {20007, "0.00",
+         "Linha 7: boleto 107 / documento D7: 50,00 dos 100,00 pagos não couberam em parcela em "
+         "aberto; creditados na conta como valor não aplicado, para conferência."},
+        {20057, "50.00",
+         "Parcela P20057 do boleto 107 já baixada, cancelada ou renegociada: não foi baixada novamente."},
+        {20008, "100.00",
+         "Linha 8: boleto 108 / documento D8 pago 999.999,99, acima do que o banco poderia cobrar "
+         "(100,00 com juros e multa); aguarda a confirmação do valor com o banco e nada foi baixado."},
+        {0, "",
+         "Linha 9: baixa/cancelamento (ocorrência 09) do boleto 13 / documento Y já liquidado; nada foi "
+         "alterado."},
+        {0, "",
+         "Linha 10: nenhum boleto da conta com o número 999 / documento ZZ, valor pago 10,00; nada foi "
+         "alterado."},
+    };
+    for (const Linha& l : linhas) {
+        if (l.parcela)
+            EXPECT_EQ(
+                Texto(
+                    u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = %1"_s
+                        .arg(l.parcela)),
+                QString::fromLatin1(l.aberto))
+                << l.parcela;
+        if (*l.nota) EXPECT_TRUE(resumo.contains(QString::fromUtf8(l.nota))) << l.nota;
+    }
+    // one settlement of 200,00 (50 + 60 + 40 + 50) credited as such, and the 50,00 no instalment
+    // took credited on its own
+    EXPECT_EQ(Texto(u"select cast(VALORPAGOBAIXA as varchar(20)) from BAIXAPAGARRECEBER"_s), u"200.00"_s);
+    EXPECT_EQ(
+        Texto(u"select list(VALORPARCELAPAGO || ':' || VALORBAIXA || ':' || BAIXATOTAL, ' ') from (select * "
+              "from PARCELASPAGASBAIXA order by PK)"_s),
+        u"50.00:50.00:S 60.00:60.00:N 40.00:40.00:S 50.00:50.00:S"_s);
+    EXPECT_EQ(Texto(u"select list(VALOR || '/' || trim(iif(FK_BAIXAPAGARRECEBER is null, 'avulso', "
+                    u"'baixa')), ' ') from "
+                    "(select * from MOVTOCONTACORRENTE where DEBITOCREDITO = 'C' order by PK)"_s),
+              u"50.00/avulso 200.00/baixa"_s);
+    EXPECT_EQ(
+        Texto(u"select DESCRICAOHISTORICO from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER is null"_s),
+        u"Retorno de Boletos: valor não aplicado do boleto 107 / documento D7 (linha 7)"_s);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30006)"_s), 2);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30008)"_s), 2);
+    EXPECT_EQ(Conta(u"select FK_STATUS from P_STATUSBOLETO(30001)"_s), 2);
+}
+
+// A payment in part, then the bank's later files: the rest is settled on the boleto settled in
+// part; a payment beyond what is still open settles what is open and the excess is credited
+// apart, named as a possible duplicate; a payment with nothing open books nothing and is named.
+TEST_F(RetornoCNAB, RestoDeUmPagamentoParcialEmOutroArquivo) {
+    Layout(LayoutCurto());
+    Boleto(1, u"101"_s, u"D1"_s, u"100.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    Clica(Copia(ArquivoCurto({{.Numero = "101", .Documento = "D1", .Ocorrencia = "07", .Pago = 6000}}),
+                u"A.RET"_s));
+    EXPECT_EQ(
+        Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20001"_s),
+        u"40.00"_s);
+    Clica(Copia(
+        ArquivoCurto(
+            {{.Numero = "101", .Documento = "D1", .Data = "150326", .Credito = "160326", .Pago = 10000}}),
+        u"B.RET"_s));
+    EXPECT_TRUE(liquidou_);
+    EXPECT_TRUE(
+        Textos.last().contains(u"Linha 2: boleto 101 / documento D1: 60,00 dos 100,00 pagos não couberam "
+                               "em parcela em aberto (pagamento em duplicidade?)"_s))
+        << Textos.last().toStdString();
+    EXPECT_EQ(
+        Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20001"_s),
+        u"0.00"_s);
+    EXPECT_EQ(Texto(u"select list(VALORPAGOBAIXA, ' ') from (select * from BAIXAPAGARRECEBER order by PK)"_s),
+              u"60.00 40.00"_s);
+    EXPECT_EQ(Texto(u"select list(VALOR, ' ') from (select * from MOVTOCONTACORRENTE order by PK)"_s),
+              u"60.00 60.00 40.00"_s);
+    // the boleto keeps the sum of what the bank received
+    EXPECT_EQ(Texto(u"select cast(VALORNOMINAL as varchar(20)) from BOLETOS where PK = 30001"_s),
+              u"160.00"_s);
+    // a third file: nothing left open
+    const QString antes = Estado();
+    Clica(Copia(
+        ArquivoCurto(
+            {{.Numero = "101", .Documento = "D1", .Data = "200326", .Credito = "210326", .Pago = 4000}}),
+        u"C.RET"_s));
+    EXPECT_FALSE(liquidou_);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_TRUE(Textos.last().contains(
+        u"Linha 2: boleto 101 / documento D1 já liquidado (pagamento em duplicidade?), "
+        "valor pago 40,00; o pagamento não foi baixado."_s))
+        << Textos.last().toStdString();
+}
+
+// A return whose credit would fall within the account's concluded reconciliation is refused
+// before anything is written, naming the account and the date.
+TEST_F(RetornoCNAB, CreditoEmPeriodoConciliadoRecusado) {
+    Layout(LayoutCurto());
+    Boleto(1, u"101"_s, u"D1"_s, u"100.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    Executa(
+        u"update CONTACORRENTE set CONTACORRENTE = '4455', CONCILIACAOCONCLUIDA = '2026-03-11' where PK = 21"_s);
+    const QString arquivo = Copia(ArquivoCurto({{.Numero = "101", .Documento = "D1", .Pago = 10000}}));
+    const QString antes = Estado();
+    Clica(arquivo);
+    EXPECT_FALSE(liquidou_);
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_TRUE(
+        Textos.contains(u"A Conta Corrente 4455 tem a conciliação concluída até 11/03/2026, e o crédito "
+                        "deste retorno seria lançado em 11/03/2026. Nada foi gravado: reabra a conciliação "
+                        "da conta para processar o arquivo."_s))
+        << Textos.join(u" | "_s).toStdString();
+    // the day after is open
+    Executa(u"update CONTACORRENTE set CONCILIACAOCONCLUIDA = '2026-03-10' where PK = 21"_s);
+    Clica(arquivo);
+    EXPECT_TRUE(liquidou_);
+    EXPECT_EQ(Texto(u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE"_s), u"100.00"_s);
 }

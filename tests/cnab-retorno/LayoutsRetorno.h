@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace layoutsretorno {
 
@@ -100,6 +101,65 @@ inline TLayoutRetornoCNAB Santander240() {
     l.Tarifa = P(194, 15);
     l.ColunasErro = {209, 211, 213, 215, 217};
     return l;
+}
+
+// A one-record layout of short lines: identifier at 1 ("0", "1", "9"); nosso número 2-6;
+// document 7-11; occurrence 12-13; its date 14-19 and the credit date 20-25 (DDMMAA); amount
+// paid 26-33; interest 34-39; discount 40-45; abatement 46-51; late interest 52-57; fee 58-63;
+// rejection codes at 64 and 66.
+inline TLayoutRetornoCNAB LayoutCurto(bool porDocumento = false) {
+    TLayoutRetornoCNAB l;
+    l.MascaraData = u"DDMMAA"_s;
+    l.IdentificadorColuna = 1;
+    l.IdentificadorHeader = u"0"_s;
+    l.IdentificadorDetail = u"1"_s;
+    l.IdentificadorTrailer = u"9"_s;
+    l.NossoNumero = P(2, 5);
+    l.Documento = P(7, 5);
+    l.Ocorrencia = P(12);
+    l.DataOcorrencia = P(14);
+    l.DataCredito = P(20);
+    l.ValorPago = P(26, 8);
+    l.Juros = P(34, 6);
+    l.Desconto = P(40, 6);
+    l.Abatimento = P(46, 6);
+    l.Mora = P(52, 6);
+    l.Tarifa = P(58, 6);
+    l.CodigoErroLinha = 1;
+    l.CodigoErroTamanho = 2;
+    l.ColunasErro = {64, 66};
+    l.BaixaPorDocumento = porDocumento;
+    l.Ocorrencias = {{u"02"_s, 1}, {u"03"_s, 2}, {u"06"_s, 3}, {u"07"_s, 4},
+                     {u"19"_s, 5}, {u"23"_s, 6}, {u"09"_s, 7}};
+    return l;
+}
+
+// One line of that layout; amounts in cents.
+struct TLinhaCurta {
+    const char* Numero = "";
+    const char* Documento = "";
+    const char* Ocorrencia = "06";
+    const char* Data = "100326";
+    const char* Credito = "110326";
+    int Pago = 0; // cents
+    int Juros = 0;
+    int Desconto = 0;
+    int Abatimento = 0;
+    int Mora = 0;
+    int Tarifa = 0;
+    const char* Erros = "";
+};
+
+// The file of those lines: a header, one record per line, a trailer.
+inline QByteArray ArquivoCurto(const std::vector<TLinhaCurta>& detalhes) {
+    QByteArray s = "0RETORNO\r\n";
+    const auto n = [](int v, int w) { return QByteArray::number(v).rightJustified(w, '0'); };
+    for (const TLinhaCurta& d : detalhes)
+        s += "1" + QByteArray(d.Numero).rightJustified(5, '0') +
+             QByteArray(d.Documento).leftJustified(5, ' ') + d.Ocorrencia + d.Data + d.Credito +
+             n(d.Pago, 8) + n(d.Juros, 6) + n(d.Desconto, 6) + n(d.Abatimento, 6) + n(d.Mora, 6) +
+             n(d.Tarifa, 6) + d.Erros + "\r\n";
+    return s + "9\r\n";
 }
 
 } // namespace layoutsretorno

@@ -294,7 +294,8 @@ TEST(LeitorRetornoCNAB, OutrosRestosNaoSaoIgnorados) {
 
 // A record longer than the layout's has a character too many, and every value after it would be
 // read shifted (Itaú's occurrence "I0", 3,79 for 37,90): the file is refused, naming the line and
-// its length. Blanks beyond the record shift nothing; short records are read padded.
+// its length, whatever the extra characters are (a blank slipped into a value shifts the digits
+// after it as much as any other); short records are read padded.
 TEST(LeitorRetornoCNAB, RegistroMaisLongoQueOLayoutRecusaOArquivo) {
     EXPECT_EQ(TamanhoRegistroRetorno(Itau400()), 400);
     EXPECT_EQ(TamanhoRegistroRetorno(Sicoob240()), 240);
@@ -311,11 +312,25 @@ TEST(LeitorRetornoCNAB, RegistroMaisLongoQueOLayoutRecusaOArquivo) {
     longas[0].insert(300, '0');
     EXPECT_TRUE(Mensagem([&] { TArquivoRetornoCNAB(longas.join('\n')).VerificaEstrutura(l, u"3511"_s); })
                     .startsWith(u"Linha 1 com 401 caracteres"_s));
-    // trailing blanks and a record cut short are no fault
+    // blanks beyond the record are refused as well; a record cut short is no fault
     longas = linhas;
     longas[3].insert(400, "    ");
+    EXPECT_EQ(
+        Mensagem([&] { TArquivoRetornoCNAB(longas.join('\n')).VerificaEstrutura(l, u"3511"_s); }),
+        u"Linha 4 com 404 caracteres: o registro deste layout tem 400. O arquivo não foi processado."_s);
+    longas = linhas;
     longas[5] = longas[5].left(300);
     EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(longas.join('\n')).VerificaEstrutura(l, u"3511"_s); }), QString());
+    // a byte slipped into the amount paid of a U segment, the line ending in the filler's blank:
+    // 344,00 would be read 34,40
+    QList<QByteArray> febraban = LeFixture(u"CNAB240SANTANDER.RET"_s).split('\n');
+    for (QByteArray& x : febraban)
+        x = x.trimmed().leftJustified(240, ' ');
+    febraban[3].insert(80, '0');
+    EXPECT_EQ(
+        Mensagem(
+            [&] { TArquivoRetornoCNAB(febraban.join('\n')).VerificaEstrutura(Santander240(), QString()); }),
+        u"Linha 4 com 241 caracteres: o registro deste layout tem 240. O arquivo não foi processado."_s);
     // a 240 line with one more character
     QList<QByteArray> sicoob = LeFixture(u"CNAB240SICOOB.RET"_s).split('\n');
     sicoob[2] = sicoob[2].trimmed().leftJustified(241, '0');

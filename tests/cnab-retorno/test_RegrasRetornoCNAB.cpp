@@ -35,61 +35,14 @@ TBoletoRetorno Boleto(int pk, const QString& numero, const QString& documento, C
     return b;
 }
 
-// A one-record layout of short lines: identifier at 1 ("0", "1", "9"); nosso número 2-6;
-// document 7-11; occurrence 12-13; its date 14-19 and the credit date 20-25 (DDMMAA); amount
-// paid 26-33; interest 34-39; discount 40-45; abatement 46-51; late interest 52-57; fee 58-63;
-// rejection codes at 64 and 66.
+using TDetalhe = TLinhaCurta;
+
 TLayoutRetornoCNAB Curto(bool porDocumento = false) {
-    TLayoutRetornoCNAB l;
-    l.MascaraData = u"DDMMAA"_s;
-    l.IdentificadorColuna = 1;
-    l.IdentificadorHeader = u"0"_s;
-    l.IdentificadorDetail = u"1"_s;
-    l.IdentificadorTrailer = u"9"_s;
-    l.NossoNumero = P(2, 5);
-    l.Documento = P(7, 5);
-    l.Ocorrencia = P(12);
-    l.DataOcorrencia = P(14);
-    l.DataCredito = P(20);
-    l.ValorPago = P(26, 8);
-    l.Juros = P(34, 6);
-    l.Desconto = P(40, 6);
-    l.Abatimento = P(46, 6);
-    l.Mora = P(52, 6);
-    l.Tarifa = P(58, 6);
-    l.CodigoErroLinha = 1;
-    l.CodigoErroTamanho = 2;
-    l.ColunasErro = {64, 66};
-    l.BaixaPorDocumento = porDocumento;
-    l.Ocorrencias = {{u"02"_s, 1}, {u"03"_s, 2}, {u"06"_s, 3}, {u"07"_s, 4},
-                     {u"19"_s, 5}, {u"23"_s, 6}, {u"09"_s, 7}};
-    return l;
+    return LayoutCurto(porDocumento);
 }
 
-struct TDetalhe {
-    const char* Numero = "";
-    const char* Documento = "";
-    const char* Ocorrencia = "06";
-    const char* Data = "100326";
-    const char* Credito = "110326";
-    int Pago = 0; // cents
-    int Juros = 0;
-    int Desconto = 0;
-    int Abatimento = 0;
-    int Mora = 0;
-    int Tarifa = 0;
-    const char* Erros = "";
-};
-
-QByteArray Arquivo(std::initializer_list<TDetalhe> detalhes) {
-    QByteArray s = "0RETORNO\r\n";
-    const auto n = [](int v, int w) { return QByteArray::number(v).rightJustified(w, '0'); };
-    for (const TDetalhe& d : detalhes)
-        s += "1" + QByteArray(d.Numero).rightJustified(5, '0') +
-             QByteArray(d.Documento).leftJustified(5, ' ') + d.Ocorrencia + d.Data + d.Credito +
-             n(d.Pago, 8) + n(d.Juros, 6) + n(d.Desconto, 6) + n(d.Abatimento, 6) + n(d.Mora, 6) +
-             n(d.Tarifa, 6) + d.Erros + "\r\n";
-    return s + "9\r\n";
+QByteArray Arquivo(const std::vector<TDetalhe>& detalhes) {
+    return ArquivoCurto(detalhes);
 }
 
 TResultadoRetornoCNAB Processa(const TLayoutRetornoCNAB& l, std::vector<TBoletoRetorno> boletos,
@@ -237,9 +190,10 @@ TEST(RegrasRetornoCNAB, JurosDivididosEntreTresParcelas) {
 }
 
 TEST(RegrasRetornoCNAB, LiquidacaoNaoIntegralPagaOQueOBancoRecebeu) {
-    // two instalments of 100, the second already half paid (60 open); the bank received 150,00
-    // with 10,00 of interest and 4,00 of discount: 144,00 of principal, 72,00 each, the second
-    // capped at its 60,00
+    // two instalments of 100, the second already paid in part (60 open); the bank received 150,00
+    // with 10,00 of interest and 4,00 of discount: 144,00 of principal shared by what each has
+    // open (100 and 60 of 160), 90,00 and 54,00; interest 6,25 and 3,75, discount 2,50 and 1,50;
+    // the whole 150,00 settled
     TBoletoRetorno b = Boleto(1, u"700"_s, u"D7"_s, Currency(200));
     b.Parcelas = {{21, 100, Currency(100), Currency(100), 1, u"A"_s},
                   {22, 100, Currency(60), Currency(100), 10, u"B"_s}};
@@ -257,11 +211,12 @@ TEST(RegrasRetornoCNAB, LiquidacaoNaoIntegralPagaOQueOBancoRecebeu) {
     EXPECT_FALSE(p2.BaixaTotal);
     EXPECT_EQ(p1.ValorParcela, Currency(100));
     EXPECT_EQ(p2.ValorParcela, Currency(60));
-    EXPECT_EQ(p1.ValorParcelaPago, Currency(72));
-    EXPECT_EQ(p2.ValorParcelaPago, Currency(60));
-    EXPECT_EQ(p1.ValorBaixa, Reais("75")); // 72 + 5 - 2
-    EXPECT_EQ(p2.ValorBaixa, Reais("63")); // 60 + 5 - 2
-    EXPECT_EQ(r.ValorPagoBaixa, Currency(138));
+    EXPECT_EQ(p1.ValorParcelaPago, Currency(90));
+    EXPECT_EQ(p2.ValorParcelaPago, Currency(54));
+    EXPECT_EQ(p1.ValorBaixa, Reais("93.75")); // 90 + 6,25 - 2,50
+    EXPECT_EQ(p2.ValorBaixa, Reais("56.25")); // 54 + 3,75 - 1,50
+    EXPECT_EQ(r.ValorPagoBaixa, Currency(150));
+    EXPECT_TRUE(r.NaoAplicados.empty());
     EXPECT_EQ(r.Liquidados, 1);
 }
 
@@ -326,10 +281,19 @@ TEST(RegrasRetornoCNAB, ParcelaJaBaixadaNaoEBaixadaDeNovo) {
     ASSERT_EQ(r.ParcelasPagas.size(), 1u);
     EXPECT_EQ(r.ParcelasPagas[0].Parcela, 31);
     EXPECT_EQ(r.ValorPagoBaixa, Currency(50));
-    ASSERT_EQ(r.Avisos.size(), 1);
+    // the other 50,00 the bank paid goes to the account as an amount not applied, named
+    ASSERT_EQ(r.NaoAplicados.size(), 1u);
+    EXPECT_EQ(r.NaoAplicados[0].Valor, Currency(50));
+    EXPECT_EQ(r.NaoAplicados[0].Linha, 2);
+    ASSERT_EQ(r.Avisos.size(), 2);
     EXPECT_TRUE(r.Avisos[0].contains(u"DOC-2"_s));
-    EXPECT_TRUE(MensagemResumoRetorno(r).endsWith(r.Avisos[0]));
-    // nothing left to settle: the boleto is settled at the bank, but no settlement is made
+    EXPECT_EQ(r.Avisos[1],
+              u"Linha 2: boleto 1 / documento A: 50,00 dos 100,00 pagos não couberam em parcela em "
+              "aberto; creditados na conta como valor não aplicado, para conferência."_s);
+    EXPECT_TRUE(MensagemResumoRetorno(r).endsWith(r.Avisos[1]));
+    EXPECT_TRUE(MensagemResumoRetorno(r).contains(u"\rValor Não Aplicado..: 50,00"_s));
+    // nothing left to settle: the boleto is settled at the bank, no settlement is made, and the
+    // whole payment is credited as not applied
     TBoletoRetorno so = Boleto(2, u"2"_s, u"B"_s, Currency(50));
     so.Parcelas[0].Status = 8;
     const TResultadoRetornoCNAB r2 =
@@ -337,36 +301,87 @@ TEST(RegrasRetornoCNAB, ParcelaJaBaixadaNaoEBaixadaDeNovo) {
     EXPECT_EQ(r2.Liquidados, 1);
     EXPECT_FALSE(r2.TemBaixa);
     EXPECT_TRUE(r2.ParcelasPagas.empty());
-    EXPECT_EQ(r2.Avisos.size(), 1);
+    EXPECT_EQ(r2.TotalNaoAplicado, Currency(50));
+    EXPECT_TRUE(r2.TemLancamentos());
+    EXPECT_EQ(r2.Avisos.size(), 2);
 }
 
-TEST(RegrasRetornoCNAB, ComecaComPrefereONumeroExatoENuncaEscolheEntreDois) {
-    const QByteArray arquivo = Arquivo({{.Numero = "11", .Documento = "", .Pago = 5000}});
-    // 11 and 110 with documents the file does not carry: 11 is the one
-    TResultadoRetornoCNAB r = Processa(
-        Curto(), {Boleto(1, u"110"_s, u"X"_s, Currency(50)), Boleto(2, u"11"_s, u"Y"_s, Currency(50))},
-        arquivo);
-    ASSERT_EQ(r.Eventos.size(), 1u);
-    EXPECT_EQ(r.Eventos[0].Boleto, 2);
-    // 110 alone begins with 11: taken
-    r = Processa(Curto(), {Boleto(1, u"110"_s, u"X"_s, Currency(50))}, arquivo);
-    ASSERT_EQ(r.Eventos.size(), 1u);
-    EXPECT_EQ(r.Eventos[0].Boleto, 1);
-    // 110 and 111: no choice is made, and the user is told
-    r = Processa(Curto(),
-                 {Boleto(1, u"110"_s, u"X"_s, Currency(50)), Boleto(2, u"111"_s, u"Y"_s, Currency(50))},
-                 arquivo);
-    EXPECT_TRUE(r.Eventos.empty());
-    EXPECT_FALSE(r.TemBaixa);
-    ASSERT_EQ(r.Avisos.size(), 1);
-    EXPECT_TRUE(r.Avisos[0].startsWith(u"Linha 2:"_s));
-    // a rejected 111 does not count as a candidate
-    r = Processa(Curto(),
-                 {Boleto(1, u"110"_s, u"X"_s, Currency(50)),
-                  Boleto(2, u"111"_s, u"Y"_s, Currency(50), D(1, 3, 2026), 4)},
-                 arquivo);
-    ASSERT_EQ(r.Eventos.size(), 1u);
-    EXPECT_EQ(r.Eventos[0].Boleto, 1);
+// A line names its boleto by the exact number (without leading zeros, or followed by the
+// boleto's check digit) and, where it carries one, the same document; a number or document that
+// merely begins the boleto's names none: the line is reported with its number, document and value.
+TEST(RegrasRetornoCNAB, SoONumeroExatoComODocumentoDaLinhaNomeiaOBoleto) {
+    TBoletoRetorno comDigito = Boleto(5, u"45"_s, u"W"_s, Currency(50));
+    comDigito.Digito = u"7"_s;
+    struct Caso {
+        const char* numero;
+        const char* documento;
+        std::vector<TBoletoRetorno> boletos;
+        int boleto; // settled; 0: none, -2: more than one
+        const char* aviso;
+    } casos[] = {
+        // 11 and 110 with documents the file does not carry: 11 is the one
+        {"11",
+         "",
+         {Boleto(1, u"110"_s, u"X"_s, Currency(50)), Boleto(2, u"11"_s, u"Y"_s, Currency(50))},
+         2,
+         nullptr},
+        // 110 begins with 11, and is not 11
+        {"11",
+         "",
+         {Boleto(1, u"110"_s, u"X"_s, Currency(50))},
+         0,
+         "Linha 2: nenhum boleto da conta com o número 11 / documento , valor pago 50,00; nada foi "
+         "alterado."},
+        // boleto 13 ("Y") settled, 130 ("X1") open: a line for 13 with document "X" names neither
+        {"13",
+         "X",
+         {Boleto(1, u"13"_s, u"Y"_s, Currency(50), D(1, 3, 2026), 7),
+          Boleto(2, u"130"_s, u"X1"_s, Currency(80))},
+         0,
+         "Linha 2: nenhum boleto da conta com o número 13 / documento X, valor pago 50,00; nada foi "
+         "alterado."},
+        // the exact number with another document: not that boleto
+        {"11",
+         "Z",
+         {Boleto(1, u"11"_s, u"Y"_s, Currency(50))},
+         0,
+         "Linha 2: nenhum boleto da conta com o número 11 / documento Z, valor pago 50,00; nada foi "
+         "alterado."},
+        // the number followed by the boleto's check digit; leading zeros of the document are padding
+        {"457", "000W", {comDigito}, 5, nullptr},
+        // a digit that is not the boleto's
+        {"458",
+         "W",
+         {comDigito},
+         0,
+         "Linha 2: nenhum boleto da conta com o número 458 / documento W, valor pago 50,00; nada foi "
+         "alterado."},
+        // two open boletos of that number and no document to tell them apart
+        {"11",
+         "",
+         {Boleto(1, u"11"_s, u"X"_s, Currency(50)), Boleto(2, u"011"_s, u"Y"_s, Currency(50))},
+         -2,
+         "Linha 2: mais de um boleto atende ao número 11 / documento , valor pago 50,00; nada foi alterado."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.numero) + "/" + c.documento);
+        const TResultadoRetornoCNAB r = Processa(
+            Curto(), c.boletos, Arquivo({{.Numero = c.numero, .Documento = c.documento, .Pago = 5000}}));
+        if (c.boleto > 0) {
+            ASSERT_EQ(r.Eventos.size(), 1u);
+            EXPECT_EQ(r.Eventos[0].Boleto, c.boleto);
+            EXPECT_EQ(r.ValorPagoBaixa, Currency(50));
+            EXPECT_TRUE(r.Avisos.isEmpty());
+            EXPECT_EQ(r.LinhasNaoAplicadas, 0);
+        } else {
+            EXPECT_TRUE(r.Eventos.empty());
+            EXPECT_FALSE(r.TemLancamentos());
+            ASSERT_EQ(r.Avisos.size(), 1);
+            EXPECT_EQ(r.Avisos[0], QString::fromUtf8(c.aviso));
+            EXPECT_EQ(r.LinhasNaoAplicadas, 1);
+            EXPECT_TRUE(MensagemResumoRetorno(r).contains(u"\rLinhas Não Aplicadas: 1"_s));
+        }
+    }
 }
 
 TEST(RegrasRetornoCNAB, PorDocumento) {
@@ -394,7 +409,8 @@ TEST(RegrasRetornoCNAB, PorDocumentoComDocumentosLongos) {
     const Caso casos[] = {
         {{u"AB00000000000000000001"_s, u"AB00000000000000000002"_s}, -1},
         {{u"AB00000000000000000001"_s, u"AB"_s, u"AB00000000000000000002"_s}, 2},
-        {{u"AA00000000000000000009"_s, u"AB00000000000000000001"_s, u"AC0"_s}, 2},
+        // a document that merely begins with the line's is not the line's
+        {{u"AA00000000000000000009"_s, u"AB00000000000000000001"_s, u"AC0"_s}, 0},
         {{u"AA00000000000000000009"_s, u"AC00000000000000000001"_s}, 0},
     };
     for (const Caso& c : casos) {
@@ -559,12 +575,16 @@ TEST(RegrasRetornoCNAB, LinhaDeBoletoJaLiquidadoNaoLiquidaOutro) {
     EXPECT_EQ(r.ParcelasPagas[0].Parcela, 1001);
     EXPECT_EQ(r.ValorPagoBaixa, Currency(100));
     ASSERT_EQ(r.Avisos.size(), 1);
-    EXPECT_EQ(r.Avisos[0], u"Linha 3: boleto 13 / documento D13 já liquidado (pagamento em duplicidade?); o "
-                           "pagamento não foi baixado."_s);
+    EXPECT_EQ(r.Avisos[0],
+              u"Linha 3: boleto 13 / documento D13 já liquidado (pagamento em duplicidade?), valor "
+              "pago 100,00; o pagamento não foi baixado."_s);
 
-    // a later file repeating boleto 7's line: 7 was settled by the first (status 7), 70 is open
-    r = Processa(Curto(),
-                 {Boleto(1, u"7"_s, u""_s, Currency(99), D(1, 3, 2026), 7), Boleto(2, u"70"_s, u""_s, Currency(99))},
+    // a later file repeating boleto 7's line: 7 was settled by the first (status 7, its
+    // instalment settled), 70 is open
+    TBoletoRetorno sete = Boleto(1, u"7"_s, u""_s, Currency(99), D(1, 3, 2026), 7);
+    sete.Parcelas[0].Status = 7;
+    sete.Parcelas[0].ValorEmAberto = Currency();
+    r = Processa(Curto(), {sete, Boleto(2, u"70"_s, u""_s, Currency(99))},
                  Arquivo({{.Numero = "7", .Documento = "", .Pago = 9900}}));
     EXPECT_EQ(r.Liquidados, 0);
     EXPECT_FALSE(r.TemBaixa);
@@ -581,17 +601,18 @@ TEST(RegrasRetornoCNAB, LinhaDeBoletoJaLiquidadoNaoLiquidaOutro) {
     ASSERT_EQ(r.Avisos.size(), 1);
     EXPECT_TRUE(r.Avisos[0].contains(u"cancelado"_s));
 
-    // the bank shortened the number: 110 is the only boleto that begins with 11 and none is 11
+    // a number that only begins 110 names no boleto: reported, 110 untouched
     r = Processa(Curto(), {Boleto(1, u"110"_s, u"X"_s, Currency(50)), Boleto(2, u"2"_s, u"Y"_s, Currency(50))},
                  Arquivo({{.Numero = "11", .Documento = "", .Pago = 5000}}));
-    ASSERT_EQ(r.Eventos.size(), 1u);
-    EXPECT_EQ(r.Eventos[0].Boleto, 1);
-    EXPECT_EQ(r.ValorPagoBaixa, Currency(50));
-    EXPECT_TRUE(r.Avisos.isEmpty());
+    EXPECT_TRUE(r.Eventos.empty());
+    EXPECT_FALSE(r.TemBaixa);
+    EXPECT_EQ(r.Avisos.size(), 1);
 
     // by document: a settled "AB" keeps its repeated line from "AB1"
-    r = Processa(Curto(true),
-                 {Boleto(1, u"9"_s, u"AB"_s, Currency(50), D(1, 3, 2026), 7), Boleto(2, u"8"_s, u"AB1"_s, Currency(50))},
+    TBoletoRetorno ab = Boleto(1, u"9"_s, u"AB"_s, Currency(50), D(1, 3, 2026), 7);
+    ab.Parcelas[0].Status = 7;
+    ab.Parcelas[0].ValorEmAberto = Currency();
+    r = Processa(Curto(true), {ab, Boleto(2, u"8"_s, u"AB1"_s, Currency(50))},
                  Arquivo({{.Numero = "0", .Documento = "AB", .Pago = 5000}}));
     EXPECT_FALSE(r.TemBaixa);
     EXPECT_EQ(r.Avisos.size(), 1);
@@ -607,7 +628,9 @@ TEST(RegrasRetornoCNAB, LinhaSemBoletoEmAbertoEAvisada) {
     EXPECT_EQ(r.TotalTarifas, Reais("3"));
     // an occurrence of no kind is no action, and no note
     ASSERT_EQ(r.Avisos.size(), 1);
-    EXPECT_EQ(r.Avisos[0], u"Linha 2: nenhum boleto em aberto com o número 99 / documento Z; nada foi alterado."_s);
+    EXPECT_EQ(
+        r.Avisos[0],
+        u"Linha 2: nenhum boleto da conta com o número 99 / documento Z, valor pago 50,00; nada foi alterado."_s);
     EXPECT_TRUE(MensagemResumoRetorno(r).endsWith(r.Avisos[0]));
 }
 
@@ -623,7 +646,7 @@ TEST(RegrasRetornoCNAB, LiquidacaoCreditaOQueOBancoPagou) {
     } casos[] = {
         // 290,00 on 300,00: 10,00 short, shared 3,33 / 3,33 / 3,34
         {29000, 0, 0, {"3.33", "3.33", "3.34"}, {"0", "0", "0"}, {"96.67", "96.67", "96.66"}},
-        // 309,00 on 300,00: 9,00 of a fine the bank did not report
+        // 309,00 on 300,00: 9,00 of the boleto's 3 % fine the bank did not report
         {30900, 0, 0, {"0", "0", "0"}, {"3", "3", "3"}, {"103", "103", "103"}},
         // the bank's figures add up: nothing changes (300 - 6 of discount)
         {29400, 600, 0, {"2", "2", "2"}, {"0", "0", "0"}, {"98", "98", "98"}},
@@ -635,6 +658,8 @@ TEST(RegrasRetornoCNAB, LiquidacaoCreditaOQueOBancoPagou) {
         b.Parcelas = {{11, 100, Currency(100), Currency(100), 1, u"A"_s},
                       {12, 100, Currency(100), Currency(100), 1, u"B"_s},
                       {13, 100, Currency(100), Currency(100), 1, u"C"_s}};
+        b.Vencimento = D(5, 3, 2026);
+        b.PercMulta = Currency(3);
         const TResultadoRetornoCNAB r = Processa(
             Curto(), {b},
             Arquivo({{.Numero = "500", .Documento = "D1", .Pago = c.pago, .Juros = c.juros, .Desconto = c.desconto}}));
@@ -689,4 +714,240 @@ TEST(RegrasRetornoCNAB, DataDeZerosENomeada) {
                          u" não foi informada no arquivo.\rNúmero do Boleto: 42 / Número Documento: DOC"_s)
             << c.ocorrencia;
     }
+}
+
+namespace {
+
+// A boleto settled before in part: 60,00 of its 100,00 paid (status 7, its instalment paid in
+// part and 40,00 open), as the bank's earlier receipt recorded.
+TBoletoRetorno LiquidadoEmParte() {
+    TBoletoRetorno b = Boleto(1, u"1"_s, u"A"_s, Currency(100), D(1, 3, 2026), 7);
+    b.Parcelas[0].ValorEmAberto = Currency(40);
+    b.Parcelas[0].Status = 10;
+    b.ValorNominal = Currency(60);
+    return b;
+}
+
+// A boleto settled before in full (status 7, its instalment settled).
+TBoletoRetorno Liquidado() {
+    TBoletoRetorno b = Boleto(1, u"1"_s, u"A"_s, Currency(100), D(1, 3, 2026), 7);
+    b.Parcelas[0].ValorEmAberto = Currency();
+    b.Parcelas[0].Status = 7;
+    return b;
+}
+
+// Two instalments of 50,00, the second cancelled.
+TBoletoRetorno ComParcelaCancelada() {
+    TBoletoRetorno b = Boleto(1, u"1"_s, u"A"_s, Currency(100));
+    b.Parcelas = {{11, 100, Currency(50), Currency(50), 1, u"A1"_s},
+                  {12, 100, Currency(50), Currency(50), 8, u"A2"_s}};
+    return b;
+}
+
+// Due on 01/03/2026 with a 2 % fine and 0,1 % a day of interest: on 10/03/2026 it may have
+// accrued 2,00 + 9 × 0,10 = 2,90.
+TBoletoRetorno ComJurosEMulta() {
+    TBoletoRetorno b = Boleto(1, u"1"_s, u"A"_s, Currency(100), D(1, 2, 2026));
+    b.Vencimento = D(1, 3, 2026);
+    b.PercMulta = Currency(2);
+    b.PercMora = Reais("0.1");
+    return b;
+}
+
+} // namespace
+
+// Every line of a payment either books what the bank paid, to the cent, or is named: a payment
+// of nothing, the rest of a partial payment, a payment beyond what is open, the share of an
+// instalment no longer open, an amount the boleto could never have reached.
+TEST(RegrasRetornoCNAB, CadaCentavoPagoEBaixadoOuNomeado) {
+    struct Caso {
+        const char* nome;
+        std::vector<TBoletoRetorno> boletos;
+        std::vector<TDetalhe> linhas;
+        const char* baixado;               // the settlement's total
+        std::vector<const char*> parcelas; // "instalment:paid:settled:S|N" of each settled row
+        const char* naoAplicado;           // credited on its own
+        int naoAplicadas, retidos;
+        const char* aviso; // the last note ("" none)
+    } casos[] = {
+        {"zero alone",
+         {Boleto(1, u"1"_s, u"A"_s, Currency(100))},
+         {{.Numero = "1", .Documento = "A"}},
+         "0",
+         {},
+         "0",
+         1,
+         0,
+         "Linha 2: boleto 1 / documento A liquidado sem valor pago no arquivo; nada foi baixado."},
+        {"zero beside a paid line",
+         {Boleto(1, u"1"_s, u"A"_s, Currency(100)), Boleto(2, u"2"_s, u"B"_s, Currency(50))},
+         {{.Numero = "1", .Documento = "A"}, {.Numero = "2", .Documento = "B", .Pago = 5000}},
+         "50",
+         {"1002:50:50:S"},
+         "0",
+         1,
+         0,
+         "Linha 2: boleto 1 / documento A liquidado sem valor pago no arquivo; nada foi baixado."},
+        {"partial, then the rest in the same file",
+         {Boleto(1, u"1"_s, u"A"_s, Currency(100))},
+         {{.Numero = "1", .Documento = "A", .Ocorrencia = "07", .Pago = 6000},
+          {.Numero = "1", .Documento = "A", .Pago = 4000}},
+         "100",
+         {"1001:60:60:N", "1001:40:40:S"},
+         "0",
+         0,
+         0,
+         ""},
+        {"the rest in a later file",
+         {LiquidadoEmParte()},
+         {{.Numero = "1", .Documento = "A", .Pago = 4000}},
+         "40",
+         {"1001:40:40:S"},
+         "0",
+         0,
+         0,
+         ""},
+        {"beyond what is open",
+         {LiquidadoEmParte()},
+         {{.Numero = "1", .Documento = "A", .Pago = 10000}},
+         "40",
+         {"1001:40:40:S"},
+         "60",
+         0,
+         0,
+         "Linha 2: boleto 1 / documento A: 60,00 dos 100,00 pagos não couberam em parcela em aberto "
+         "(pagamento em "
+         "duplicidade?); creditados na conta como valor não aplicado, para conferência."},
+        {"nothing open",
+         {Liquidado()},
+         {{.Numero = "1", .Documento = "A", .Pago = 10000}},
+         "0",
+         {},
+         "0",
+         1,
+         0,
+         "Linha 2: boleto 1 / documento A já liquidado (pagamento em duplicidade?), valor pago 100,00; o "
+         "pagamento "
+         "não foi baixado."},
+        {"an instalment cancelled",
+         {ComParcelaCancelada()},
+         {{.Numero = "1", .Documento = "A", .Pago = 10000}},
+         "50",
+         {"11:50:50:S"},
+         "50",
+         0,
+         0,
+         "Linha 2: boleto 1 / documento A: 50,00 dos 100,00 pagos não couberam em parcela em aberto; "
+         "creditados na "
+         "conta como valor não aplicado, para conferência."},
+        {"999.999,99 on 100,00",
+         {Boleto(1, u"1"_s, u"A"_s, Currency(100))},
+         {{.Numero = "1", .Documento = "A", .Pago = 99999999}},
+         "0",
+         {},
+         "0",
+         0,
+         1,
+         "Linha 2: boleto 1 / documento A pago 999.999,99, acima do que o banco poderia cobrar (100,00 com "
+         "juros e "
+         "multa); aguarda a confirmação do valor com o banco e nada foi baixado."},
+        {"up to the fine and interest accrued",
+         {ComJurosEMulta()},
+         {{.Numero = "1", .Documento = "A", .Pago = 10290}},
+         "102.9",
+         {"1001:100:102.9:S"},
+         "0",
+         0,
+         0,
+         ""},
+        {"a cent beyond them",
+         {ComJurosEMulta()},
+         {{.Numero = "1", .Documento = "A", .Pago = 10291}},
+         "0",
+         {},
+         "0",
+         0,
+         1,
+         "Linha 2: boleto 1 / documento A pago 102,91, acima do que o banco poderia cobrar (102,90 com juros "
+         "e "
+         "multa); aguarda a confirmação do valor com o banco e nada foi baixado."},
+        {"interest the bank reports",
+         {Boleto(1, u"1"_s, u"A"_s, Currency(100))},
+         {{.Numero = "1", .Documento = "A", .Pago = 10500, .Juros = 500}},
+         "105",
+         {"1001:100:105:S"},
+         "0",
+         0,
+         0,
+         ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const TResultadoRetornoCNAB r = Processa(Curto(), c.boletos, Arquivo(c.linhas));
+        EXPECT_EQ(r.ValorPagoBaixa, Reais(c.baixado));
+        ASSERT_EQ(r.ParcelasPagas.size(), c.parcelas.size());
+        for (size_t k = 0; k < c.parcelas.size(); ++k) {
+            const auto& p = r.ParcelasPagas[k];
+            EXPECT_EQ(u"%1:%2:%3:%4"_s.arg(p.Parcela).arg(p.ValorParcelaPago.ToString(u'.', -1),
+                                                          p.ValorBaixa.ToString(u'.', -1),
+                                                          p.BaixaTotal ? u"S"_s : u"N"_s),
+                      QString::fromLatin1(c.parcelas[k]));
+            EXPECT_EQ(p.ValorBaixa, p.ValorParcelaPago + p.Juros + p.Mora - p.Desconto - p.Abatimento);
+        }
+        EXPECT_EQ(r.TotalNaoAplicado, Reais(c.naoAplicado));
+        EXPECT_EQ(r.LinhasNaoAplicadas, c.naoAplicadas);
+        EXPECT_EQ(r.PagamentosRetidos, c.retidos);
+        EXPECT_EQ(r.Avisos.isEmpty() ? QString() : r.Avisos.last(), QString::fromUtf8(c.aviso));
+        // with no line named, every cent the lines paid was settled or credited apart
+        Currency pago;
+        for (const TDetalhe& d : c.linhas)
+            pago += Currency::FromRaw(int64_t(d.Pago) * 100);
+        if (c.naoAplicadas + c.retidos == 0) EXPECT_EQ(r.ValorPagoBaixa + r.TotalNaoAplicado, pago);
+    }
+    // the boleto settled in part keeps the sum of what the bank received
+    const TResultadoRetornoCNAB r =
+        Processa(Curto(), {LiquidadoEmParte()}, Arquivo({{.Numero = "1", .Documento = "A", .Pago = 4000}}));
+    ASSERT_EQ(r.Boletos.size(), 1u);
+    EXPECT_EQ(r.Boletos[0].ValorNominal, Currency(100));
+}
+
+// Confirmations, rejections, cancellations, protests and notary submissions of a boleto no longer
+// at the bank change nothing, and each one is told.
+TEST(RegrasRetornoCNAB, AcoesSobreBoletoFechadoSaoAvisadas) {
+    const TResultadoRetornoCNAB r =
+        Processa(Curto(), {Liquidado()},
+                 Arquivo({{.Numero = "1", .Documento = "A", .Ocorrencia = "02"},
+                          {.Numero = "1", .Documento = "A", .Ocorrencia = "03", .Erros = "16  "},
+                          {.Numero = "1", .Documento = "A", .Ocorrencia = "09"},
+                          {.Numero = "1", .Documento = "A", .Ocorrencia = "19"},
+                          {.Numero = "1", .Documento = "A", .Ocorrencia = "23"}}));
+    EXPECT_TRUE(r.Eventos.empty());
+    EXPECT_TRUE(r.HistoricosParcela.empty());
+    EXPECT_EQ(r.Confirmadas + r.Rejeitadas + r.Cancelados + r.Protestados + r.EmCartorio, 0);
+    EXPECT_EQ(r.LinhasNaoAplicadas, 5);
+    EXPECT_EQ(
+        r.Avisos,
+        (QStringList{
+            u"Linha 2: confirmação de entrada (ocorrência 02) do boleto 1 / documento A já liquidado; nada foi alterado."_s,
+            u"Linha 3: rejeição de entrada (ocorrência 03) do boleto 1 / documento A já liquidado; nada foi alterado."_s,
+            u"Linha 4: baixa/cancelamento (ocorrência 09) do boleto 1 / documento A já liquidado; nada foi alterado."_s,
+            u"Linha 5: protesto (ocorrência 19) do boleto 1 / documento A já liquidado; nada foi alterado."_s,
+            u"Linha 6: envio para cartório (ocorrência 23) do boleto 1 / documento A já liquidado; nada foi alterado."_s}));
+    EXPECT_EQ(MensagemResumoRetorno(r).section(u'\r', 0, 2),
+              u"Operação realizada com sucesso.\r\rLinhas Não Aplicadas: 5"_s);
+}
+
+// The fine and the interest a boleto allows, counted by hand.
+TEST(RegrasRetornoCNAB, AcrescimosQueOBoletoPermite) {
+    TBoletoRetorno b = ComJurosEMulta();
+    EXPECT_EQ(AcrescimosPossiveis(b, D(1, 3, 2026)), Currency());    // on the due date
+    EXPECT_EQ(AcrescimosPossiveis(b, D(2, 3, 2026)), Reais("2.10")); // 2,00 + 1 day
+    EXPECT_EQ(AcrescimosPossiveis(b, D(31, 3, 2026)), Reais("5"));   // 2,00 + 30 days
+    b.Abatimento = Currency(50);                                     // on 50,00: 1,00 + 30 × 0,05
+    EXPECT_EQ(AcrescimosPossiveis(b, D(31, 3, 2026)), Reais("2.5"));
+    b = ComJurosEMulta();
+    b.DataMulta = D(5, 3, 2026); // the fine from its own date, the interest from the day after due
+    EXPECT_EQ(AcrescimosPossiveis(b, D(4, 3, 2026)), Reais("0.3"));
+    EXPECT_EQ(AcrescimosPossiveis(b, D(5, 3, 2026)), Reais("2.4"));
+    EXPECT_EQ(AcrescimosPossiveis(Boleto(1, u"1"_s, u"A"_s, Currency(100)), D(31, 12, 2026)), Currency());
 }

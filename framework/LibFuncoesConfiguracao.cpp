@@ -10,6 +10,7 @@
 #include "platform/core/TextCodec.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -213,12 +214,12 @@ struct SecaoLida {
     throw Exception(u"Linha %1: %2"_s.arg(Linha).arg(Texto));
 }
 
-// The lines of a text, CR LF or LF ending each; 1-based numbers are the positions in the list + 1.
+// The lines of a text. A text with CR LF anywhere ends its lines with CR LF, and a lone LF or CR
+// there belongs to a value (files written before values were escaped carry a memo's LF that way);
+// a text with no CR LF at all had its line ends turned into LF.
 QStringList LinhasDoTexto(const QString& Texto) {
-    QStringList linhas = Texto.split(QLatin1Char('\n'));
-    for (QString& l : linhas)
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    return linhas;
+    if (Texto.contains(CrLf)) return Texto.split(CrLf);
+    return Texto.split(QLatin1Char('\n'));
 }
 
 bool EhFimRegistro(const QString& Linha) {
@@ -227,6 +228,16 @@ bool EhFimRegistro(const QString& Linha) {
 bool EhCabecalho(const QString& Linha) {
     return Linha.startsWith(u"@@@"_s);
 }
+// "Registros: N", the first line of a configuration file (older files have none).
+const QString PrefixoRegistros = u"Registros: "_s;
+std::optional<int> RegistrosDeclarados(const QString& Linha) {
+    if (!Linha.startsWith(PrefixoRegistros)) return std::nullopt;
+    bool ok = false;
+    const int n = Linha.mid(PrefixoRegistros.size()).toInt(&ok);
+    if (!ok || n < 0) return std::nullopt;
+    return n;
+}
+
 bool EhEmBranco(const QString& Linha) {
     return Linha.trimmed().isEmpty();
 }
@@ -283,9 +294,14 @@ std::vector<SecaoLida> LeSecoes(const QString& Texto) {
     const QStringList linhas = LinhasDoTexto(Texto);
     std::vector<SecaoLida> secoes;
     qsizetype i = 0;
-    // before the first section: only blank lines
-    for (; i < linhas.size() && !EhCabecalho(linhas[i]); ++i)
-        if (!EhEmBranco(linhas[i])) Recusa(int(i + 1), u"o texto não é uma configuração exportada."_s);
+    // before the first section: blank lines and the count of records a file declares
+    std::optional<int> declarados;
+    for (; i < linhas.size() && !EhCabecalho(linhas[i]); ++i) {
+        if (EhEmBranco(linhas[i])) continue;
+        const std::optional<int> n = RegistrosDeclarados(linhas[i]);
+        if (!n || declarados) Recusa(int(i + 1), u"o texto não é uma configuração exportada."_s);
+        declarados = n;
+    }
     while (i < linhas.size()) {
         const QString& l = linhas[i];
         if (l.size() < 6 || !l.endsWith(u"@@@"_s) || l.indexOf(u"@@@"_s, 3) != l.size() - 3)
@@ -311,6 +327,15 @@ std::vector<SecaoLida> LeSecoes(const QString& Texto) {
     for (const SecaoLida& s : secoes)
         algum = algum || !s.Registros.empty();
     if (!algum) throw Exception(u"O arquivo não contém nenhum registro para importar."_s);
+    if (declarados) {
+        // a file cut just after a record's "$$$" has whole records, but not all of them
+        const int lidos = int(std::count_if(linhas.begin(), linhas.end(), EhFimRegistro));
+        if (lidos != *declarados) {
+            throw Exception(
+                u"O arquivo tem %1 dos %2 registros exportados: está incompleto ou foi alterado."_s.arg(lidos)
+                    .arg(*declarados));
+        }
+    }
     return secoes;
 }
 
@@ -413,6 +438,13 @@ void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& De
             InsereRegistro(r, *datasets[i], s.Generator, s.Ligacao, pkMestre, Destino.LeGenerator);
     }
     if (Destino.GravaDataSetTransacao) Destino.GravaDataSetTransacao(*datasets.front());
+}
+
+QString TextoArquivoConfiguracao(const QString& Exportacao) {
+    const QStringList linhas = LinhasDoTexto(Exportacao);
+    const auto registros = std::count_if(linhas.begin(), linhas.end(), EhFimRegistro);
+    return PrefixoRegistros + QString::number(registros) + (Exportacao.startsWith(CrLf) ? QString() : CrLf) +
+           Exportacao;
 }
 
 QString ExportaRegistroTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos) {

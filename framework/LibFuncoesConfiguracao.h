@@ -16,6 +16,10 @@ class TClientDataSet;
 // the line cannot carry (a line break, or a character the file's code page lacks) is written as
 // "FIELD\=value" with "\r", "\n", "\\" and "\uXXXX" escapes; every other value as it stands.
 QString ExportaRegistroTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos);
+// The text a configuration file holds: the export preceded by a line "Registros: N" with the
+// count of its records, so that a file cut between two records is refused on import too. Imports
+// read files with or without that line.
+QString TextoArquivoConfiguracao(const QString& Exportacao);
 // A section with the current record, or with every record (the position is kept).
 QString ExportaDataSetTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos,
                             const QString& Generator, bool SoRegistroAtual,

@@ -290,8 +290,7 @@ TEST(LibFuncoesConfiguracao, ArquivoCortadoEmQualquerPontoERecusado) {
         // records are all that is taken. Any other cut is refused and leaves nothing.
         // (a section may hold no record, so a cut just after a whole header line is such a cut too)
         bool noFimDeRegistro = parte.contains(u"$$$"_s);
-        for (QString l : parte.mid(parte.lastIndexOf(u"$$$"_s) + 3).split(QLatin1Char('\n'))) {
-            if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+        for (const QString& l : parte.mid(parte.lastIndexOf(u"$$$"_s) + 3).split(u"\r\n"_s)) {
             const bool cabecalho = l.size() >= 6 && l.startsWith(u"@@@"_s) && l.endsWith(u"@@@"_s);
             noFimDeRegistro = noFimDeRegistro && (l.isEmpty() || cabecalho);
         }
@@ -432,6 +431,19 @@ TEST(LibFuncoesConfiguracao, ArquivoAntigoComBarrasEFinaisLF) {
     }
 }
 
+TEST(LibFuncoesConfiguracao, ArquivoAntigoComQuebraLFDentroDoValor) {
+    // The text of a memo keeps LF line breaks; written raw between CR LF line ends, they were
+    // always taken as part of the value, and still are.
+    FormConfiguracao destino;
+    const Resultado r = Importa(u"\r\n@@@cdsMestre-GEN..@@@\r\nPK=1\r\nNOME=a\r\n$$$\r\n"
+                                u"@@@cdsDetalhe1-G.cdsMestre.FK_MESTRE@@@\r\nPK=2\r\n"
+                                u"DESCRICAO=Prezado,\nAtenciosamente\n\r\n$$$"_s,
+                                destino);
+    ASSERT_TRUE(r.mensagem.isEmpty()) << r.mensagem.toStdString();
+    destino.det1.First();
+    EXPECT_EQ(destino.det1.FieldByName(u"DESCRICAO")->AsString(), u"Prezado,\nAtenciosamente\n"_s);
+}
+
 TEST(LibFuncoesConfiguracao, MesmoArquivoDuasVezes) {
     const QString texto = ExportaTudo(Origem());
     FormConfiguracao destino;
@@ -439,6 +451,40 @@ TEST(LibFuncoesConfiguracao, MesmoArquivoDuasVezes) {
     const Resultado r = Importa(texto, destino);
     EXPECT_TRUE(r.mensagem.isEmpty());
     EXPECT_EQ(r.registros, 2 * RegistrosDaOrigem); // a second copy, with keys of its own
+}
+
+} // namespace
+
+namespace {
+
+TEST(LibFuncoesConfiguracao, ArquivoComContagemRecusaCorteEntreRegistros) {
+    const QString texto = ExportaTudo(Origem());
+    const QString arquivo = TextoArquivoConfiguracao(texto);
+    // the count is the records written: one master, two and one details (built in Origem())
+    EXPECT_EQ(arquivo, u"Registros: 4"_s + texto);
+    {
+        FormConfiguracao destino;
+        const Resultado r = Importa(arquivo, destino);
+        EXPECT_TRUE(r.mensagem.isEmpty()) << r.mensagem.toStdString();
+        EXPECT_EQ(r.registros, RegistrosDaOrigem);
+    }
+    // every cut of the file is refused now, also those just after a record's "$$$"
+    for (qsizetype corte = 0; corte < arquivo.size(); ++corte) {
+        FormConfiguracao destino;
+        const Resultado r = Importa(arquivo.left(corte), destino);
+        EXPECT_FALSE(r.mensagem.isEmpty()) << "corte em " << corte;
+        EXPECT_EQ(r.registros, 0) << corte;
+        EXPECT_TRUE(r.gravados.empty()) << corte;
+    }
+    FormConfiguracao destino;
+    const Resultado r = Importa(arquivo.left(arquivo.lastIndexOf(u"\r\nPK=30"_s)), destino);
+    EXPECT_EQ(r.mensagem, u"O arquivo tem 3 dos 4 registros exportados: está incompleto ou foi alterado."_s);
+    // a second count, or a count that is no number, makes no configuration file
+    for (const QString& inicio : {u"Registros: 4\r\nRegistros: 4"_s, u"Registros: quatro"_s}) {
+        FormConfiguracao d;
+        EXPECT_EQ(Importa(inicio + texto, d).mensagem,
+                  u"Linha %1: o texto não é uma configuração exportada."_s.arg(inicio.contains(u"\r\n"_s) ? 2 : 1));
+    }
 }
 
 } // namespace

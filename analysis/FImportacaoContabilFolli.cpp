@@ -112,7 +112,8 @@ void TImportacaoContabilFolli::Importa() {
 bool TImportacaoContabilFolli::ImportaPlanoContas() {
     CursorEspera espera;
     const QList<TContaPlanoExterno> fonte = Leitor->LePlano(EdArquivo->text());
-    if (fonte.isEmpty()) throw Exception(u"Não há Plano a importar."_s);
+    // a source whose every account is marked deleted carries no chart: it must not empty this one
+    if (ContasAImportar(fonte) == 0) throw Exception(u"Não há Plano a importar."_s);
     if (!cdsPlano_) {
         conexao_ = ConexaoModulo(u"DmCadPlanoContasContabil"_s);
         cdsPlano_ = std::make_unique<TCvClientDataSet>(u"cdsPlanoContasContabil"_s, this);

@@ -428,14 +428,15 @@ bool NomeArquivoRemessaValido(const QString& Nome) {
 
 namespace {
 // Each character of the Basic Multilingual Plane as its Windows-1252 byte, "?" where the code page
-// has none (the encoder would give a control character instead).
+// has none (the encoder would give a control character instead). A control character of the data
+// becomes a blank: a line break would end the record early and shift every field after it.
 const std::array<char, 0x10000>& Tabela1252() {
     static const std::array<char, 0x10000> tabela = [] {
         std::array<char, 0x10000> t{};
         for (int u = 0; u < 0x10000; ++u) {
             const char16_t c = static_cast<char16_t>(u);
             const QByteArray b = u >= 0xD800 && u < 0xE000 ? QByteArray() : ToWindows1252(QStringView(&c, 1));
-            t[u] = b.size() == 1 && (b[0] != '\x1A' || u == 0x1A) ? b[0] : '?';
+            t[u] = u < 0x20 || u == 0x7F ? ' ' : b.size() == 1 && (b[0] != '\x1A' || u == 0x1A) ? b[0] : '?';
         }
         return t;
     }();

@@ -222,7 +222,7 @@ bool ValidaContaContabil(TCvEditChar* Edit, bool RecusaSintetica) {
 bool GravaArquivoConfiguracao(const QString& Arquivo, const QString& Texto) {
     bool gravou = false;
     try {
-        gravou = GravaArquivoTexto(Arquivo, Texto);
+        gravou = GravaArquivoTexto(Arquivo, TextoArquivoConfiguracao(Texto));
     } catch (const std::exception&) {
         gravou = false;
     }

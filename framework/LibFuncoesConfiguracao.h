@@ -12,8 +12,14 @@ class TClientDataSet;
 // Export text of a configuration, one section per dataset, master first:
 //   CR LF "@@@" name "-" generator "." master name "." link field "@@@"
 // then per record: CR LF, one "FIELD=value" CR LF line per data field, and "$$$".
-// Excluded fields (compared without regard to case) are written with an empty value.
+// Excluded fields (compared without regard to case) are written with an empty value. A value
+// the line cannot carry (a line break, or a character the file's code page lacks) is written as
+// "FIELD\=value" with "\r", "\n", "\\" and "\uXXXX" escapes; every other value as it stands.
 QString ExportaRegistroTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos);
+// The text a configuration file holds: the export preceded by a line "Registros: N" with the
+// count of its records, so that a file cut between two records is refused on import too. Imports
+// read files with or without that line.
+QString TextoArquivoConfiguracao(const QString& Exportacao);
 // A section with the current record, or with every record (the position is kept).
 QString ExportaDataSetTexto(TClientDataSet& DataSet, const QStringList& CamposExcluidos,
                             const QString& Generator, bool SoRegistroAtual,
@@ -44,7 +50,11 @@ struct TDestinoImportacao {
 };
 
 // Inserts the records of an export text with new keys, links details to their new master, and
-// saves the first section's dataset. Missing or wrong datasets raise Exception with the name.
+// saves the first section's dataset. Lines end in CR LF or LF. The whole text is checked before
+// anything is inserted: text that is no export, a record without its closing "$$$" (a file cut
+// short), a field the dataset lacks, or no record at all raise Exception naming the line, and a
+// value its field refuses raises it naming the line too. Missing or wrong datasets raise
+// Exception with the name.
 void ImportaConfiguracaoTexto(const QString& Texto, const TDestinoImportacao& Destino);
 void ImportaRegistrosTexto(const QString& Texto, TClientDataSet& DataSet, const QString& Generator,
                            int PkMestre, const QString& CampoLigacao,

@@ -40,11 +40,9 @@ void Chave(TClientDataSet& ds, const QString& campo, int v) {
         ds.FieldByName(campo)->Clear();
 }
 
+// A blank date column gives nothing: an entity being updated keeps the date it has.
 void Data(TClientDataSet& ds, const QString& campo, TDateTime d) {
-    if (EhDataVazia(d))
-        ds.FieldByName(campo)->Clear();
-    else
-        ds.FieldByName(campo)->SetAsDateTime(d);
+    if (!EhDataVazia(d)) ds.FieldByName(campo)->SetAsDateTime(d);
 }
 
 // Positions the satellite list on the row whose field holds the value; false when none does.
@@ -118,11 +116,16 @@ bool TImportaEntidades::Importa(const QString& Arquivo) {
             LbLinha->setText(u"Linha: "_s + QString::number(indice));
             QApplication::processEvents();
         };
-        while (leitor.Proximo(bloco, progresso))
+        bool algum = false;
+        while (leitor.Proximo(bloco, progresso)) {
+            algum = true;
             if (!Grava(bloco)) {
                 Gauge->setVisible(false);
                 return false;
             }
+        }
+        // an empty file, or one without entity lines, imports nothing: that is no success
+        if (!algum) throw Exception(u"O arquivo não contém nenhuma entidade para importar."_s);
         Gauge->setVisible(false);
         return true;
     } catch (const Exception& e) {

@@ -84,7 +84,12 @@ bool TLeitorEntidades::Proximo(TBlocoEntidade& Bloco, const std::function<void(i
         if (temEntidade && l.startsWith(u'1')) return true;
         if (Progresso) Progresso(indice);
         ++atual_;
-        const int64_t tipo = StrToInteiro(l.left(1));
+        int64_t tipo = 0;
+        try {
+            tipo = StrToInteiro(l.left(1));
+        } catch (const EConvertError& e) {
+            throw EConvertError(u"Linha %1 do arquivo: "_s.arg(indice + 1) + e.Message());
+        }
         if (tipo == 1) {
             Bloco = TBlocoEntidade();
             Bloco.Entidade = LeEntidade(l, hoje_);
@@ -110,9 +115,19 @@ bool TLeitorEntidades::Proximo(TBlocoEntidade& Bloco, const std::function<void(i
             if (!t.Telefone.isEmpty()) Bloco.Telefones.push_back(t);
         } else if (temEntidade && tipo == 4) {
             TInternetImportado i;
-            i.Tipo = Tipo(l);
             i.Endereco = l.mid(2, 200).trimmed();
-            if (!i.Endereco.isEmpty()) Bloco.Internet.push_back(i);
+            if (!i.Endereco.isEmpty()) {
+                // the type is required: a line without one stops the import before its entity is saved
+                bool ok = false;
+                i.Tipo = l.mid(1, 1).toInt(&ok);
+                if (!ok || i.Tipo <= 0) {
+                    throw Exception(
+                        u"Linha %1 do arquivo: o endereço de internet \"%2\" não tem tipo (coluna 2)."_s
+                            .arg(indice + 1)
+                            .arg(i.Endereco));
+                }
+                Bloco.Internet.push_back(i);
+            }
         }
         if (temEntidade) Bloco.UltimaLinha = indice;
     }

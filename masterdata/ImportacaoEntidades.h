@@ -62,7 +62,8 @@ public:
     // Hoje is the registration date of a line that has none.
     TLeitorEntidades(QStringList Linhas, TDateTime Hoje);
     // The next entity with its satellite lines; false at the end. A line whose record type is not a
-    // number raises the conversion error; Progresso is told each 0-based line index first.
+    // number raises the conversion error, and an internet address without a type raises Exception
+    // naming the line (1-based); Progresso is told each 0-based line index first.
     bool Proximo(TBlocoEntidade& Bloco, const std::function<void(int)>& Progresso = {});
     int Linhas() const { return int(linhas_.size()); }
 

@@ -198,6 +198,8 @@ bool TImportaTitulosPagarReceber::Importa(const QString& Arquivo) {
         const std::vector<TTituloImportado> titulos =
             LeArquivoTitulos(linhas, r, empresa, Date(), [this](int n) { Gauge->setValue(n); });
         Gauge->setVisible(false);
+        // an empty file, or one of another kind, imports nothing: that is no success
+        if (titulos.empty()) throw Exception(u"O arquivo não contém nenhum título para importar."_s);
 
         for (auto* d : {&parcelas, &classes, &centros, &areas})
             d->Close();

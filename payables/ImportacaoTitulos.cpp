@@ -121,20 +121,30 @@ std::vector<TTituloImportado> LeArquivoTitulos(const QStringList& Linhas, TResol
         const QString& l = Linhas[i];
         const int linha = int(i + 1);
         if (Progresso) Progresso(linha);
-        switch (StrToInteiro(l.left(1))) {
-        case 1: {
-            TTituloImportado t;
-            LeTitulo(l, linha, Resolvedor, FK_Empresas, Hoje, t);
-            titulos.push_back(std::move(t));
-            break;
-        }
-        case 2:
-            // An instalment needs the título it belongs to.
-            if (titulos.empty()) throw Exception(u"Parcela sem título anterior."_s + NaLinha(linha));
-            titulos.back().Parcelas.push_back(LeParcela(l, linha, Resolvedor));
-            break;
-        default:
-            break;
+        // every refusal names the line it stopped at
+        const auto comLinha = [linha](const QString& m) {
+            return m.contains(u" Linha: "_s) ? m : m + NaLinha(linha);
+        };
+        try {
+            switch (StrToInteiro(l.left(1))) {
+            case 1: {
+                TTituloImportado t;
+                LeTitulo(l, linha, Resolvedor, FK_Empresas, Hoje, t);
+                titulos.push_back(std::move(t));
+                break;
+            }
+            case 2:
+                // An instalment needs the título it belongs to.
+                if (titulos.empty()) throw Exception(u"Parcela sem título anterior."_s + NaLinha(linha));
+                titulos.back().Parcelas.push_back(LeParcela(l, linha, Resolvedor));
+                break;
+            default:
+                break;
+            }
+        } catch (const EConvertError& e) {
+            throw EConvertError(comLinha(e.Message()));
+        } catch (const Exception& e) {
+            throw Exception(comLinha(e.Message()));
         }
     }
     return titulos;

@@ -708,7 +708,7 @@ QString TCadConfigEtiquetasBase::ExportaTexto() {
 bool TCadConfigEtiquetasBase::ExportaArquivo(const QString& Arquivo) {
     bool ok = false;
     try {
-        ok = GravaArquivoTexto(Arquivo, ExportaTexto());
+        ok = GravaArquivoTexto(Arquivo, TextoArquivoConfiguracao(ExportaTexto()));
     } catch (const std::exception&) {
         ok = false;
     }

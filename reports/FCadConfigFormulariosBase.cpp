@@ -968,7 +968,7 @@ QString TCadConfigFormulariosBase::ExportaLayout() {
 }
 
 bool TCadConfigFormulariosBase::ExportaArquivo(const QString& Arquivo) {
-    if (!GravaArquivoTexto(Arquivo, ExportaLayout())) {
+    if (!GravaArquivoTexto(Arquivo, TextoArquivoConfiguracao(ExportaLayout()))) {
         Mensagem(Arquivo + u" não pode ser criado."_s, 1, 2);
         return false;
     }

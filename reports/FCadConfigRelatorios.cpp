@@ -859,7 +859,7 @@ QString TCadConfigRelatorios::ExportaLayout() {
 }
 
 bool TCadConfigRelatorios::ExportaArquivo(const QString& Arquivo) {
-    if (!GravaArquivoTexto(Arquivo, ExportaLayout())) {
+    if (!GravaArquivoTexto(Arquivo, TextoArquivoConfiguracao(ExportaLayout()))) {
         ::Mensagem(Arquivo + u" não pode ser criado."_s, 1, 2);
         return false;
     }

@@ -356,7 +356,7 @@ bool TCadConfiguracaoDocumentos::eventFilter(QObject* Objeto, QEvent* Evento) {
 bool TCadConfiguracaoDocumentos::ExportaArquivo(const QString& Arquivo) {
     bool ok = false;
     try {
-        ok = GravaArquivoTexto(Arquivo, ExportaConfiguracaoDocumento(*cds()));
+        ok = GravaArquivoTexto(Arquivo, TextoArquivoConfiguracao(ExportaConfiguracaoDocumento(*cds())));
     } catch (const std::exception&) {
         ok = false;
     }

@@ -22,13 +22,14 @@ bool SoZeros(const QString& Texto) {
     return true;
 }
 
-// Line breaks of a value become blanks: the record ends at the line's end.
+// Control characters of a value become blanks: a line break would end the record, and STX, ESC,
+// TAB and the like start or change printer commands in these languages.
 QString UmaLinha(const QString& Texto) {
-    if (!Texto.contains(u'\r') && !Texto.contains(u'\n')) return Texto.trimmed();
     QString t = Texto;
     t.replace(u"\r\n"_s, u" "_s);
-    t.replace(u'\r', u' ');
-    t.replace(u'\n', u' ');
+    for (QChar& c : t)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
+            c = u' ';
     return t.trimmed();
 }
 

@@ -110,6 +110,12 @@ TEST_F(ImportacaoPlanoContasTeste, FonteVaziaOuRecusadaDeixaOPlano) {
     vazio->Importa();
     EXPECT_TRUE(Textos.contains(u"Não há Plano a importar."_s)) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Plano(), antigo);
+    // a source with every account marked deleted carries nothing: the chart stays
+    Textos.clear();
+    auto apagadas = Form({kFonte[2]});
+    apagadas->Importa();
+    EXPECT_TRUE(Textos.contains(u"Não há Plano a importar."_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Plano(), antigo);
     // an account code longer than its column is refused before anything is sent
     Textos.clear();
     auto longo = Form({kFonte[0], {u"4"_s, u"1.2.3.4.5.6.7.8.9.10.11"_s, u"LONGA"_s, u"A"_s, u"N"_s, u"N"_s}});

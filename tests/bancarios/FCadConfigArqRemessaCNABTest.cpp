@@ -9,6 +9,7 @@
 #include "platform/dataset/Field.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QTemporaryDir>
 
@@ -138,6 +139,44 @@ TEST_F(RemessaTeste, ExportaEImportaCopiaComNovasChaves) {
             "(C.ORDEM = 2 and C.CAMPO = 'NOSSONUMERO') or (C.ORDEM = 3 and C.CALCULADO = 'CalcBanco'))"_s.arg(
                 novo)),
         3);
+}
+
+TEST_F(RemessaTeste, ArquivoCortadoVazioOuEstranhoNaoGravaNada) {
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(u"remessa.txt"_s);
+    ASSERT_TRUE(f->ExportaArquivo(arquivo));
+    QFile a(arquivo);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = a.readAll();
+    a.close();
+    // cut at 55 %, cut just after the last field's "$$$" is written but before the file ends,
+    // an old-style file (no count) cut in its last field, empty, binary
+    const QByteArray semContagem = inteiro.mid(inteiro.indexOf("\r\n@@@"));
+    const QByteArray conteudos[] = {inteiro.left(inteiro.size() * 55 / 100),
+                                    inteiro.left(inteiro.lastIndexOf("$$$", inteiro.size() - 4) + 3),
+                                    semContagem.left(semContagem.size() - 6), QByteArray(),
+                                    QByteArray("\x7f" "ELF\x02\x01\x01\x00\x00\x00", 11)};
+    int caso = 0;
+    for (const QByteArray& c : conteudos) {
+        const QString ruim = pasta.filePath(u"ruim%1.txt"_s.arg(caso));
+        QFile r(ruim);
+        ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+        r.write(c);
+        r.close();
+        QString mensagem;
+        try {
+            f->ImportaArquivo(ruim);
+        } catch (const std::exception& e) {
+            mensagem = QString::fromUtf8(e.what());
+        }
+        EXPECT_FALSE(mensagem.isEmpty()) << caso;
+        EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOREMESSACNAB"_s), 1) << caso << " " << mensagem.toStdString();
+        EXPECT_EQ(Conta(u"select count(*) from AREAREMESSACNAB"_s), 1) << caso;
+        ++caso;
+    }
+    // the whole file still goes in
+    f->ImportaArquivo(arquivo);
+    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAOREMESSACNAB"_s), 2);
 }
 
 } // namespace

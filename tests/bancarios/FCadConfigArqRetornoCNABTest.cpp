@@ -61,8 +61,10 @@ TEST_F(RetornoTeste, ExportaNoFormatoDasSecoes) {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(u"retorno.txt"_s);
     ASSERT_TRUE(f->ExportaArquivo(arquivo));
-    EXPECT_EQ(LeArquivo(arquivo), LeArquivo(QStringLiteral(LUMETRA_SOURCE_DIR) +
-                                            u"/tests/fixtures/bancarios/config_retorno_cnab.txt"_s));
+    // the sections of a file written before files counted their records, under that count: the
+    // layout, its occurrence and its error column
+    EXPECT_EQ(LeArquivo(arquivo), "Registros: 3" + LeArquivo(QStringLiteral(LUMETRA_SOURCE_DIR) +
+                                                             u"/tests/fixtures/bancarios/config_retorno_cnab.txt"_s));
     Fotografa(f.get(), u"FCadConfigArqRetornoCNAB"_s);
 }
 

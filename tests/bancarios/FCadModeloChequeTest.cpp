@@ -102,7 +102,7 @@ TEST_F(ModeloChequeTeste, ExportaEImportaComNovaChave) {
     QFile lido(arquivo);
     ASSERT_TRUE(lido.open(QIODevice::ReadOnly));
     const QByteArray texto = lido.readAll();
-    EXPECT_TRUE(texto.startsWith("\r\n@@@cdsModeloCheque-..@@@\r\n")) << texto.left(60).toStdString();
+    EXPECT_TRUE(texto.startsWith("Registros: 1\r\n@@@cdsModeloCheque-..@@@\r\n")) << texto.left(60).toStdString();
     EXPECT_TRUE(texto.contains("\r\nPK=\r\n"));
     EXPECT_TRUE(texto.contains("\r\nCODIGO=\r\n"));
     EXPECT_TRUE(texto.contains("\r\nDESCRICAO=ITAU\r\n"));

@@ -559,6 +559,8 @@ TEST(NomeRemessa, NamesWithAPathOrAForbiddenCharacterAreRefused) {
 TEST(ConteudoRemessa, WindowsCodePageWithCrLf) {
     EXPECT_EQ(ConteudoRemessa({u"Aç€"_s, u"ĉ✓😀"_s}), QByteArray("A\xE7\x80\r\n???\r\n"));
     EXPECT_EQ(ConteudoRemessa({}), QByteArray());
+    // a line break or other control character stored in the data cannot end or alter a record
+    EXPECT_EQ(ConteudoRemessa({u"RUA A\r\nCASA\t2\x02\x7f|"_s}), QByteArray("RUA A  CASA 2  |\r\n"));
 }
 
 // The file appears only when confirmed; dropped, it leaves nothing in the folder.

@@ -497,7 +497,8 @@ TEST_F(EtiquetasServidor, DocumentoMacrosCoresExportacaoEImportacao) {
     QFile a(arquivo);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     const QByteArray t = a.readAll();
-    EXPECT_TRUE(t.startsWith("\r\n@@@cdsConfiguracaoDocumentos-G_ConfiguracaoDocumentos..@@@\r\nPK=\r\n"))
+    EXPECT_TRUE(
+        t.startsWith("Registros: 1\r\n@@@cdsConfiguracaoDocumentos-G_ConfiguracaoDocumentos..@@@\r\nPK=\r\n"))
         << t.toStdString();
     a.close();
     f.ImportaArquivo(arquivo);
@@ -510,6 +511,50 @@ TEST_F(EtiquetasServidor, DocumentoMacrosCoresExportacaoEImportacao) {
         FAIL();
     } catch (const std::exception& e) {
         EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(u" não existe."_s));
+    }
+}
+
+TEST_F(EtiquetasServidor, DocumentoDeVariasLinhasVoltaIgualECortadoNaoEntra) {
+    Executa(u"insert into SELECTSRELATORIOS (PK, CODIGO, DESCRICAO, TEXTOSQL) values (9081, 9081, 'CLIENTES', "
+            "'select E.NOME as NOME from ENTIDADES E')"_s);
+    // the text as a user writes it in the editor: several lines, a blank one, "$$$" and "=" inside
+    const QString texto = u"Prezado [[NOME]],\r\n<<b|Atenção|b>> ao prazo.\r\n\r\n$$$\r\nTotal = 10\r\nAtenciosamente"_s;
+    Executa(u"insert into CONFIGURACAODOCUMENTOS (PK, CODIGO, DESCRICAO, FK_SELECTSRELATORIOS, TEXTODOCUMENTO, "
+            "FLAGSISTEMA, COMPACTADO, LINHASPORPOLEGADA) values (82, 13, 'AVISO', 9081, 'x', 'N', 'N', 6)"_s);
+    Executa(u"update CONFIGURACAODOCUMENTOS set TEXTODOCUMENTO = '%1' where PK = 82"_s.arg(
+        QString(texto).replace(u"'"_s, u"''"_s)));
+    TCadConfiguracaoDocumentos f(nullptr);
+    ASSERT_TRUE(f.Inicializa(82));
+    const QString arquivo = dir_.filePath(u"aviso.txt"_s);
+    ASSERT_TRUE(f.ExportaArquivo(arquivo));
+    f.ImportaArquivo(arquivo);
+    EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAODOCUMENTOS where PK <> 82 and DESCRICAO = 'AVISO'"_s), 1)
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select TEXTODOCUMENTO from CONFIGURACAODOCUMENTOS where PK <> 82 and DESCRICAO = 'AVISO'"_s)
+                  .toString(),
+              texto);
+
+    // the same file cut short, empty, or of another kind: refused, naming what is wrong, and nothing stored
+    QFile a(arquivo);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = a.readAll();
+    a.close();
+    const QByteArray conteudos[] = {inteiro.left(inteiro.size() * 55 / 100), inteiro.left(inteiro.size() - 4),
+                                    QByteArray(), QByteArray("\x00\x01\xff\xfeGIF89a\x02", 11)};
+    for (const QByteArray& c : conteudos) {
+        const QString ruim = dir_.filePath(u"ruim.txt"_s);
+        QFile r(ruim);
+        ASSERT_TRUE(r.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        r.write(c);
+        r.close();
+        QString mensagem;
+        try {
+            f.ImportaArquivo(ruim);
+        } catch (const std::exception& e) {
+            mensagem = QString::fromUtf8(e.what());
+        }
+        EXPECT_FALSE(mensagem.isEmpty()) << c.size();
+        EXPECT_EQ(Conta(u"select count(*) from CONFIGURACAODOCUMENTOS where DESCRICAO = 'AVISO'"_s), 2) << c.size();
     }
 }
 

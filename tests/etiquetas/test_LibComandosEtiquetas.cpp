@@ -108,6 +108,11 @@ const CasoItem casosItens[] = {
      "221100500400050RUA 1\r\n"},
     {"memo como texto", FormatoMemo, u"L1\r\nL2", false, 3, "A058,40,1,3,1,1,N,\"L1 L2\"\r\n",
      "231100500400050L1 L2\r\n"},
+    // STX starts a DPL command and TAB, ESC or DEL change what the printer reads: they become blanks
+    {"controles do dado viram brancos", FormatoTexto, u"JOSE\x02SILVA\tLTDA\x1b\x7f", false, 2,
+     "A058,40,1,2,1,1,N,\"JOSE SILVA LTDA\"\r\n", "221100500400050JOSE SILVA LTDA\r\n"},
+    {"controle no codigo de barras", FormatoCode128, u"AB\x02\r\x03" u"CD", true, 0,
+     "B058,40,1,1,2,5,32,B,\"AB   CD\"\r\n", "2E6503200400050AB   CD\r\n"},
     {"fonte 10 nao cabe num digito", FormatoTexto, u"X", false, 10, "A058,40,1,10,1,1,N,\"X\"\r\n",
      "2#1100500400050X\r\n"},
     {"aspas e barra escapadas", FormatoTexto, u"A\"B\\C", false, 2, "A058,40,1,2,1,1,N,\"A\\\"B\\\\C\"\r\n",

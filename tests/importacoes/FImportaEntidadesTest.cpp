@@ -5,6 +5,8 @@
 #include "masterdata/LibAberturasMasterData.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -115,4 +117,72 @@ TEST_F(ImportaEntidades, LinhaInvalidaParaMasGuardaAsAnteriores) {
     EXPECT_FALSE(Textos.isEmpty());
     EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where NOME = 'NOVA A'"_s), 1);
     EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where NOME = 'NOVA B'"_s), 0);
+}
+
+TEST_F(ImportaEntidades, DatasEmBrancoMantemAsGravadas) {
+    Executa(u"update ENTIDADES set DATABLOQUEIO = '2025-01-10', DATA1ACOMPRA = '2020-05-01',\n"
+            "DATAULTIMACOMPRA = '2026-11-30', VALORULTIMACOMPRA = 99.90 where PK = 100"_s);
+    TImportaEntidades form(nullptr);
+    form.CBAtualizaCadastros->setChecked(true);
+    ASSERT_TRUE(form.Importa(Fixture("entidades_datas_em_branco.txt"))) << Textos.join(u" / "_s).toStdString();
+    EXPECT_EQ(Texto(u"select NOME from ENTIDADES where PK = 100"_s), u"ACME LTDA DATAS"_s);
+    EXPECT_EQ(Texto(u"select cast(DATABLOQUEIO as varchar(10)) from ENTIDADES where PK = 100"_s), u"2025-01-10"_s);
+    EXPECT_EQ(Texto(u"select cast(DATA1ACOMPRA as varchar(10)) from ENTIDADES where PK = 100"_s), u"2020-05-01"_s);
+    EXPECT_EQ(Texto(u"select cast(DATAULTIMACOMPRA as varchar(10)) from ENTIDADES where PK = 100"_s),
+              u"2026-11-30"_s);
+    EXPECT_EQ(Texto(u"select cast(VALORULTIMACOMPRA as varchar(20)) from ENTIDADES where PK = 100"_s),
+              u"99.90"_s);
+    // a date the line gives replaces the stored one
+    EXPECT_EQ(Texto(u"select cast(DATACADASTRO as varchar(10)) from ENTIDADES where PK = 100"_s), u"2020-02-01"_s);
+}
+
+TEST_F(ImportaEntidades, EnderecoDeInternetSemTipoParaNaLinha) {
+    TImportaEntidades form(nullptr);
+    EXPECT_FALSE(form.Importa(Fixture("entidades_internet_sem_tipo.txt")));
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos.join(u" / "_s).contains(u"Linha 5 do arquivo"_s)) << Textos.join(u" / "_s).toStdString();
+    // the entity before it is saved whole; the one with the line, and those after, are not
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where NOME = 'NOVA C'"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADESINTERNET i join ENTIDADES e on e.PK = i.FK_ENTIDADES\n"
+                    "where e.NOME = 'NOVA C' and i.FK_TIPOENDERECOINTERNET = 1"_s),
+              1);
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where NOME in ('NOVA D', 'NOVA E')"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADESINTERNET where FK_TIPOENDERECOINTERNET is null"_s), 0);
+}
+
+TEST_F(ImportaEntidades, ArquivosVaziosEstranhosERepetidos) {
+    QTemporaryDir pasta;
+    const auto grava = [&](const char* nome, const QByteArray& conteudo) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(nome));
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return caminho;
+    };
+    const int antes = Conta(u"select count(*) from ENTIDADES"_s);
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"vazio.txt", QByteArray(), "O arquivo não contém nenhuma entidade para importar."},
+        {"brancos.txt", QByteArray("\r\n   \r\n"), "O arquivo não contém nenhuma entidade para importar."},
+        {"binario.txt", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), "Linha 1 do arquivo: "},
+    };
+    for (const Caso& c : casos) {
+        Textos.clear();
+        TImportaEntidades form(nullptr);
+        EXPECT_FALSE(form.Importa(grava(c.nome, c.conteudo))) << c.nome;
+        EXPECT_TRUE(Textos.join(u" / "_s).startsWith(QString::fromUtf8(c.mensagem)))
+            << c.nome << ": " << Textos.join(u" / "_s).toStdString();
+        EXPECT_EQ(Conta(u"select count(*) from ENTIDADES"_s), antes) << c.nome;
+    }
+    // the same file twice: the second run finds the entities by their documents and adds none
+    for (int vez = 0; vez < 2; ++vez) {
+        TImportaEntidades form(nullptr);
+        ASSERT_TRUE(form.Importa(Fixture("entidades.txt"))) << Textos.join(u" / "_s).toStdString();
+    }
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where CNPJ = '22.333.444/0001-05'"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where CPF = '321.654.987-00'"_s), 1);
 }

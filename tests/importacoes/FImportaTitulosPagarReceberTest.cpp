@@ -5,9 +5,11 @@
 #include "framework/LibAberturas.h"
 #include "payables/LibAberturasPayables.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -114,7 +116,7 @@ TEST_F(ImportaTitulos, ArquivoValidoGravaTudo) {
 TEST_F(ImportaTitulos, CnpjDesconhecidoNaoGravaNada) {
     TImportaTitulosPagarReceber form(nullptr);
     EXPECT_FALSE(form.Importa(Fixture("titulos_cnpj_desconhecido.txt")));
-    EXPECT_EQ(Textos.last(), u"Cliente não localizado. Cnpj/Cpf: 99.888.777/0001-66"_s);
+    EXPECT_EQ(Textos.last(), u"Cliente não localizado. Cnpj/Cpf: 99.888.777/0001-66 Linha: 5"_s);
     EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER"_s), 0);
     EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER"_s), 0);
 }
@@ -137,4 +139,32 @@ TEST_F(ImportaTitulos, SegundaFeriadoLevaPrevisaoATerca) {
         Texto(
             u"select cast(DATAPREVISAO as varchar(10)) from PARCPAGARRECEBER where DOCUMENTOPARCELA = '1001/1'"_s),
         u"2026-12-15"_s);
+}
+
+TEST_F(ImportaTitulos, ArquivoVazioOuEstranhoNaoEhSucesso) {
+    QTemporaryDir pasta;
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"vazio.txt", QByteArray(), "O arquivo não contém nenhum título para importar."},
+        {"outro.txt", QByteArray("5 linha de outro tipo\r\n\r\n"), "O arquivo não contém nenhum título para importar."},
+        {"binario.txt", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), " Linha: 1"},
+    };
+    for (const Caso& c : casos) {
+        const QString caminho = pasta.filePath(QString::fromLatin1(c.nome));
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.conteudo);
+        f.close();
+        Textos.clear();
+        TImportaTitulosPagarReceber form(nullptr);
+        EXPECT_FALSE(form.Importa(caminho)) << c.nome;
+        EXPECT_TRUE(Textos.join(u" / "_s).contains(QString::fromUtf8(c.mensagem)))
+            << c.nome << ": " << Textos.join(u" / "_s).toStdString();
+        EXPECT_FALSE(Textos.contains(u"Importação realizada com sucesso."_s)) << c.nome;
+        EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER"_s), 0) << c.nome;
+    }
 }

@@ -129,6 +129,40 @@ TEST(ImportacaoEntidades, TipoQueNaoENumeroParaDepoisDaEntidadeAnterior) {
     // the entity followed by another one is handed over (and can be saved) before the faulty line
     ASSERT_TRUE(leitor.Proximo(b));
     EXPECT_EQ(b.Entidade.Nome, u"NOVA A"_s);
-    // the one followed by the faulty line is not
-    EXPECT_THROW(leitor.Proximo(b), EConvertError);
+    // the one followed by the faulty line is not, and the message names the line
+    try {
+        leitor.Proximo(b);
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_TRUE(e.Message().startsWith(u"Linha 3 do arquivo: "_s)) << e.Message().toStdString();
+    }
+}
+
+TEST(ImportacaoEntidades, EnderecoDeInternetSemTipoRecusaALinha) {
+    struct Case {
+        const char* linha;
+        const char* mensagem; // empty: the line is taken (or skipped, without an address)
+    };
+    const Case cases[] = {
+        {"41contato@nova.com.br", ""},
+        {"4 ", ""}, // no address: nothing to keep
+        {"4 contato@nova.com.br",
+         "Linha 3 do arquivo: o endereço de internet \"contato@nova.com.br\" não tem tipo (coluna 2)."},
+        {"4", ""},
+        {"40contato@nova.com.br",
+         "Linha 3 do arquivo: o endereço de internet \"contato@nova.com.br\" não tem tipo (coluna 2)."},
+        {"4Xcontato@nova.com.br",
+         "Linha 3 do arquivo: o endereço de internet \"contato@nova.com.br\" não tem tipo (coluna 2)."},
+    };
+    for (const auto& c : cases) {
+        TLeitorEntidades leitor({u"1SNNNNOVA A"_s, u"31(31)3333-4444"_s, QString::fromUtf8(c.linha)}, kHoje);
+        TBlocoEntidade b;
+        QString mensagem;
+        try {
+            leitor.Proximo(b);
+        } catch (const Exception& e) {
+            mensagem = e.Message();
+        }
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem)) << c.linha;
+    }
 }

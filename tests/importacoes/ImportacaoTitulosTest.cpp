@@ -170,7 +170,7 @@ TEST(ImportacaoTitulos, FalhasInterrompem) {
         const char16_t* mensagem;
     };
     const Caso casos[] = {
-        {"titulos_cnpj_desconhecido.txt", u"Cliente não localizado. Cnpj/Cpf: 99.888.777/0001-66"},
+        {"titulos_cnpj_desconhecido.txt", u"Cliente não localizado. Cnpj/Cpf: 99.888.777/0001-66 Linha: 5"},
         {"titulos_parcela_primeiro.txt", u"Parcela sem título anterior. Linha: 1"},
         {"titulos_lado_invalido.txt", u"Tipo de título inválido (P ou R). Linha: 3"},
         {"titulos_tipo_pagamento.txt", u"Tipo de pagamento/recebimento não cadastrado: 0. Linha: 1"},
@@ -189,6 +189,12 @@ TEST(ImportacaoTitulos, FalhasInterrompem) {
 TEST(ImportacaoTitulos, TipoDeRegistroQueNaoENumero) {
     Resolvedor r;
     EXPECT_THROW(LeArquivoTitulos({u"X"_s}, r, 1, D(2026, 12, 14)), EConvertError);
+    try {
+        LeArquivoTitulos({u"5 outro"_s, u"‰PNG"_s}, r, 1, D(2026, 12, 14));
+        ADD_FAILURE();
+    } catch (const EConvertError& e) {
+        EXPECT_TRUE(e.Message().endsWith(u" Linha: 2"_s)) << e.Message().toStdString();
+    }
     // blank lines and other digits are skipped
     EXPECT_TRUE(LeArquivoTitulos({QString(), u"5 outro"_s}, r, 1, D(2026, 12, 14)).empty());
 }

@@ -98,6 +98,8 @@ TEST(LeituraNFe, RecusasComUmaMensagem) {
     };
     const Caso casos[] = {
         {"truncado", "<NFe><infNFe><ide><nNF>1</nNF>", u"Arquivo XML da NF-e inválido: "_s},
+        {"vazio", QByteArray(), u"Arquivo XML da NF-e inválido: "_s},
+        {"binario", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), u"Arquivo XML da NF-e inválido: "_s},
         {"valor com virgula",
          "<NFe><infNFe><cobr><dup><dVenc>2026-02-05</dVenc><vDup>10,50</vDup></dup></cobr></infNFe></NFe>",
          u"Arquivo XML da NF-e inválido: valor \"10,50\" em cobr/dup/vDup."_s},

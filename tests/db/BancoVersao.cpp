@@ -16,6 +16,15 @@ QString LeArquivo(const QString& caminho) {
     return QString::fromUtf8(f.readAll());
 }
 
+// A large text kept compressed (as qCompress writes it: its size in four bytes, then zlib).
+QString LeArquivoComprimido(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) throw EDatabaseError(u"fixture ilegível: "_s + caminho);
+    const QByteArray texto = qUncompress(f.readAll());
+    if (texto.isEmpty()) throw EDatabaseError(u"fixture comprimida ilegível: "_s + caminho);
+    return QString::fromUtf8(texto);
+}
+
 QString Sha1(const QString& texto) {
     return QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
@@ -42,8 +51,12 @@ std::vector<ScriptVersao> ScriptsDaVersao(const QString& lista, const QStringLis
         bool achado = false;
         for (const QString& pasta : pastas) {
             const QString copia = PastaFixtures() + pasta + nome.section(u'/', -1);
-            if (!QFile::exists(copia)) continue;
-            texto = LeArquivo(copia);
+            if (QFile::exists(copia))
+                texto = LeArquivo(copia);
+            else if (QFile::exists(copia + u".z"_s))
+                texto = LeArquivoComprimido(copia + u".z"_s);
+            else
+                continue;
             if ((achado = Sha1(texto) == hash)) break;
         }
         if (!achado) {

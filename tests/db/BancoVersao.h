@@ -24,7 +24,8 @@ struct ScriptVersao {
 QString PastaFixtures();
 
 // The scripts of the release listed in `lista` (a file of PastaFixtures()), in order: each read
-// from the first of `pastas` (folders of PastaFixtures()) whose copy has the listed SHA-1, else from
+// from the first of `pastas` (folders of PastaFixtures()) whose copy (NAME, or NAME.z compressed as
+// qCompress writes it) has the listed SHA-1, else from
 // the tree when its text is the release's; "-" is the program's list of forms. Then the clerk's
 // data of `dados` (files of PastaFixtures()), as they are. Throws when a script's text is found
 // nowhere.

@@ -62,10 +62,11 @@ Estado EstadoDo(TCvDataBase& db) {
 
 // Upgrades the release's database with the tool and checks what every release must come out with:
 // exit 0, every step recorded, a new database's metadata, every row and sum kept (the delivered
-// data only grows); then a second run that finds nothing to do and changes nothing. Answers the
+// data only grows, and so do the tables of `entreguesDaVersao`, data the steps deliver to an older
+// release); then a second run that finds nothing to do and changes nothing. Answers the
 // tool's output of the first run. The test's own attachments are closed while the tool runs: it
 // refuses to work beside another.
-QString AtualizaEConfere(const QString& caminho) {
+QString AtualizaEConfere(const QString& caminho, const QStringList& entreguesDaVersao = {}) {
     QMap<QString, QString> antes;
     {
         TCvDataBase db;
@@ -92,7 +93,7 @@ QString AtualizaEConfere(const QString& caminho) {
         EXPECT_TRUE(primeiro.metadados == metaNovo) << versaoteste::Diferencas(primeiro.metadados, metaNovo);
     }
     for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
-        if (versaoteste::TabelasEntregues().contains(it.key()))
+        if (versaoteste::TabelasEntregues().contains(it.key()) || entreguesDaVersao.contains(it.key()))
             EXPECT_GE(primeiro.linhas.value(it.key()).section(u' ', 0, 0).toInt(),
                       it.value().section(u' ', 0, 0).toInt())
                 << it.key().toStdString();
@@ -113,7 +114,8 @@ QString AtualizaEConfere(const QString& caminho) {
 }
 
 // The oldest database the upgrade takes: a release before the upgrade command, without any record
-// of steps (those whose work it shows are recorded as done by hand). Every missing step runs, the
+// of steps (those whose work it shows are recorded as done by hand), whose reading user lacks the
+// rights on the settlement checks a later step's tables got (064). Every missing step runs, the
 // program's ones too: 049 recomputes the stored digits by the banks' rules (it stopped here on a
 // column of a later step), so the Itaú boleto stored with 7 gets the digit of the real boleto (0);
 // the BRB boleto's wallet has no modalidade yet, so its boletos cannot be composed and keep
@@ -128,12 +130,20 @@ TEST(AtualizacaoVersoes, VersaoInicial) {
         versaoteste::Abre(db, inicial.Caminho());
         EXPECT_TRUE(PassosRegistrados(db).isEmpty());
     }
-    const QString saida = AtualizaEConfere(inicial.Caminho());
+    // the report definitions and their layouts, the accounting export layout, the program's forms and
+    // the entity ratings and blocking types the steps deliver
+    const QString saida = AtualizaEConfere(
+        inicial.Caminho(),
+        {u"ACUMULADORESRELATORIO"_s, u"AREALANCAMENTOCONTABIL"_s, u"AREASRELATORIO"_s,
+         u"CAMPOLANCAMENTOCONTABIL"_s, u"CAMPOSRELATORIO"_s, u"COMPONENTES"_s, u"CONFIGLANCAMENTOCONTABIL"_s,
+         u"FORMS"_s, u"LAYOUTSCUSTOMIZADOS"_s, u"ORDEMRELATORIO"_s, u"SELECTSRELATORIOS"_s,
+         u"TIPOBLOQUEIOENTIDADES"_s, u"TIPOCONCEITOENTIDADES"_s});
     EXPECT_TRUE(saida.contains(u"Passos que o banco já tinha (feitos à mão): 001_segredos_leitura"_s))
         << saida.toStdString();
     EXPECT_TRUE(saida.contains(u"Passo 049_cobranca_digitos_juros"_s)) << saida.toStdString();
     EXPECT_TRUE(saida.contains(u"Passo 058_retorno_cobranca"_s)) << saida.toStdString();
     EXPECT_TRUE(saida.contains(u"Passo 063_digitos_boletos_brb"_s)) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(u"Passo 064_direitos_leitor"_s)) << saida.toStdString();
     TCvDataBase db;
     versaoteste::Abre(db, inicial.Caminho());
     EXPECT_EQ(DigitosBoletos(db), (std::vector<dbteste::Linha>{{u"7001"_s, u"4"_s}, {u"7004"_s, u"0"_s}}));
@@ -154,7 +164,7 @@ TEST(AtualizacaoVersoes, VersaoAnterior) {
 }
 
 // The last release: every step up to 062, BRB's boletos stored with the digits of a key laid out
-// as the bank never issued it. Only 063 runs: the two real BRB boletos get their printed digits
+// as the bank never issued it. Only 063 and 064 run: the two real BRB boletos get their printed digits
 // (13 and 70; number 2 of the first account 18, computed by hand) and the Itaú boleto's digit
 // stays as it was.
 TEST(AtualizacaoVersoes, UltimaVersao) {
@@ -168,12 +178,13 @@ TEST(AtualizacaoVersoes, UltimaVersao) {
         versaoteste::Abre(db, ultima.Caminho());
         QStringList antes = TodosOsPassos();
         antes.removeAll(u"063_digitos_boletos_brb"_s);
+        antes.removeAll(u"064_direitos_leitor"_s);
         EXPECT_EQ(PassosRegistrados(db), antes);
     }
     const QString saida = AtualizaEConfere(ultima.Caminho());
     EXPECT_TRUE(saida.contains(u"Passo 063_digitos_boletos_brb"_s)) << saida.toStdString();
     EXPECT_TRUE(saida.contains(u"boletos do BRB com o dígito corrigido: 3"_s)) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(u"Banco de dados atualizado: 1 passo(s) executado(s)."_s))
+    EXPECT_TRUE(saida.contains(u"Banco de dados atualizado: 2 passo(s) executado(s)."_s))
         << saida.toStdString();
     TCvDataBase db;
     versaoteste::Abre(db, ultima.Caminho());

@@ -183,7 +183,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"061_layouts_cnab_brb", {"sql/141_layouts_cnab_brb.sql", "atualizacao/061_layouts_cnab_brb.sql"}, PodeRodarDeNovo(), {}, false, "RecalculaDigitosBoletos"},
     {"062_notas_empenho_entidade", {"sql/148_notas_empenho_entidade.sql"}, Restricao("UK_NOTAEMPENHO_ENTIDADE_NUMERO"), {}},
     {"063_digitos_boletos_brb", {"atualizacao/063_digitos_boletos_brb.sql"}, PodeRodarDeNovo(), {}, false, "RecalculaDigitosBoletosBRB"},
-    {"064_direitos_leitor", {"sql/990_leitura.sql", "atualizacao/064_direitos_leitor.sql"}, PodeRodarDeNovo(), {}},
+    {"064_leitor_proxima_sequencia", {"sql/990_leitura.sql", "atualizacao/064_leitor_proxima_sequencia.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

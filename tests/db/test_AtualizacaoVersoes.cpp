@@ -143,7 +143,7 @@ TEST(AtualizacaoVersoes, VersaoInicial) {
     EXPECT_TRUE(saida.contains(u"Passo 049_cobranca_digitos_juros"_s)) << saida.toStdString();
     EXPECT_TRUE(saida.contains(u"Passo 058_retorno_cobranca"_s)) << saida.toStdString();
     EXPECT_TRUE(saida.contains(u"Passo 063_digitos_boletos_brb"_s)) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(u"Passo 064_direitos_leitor"_s)) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(u"Passo 064_leitor_proxima_sequencia"_s)) << saida.toStdString();
     TCvDataBase db;
     versaoteste::Abre(db, inicial.Caminho());
     EXPECT_EQ(DigitosBoletos(db), (std::vector<dbteste::Linha>{{u"7001"_s, u"4"_s}, {u"7004"_s, u"0"_s}}));
@@ -178,7 +178,7 @@ TEST(AtualizacaoVersoes, UltimaVersao) {
         versaoteste::Abre(db, ultima.Caminho());
         QStringList antes = TodosOsPassos();
         antes.removeAll(u"063_digitos_boletos_brb"_s);
-        antes.removeAll(u"064_direitos_leitor"_s);
+        antes.removeAll(u"064_leitor_proxima_sequencia"_s);
         EXPECT_EQ(PassosRegistrados(db), antes);
     }
     const QString saida = AtualizaEConfere(ultima.Caminho());

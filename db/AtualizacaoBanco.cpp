@@ -182,6 +182,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"060_parcelas_aprovacao_lcto_simplificado", {"sql/146_parcelas_aprovacao_lcto_simplificado.sql", "atualizacao/060_parcelas_aprovacao_lcto_simplificado.sql"}, PodeRodarDeNovo(), {}},
     {"061_layouts_cnab_brb", {"sql/141_layouts_cnab_brb.sql", "atualizacao/061_layouts_cnab_brb.sql"}, PodeRodarDeNovo(), {}, false, "RecalculaDigitosBoletos"},
     {"062_notas_empenho_entidade", {"sql/148_notas_empenho_entidade.sql"}, Restricao("UK_NOTAEMPENHO_ENTIDADE_NUMERO"), {}},
+    {"063_digitos_boletos_brb", {"atualizacao/063_digitos_boletos_brb.sql"}, PodeRodarDeNovo(), {}, false, "RecalculaDigitosBoletosBRB"},
+    {"064_leitor_proxima_sequencia", {"sql/990_leitura.sql", "atualizacao/064_leitor_proxima_sequencia.sql"}, PodeRodarDeNovo(), {}},
     {"069_rateio_exato_relatorios", {"sql/156_rateio_exato_relatorios.sql", "atualizacao/069_rateio_exato_relatorios.sql"}, PodeRodarDeNovo(), {}},
 };
 

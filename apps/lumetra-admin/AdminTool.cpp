@@ -797,6 +797,11 @@ int Upgrade(TCvDataBase& db, const Connection& c) {
             Print(u"    boletos com o dígito corrigido: %1"_s.arg(RecalculaDigitosBoletos(banco)));
             return;
         }
+        // BRB's key mended: only BRB's boletos are read and written
+        if (acao == u"RecalculaDigitosBoletosBRB"_s) {
+            Print(u"    boletos do BRB com o dígito corrigido: %1"_s.arg(RecalculaDigitosBoletos(banco, 70)));
+            return;
+        }
         throw AdminError{u"Passo de atualização desconhecido por este programa: %1."_s.arg(acao)};
     };
     Print(u"Atualizando o banco de dados %1."_s.arg(c.name));

@@ -9,7 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 namespace {
 struct TBoletoDigito {
     int Pk = 0;
@@ -19,13 +18,16 @@ struct TBoletoDigito {
 };
 } // namespace
 
-int RecalculaDigitosBoletos(fb::TCvDataBase& Banco) {
+int RecalculaDigitosBoletos(fb::TCvDataBase& Banco, int CodigoBanco) {
     fb::TCvTransaction tr(Banco);
     std::vector<TBoletoDigito> boletos;
     {
         fb::TCvQuery q;
         q.SetTransaction(&tr);
-        q.SetSQL(u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.EMISSAO, B.VENCIMENTO, W.CODIGO, W.MODALIDADE,\n"
+        // one bank's boletos, when the step mends that bank's rule alone
+        const QString doBanco = CodigoBanco != 0 ? u"  and BC.CODIGOBANCO = :BANCO\n"_s : QString();
+        q.SetSQL(u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.EMISSAO, B.VENCIMENTO, W.CODIGO, "
+                 u"W.MODALIDADE,\n"
                  "  C.CONTACORRENTE, C.DIGITOVERIFICADOR as DIGITOCONTA, C.IDENTIFICACAOEMPRESA,\n"
                  "  A.CODIGOAGENCIA, A.DIGITOVERIFICADOR as DIGITOAGENCIA, BC.CODIGOBANCO\n"
                  "from BOLETOS B\n"
@@ -33,8 +35,9 @@ int RecalculaDigitosBoletos(fb::TCvDataBase& Banco) {
                  "join CONTACORRENTE C on C.PK = W.FK_CONTACORRENTE\n"
                  "join AGENCIAS A on A.PK = C.FK_AGENCIAS\n"
                  "join BANCOS BC on BC.PK = A.FK_BANCOS\n"
-                 "where trim(coalesce(B.NOSSONUMERO, '')) not in ('', '0')\n"
-                 "order by B.PK"_s);
+                 "where trim(coalesce(B.NOSSONUMERO, '')) not in ('', '0')\n"_s +
+                 doBanco + u"order by B.PK"_s);
+        if (CodigoBanco != 0) q.ParamByName(u"BANCO").SetAsInteger(CodigoBanco);
         const auto texto = [&q](const char16_t* nome) {
             const fb::TField& f = q.FieldByName(QStringView(nome));
             return f.IsNull() ? QString() : f.AsString().trimmed();
@@ -73,9 +76,9 @@ int RecalculaDigitosBoletos(fb::TCvDataBase& Banco) {
         if (!MotivoCobrancaNaoComponivel(c).isEmpty()) continue;
         QString digito;
         try {
-            CalculaDigitoNossoNumero(c.CodigoBanco, c.Agencia, c.DigitoAgencia, c.Conta, c.DigitoConta, c.Carteira,
-                                     b.NossoNumero, c.IdentificacaoEmpresa, b.Emissao, b.Vencimento, digito,
-                                     c.Modalidade);
+            CalculaDigitoNossoNumero(c.CodigoBanco, c.Agencia, c.DigitoAgencia, c.Conta, c.DigitoConta,
+                                     c.Carteira, b.NossoNumero, c.IdentificacaoEmpresa, b.Emissao,
+                                     b.Vencimento, digito, c.Modalidade);
         } catch (const Exception&) {
             continue;
         }

@@ -11,5 +11,7 @@
 // that has a nosso número in a wallet of a bank the system composes boletos for, and writes the
 // ones that differ, in one transaction committed at the end. A boleto its bank's rules cannot
 // compose (a number too long, an invalid wallet) keeps its digit. Answers how many boletos were
-// changed; running it again changes none.
-int RecalculaDigitosBoletos(fb::TCvDataBase& Banco);
+// changed; running it again changes none. With CodigoBanco, only the boletos of that bank's
+// accounts are read and written: a later step that mends one bank's rule leaves the others' digits
+// as they are.
+int RecalculaDigitosBoletos(fb::TCvDataBase& Banco, int CodigoBanco = 0);

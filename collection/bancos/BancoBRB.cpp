@@ -9,6 +9,8 @@ TCvBancoBRB::TCvBancoBRB(TCvBanco* owner) : TCvBancoClass(owner) {
     Digito = 1;
     Nome = u"BRB"_s;
     DigitosAgencia = 3;
+    // The key holds six digits of the account; one of seven is kept whole here so that the key
+    // refuses it instead of taking the first six (another account's boletos).
     DigitosConta = 7;
     DigitosCarteira = 3;
     // The ASBACE key has room for six digits of the number; the twelve printed are the key's tail.
@@ -18,13 +20,24 @@ TCvBancoBRB::TCvBancoBRB(TCvBanco* owner) : TCvBancoClass(owner) {
 QString TCvBancoBRB::ChaveAsbace(const TCvTitulo& t) const {
     const TCvCedente& c = Cedente(t);
     const QString modalidade = c.Modalidade.trimmed();
-    if (modalidade.isEmpty())
-        throw Exception(u"Campo Modalidade não informado, impossivel continuar."_s);
-    // Two zeros, the agency (3), the account (7) and its digit, the modalidade (1 or 2, the
-    // wallet's), the sequence (6) and the bank: the key BRB's own boletos carry.
-    const QString base = u"00"_s + PadLeftBoleto(SoNumeros(c.Agencia()), 3) + PadLeftBoleto(SoNumeros(c.Conta()), 7) +
-                         PadLeftBoleto(c.ContaDigito, 1) + PadRightBoleto(modalidade, 1) + NossoNumeroEm(t, 6) +
-                         u"070"_s;
+    if (modalidade.isEmpty()) throw Exception(u"Campo Modalidade não informado, impossivel continuar."_s);
+    // The agreement's code ("incremento") opens the key: the account's Identificação Empresa,
+    // three digits, zeros when the agreement has none.
+    const QString convenio = SoNumeros(c.Convenio);
+    const int64_t incremento = convenio.isEmpty() ? 0 : NumeroDe(convenio);
+    if (incremento > 999)
+        throw Exception(
+            u"A Identificação Empresa \"%1\" tem mais de 3 dígitos: no BRB ela é o código do convênio "
+            "(incremento) que abre a chave do boleto, de até 3 dígitos."_s.arg(c.Convenio.trimmed()));
+    const QString conta = SoNumeros(c.Conta());
+    if (NumeroDe(conta) > 999999)
+        throw Exception(
+            u"A Conta Corrente %1 tem mais de 6 dígitos: não cabe na chave do BRB."_s.arg(c.Conta()));
+    // The code (3), the agency (3), the account (6) and its digit, the modalidade (1 or 2, the
+    // wallet's), the sequence (6) and the bank.
+    const QString base = IntToStrZero(incremento, 3) + PadLeftBoleto(SoNumeros(c.Agencia()), 3) +
+                         IntToStrZero(NumeroDe(conta), 6) + PadLeftBoleto(c.ContaDigito, 1) +
+                         PadRightBoleto(modalidade, 1) + NossoNumeroEm(t, 6) + u"070"_s;
     return base + DuploDigitoBanrisul(base);
 }
 

@@ -10,9 +10,25 @@
 --   where it sent a fixed "01".
 -- Only the system's own rows (keys above 1000000000) are touched, and a field only where it still
 -- holds what was delivered, so a layout a user changed keeps the change.
+-- - The wallets keep a modalidade (CARTEIRASCONTACORRENTE.MODALIDADE, empty until a clerk sets
+--   one; step 058 adds it too, for a database that ran this note before it had it).
 -- The check digits of the stored boletos (BOLETOS.DIGITOVERIFICADOR) are recomputed by the
--- program, which knows the banks' rules: `lumetra-admin upgrade` runs that step.
+-- program, which knows the banks' rules and reads the wallet's modalidade: `lumetra-admin upgrade`
+-- runs that step after this note.
 ALTER TABLE AGENCIAS ALTER COLUMN DIGITOVERIFICADOR TYPE VARCHAR(2);
+COMMIT;
+
+SET TERM ^ ;
+
+EXECUTE BLOCK
+AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
+                  WHERE RDB$RELATION_NAME = 'CARTEIRASCONTACORRENTE' AND RDB$FIELD_NAME = 'MODALIDADE')) THEN
+    EXECUTE STATEMENT 'ALTER TABLE CARTEIRASCONTACORRENTE ADD MODALIDADE VARCHAR(3)';
+END^
+
+SET TERM ; ^
 COMMIT;
 
 SET TERM ^ ;

@@ -321,14 +321,14 @@ TEST_F(ContaCorrenteTeste, IdentificacaoEmpresaRecusadaOndeEDigitada) {
 TEST_F(ContaCorrenteTeste, ModalidadeDaCarteiraDoBRB) {
     RegistraAberturasBanking();
     Executa(u"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO) values (903, 70, 'BRB', 'BRB')"_s);
-    Executa(u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (908, 903, '008', 'SUL')"_s);
+    Executa(u"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (908, 903, '082', 'SUL')"_s);
     auto f = Abre();
     f->TBarDCarteiras->ContinuaInclusao = false;
     MostraJanela(*f);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_I, Qt::AltModifier);
     ASSERT_EQ(f->ToolBar->Estado, 1);
     f->cds()->FieldByName(u"FK_AGENCIAS")->SetAsInteger(908);
-    f->cds()->FieldByName(u"CONTACORRENTE")->SetAsString(u"2000052"_s);
+    f->cds()->FieldByName(u"CONTACORRENTE")->SetAsString(u"000052"_s);
     f->cds()->FieldByName(u"DIGITOVERIFICADOR")->SetAsString(u"8"_s);
     f->TBarDCarteiras->BotaoInclue->Click();
     f->cdsCarteiras()->FieldByName(u"CODIGO")->SetAsInteger(1);
@@ -352,7 +352,7 @@ TEST_F(ContaCorrenteTeste, ModalidadeDaCarteiraDoBRB) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.get(), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Conta(u"select count(*) from CARTEIRASCONTACORRENTE W join CONTACORRENTE C on C.PK = W.FK_CONTACORRENTE "
-                    "where C.CONTACORRENTE = '2000052' and W.CODIGO = 1 and W.MODALIDADE = '2'"_s),
+                    "where C.CONTACORRENTE = '000052' and W.CODIGO = 1 and W.MODALIDADE = '2'"_s),
               1);
 }
 

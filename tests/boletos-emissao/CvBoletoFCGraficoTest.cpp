@@ -110,7 +110,7 @@ const CasoBanco bancos[] = {
       .vencimento = QDate(2009, 10, 21), .centavos = 100000},
      "00491439700001000000016000119320000053121000", "00490.01605 00119.320000 00531.210003 1 43970000100000"},
     {"BRB",
-     {.banco = 70, .agencia = "8", .conta = "2000052", .contaDigito = "8", .carteira = "1", .nossoNumero = "1",
+     {.banco = 70, .agencia = "082", .conta = "000052", .contaDigito = "8", .carteira = "1", .nossoNumero = "1",
       .modalidade = "2", .vencimento = QDate(2015, 4, 30), .centavos = 1000},
      "07099641400000010000000820000528200000107013", "07090.00087 20000.528206 00001.070135 9 64140000001000"},
     {"Bic",

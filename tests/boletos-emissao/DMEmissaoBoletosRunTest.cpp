@@ -146,13 +146,13 @@ TEST_F(EmissaoGrafica, UmDialogoETodosNaImpressoraEscolhida) {
 }
 
 // BRB and Bic boletos stored in the database print with the modalidade the clerk set on their
-// wallets: BRB's real boleto (agency 008, account 2000052-8, modalidade 2, number 1, 10,00 due on
+// wallets: BRB's real boleto (agency 082, account 000052-8, modalidade 2, number 1, 10,00 due on
 // 30/04/2015) prints the bank's own typeable line and bar code and its number with the key's
 // digits; Bic's (through Bradesco: agency 1234, account 1234567, wallet 09 of modalidade X12,
 // company code 345, number 678901, 1.234,56 due on 10/03/2025) its line and bar code composed by
 // hand from the bank's rule.
 TEST_F(EmissaoGrafica, BRBEBicComAModalidadeDaCarteira) {
-    ContaBanco(920, 70, u"8"_s, u"2000052"_s, u"8"_s, 1, QString());
+    ContaBanco(920, 70, u"082"_s, u"000052"_s, u"8"_s, 1, QString());
     ContaBanco(930, 320, u"1234"_s, u"1234567"_s, QString(), 9, u"345"_s);
     Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = '2' where PK = 920"_s);
     Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = 'X12' where PK = 930"_s);

@@ -98,6 +98,7 @@ protected:
         Executa(u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO, DIASPARAPROTESTO) "
                 "values (90, 90, %1, 'S', 0)"_s.arg(l.carteira));
     }
+    void BRBGeradoImpressoEEnviado(const LayoutEntregue& l, const char* modalidade, qint64 numero, const char* chave);
     // A boleto of wallet 90 for the customer 100, its digit as the boleto generation gives it.
     void Boleto(int pk, qint64 numero, const char* valor, const char* abatimento, const char* mora, QDate emissao,
                 QDate vencimento) {
@@ -252,34 +253,54 @@ TEST_F(RemessaEImpressao, SicoobModalidadeDaCarteiraNoCodigoENaRemessa) {
     EXPECT_EQ(Posicoes(p, 50, 51), Posicoes(codigo, 25, 26));
 }
 
-// BRB: the account of its sample remittance (agency 083, account 000049-0), wallet 1 of modalidade 2.
+// BRB: the account of its sample remittance (agency 083, account 000049-0), wallet 1 of modalidade 2;
+// the accounts of the bank's two real boletos: agency 082, account 000052-8, and agency 240,
+// account 004499-0 whose agreement code (Identificação Empresa) is 002.
 const LayoutEntregue kBRB = {"BRB400", 70400, 70, 400, "083", "", "000049", "0", "", 1, 0, "", 0, 0};
+const LayoutEntregue kBRBReal1 = {"BRB400", 70400, 70, 400, "082", "", "000052", "8", "", 1, 0, "", 0, 0};
+const LayoutEntregue kBRBReal2 = {"BRB400", 70400, 70, 400, "240", "", "004499", "0", "002", 1, 0, "", 0, 0};
 
 // A BRB boleto generated, printed and sent carries one number in all three: the stored digits are
-// the key's (25 for number 123, computed by hand over the whole key), the boleto prints
-// 200012307025 and its bar code carries the key 0008300000490 200012307025, and the remittance
-// sends the same twelve digits.
-TEST_F(RemessaEImpressao, BRBGeradoImpressoEEnviadoComOMesmoNumero) {
-    Conta(kBRB);
-    Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = '2' where PK = 90"_s);
-    Boleto(5001, 123, "199.90", "0", "0", QDate(2026, 12, 1), QDate(2026, 12, 30));
-    EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = 5001"_s).toString(), u"25"_s);
+// the key's, the boleto prints the key's last twelve digits, its bar code carries the whole key,
+// and the remittance sends the same twelve digits with the wallet's modalidade.
+void RemessaEImpressao::BRBGeradoImpressoEEnviado(const LayoutEntregue& l, const char* modalidade, qint64 numero,
+                                                  const char* chave) {
+    Conta(l);
+    Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = '%1' where PK = 90"_s.arg(QString::fromLatin1(modalidade)));
+    const QDate dia(2026, 12, 1);
+    Boleto(5001, numero, "199.90", "0", "0", dia, QDate(2026, 12, 30));
+    const QString k = QString::fromLatin1(chave);
+    EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = 5001"_s).toString(), k.right(2));
     Imprime();
     ASSERT_EQ(paginas_.size(), 1u) << Textos.join(u" | "_s).toStdString();
     const QStringList numeros = TextosItens(paginas_[0], u"txtNossoNumero"_s);
     ASSERT_FALSE(numeros.isEmpty());
     for (const QString& n : numeros)
-        EXPECT_EQ(n, u"200012307025"_s);
+        EXPECT_EQ(n, k.right(12));
     const QStringList linha = TextosItens(paginas_[0], u"txtLinhaDigitavel"_s);
     ASSERT_EQ(linha.size(), 1);
     QString digitos;
     for (QChar c : linha[0])
         if (c.isDigit()) digitos += c;
-    EXPECT_EQ(Posicoes(CodigoBarrasDeLinhaDigitavel(digitos), 20, 44), u"0008300000490200012307025"_s);
-    const QStringList linhas = Remessa(kBRB, QDate(2026, 12, 1));
+    EXPECT_EQ(Posicoes(CodigoBarrasDeLinhaDigitavel(digitos), 20, 44), k);
+    const QStringList linhas = Remessa(l, dia);
     ASSERT_EQ(linhas.size(), 3);
-    EXPECT_EQ(Posicoes(linhas[1], 210, 221), u"200012307025"_s);
-    EXPECT_EQ(Posicoes(linhas[1], 136, 136), u"2"_s);
+    EXPECT_EQ(Posicoes(linhas[1], 210, 221), k.right(12));
+    EXPECT_EQ(Posicoes(linhas[1], 136, 136), QString::fromLatin1(modalidade));
+}
+
+// The sample's account, number 123: digits 68 over the key that opens with "000" (by hand).
+TEST_F(RemessaEImpressao, BRBGeradoImpressoEEnviadoComOMesmoNumero) {
+    BRBGeradoImpressoEEnviado(kBRB, "2", 123, "0000830000490200012307068");
+}
+
+// The two real boletos' keys, read from their bar codes, composed from their own accounts.
+TEST_F(RemessaEImpressao, BRBReaisGeradosImpressosEEnviados) {
+    BRBGeradoImpressoEEnviado(kBRBReal1, "2", 1, "0000820000528200000107013");
+}
+
+TEST_F(RemessaEImpressao, BRBRealComCodigoDoConvenioGeradoImpressoEEnviado) {
+    BRBGeradoImpressoEEnviado(kBRBReal2, "1", 1, "0022400044990100000107070");
 }
 
 // The upgrade step gives an older BRB boleto, stored with a digit of its number alone, the key's
@@ -297,7 +318,7 @@ TEST_F(RemessaEImpressao, DigitosDoBRBRecalculadosPelaAtualizacao) {
             "  DIGITOVERIFICADOR, NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO) values\n"
             "  (5002, 91, 1, 100, '123', '4', 'D2', 50, '2026-03-02', '2026-04-01')"_s);
     EXPECT_EQ(RecalculaDigitosBoletos(cenario_->Servidor().Anexo()), 1);
-    EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = 5001"_s).toString(), u"25"_s);
+    EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = 5001"_s).toString(), u"68"_s);
     EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = 5002"_s).toString(), u"4"_s);
     EXPECT_EQ(RecalculaDigitosBoletos(cenario_->Servidor().Anexo()), 0);
 }

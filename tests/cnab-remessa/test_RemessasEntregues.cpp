@@ -286,9 +286,9 @@ TEST_P(RemessasEntregues, TresBoletos) {
 // 083, account 000049-0, wallet of modalidade 2, number 123, document 6969, 199,90 due and issued
 // on 14/07/2015): every position equal but the nosso número's last two digits. The sample's "38" is
 // the double digit of the ten digits 2000123070 alone; the boleto prints and the layout sends the
-// digits of the whole key, agency and account included, as BRB's real boletos carry them (25 for
-// this key, computed by hand).
-const Banco kBRB = {"BRB400", 70400, 70, 400, "083", "", "000049", "0", "", 1, "123", "25", "6969", "199.90",
+// digits of the whole key, agency and account included, as BRB's real boletos carry them (68 for
+// this key, which opens with "000", the account having no agreement code; computed by hand).
+const Banco kBRB = {"BRB400", 70400, 70, 400, "083", "", "000049", "0", "", 1, "123", "68", "6969", "199.90",
                     k2015, "12345678910", "", "12345678901", 25, false, false, 0, "",
                     "remessa-banco-brasilia-cnab400.rem",
                     {{2, 220, 221, "the sample's digits cover the number alone, not BRB's whole key"}}, 210, 12};
@@ -338,23 +338,23 @@ TEST_P(RemessaBRB, AmostraDoBanco) {
                   {289, 328, "emitente"},      {329, 400, "brancos"}};
     for (const auto& c : campos)
         EXPECT_EQ(Campo(d, c.inicio, c.fim), Campo(e, c.inicio, c.fim)) << c.campo;
-    EXPECT_EQ(Campo(d, 210, 221), u"200012307025"_s);
+    EXPECT_EQ(Campo(d, 210, 221), u"200012307068"_s);
     EXPECT_EQ(Campo(e, 210, 221), u"200012307038"_s);
     EXPECT_EQ(linhas[2], amostra[2]);
 }
 
 // Three boletos: the header counts four records, every detail carries its number with the key's
-// digits (computed by hand: 101 gives 88, 102 gives 74, 103 gives 60), its value and dates, and the
+// digits (computed by hand: 101 gives 29, 102 gives 15, 103 gives 01), its value and dates, and the
 // trailer numbers the fifth line.
 TEST_P(RemessaBRB, TresBoletos) {
     const QDate data(2026, 3, 20);
-    BoletoDe(5001, "101", "88", "A-1", "100.10", data, "0");
-    BoletoDe(5002, "102", "74", "A-2", "200.20", data, "0");
-    BoletoDe(5003, "103", "60", "A-3", "300.33", data, "0");
+    BoletoDe(5001, "101", "29", "A-1", "100.10", data, "0");
+    BoletoDe(5002, "102", "15", "A-2", "200.20", data, "0");
+    BoletoDe(5003, "103", "01", "A-3", "300.33", data, "0");
     const QStringList l = LinhasBRB(Gera(data));
     ASSERT_EQ(l.size(), 5);
     EXPECT_EQ(l[0], u"DCB001075" "0830000490" "20260320" "161515" "000004"_s);
-    const char* const numeros[] = {"200010107088", "200010207074", "200010307060"};
+    const char* const numeros[] = {"200010107029", "200010207015", "200010307001"};
     const char* const valores[] = {"00000000010010", "00000000020020", "00000000030033"};
     for (int i = 0; i < 3; ++i) {
         const QString& d = l[i + 1];

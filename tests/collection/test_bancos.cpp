@@ -471,11 +471,13 @@ const Caso casos[] = {
      "00490.01605 00119.320000 00531.210003 1 43970000100000",
      "0000053-1"},
     // BRB
-    // the key: two zeros, agency (3), account (7) and digit, the wallet's modalidade (1 or 2)
+    // the key: the agreement's code (3, zeros without one), agency (3), account (6) and digit, the
+    // wallet's modalidade (1 or 2), the sequence (6), "070" and two digits; the two real boletos
+    // composed from the agency and account they print
     {"BRB real",
      {.banco = 70,
-      .agencia = "8",
-      .conta = "2000052",
+      .agencia = "082",
+      .conta = "000052",
       .contaDigito = "8",
       .carteira = "1",
       .nossoNumero = "1",
@@ -485,13 +487,14 @@ const Caso casos[] = {
      "07099641400000010000000820000528200000107013",
      "07090.00087 20000.528206 00001.070135 9 64140000001000",
      "200000107013"},
-    {"BRB real, account of four digits",
+    {"BRB real, agreement code 002",
      {.banco = 70,
-      .agencia = "224",
-      .conta = "4499",
+      .agencia = "240",
+      .conta = "004499",
       .contaDigito = "0",
       .carteira = "1",
       .nossoNumero = "1",
+      .convenio = "002",
       .modalidade = "1",
       .vencimento = QDate(2016, 7, 25),
       .centavos = 37277},
@@ -500,8 +503,8 @@ const Caso casos[] = {
      "100000107070"},
     {"BRB key remainder 1",
      {.banco = 70,
-      .agencia = "8",
-      .conta = "2000052",
+      .agencia = "82",
+      .conta = "52",
       .contaDigito = "8",
       .carteira = "1",
       .nossoNumero = "2",
@@ -792,8 +795,8 @@ TEST(Textos, AgenciaCodigoPorBanco) {
         {{.banco = 399, .agencia = "1234", .carteira = "CSB", .codigoCedente = "1122334"}, "1234-1122334"},
         {{.banco = 4, .agencia = "16", .conta = "1193", .contaDigito = "2"}, "0016 / 0001193-2"},
         {{.banco = 70, .agencia = "82", .conta = "123456", .contaDigito = "8"}, "000-082.123.456-8"},
-        {{.banco = 70, .agencia = "8", .conta = "2000052", .contaDigito = "8"}, "000-008.2.000.052-8"},
-        {{.banco = 70, .agencia = "224", .conta = "4499", .contaDigito = "0"}, "000-224.004.499-0"},
+        {{.banco = 70, .agencia = "082", .conta = "000052", .contaDigito = "8"}, "000-082.000.052-8"},
+        {{.banco = 70, .agencia = "240", .conta = "4499", .contaDigito = "0"}, "000-240.004.499-0"},
         {{.banco = 85, .agencia = "101", .agenciaDigito = "2", .conta = "1234", .contaDigito = "5"},
          "0101-2/1234-5"},
         {{.banco = 389, .agencia = "1234", .agenciaDigito = "5", .codigoCedente = "987654321"},
@@ -1169,8 +1172,8 @@ TEST(CobrancaPorBanco, ContaQueNaoCompoeBoletoDizOCampo) {
 }
 
 // BRB and Bic take the modalidade the clerk set on the wallet: without it no boleto of theirs
-// can be composed; with it the bar code is the bank's (the real BRB boleto of agency 008,
-// account 2000052-8, modalidade 2), and the nosso número's digit and the remittance's value
+// can be composed; with it the bar code is the bank's (the real BRB boleto of agency 082,
+// account 000052-8, modalidade 2), and the nosso número's digit and the remittance's value
 // follow the same modalidade.
 TEST(CobrancaPorBanco, ModalidadeDaCarteiraParaBRBEBic) {
     struct Caso {
@@ -1178,9 +1181,9 @@ TEST(CobrancaPorBanco, ModalidadeDaCarteiraParaBRBEBic) {
         const char *agencia, *conta, *digitoConta, *carteira, *identificacao, *modalidade;
         const char* trecho; // "" = the boletos can be composed
     } const casos[] = {
-        {70, "8", "2000052", "8", "1", "", "", "Campo Modalidade não informado, impossivel continuar."},
-        {70, "8", "2000052", "8", "1", "", "2", ""},
-        {70, "224", "4499", "0", "1", "", "1", ""},
+        {70, "082", "000052", "8", "1", "", "", "Campo Modalidade não informado, impossivel continuar."},
+        {70, "082", "000052", "8", "1", "", "2", ""},
+        {70, "240", "4499", "0", "1", "002", "1", ""},
         {320, "1234", "1234567", "", "09", "345", "", "não podem ser compostos"},
         {320, "1234", "1234567", "", "09", "345", "X12", ""},
     };

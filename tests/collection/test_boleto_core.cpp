@@ -545,33 +545,48 @@ TEST(Rotinas, CalculaDigitoNossoNumeroComAsDatasDoBoleto) {
 }
 
 // BRB's stored digits are the two digits of its key, the ones the boleto prints after the number and
-// the remittance sends: the real boletos' (agency 008, account 2000052-8, modalidade 2, number 1:
-// 200000107013; agency 224, account 4499-0, modalidade 1: 100000107070), a key whose modulo-11
-// remainder is 1, and the account of BRB's sample remittance (agency 083, account 000049-0),
-// digits computed by hand over the whole key. A wallet without its modalidade has no digit.
+// the remittance sends: the real boletos' (agency 082, account 000052-8, modalidade 2, number 1:
+// 200000107013; agency 240, account 004499-0, modalidade 1, agreement code 002: 100000107070), a
+// key whose modulo-11 remainder is 1, and the account of BRB's sample remittance (agency 083,
+// account 000049-0), digits computed by hand over the whole key. The agreement's code is the
+// account's Identificação Empresa, as a number of up to three digits. A wallet without its
+// modalidade, a code of four digits and an account of seven have no digit.
 TEST(Rotinas, CalculaDigitoNossoNumeroDoBRB) {
     struct C {
-        const char *agencia, *conta, *digitoConta, *nn, *modalidade, *digito;
+        const char *agencia, *conta, *digitoConta, *nn, *identificacao, *modalidade, *digito;
     } const casos[] = {
-        {"8", "2000052", "8", "1", "2", "13"},    {"224", "4499", "0", "1", "1", "70"},
-        {"8", "2000052", "8", "2", "2", "18"},    {"083", "000049", "0", "123", "2", "25"},
-        {"083", "000049", "0", "101", "2", "88"},
+        {"082", "000052", "8", "1", "", "2", "13"},     {"240", "4499", "0", "1", "002", "1", "70"},
+        {"240", "004499", "0", "1", "2", "1", "70"},    {"240", "4499", "0", "1", "", "1", "10"},
+        {"82", "52", "8", "2", "000", "2", "18"},       {"083", "000049", "0", "123", "", "2", "68"},
+        {"083", "000049", "0", "101", "", "2", "29"},
     };
     for (const C& c : casos) {
         QString d;
         CalculaDigitoNossoNumero(70, QString::fromLatin1(c.agencia), QString(), QString::fromLatin1(c.conta),
                                  QString::fromLatin1(c.digitoConta), u"1"_s, QString::fromLatin1(c.nn),
-                                 QString(), Dt(2026, 3, 2), Dt(2026, 4, 1), d,
+                                 QString::fromLatin1(c.identificacao), Dt(2026, 3, 2), Dt(2026, 4, 1), d,
                                  QString::fromLatin1(c.modalidade));
-        EXPECT_EQ(d, QString::fromLatin1(c.digito)) << c.agencia << " " << c.nn;
+        EXPECT_EQ(d, QString::fromLatin1(c.digito)) << c.agencia << " " << c.identificacao << " " << c.nn;
     }
-    QString d;
-    try {
-        CalculaDigitoNossoNumero(70, u"083"_s, QString(), u"000049"_s, u"0"_s, u"1"_s, u"123"_s, QString(),
-                                 Dt(2026, 3, 2), Dt(2026, 4, 1), d);
-        ADD_FAILURE();
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), u"Campo Modalidade não informado, impossivel continuar."_s);
+    const struct Recusa {
+        const char *conta, *identificacao, *modalidade, *mensagem;
+    } recusas[] = {
+        {"000049", "", "", "Campo Modalidade não informado, impossivel continuar."},
+        {"000049", "1002", "2",
+         "A Identificação Empresa \"1002\" tem mais de 3 dígitos: no BRB ela é o código do convênio (incremento) "
+         "que abre a chave do boleto, de até 3 dígitos."},
+        {"1000049", "", "2", "A Conta Corrente 1000049 tem mais de 6 dígitos: não cabe na chave do BRB."},
+    };
+    for (const Recusa& r : recusas) {
+        QString d;
+        try {
+            CalculaDigitoNossoNumero(70, u"083"_s, QString(), QString::fromLatin1(r.conta), u"0"_s, u"1"_s, u"123"_s,
+                                     QString::fromLatin1(r.identificacao), Dt(2026, 3, 2), Dt(2026, 4, 1), d,
+                                     QString::fromLatin1(r.modalidade));
+            ADD_FAILURE() << r.conta << " " << r.identificacao << ": " << d.toStdString();
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(r.mensagem));
+        }
     }
 }
 

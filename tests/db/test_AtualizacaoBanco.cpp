@@ -3,12 +3,11 @@
 // ends with the metadata of a new database and every row and sum it had; a second run changes
 // nothing; a new database has every step; a step whose keys the rows would break is refused
 // before anything changes, and the message says what to put right.
-#include "BancoTeste.h"
+#include "BancoVersao.h"
 
 #include "db/AtualizacaoBanco.h"
 #include "platform/firebird/Script.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QMap>
 #include <gtest/gtest.h>
@@ -20,95 +19,20 @@ namespace {
 
 using dbteste::Consulta;
 using dbteste::Executa;
+using versaoteste::Abre;
+using versaoteste::Diferencas;
+using versaoteste::LinhasESomas;
+using versaoteste::Metadados;
 
-const QString kFixtures = QString::fromUtf8(LUMETRA_SOURCE_DIR "/tests/fixtures/atualizacao/");
-
-QString LeArquivo(const QString& caminho) {
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly)) throw EDatabaseError(u"fixture ilegível: "_s + caminho);
-    return QString::fromUtf8(f.readAll());
-}
-
-struct ScriptAnterior {
-    QString nome;
-    QString texto;
-};
-
-// The previous release's scripts: the fixture's copy where it keeps one, the tree's own script
-// where its text is still the release's, the program's list of forms for "-".
-std::vector<ScriptAnterior> ScriptsVersaoAnterior() {
-    std::vector<ScriptAnterior> scripts;
-    for (const QString& linha : LeArquivo(kFixtures + u"versao_anterior.txt"_s).split(u'\n')) {
-        if (linha.isEmpty() || linha.startsWith(u'#')) continue;
-        const QStringList partes = linha.split(u' ');
-        const QString nome = partes.at(0);
-        const QString hash = partes.at(1);
-        if (hash == u"-"_s) {
-            scripts.push_back({nome, LeScriptBancoDados(QString::fromLatin1(ScriptFormsBancoDados))});
-            continue;
-        }
-        const QString copia = kFixtures + u"versao_anterior/"_s + nome.section(u'/', -1);
-        const QString texto = QFile::exists(copia) ? LeArquivo(copia) : LeScriptBancoDados(u":/db/"_s + nome);
-        const QString lido =
-            QString::fromLatin1(QCryptographicHash::hash(texto.toUtf8(), QCryptographicHash::Sha1).toHex());
-        if (lido != hash)
-            throw EDatabaseError(u"%1 mudou desde a versão anterior: guarde o texto dela em "
-                                 "tests/fixtures/atualizacao/versao_anterior/ (git show cb2cdbc:db/%1)"_s.arg(nome));
-        scripts.push_back({nome, texto});
-    }
-    scripts.push_back({u"movimento_versao_anterior.sql"_s, LeArquivo(kFixtures + u"movimento_versao_anterior.sql"_s)});
-    return scripts;
-}
-
-// A copy of the previous release's database, built once per version of its scripts.
-class BancoVersaoAnterior {
+// The previous release's database: the tree of commit cb2cdbc, the last before the upgrade notes
+// 045 to 048, with its demonstration data and a few settlements.
+class BancoVersaoAnterior : public versaoteste::BancoVersao {
 public:
-    BancoVersaoAnterior() {
-        dbteste::GaranteLockFirebird();
-        const std::vector<ScriptAnterior> scripts = ScriptsVersaoAnterior();
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        for (const ScriptAnterior& s : scripts) {
-            hash.addData(s.nome.toUtf8());
-            hash.addData(s.texto.toUtf8());
-        }
-        const QString modelo = modelobanco::Modelo(
-            QString::fromUtf8(LUMETRA_BINARY_DIR "/tests/db/modelos"), u"versao-anterior"_s, hash.result(),
-            [&scripts](const QString& provisorio) {
-                NewDatabaseOptions novo;
-                novo.forcedWrites = false;
-                CreateDatabase(provisorio, novo);
-                TCvDataBase db;
-                db.SetDatabaseName(provisorio);
-                db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
-                db.Open();
-                for (const ScriptAnterior& s : scripts) {
-                    ScriptOptions o;
-                    o.scriptName = s.nome;
-                    ExecuteSqlScript(db, s.texto, o);
-                }
-                return true;
-            });
-        caminho_ = dir_.filePath(u"anterior.fdb"_s);
-        if (!modelobanco::CopiaModelo(modelo, caminho_)) throw EDatabaseError(u"cópia do modelo falhou"_s);
-    }
-    ~BancoVersaoAnterior() {
-        try {
-            DropDatabase(caminho_);
-        } catch (...) {
-        }
-    }
-    const QString& Caminho() const { return caminho_; }
-
-private:
-    QTemporaryDir dir_;
-    QString caminho_;
+    BancoVersaoAnterior()
+        : versaoteste::BancoVersao(u"versao-anterior"_s,
+                                   versaoteste::ScriptsDaVersao(u"versao_anterior.txt"_s, {u"versao_anterior/"_s},
+                                                                {u"movimento_versao_anterior.sql"_s})) {}
 };
-
-void Abre(TCvDataBase& db, const QString& caminho) {
-    db.SetDatabaseName(caminho);
-    db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
-    db.Open();
-}
 
 OpcoesAtualizacao Opcoes(const QString& caminho) {
     OpcoesAtualizacao o;
@@ -120,114 +44,6 @@ OpcoesAtualizacao Opcoes(const QString& caminho) {
     o.acaoPrograma = [](const QString&, TCvDataBase&) {};
     return o;
 }
-
-// The metadata the server's statements depend on, one sorted list per kind of object: columns with
-// their types, keys, references, checks, indexes with their columns, procedures and their
-// parameters, triggers, functions, generators, exceptions and rights, each with its source.
-// Index statistics and generator values are the data's, not the metadata's.
-QMap<QString, QStringList> Metadados(TCvDataBase& db) {
-    const QMap<QString, QString> consultas = {
-        {u"colunas"_s, uR"(select trim(RF.RDB$RELATION_NAME) || '.' || trim(RF.RDB$FIELD_NAME) || ' ' ||
-  F.RDB$FIELD_TYPE || '/' || coalesce(F.RDB$FIELD_SUB_TYPE, 0) || '/' || coalesce(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) || '/' ||
-  coalesce(F.RDB$FIELD_PRECISION, 0) || '/' || coalesce(F.RDB$FIELD_SCALE, 0) || '/' || coalesce(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) ||
-  '/' || coalesce(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE, '') || '/' || coalesce(F.RDB$COMPUTED_SOURCE, '') || '/' ||
-  coalesce(R.RDB$RELATION_TYPE, 0)
-from RDB$RELATION_FIELDS RF join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
-  join RDB$RELATIONS R on R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME
-where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0)"_s},
-        {u"restricoes"_s, uR"(select trim(C.RDB$CONSTRAINT_NAME) || ' ' || trim(C.RDB$CONSTRAINT_TYPE) || ' ' ||
-  trim(C.RDB$RELATION_NAME) || ' ' || coalesce(trim(C.RDB$INDEX_NAME), '') || ' ' ||
-  coalesce((select trim(F.RDB$CONST_NAME_UQ) || ' ' || trim(F.RDB$UPDATE_RULE) || ' ' || trim(F.RDB$DELETE_RULE)
-            from RDB$REF_CONSTRAINTS F where F.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME), '') || ' ' ||
-  coalesce((select list(T.RDB$TRIGGER_SOURCE) from RDB$CHECK_CONSTRAINTS K join RDB$TRIGGERS T
-            on T.RDB$TRIGGER_NAME = K.RDB$TRIGGER_NAME where K.RDB$CONSTRAINT_NAME = C.RDB$CONSTRAINT_NAME
-            and C.RDB$CONSTRAINT_TYPE = 'CHECK'), '')
-from RDB$RELATION_CONSTRAINTS C join RDB$RELATIONS R on R.RDB$RELATION_NAME = C.RDB$RELATION_NAME
-where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and C.RDB$CONSTRAINT_TYPE <> 'NOT NULL')"_s},
-        {u"indices"_s, uR"(select trim(I.RDB$INDEX_NAME) || ' ' || trim(I.RDB$RELATION_NAME) || ' ' ||
-  coalesce(I.RDB$UNIQUE_FLAG, 0) || coalesce(I.RDB$INDEX_TYPE, 0) || coalesce(I.RDB$INDEX_INACTIVE, 0) || ' ' ||
-  coalesce(I.RDB$EXPRESSION_SOURCE, '') || ' ' ||
-  coalesce((select list(trim(S.RDB$FIELD_NAME) || ':' || S.RDB$FIELD_POSITION) from RDB$INDEX_SEGMENTS S
-            where S.RDB$INDEX_NAME = I.RDB$INDEX_NAME), '')
-from RDB$INDICES I where coalesce(I.RDB$SYSTEM_FLAG, 0) = 0)"_s},
-        {u"procedimentos"_s, uR"(select trim(RDB$PROCEDURE_NAME) || ' ' || coalesce(RDB$PROCEDURE_SOURCE, '')
-from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"_s},
-        {u"parametros"_s, uR"(select trim(P.RDB$PROCEDURE_NAME) || '.' || trim(P.RDB$PARAMETER_NAME) || ' ' ||
-  P.RDB$PARAMETER_TYPE || '/' || P.RDB$PARAMETER_NUMBER || '/' || F.RDB$FIELD_TYPE || '/' ||
-  coalesce(F.RDB$CHARACTER_LENGTH, F.RDB$FIELD_LENGTH) || '/' || coalesce(F.RDB$FIELD_SCALE, 0)
-from RDB$PROCEDURE_PARAMETERS P join RDB$FIELDS F on F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE
-where coalesce(P.RDB$SYSTEM_FLAG, 0) = 0)"_s},
-        {u"gatilhos"_s, uR"(select trim(RDB$TRIGGER_NAME) || ' ' || coalesce(trim(RDB$RELATION_NAME), '') || ' ' ||
-  RDB$TRIGGER_TYPE || '/' || RDB$TRIGGER_SEQUENCE || '/' || coalesce(RDB$TRIGGER_INACTIVE, 0) || ' ' ||
-  coalesce(RDB$TRIGGER_SOURCE, '')
-from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"_s},
-        {u"funcoes"_s, uR"(select trim(RDB$FUNCTION_NAME) || ' ' || coalesce(RDB$FUNCTION_SOURCE, '')
-from RDB$FUNCTIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"_s},
-        {u"geradores"_s, u"select trim(RDB$GENERATOR_NAME) from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"_s},
-        {u"excecoes"_s, uR"(select trim(RDB$EXCEPTION_NAME) || ' ' || coalesce(RDB$MESSAGE, '')
-from RDB$EXCEPTIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"_s},
-        {u"direitos"_s, uR"(select trim(RDB$USER) || ' ' || RDB$USER_TYPE || ' ' || trim(RDB$PRIVILEGE) || ' ' ||
-  coalesce(RDB$GRANT_OPTION, 0) || ' ' || trim(RDB$RELATION_NAME) || ' ' || RDB$OBJECT_TYPE || ' ' ||
-  coalesce(trim(RDB$FIELD_NAME), '')
-from RDB$USER_PRIVILEGES where RDB$RELATION_NAME not starting with 'RDB$' and RDB$RELATION_NAME not starting with 'MON$'
-  and RDB$RELATION_NAME not starting with 'SEC$')"_s},
-    };
-    TCvTransaction tr(db, TransactionMode::ReadOnly);
-    QMap<QString, QStringList> m;
-    for (auto it = consultas.cbegin(); it != consultas.cend(); ++it) {
-        QStringList linhas;
-        for (const dbteste::Linha& l : Consulta(tr, it.value()))
-            linhas << l.at(0);
-        linhas.sort();
-        m.insert(it.key(), linhas);
-    }
-    return m;
-}
-
-// What one database has that the other lacks, a few lines of each kind.
-std::string Diferencas(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b) {
-    QStringList saida;
-    for (auto it = a.cbegin(); it != a.cend(); ++it) {
-        const QStringList& outra = b.value(it.key());
-        int n = 0;
-        for (const QString& l : it.value())
-            if (!outra.contains(l) && n++ < 3) saida << u"%1 só no atualizado: %2"_s.arg(it.key(), l.left(300));
-        n = 0;
-        for (const QString& l : outra)
-            if (!it.value().contains(l) && n++ < 3) saida << u"%1 só no novo: %2"_s.arg(it.key(), l.left(300));
-    }
-    return saida.join(u'\n').toStdString();
-}
-
-// Every table's rows and the sum of each of its money columns (the scaled numbers), as text.
-QMap<QString, QString> LinhasESomas(TCvDataBase& db) {
-    TCvTransaction tr(db, TransactionMode::ReadOnly);
-    QMap<QString, QStringList> colunas;
-    for (const dbteste::Linha& l : Consulta(tr, uR"(select trim(R.RDB$RELATION_NAME), trim(RF.RDB$FIELD_NAME),
-  iif(F.RDB$FIELD_SCALE < 0 and F.RDB$FIELD_TYPE in (7, 8, 16), 1, 0)
-from RDB$RELATIONS R left join RDB$RELATION_FIELDS RF on RF.RDB$RELATION_NAME = R.RDB$RELATION_NAME
-  left join RDB$FIELDS F on F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
-where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null and coalesce(R.RDB$RELATION_TYPE, 0) = 0)"_s)) {
-        QStringList& c = colunas[l[0]];
-        if (l[2] == u"1"_s) c << l[1];
-    }
-    QMap<QString, QString> r;
-    for (auto it = colunas.cbegin(); it != colunas.cend(); ++it) {
-        QString sql = u"select cast(count(*) as varchar(20))"_s;
-        for (const QString& c : it.value())
-            sql += u" || ' %1=' || coalesce(cast(sum(%1) as varchar(30)), '-')"_s.arg(c);
-        r.insert(it.key(), Consulta(tr, sql + u" from "_s + it.key())[0][0]);
-    }
-    return r;
-}
-
-// Tables that the upgrade fills with the data this release delivers (an occurrence kind, the
-// delivered layouts with their areas, fields, codes and reasons, the record of the steps): they
-// keep every row they had.
-const QStringList kTabelasEntregues = {u"CV_ATUALIZACOES"_s,         u"TIPOOCORRENCIARETORNOCNAB"_s,
-                                       u"OCORRENCIASRETORNOCNAB"_s,  u"REJEICOESCNAB"_s,
-                                       u"CONFIGURACAOREMESSACNAB"_s, u"AREAREMESSACNAB"_s,
-                                       u"CAMPOSREMESSACNAB"_s,       u"CONFIGURACAORETORNOCNAB"_s};
 
 TEST(AtualizacaoBanco, VersaoAnteriorFicaIgualAoBancoNovoSemPerderLinhasNemSomas) {
     BancoVersaoAnterior anterior;
@@ -248,8 +64,10 @@ TEST(AtualizacaoBanco, VersaoAnteriorFicaIgualAoBancoNovoSemPerderLinhasNemSomas
                                                    u"048_planos_cheques_cache"_s}))
         << avisos.join(u'\n').toStdString();
     EXPECT_TRUE(r.executados.contains(u"049_cobranca_digitos_juros"_s));
-    // the stored check digits by the banks' rules (049), then BRB's by its key's digits (061)
-    EXPECT_EQ(acoes, (QStringList{u"RecalculaDigitosBoletos"_s, u"RecalculaDigitosBoletos"_s}));
+    // the stored check digits by the banks' rules (049), then BRB's by its key's digits (061), then
+    // BRB's alone by its mended key (063)
+    EXPECT_EQ(acoes, (QStringList{u"RecalculaDigitosBoletos"_s, u"RecalculaDigitosBoletos"_s,
+                                  u"RecalculaDigitosBoletosBRB"_s}));
     EXPECT_TRUE(r.reconhecidos.contains(u"044_layouts_relatorios_selecoes"_s));
     EXPECT_TRUE(r.estatisticas);
     QStringList todos;
@@ -271,7 +89,7 @@ TEST(AtualizacaoBanco, VersaoAnteriorFicaIgualAoBancoNovoSemPerderLinhasNemSomas
     // Every row and every sum of money kept; the delivered data only grows.
     const QMap<QString, QString> depois = LinhasESomas(db);
     for (auto it = antes.cbegin(); it != antes.cend(); ++it) {
-        if (kTabelasEntregues.contains(it.key()))
+        if (versaoteste::TabelasEntregues().contains(it.key()))
             EXPECT_GE(depois.value(it.key()).section(u' ', 0, 0).toInt(), it.value().section(u' ', 0, 0).toInt())
                 << it.key().toStdString();
         else

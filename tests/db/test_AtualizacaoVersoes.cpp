@@ -167,6 +167,14 @@ TEST(AtualizacaoVersoes, VersaoAnterior) {
 // as the bank never issued it. Only 063 and 064 run: the two real BRB boletos get their printed digits
 // (13 and 70; number 2 of the first account 18, computed by hand) and the Itaú boleto's digit
 // stays as it was.
+// The steps of the last release: those up to 062.
+qsizetype PassosAte062() {
+    qsizetype n = 0;
+    for (const QString& p : TodosOsPassos())
+        if (p < u"063"_s) ++n;
+    return n;
+}
+
 TEST(AtualizacaoVersoes, UltimaVersao) {
     versaoteste::BancoVersao ultima(
         u"versao-ultima"_s,
@@ -176,16 +184,17 @@ TEST(AtualizacaoVersoes, UltimaVersao) {
     {
         TCvDataBase db;
         versaoteste::Abre(db, ultima.Caminho());
-        QStringList antes = TodosOsPassos();
-        antes.removeAll(u"063_digitos_boletos_brb"_s);
-        antes.removeAll(u"064_leitor_proxima_sequencia"_s);
+        // the release's own steps: those up to 062
+        QStringList antes;
+        for (const QString& p : TodosOsPassos())
+            if (p < u"063"_s) antes << p;
         EXPECT_EQ(PassosRegistrados(db), antes);
     }
     const QString saida = AtualizaEConfere(ultima.Caminho());
     EXPECT_TRUE(saida.contains(u"Passo 063_digitos_boletos_brb"_s)) << saida.toStdString();
     EXPECT_TRUE(saida.contains(u"boletos do BRB com o dígito corrigido: 3"_s)) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(u"Banco de dados atualizado: 2 passo(s) executado(s)."_s))
-        << saida.toStdString();
+    EXPECT_TRUE(saida.contains(u"Banco de dados atualizado: %1 passo(s) executado(s)."_s.arg(
+                    TodosOsPassos().size() - PassosAte062()))) << saida.toStdString();
     TCvDataBase db;
     versaoteste::Abre(db, ultima.Caminho());
     EXPECT_EQ(DigitosBoletos(db),

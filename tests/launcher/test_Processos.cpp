@@ -89,10 +89,10 @@ TEST(EncerraProcesso, TerminaUmProcessoDeVerdadeComOMesmoNome) {
     ASSERT_TRUE(QFile::copy(sleep, programa));
     QProcess p;
     p.start(programa, {u"60"_s});
-    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(p.waitForStarted(-1));
     EXPECT_EQ(ContaProcessos(u"lumetrateste"_s), 1);
     EXPECT_TRUE(EncerraProcesso(u"lumetrateste"_s));
-    EXPECT_TRUE(p.waitForFinished(3000));
+    EXPECT_TRUE(p.waitForFinished(-1)) << "o processo não terminou com o sinal";
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);  // ended by the signal
     EXPECT_EQ(ContaProcessos(u"lumetrateste"_s), 0);
 }

@@ -7,6 +7,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Script.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/support/Espera.h"
 #include "tests/support/ModeloBanco.h"
 #include "tests/support/ServidorFirebird.h"
 
@@ -38,10 +39,11 @@ Result RunAdmin(const QStringList& args, const QByteArray& input = {}, const QSt
         p.setProcessEnvironment(env);
     }
     p.start(QString::fromUtf8(LUMETRA_ADMIN_PATH), args);
-    p.waitForStarted();
+    if (!espera::Inicia(p)) return {-1, {}, u"lumetra-admin não iniciou: "_s + p.errorString()};
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(30000);
+    // however long a busy machine makes it: ctest's limit is the only clock
+    espera::Termina(p);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }

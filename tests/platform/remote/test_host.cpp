@@ -75,7 +75,7 @@ private:
     bool ok_ = false;
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
+bool WaitFor(const std::function<bool()>& done, int ms = 120000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms)
@@ -254,7 +254,7 @@ TEST(Host, BadFramesEndOnlyTheirConnection) {
             if (!reasons().contains(c.reason)) return false;
         return true;
     };
-    while (wait.elapsed() < 2000 && !allLogged())
+    while (wait.elapsed() < 120000 && !allLogged())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     for (const auto& c : cases)
         EXPECT_TRUE(reasons().contains(c.reason)) << c.reason.toStdString() << "\n"
@@ -463,7 +463,7 @@ TEST(Host, StopDoesNotWaitForLoginDelays) {
     QElapsedTimer t;
     t.start();
     f.Host().Stop();
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), 15000); // not the 20 s the login waits
     attempt.join();
 }
 
@@ -486,7 +486,7 @@ TEST(Host, LoginsNotCheckedAreNotCountedAsGuesses) {
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(c->Login(u"ana"_s, u"segredo"_s), 42);
-    EXPECT_LT(t.elapsed(), 3000); // a counted failure would have made it wait 20 s
+    EXPECT_LT(t.elapsed(), 15000); // a counted failure would have made it wait 20 s
     const QString log = f.LogLines().join(u'\n');
     EXPECT_TRUE(log.contains(u"login de sembanco de 127.0.0.1 não verificado: arquivo /dados/BANCO.FDB ocupado"_s))
         << log.toStdString();

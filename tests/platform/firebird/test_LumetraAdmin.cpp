@@ -2,6 +2,8 @@
 #ifdef LUMETRA_ADMIN_PATH
 #include "FbTestSupport.h"
 
+#include "apps/lumetra-admin/AdminTool.h"
+
 #include "db/forms/FormsSistema.h"
 #include "platform/core/PasswordHash.h"
 #include "platform/firebird/Query.h"
@@ -18,6 +20,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,6 +50,22 @@ Result RunAdmin(const QStringList& args, const QByteArray& input = {}, const QSt
     espera::Termina(p);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The same command run in this process, its output caught: for the messages of commands whose
+// exit and text are what is tested, without the cost of starting the program and its engine.
+Result RunAdminHere(const QStringList& args) {
+    std::ostringstream out, err;
+    std::streambuf* const antesOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* const antesErr = std::cerr.rdbuf(err.rdbuf());
+    int codigo = -1;
+    try {
+        codigo = ::RunAdmin(QStringList{u"lumetra-admin"_s} + args);
+    } catch (...) {
+    }
+    std::cout.rdbuf(antesOut);
+    std::cerr.rdbuf(antesErr);
+    return {codigo, QString::fromStdString(out.str()), QString::fromStdString(err.str())};
 }
 
 // Building the schema takes many seconds: the tool creates one model database per build of
@@ -143,7 +163,7 @@ TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
          "não existe"},
     };
     for (const Case& c : cases) {
-        const Result r = RunAdmin(c.args);
+        const Result r = RunAdminHere(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: "_s)) << r.err.toStdString();
@@ -351,7 +371,7 @@ TEST_F(LumetraAdminTest, GrantRights) {
          "Usuário Ninguem não cadastrado."},
     };
     for (const Case& c : cases) {
-        r = RunAdmin(Db(c.args));
+        r = RunAdminHere(Db(c.args));
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: "_s)) << r.err.toStdString();

@@ -81,6 +81,21 @@ TEST(ContaProcessos, TodosOsUsuariosPeloNomeSemExtensao) {
     for (const auto& [nome, n] : casos) EXPECT_EQ(ContaProcessos(QString::fromUtf8(nome), a), n) << nome;
 }
 
+// A program of one installation is told from a program of the same name in another folder, also
+// when it runs as another user whose executable link is closed (only its command line shows).
+TEST(ContaProcessosDoArquivo, SomenteOsDoCaminho) {
+    ProcFalso proc;
+    TAmbienteProcessos a;
+    a.RaizProc = proc.dir.path();
+    const std::pair<const char*, int> casos[] = {
+        {"/opt/corvane/Client/Lumetra", 3},  {"/opt/corvane/Server/scktsrvr", 1},
+        {"/srv/outra/Server/scktsrvr", 0},   {"/opt/corvane/Client/lumetra", 0},
+        {"/home/ana/LUMETRA", 1},            {"", 0},
+    };
+    for (const auto& [caminho, n] : casos)
+        EXPECT_EQ(ContaProcessosDoArquivo(QString::fromUtf8(caminho), a), n) << caminho;
+}
+
 TEST(EncerraProcesso, TerminaUmProcessoDeVerdadeComOMesmoNome) {
     QTemporaryDir dir;
     const QString sleep = QStandardPaths::findExecutable(u"sleep"_s);

@@ -151,6 +151,9 @@ TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
     const Case cases[] = {
         {{}, 2, "Uso: lumetra-admin"},
         {{u"apaga-tudo"_s}, 2, "Comando desconhecido: apaga-tudo"},
+        // a mistyped command after the database names the command
+        {{missing, u"clear-reservation"_s, u"DEMO"_s}, 2, "Comando desconhecido: clear-reservation\n"},
+        {{u"host:/dados/N.FDB"_s, u"lista-usuarios"_s}, 2, "Comando desconhecido: lista-usuarios\n"},
         {{u"list-users"_s}, 1, "Informe o banco de dados"},
         {{u"list-users"_s, u"-d"_s, missing}, 1, "não existe"},
         {{u"set-password"_s, u"X"_s, u"--password"_s,
@@ -521,6 +524,10 @@ TEST_F(LumetraAdminTest, DatabaseInUseByAnotherProcess) {
     const Result r = RunAdmin(Db({u"list-users"_s}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u"está em uso por outro processo: pare o servidor (scktsrvr)"_s))
+        << r.err.toStdString();
+    // how many hold it and who: this test program, under the user running it
+    EXPECT_TRUE(r.err.contains(u"1 processo(s) com o arquivo aberto: test_platform_firebird (pid %1, usuário "_s.arg(
+        ::getpid())))
         << r.err.toStdString();
 }
 

@@ -516,7 +516,8 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
     const TMedidaDelta medida = MedeDelta(delta);
     if (TSession* sessao = p.Sessao(); sessao && sessao->Autenticado && p.DataSet->Database())
         ConfereDireitosPedidos(*p.DataSet->Database(), *sessao, p.Name(), medida.Inclui, medida.Altera,
-                               medida.Exclui, p.DataSet->Transaction()->Active());
+                               medida.Exclui,
+                               p.DataSet->Transaction()->Active() ? p.DataSet->Transaction() : nullptr);
     if (medida.GrandeDemais()) throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(medida.Linhas));
     // (declared before the delta, so that the room is given back once the delta is gone)
     const TReservaMemoriaDelta reserva(medida);

@@ -469,9 +469,16 @@ QStringList FailuresOf(TMsg msg, const QByteArray& request, TMsg replyType, cons
             out.append(u"erro em %1: %2%3"_s.arg(at, e.Message(), codes(e.SqlCode())));
         } else {
             r.I32();
-            for (const TApplyError& e : ReadApplyErrors(r))
-                out.append(u"gravação recusada em %1, linha %2: %3%4"_s.arg(at).arg(e.RowRef).arg(
-                    e.Message, codes(e.SqlCode)));
+            // One line per refused apply, however many rows it refused: the first row's reason
+            // and the count of the others (a hostile delta must not fill the disk with log).
+            const QList<TApplyError> erros = ReadApplyErrors(r);
+            if (!erros.isEmpty()) {
+                const TApplyError& e = erros.first();
+                QString linha = u"gravação recusada em %1, linha %2: %3%4"_s.arg(at).arg(e.RowRef).arg(
+                    e.Message.left(500), codes(e.SqlCode));
+                if (erros.size() > 1) linha += u" (e mais %1 linha(s) recusada(s))"_s.arg(erros.size() - 1);
+                out.append(linha);
+            }
         }
     } catch (const Exception&) {
     }

@@ -132,6 +132,11 @@ struct TMestre {
     int Detalhe;       // which of the master's nested datasets
 };
 
+// The host is stopping: every apply running ends at its next row, rolled back, instead of
+// writing its remaining rows (the engine's cancel stops only the statement running).
+void DefineServidorParandoAplicacoes(bool parando);
+bool ServidorParandoAplicacoes();
+
 struct TAplicacao {
     int maxErrors;
     QList<TApplyError>* errors;
@@ -186,7 +191,8 @@ struct TAplicacao {
     // error list (kept, sent and shown) stays small.
     static constexpr qsizetype kMaxErros = 100;
     bool Parou() const {
-        return recusada || (maxErrors >= 0 && errors->size() > maxErrors) || errors->size() >= kMaxErros;
+        return recusada || (maxErrors >= 0 && errors->size() > maxErrors) || errors->size() >= kMaxErros ||
+               ServidorParandoAplicacoes();
     }
 };
 // The delta's columns take from the server's own query whether they are written and where from.

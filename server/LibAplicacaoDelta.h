@@ -132,6 +132,11 @@ struct TMestre {
     int Detalhe;       // which of the master's nested datasets
 };
 
+// The host is stopping: every apply running ends at its next row, rolled back, instead of
+// writing its remaining rows (the engine's cancel stops only the statement running).
+void DefineServidorParandoAplicacoes(bool parando);
+bool ServidorParandoAplicacoes();
+
 struct TAplicacao {
     int maxErrors;
     QList<TApplyError>* errors;
@@ -181,7 +186,14 @@ struct TAplicacao {
         TLoteEscopo* Lote;
     };
     std::vector<TLoteAchado> lotesAchados;
-    bool Parou() const { return recusada || (maxErrors >= 0 && errors->size() > maxErrors); }
+    // A failed row takes the whole apply back, so the rows after the first hundred refused would
+    // be written only to be undone: the apply stops there, whatever the client allowed, and its
+    // error list (kept, sent and shown) stays small.
+    static constexpr qsizetype kMaxErros = 100;
+    bool Parou() const {
+        return recusada || (maxErrors >= 0 && errors->size() > maxErrors) || errors->size() >= kMaxErros ||
+               ServidorParandoAplicacoes();
+    }
 };
 // The delta's columns take from the server's own query whether they are written and where from.
 TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente, const TAplicacao& ap);

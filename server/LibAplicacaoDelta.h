@@ -18,6 +18,7 @@
 #include "platform/remote/Protocol.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibEscopoTabelas.h"
+#include "server/LibParadaAplicacoes.h"
 #include "server/LibValoresProvider.h"
 #include "server/ProviderPacket.h"
 
@@ -131,11 +132,6 @@ struct TMestre {
     QString FieldLink; // the detail query's own column that holds the master's key
     int Detalhe;       // which of the master's nested datasets
 };
-
-// The host is stopping: every apply running ends at its next row, rolled back, instead of
-// writing its remaining rows (the engine's cancel stops only the statement running).
-void DefineServidorParandoAplicacoes(bool parando);
-bool ServidorParandoAplicacoes();
 
 struct TAplicacao {
     int maxErrors;

@@ -5,7 +5,7 @@
 #include "platform/firebird/LiveHandles.h"
 #include "platform/firebird/ServerConfig.h"
 #include "platform/remote/RemoteDataModule.h"
-#include "server/LibAplicacaoDelta.h"
+#include "server/LibParadaAplicacoes.h"
 #include "server/LibLoginServidor.h"
 #include "server/LibReservaChaves.h"
 #include <QDebug>

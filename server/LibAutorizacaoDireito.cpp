@@ -129,6 +129,8 @@ QString Quem(const TSession& sessao) {
 
 // A form of this system named exactly so (its capitals, no blanks around it).
 bool FormExato(TCvDataBase& banco, const QString& form) {
+    // the database compares names ignoring blanks after them
+    if (form != form.trimmed()) return false;
     TCvTransaction tr(banco, TransactionMode::ReadOnly);
     TCvQuery q;
     q.SetDatabase(&banco);

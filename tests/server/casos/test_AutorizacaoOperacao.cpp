@@ -239,14 +239,21 @@ TEST_F(AutorizacaoOperacao, TransacoesDeOutrosModulosNaoRenovamNemEncerram) {
         ASSERT_EQ(Autoriza(u"CadRegiao"_s, 0), u"true"_s);
         const int primeira = pk + 1;
         QString obtidos;
+        // a transaction the server already ended (a refused write takes it back) answers an error
+        const auto pede = [](TRemoteDataProvider& prov, int codigo) {
+            try {
+                prov.DataRequest(codigo);
+            } catch (const ERemoteError&) {
+            }
+        };
         for (const char* p = c.passos; *p; ++p) {
             switch (*p) {
-            case 'I': s_->prov->DataRequest(int(drIniciaTransacao)); break;
-            case 'C': s_->prov->DataRequest(int(drCommit)); break;
-            case 'B': s_->prov->DataRequest(int(drRollBack)); break;
-            case 'i': dspPaises.DataRequest(int(drIniciaTransacao)); break;
-            case 'c': dspPaises.DataRequest(int(drCommit)); break;
-            case 'b': dspPaises.DataRequest(int(drRollBack)); break;
+            case 'I': pede(*s_->prov, int(drIniciaTransacao)); break;
+            case 'C': pede(*s_->prov, int(drCommit)); break;
+            case 'B': pede(*s_->prov, int(drRollBack)); break;
+            case 'i': pede(dspPaises, int(drIniciaTransacao)); break;
+            case 'c': pede(dspPaises, int(drCommit)); break;
+            case 'b': pede(dspPaises, int(drRollBack)); break;
             case 'W': {
                 TClientDataSet ds;
                 TCenarioEmpresas::Abre(*s_->prov, ds, {{u"TipoSelect", 3}, {u"PK", -1}});
@@ -270,7 +277,7 @@ TEST_F(AutorizacaoOperacao, TransacoesDeOutrosModulosNaoRenovamNemEncerram) {
         EXPECT_EQ(obtidos, QString::fromLatin1(c.resultados));
         EXPECT_EQ(c_->Conta(u"select count(*) from REGIAO where PK between %1 and %2"_s.arg(primeira).arg(pk)),
                   c.gravadas);
-        s_->prov->DataRequest(int(drRollBack));
+        pede(*s_->prov, int(drRollBack));
         Pede({QLatin1String(kEncerraAutorizacao)});
     }
 }

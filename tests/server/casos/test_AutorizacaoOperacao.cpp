@@ -238,7 +238,22 @@ TEST_F(AutorizacaoOperacao, TransacoesDeOutrosModulosNaoRenovamNemEncerram) {
         Confere(u"DEMO"_s, u"DEMO1"_s);
         ASSERT_EQ(Autoriza(u"CadRegiao"_s, 0), u"true"_s);
         const int primeira = pk + 1;
+        // one new region for each write, read before any step
+        std::vector<QByteArray> deltas;
+        for (const char* p = c.passos; *p; ++p) {
+            if (*p != 'W') continue;
+            TClientDataSet ds;
+            TCenarioEmpresas::Abre(*s_->prov, ds, {{u"TipoSelect", 3}, {u"PK", -1}});
+            ds.Append();
+            ds.FieldByName(u"PK"_s)->SetAsInteger(++pk);
+            ds.FieldByName(u"CODREGIAO"_s)->SetAsInteger(pk);
+            ds.FieldByName(u"DESCRICAO"_s)->SetAsString(u"REGIAO %1"_s.arg(pk));
+            ds.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
+            ds.Post();
+            deltas.push_back(ds.Delta());
+        }
         QString obtidos;
+        QStringList motivos;
         // a transaction the server already ended (a refused write takes it back) answers an error
         const auto pede = [](TRemoteDataProvider& prov, int codigo) {
             try {
@@ -255,26 +270,22 @@ TEST_F(AutorizacaoOperacao, TransacoesDeOutrosModulosNaoRenovamNemEncerram) {
             case 'c': pede(dspPaises, int(drCommit)); break;
             case 'b': pede(dspPaises, int(drRollBack)); break;
             case 'W': {
-                TClientDataSet ds;
-                TCenarioEmpresas::Abre(*s_->prov, ds, {{u"TipoSelect", 3}, {u"PK", -1}});
-                ds.Append();
-                ds.FieldByName(u"PK"_s)->SetAsInteger(++pk);
-                ds.FieldByName(u"CODREGIAO"_s)->SetAsInteger(pk);
-                ds.FieldByName(u"DESCRICAO"_s)->SetAsString(u"REGIAO %1"_s.arg(pk));
-                ds.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
-                ds.Post();
+                // the row was read before the steps: a read ends the module's open transaction
+                const QByteArray& delta = deltas[size_t(obtidos.size())];
                 try {
-                    const TApplyResult r = s_->prov->ApplyUpdates(ds.Delta(), 0);
+                    const TApplyResult r = s_->prov->ApplyUpdates(delta, 0);
                     obtidos += r.ErrorCount == 0 ? u'G' : u'X';
-                } catch (const ERemoteError&) {
+                    if (r.ErrorCount) motivos << r.Errors[0].Message;
+                } catch (const ERemoteError& e) {
                     obtidos += u'X';
+                    motivos << e.Message();
                 }
                 break;
             }
             default: break;
             }
         }
-        EXPECT_EQ(obtidos, QString::fromLatin1(c.resultados));
+        EXPECT_EQ(obtidos, QString::fromLatin1(c.resultados)) << motivos.join(u" | "_s).toStdString();
         EXPECT_EQ(c_->Conta(u"select count(*) from REGIAO where PK between %1 and %2"_s.arg(primeira).arg(pk)),
                   c.gravadas);
         pede(*s_->prov, int(drRollBack));

@@ -208,6 +208,13 @@ public:
     }
 
     bool LeLayout(int Pk, TLayoutFormulario& L) override {
+        // The printed forms are served by a library of their own in the host: an installation
+        // that registered only the system's library answers nothing here, and the user is told
+        // which one is missing.
+        if (!conexao_.ParentConnection || !conexao_.ParentConnection->Connected())
+            throw Exception(u"O servidor de aplicação não atende os formulários impressos: a biblioteca "
+                            "libServerCorvaneEmpresarial.so (ServerCorvaneEmpresarial.RDMCorvaneEmpresarial) "
+                            "não está registrada no scktsrvr ou não pôde ser alcançada."_s);
         TCvClientDataSet cds(u"cdsImpressaoFormularios"_s);
         cds.SetRemoteServer(&conexao_);
         cds.SetProviderName(u"dspImpressaoFormularios"_s);

@@ -89,7 +89,7 @@ void TCvDataSetProvider::ExecutaComandoTransacao(int codigo) {
             break;
         }
     });
-    if (codigo != drIniciaTransacao) FimTransacaoAutorizacao(Sessao(), codigo != drRollBack);
+    if (codigo != drIniciaTransacao) FimTransacaoAutorizacao(Sessao(), codigo != drRollBack, &t);
 }
 
 QVariant TCvDataSetProvider::DataRequest(const QVariant& input) {

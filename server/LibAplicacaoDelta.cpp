@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -504,7 +505,20 @@ void DesfazPacote(TCvCustomQuery& q) {
 } // namespace
 
 // The rows of a client's delta into the provider's tables, as ApplyUpdates answers them.
+namespace {
+std::atomic<bool> g_parando{false};
+}
+
+void DefineServidorParandoAplicacoes(bool parando) {
+    g_parando.store(parando, std::memory_order_relaxed);
+}
+
+bool ServidorParandoAplicacoes() {
+    return g_parando.load(std::memory_order_relaxed);
+}
+
 int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
+    if (ServidorParandoAplicacoes()) throw Exception(u"O servidor está parando: nada foi gravado."_s);
     if (!p.DataSet || !p.DataSet->Transaction())
         throw Exception(u"Provedor %1 sem transação."_s.arg(p.Name()));
     // The client's own texts have columns of their own, not the query's.
@@ -516,7 +530,8 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
     const TMedidaDelta medida = MedeDelta(delta);
     if (TSession* sessao = p.Sessao(); sessao && sessao->Autenticado && p.DataSet->Database())
         ConfereDireitosPedidos(*p.DataSet->Database(), *sessao, p.Name(), medida.Inclui, medida.Altera,
-                               medida.Exclui, p.DataSet->Transaction()->Active());
+                               medida.Exclui,
+                               p.DataSet->Transaction()->Active() ? p.DataSet->Transaction() : nullptr);
     if (medida.GrandeDemais()) throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(medida.Linhas));
     // (declared before the delta, so that the room is given back once the delta is gone)
     const TReservaMemoriaDelta reserva(medida);
@@ -559,6 +574,8 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
                 ExecutaNaTransacao(*p.DataSet, u"execute procedure P_CV_INICIADELTA"_s);
             }
             AplicaLinhas(*p.DataSet, d.Colunas, d.Linhas, ap);
+            // stopped halfway by the host's stop: what it wrote goes back
+            if (ServidorParandoAplicacoes()) throw Exception(u"O servidor está parando: nada foi gravado."_s);
             if (p.ConfereRegrasDelta) {
                 if (errors.size() == errosAntes && !d.Linhas.empty()) {
                     try {

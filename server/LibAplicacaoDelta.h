@@ -18,6 +18,7 @@
 #include "platform/remote/Protocol.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibEscopoTabelas.h"
+#include "server/LibParadaAplicacoes.h"
 #include "server/LibValoresProvider.h"
 #include "server/ProviderPacket.h"
 
@@ -181,7 +182,14 @@ struct TAplicacao {
         TLoteEscopo* Lote;
     };
     std::vector<TLoteAchado> lotesAchados;
-    bool Parou() const { return recusada || (maxErrors >= 0 && errors->size() > maxErrors); }
+    // A failed row takes the whole apply back, so the rows after the first hundred refused would
+    // be written only to be undone: the apply stops there, whatever the client allowed, and its
+    // error list (kept, sent and shown) stays small.
+    static constexpr qsizetype kMaxErros = 100;
+    bool Parou() const {
+        return recusada || (maxErrors >= 0 && errors->size() > maxErrors) || errors->size() >= kMaxErros ||
+               ServidorParandoAplicacoes();
+    }
 };
 // The delta's columns take from the server's own query whether they are written and where from.
 TNivel PreparaNivel(TCvCustomQuery& q, const std::vector<TColunaPacote>& cliente, const TAplicacao& ap);

@@ -52,7 +52,8 @@ struct TOperacao {
     TTipoAutorizacao Tipo = TTipoAutorizacao::Acesso;
     QString Autorizante;
     Relogio::time_point Concedida;
-    bool Usada = false; // wrote in the client's open transaction
+    bool Usada = false;              // wrote in the client's open transaction ...
+    const void* Transacao = nullptr; // ... this one
 };
 
 struct TAutorizacoesSessao {
@@ -126,6 +127,28 @@ QString Quem(const TSession& sessao) {
     throw Exception(QString::fromUtf16(kUsuarioSemDireito));
 }
 
+// A form of this system named exactly so (its capitals, no blanks around it).
+bool FormExato(TCvDataBase& banco, const QString& form) {
+    // the database compares names ignoring blanks after them
+    if (form != form.trimmed()) return false;
+    TCvTransaction tr(banco, TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetDatabase(&banco);
+    q.SetTransaction(&tr);
+    q.SetSQL(u"select 1 from FORMS where FK_SISTEMAS = :S and NOMEINTERNO = :F"_s);
+    q.ParamByName(u"S").SetAsInteger(PkSistemaLumetra);
+    q.ParamByName(u"F").SetAsString(form);
+    bool existe = false;
+    try {
+        q.Open();
+        existe = !q.Eof();
+    } catch (const Exception&) {
+    }
+    q.Close();
+    if (tr.Active()) tr.Commit();
+    return existe;
+}
+
 } // namespace
 
 void DefineRelogioAutorizacao(std::function<std::chrono::steady_clock::time_point()> agora) {
@@ -177,8 +200,9 @@ bool AutorizaOperacao(TCvDataBase& banco, TSession& sessao, const QString& form,
         RecusaSemDireito();
     }
     // His right as the rights procedure answers it: every right to a supervisor; a user outside
-    // this system holds none.
-    bool direito = TemDireitoAoSistema(banco, conferido->Nome);
+    // this system holds none. The form is named exactly as the system has it: the procedure would
+    // answer for "cadpaises " too, which no save of the form ever names.
+    bool direito = TemDireitoAoSistema(banco, conferido->Nome) && FormExato(banco, form);
     if (direito) {
         TCvTransaction tr(banco, TransactionMode::ReadOnly);
         TCvQuery q;
@@ -226,34 +250,42 @@ TDireitosEmprestados DireitosAutorizados(const TSession* sessao, const QStringLi
     const auto it = r.sessoes.find(sessao);
     if (it == r.sessoes.end()) return d;
     const TOperacao* op = OperacaoValida(it.value(), *sessao);
-    if (!op || !forms.contains(op->Form, Qt::CaseInsensitive)) return d;
+    if (!op || !forms.contains(op->Form, Qt::CaseSensitive)) return d;
     d.Inclui = op->Tipo == TTipoAutorizacao::Inclue;
     d.Altera = op->Tipo == TTipoAutorizacao::Altera;
     d.Exclui = op->Tipo == TTipoAutorizacao::Exclue;
     return d;
 }
 
-void UsaAutorizacao(const TSession* sessao, bool transacaoDoCliente) {
+void UsaAutorizacao(const TSession* sessao, const void* transacao) {
     TRegistro& r = Registro();
     QMutexLocker lock(&r.mutex);
     const auto it = r.sessoes.find(sessao);
     if (it == r.sessoes.end() || !it->Operacao) return;
-    if (transacaoDoCliente) {
+    // already written in another transaction, still open: this would be a second operation
+    if (it->Operacao->Usada && it->Operacao->Transacao != transacao) {
+        Registra(u"Autorização %1: segunda gravação recusada"_s.arg(it->Operacao->Numero));
+        throw Exception(QString::fromUtf16(kUsuarioSemDireito));
+    }
+    if (transacao) {
         it->Operacao->Usada = true;
+        it->Operacao->Transacao = transacao;
         return;
     }
     Registra(u"Autorização %1 usada"_s.arg(it->Operacao->Numero));
     it->Operacao.reset();
 }
 
-void FimTransacaoAutorizacao(const TSession* sessao, bool confirmada) {
+void FimTransacaoAutorizacao(const TSession* sessao, bool confirmada, const void* transacao) {
     TRegistro& r = Registro();
     QMutexLocker lock(&r.mutex);
     const auto it = r.sessoes.find(sessao);
     if (it == r.sessoes.end() || !it->Operacao || !it->Operacao->Usada) return;
+    if (it->Operacao->Transacao != transacao) return; // another module's transaction
     if (!confirmada) {
         // nothing of it was kept: the user may correct and save again
         it->Operacao->Usada = false;
+        it->Operacao->Transacao = nullptr;
         return;
     }
     Registra(u"Autorização %1 usada"_s.arg(it->Operacao->Numero));

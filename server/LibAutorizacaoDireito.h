@@ -44,11 +44,15 @@ struct TDireitosEmprestados {
 };
 TDireitosEmprestados DireitosAutorizados(const TSession* sessao, const QStringList& forms);
 
-// The write of a delta relied on the authorisation: in the client's transaction the operation ends
-// at its commit (a rollback leaves it for the user's next try); in a transaction of its own, now.
-void UsaAutorizacao(const TSession* sessao, bool transacaoDoCliente);
-// The client's transaction ended (committed or not).
-void FimTransacaoAutorizacao(const TSession* sessao, bool confirmada);
+// The write of a delta relied on the authorisation: in the client's transaction `transacao` (a
+// module's open transaction; null for a write committed on its own) the operation ends at that
+// transaction's commit (its rollback leaves it for the user's next try); in a transaction of its
+// own, now. Once a transaction holds it, a write anywhere else is refused (Exception with
+// kUsuarioSemDireito): one authorisation, one operation.
+void UsaAutorizacao(const TSession* sessao, const void* transacao);
+// A module's transaction ended (committed or not): only the one that wrote under the
+// authorisation ends or frees it; another module's commit or rollback changes nothing.
+void FimTransacaoAutorizacao(const TSession* sessao, bool confirmada, const void* transacao);
 // The session's authorisations end (its user changed, the client asked, the connection closed).
 void EncerraAutorizacao(const TSession* sessao);
 // The clock of the authorisations' times (tests move it; empty: the steady clock).

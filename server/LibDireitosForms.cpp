@@ -62,14 +62,14 @@ QStringList FormsDoProvider(const QString& provedor) {
 }
 
 void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& provedor,
-                          const TDeltaLido& delta, bool transacaoDoCliente) {
+                          const TDeltaLido& delta, const void* transacaoDoCliente) {
     const TDireitosPedidos pedidos = Pedidos(delta);
     ConfereDireitosPedidos(banco, sessao, provedor, pedidos.Inclui, pedidos.Altera, pedidos.Exclui,
                            transacaoDoCliente);
 }
 
 void ConfereDireitosPedidos(TCvDataBase& banco, const TSession& sessao, const QString& provedor, bool inclui,
-                            bool altera, bool exclui, bool transacaoDoCliente) {
+                            bool altera, bool exclui, const void* transacaoDoCliente) {
     if (!inclui && !altera && !exclui) return;
     const QStringList forms = FormsDoProvider(provedor);
     if (forms.isEmpty()) return;

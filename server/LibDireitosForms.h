@@ -24,12 +24,12 @@ QStringList FormsDoProvider(const QString& provedor);
 
 // Refuses (Exception with kUsuarioSemDireito) a delta whose rows need a right the session's user
 // holds on none of the provider's forms, unless another user authorised that operation on one of
-// them (LibAutorizacaoDireito), which the delta then uses (`transacaoDoCliente`: it is written in
-// the client's open transaction). Read on `banco`, the server's attachment; a provider without
+// them (LibAutorizacaoDireito), which the delta then uses (`transacaoDoCliente`: the client's open
+// transaction it is written in, null when it commits on its own). Read on `banco`, the server's attachment; a provider without
 // forms passes.
 void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& provedor,
-                          const TDeltaLido& delta, bool transacaoDoCliente);
+                          const TDeltaLido& delta, const void* transacaoDoCliente);
 // The same for the rights a delta's top-level rows ask (new rows: include; changed rows and rows
 // that only carry nested changes: change; deleted rows: delete), known before the delta is read.
 void ConfereDireitosPedidos(TCvDataBase& banco, const TSession& sessao, const QString& provedor, bool inclui,
-                            bool altera, bool exclui, bool transacaoDoCliente);
+                            bool altera, bool exclui, const void* transacaoDoCliente);

@@ -5,6 +5,7 @@
 #include "platform/firebird/LiveHandles.h"
 #include "platform/firebird/ServerConfig.h"
 #include "platform/remote/RemoteDataModule.h"
+#include "server/LibParadaAplicacoes.h"
 #include "server/LibLoginServidor.h"
 #include "server/LibReservaChaves.h"
 #include <QDebug>
@@ -37,9 +38,11 @@ int RegistraServidor(const TComServer& servidor, const QString& arquivo, bool re
 void ServidorParando(int parando) noexcept {
     if (parando) {
         ThrottleSenhas().Shutdown();
+        DefineServidorParandoAplicacoes(true);
         fb::CancelAllOperations();
     } else {
         ThrottleSenhas().Reopen();
+        DefineServidorParandoAplicacoes(false);
         // A host started later reads the users' reserved keys from the database, as a new process.
         EsqueceReservasChaves();
         // Called once every connection has ended: whatever the library still holds of the

@@ -44,7 +44,7 @@ TFInstaladorClientMiddleware::TFInstaladorClientMiddleware(QWidget* Owner, const
     CBClient->setChecked(true);
     CBMiddleware = new QCheckBox(u"Servidor de Aplicação - Middleware"_s, PnTipo);
     CBMiddleware->setObjectName(u"CBMiddleware"_s);
-    CBSocketComoServico = new QCheckBox(u"Instalar Borland Socket Server como Serviço no Windows"_s, PnTipo);
+    CBSocketComoServico = new QCheckBox(u"Instalar o Socket Server como Serviço"_s, PnTipo);
     CBSocketComoServico->setObjectName(u"CBSocketComoServico"_s);
     CBSocketComoServico->setEnabled(false);
     l->addWidget(CBClient);

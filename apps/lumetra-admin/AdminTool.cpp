@@ -18,6 +18,7 @@
 #endif
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -27,6 +28,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -144,6 +147,35 @@ QString SettingOf(const Connection& c, const char* key) {
            "comando"_s.arg(QLatin1String(key));
 }
 
+// The processes of this machine that hold the file open, each with its program, pid and user:
+// who must stop before the tool can use an embedded database. Empty when none can be seen.
+QString QuemUsaArquivo(const QString& arquivo) {
+    const QString alvo = QFileInfo(arquivo).canonicalFilePath();
+    if (alvo.isEmpty()) return {};
+    const QString eu = QString::number(::getpid());
+    QStringList quem;
+    const QDir proc(u"/proc"_s);
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool numero = false;
+        pid.toLongLong(&numero);
+        if (!numero || pid == eu) continue;
+        const QDir fds(proc.filePath(pid + u"/fd"_s));
+        const QStringList abertos = fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        const bool usa = std::any_of(abertos.begin(), abertos.end(), [&](const QString& fd) {
+            return QFile::symLinkTarget(fds.filePath(fd)) == alvo;
+        });
+        if (!usa) continue;
+        QString programa = QFileInfo(QFile::symLinkTarget(proc.filePath(pid + u"/exe"_s))).fileName();
+        if (programa.isEmpty()) programa = u"?"_s;
+        const uint uid = QFileInfo(proc.filePath(pid)).ownerId();
+        const passwd* pw = ::getpwuid(uid);
+        const QString usuario = pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+        quem << u"%1 (pid %2, usuário %3)"_s.arg(programa, pid, usuario);
+    }
+    if (quem.isEmpty()) return {};
+    return u"%1 processo(s) com o arquivo aberto: %2."_s.arg(quem.size()).arg(quem.join(u", "_s));
+}
+
 // The engine's text is English and says little to an administrator; each common failure is told
 // in Portuguese with the setting to check, the engine's text below it for the rest.
 QString ExplainAttachError(const Connection& c, const EDatabaseError& e) {
@@ -152,9 +184,13 @@ QString ExplainAttachError(const Connection& c, const EDatabaseError& e) {
     auto has = [&text](const char* part) { return text.contains(QLatin1String(part), Qt::CaseInsensitive); };
     if (e.HasGdsCode(335545107 /* already opened by another engine */) ||
         (e.HasGdsCode(FbGds::IoError) && e.Message().contains(QLatin1String("\"lock\""))))
+    {
+        const QString quem = QuemUsaArquivo(name);
         return u"O banco de dados %1 está em uso por outro processo: pare o servidor (scktsrvr) "
                "antes de usar o lumetra-admin com o arquivo, ou ponha o banco num servidor Firebird "
-               "(servidor/porta:caminho)."_s.arg(name);
+               "(servidor/porta:caminho)."_s.arg(name) +
+               (quem.isEmpty() ? QString() : u"\n"_s + quem);
+    }
     if (e.HasGdsCode(335544472 /* login */) || has("user name and password"))
         return u"O servidor de banco de dados recusou o usuário %1 ou a sua senha: confira as chaves "
                "UserName e Password da seção [Server]%2."_s.arg(
@@ -980,7 +1016,11 @@ int RunAdmin(const QStringList& arguments) {
             return CreateDatabaseCommand(p, args);
         }
         if (!kCommands.contains(command)) {
-            PrintError(u"Comando desconhecido: %1"_s.arg(command));
+            // "lumetra-admin BANCO COMANDO ...": a mistyped word after a database names the word,
+            // not the database
+            const bool bancoAntes = args.size() >= 1 && !kCommands.contains(args[0]) &&
+                                    (command.contains(u'/') || command.contains(u'.') || command.contains(u':'));
+            PrintError(u"Comando desconhecido: %1"_s.arg(bancoAntes ? args[0] : command));
             std::cerr << kUsage;
             return Usage;
         }

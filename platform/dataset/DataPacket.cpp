@@ -26,7 +26,8 @@ constexpr uint16_t FlagMetadataOnly = 1;
 constexpr uint32_t TextLatin1Flag = 0x80000000u;
 
 [[noreturn]] void Corrupt(const char* what) {
-    throw EDataPacketError(u"Pacote de dados inválido ou incompleto (%1)."_s.arg(QLatin1String(what)));
+    // the reasons are written in this file's own encoding, UTF-8
+    throw EDataPacketError(u"Pacote de dados inválido ou incompleto (%1)."_s.arg(QString::fromUtf8(what)));
 }
 
 // Growable output with a cached base pointer, so that a value costs one memcpy.

@@ -412,6 +412,11 @@ QString DeltaGrandeDemais(uint32_t bytes, uint32_t limite) {
            u"Grave as alterações em partes menores."_s.arg(Megabytes(bytes), Megabytes(limite));
 }
 
+QString PedidoGrandeDemais(uint32_t bytes, uint32_t limite) {
+    return u"Pedido de %1 MB recusado: o servidor recebe até %2 MB num pedido."_s.arg(Megabytes(bytes),
+                                                                                        Megabytes(limite));
+}
+
 QByteArray ErrorPayload(const QString& message) {
     TWireWriter w;
     WriteError(w, message, 0, {});
@@ -469,9 +474,16 @@ QStringList FailuresOf(TMsg msg, const QByteArray& request, TMsg replyType, cons
             out.append(u"erro em %1: %2%3"_s.arg(at, e.Message(), codes(e.SqlCode())));
         } else {
             r.I32();
-            for (const TApplyError& e : ReadApplyErrors(r))
-                out.append(u"gravação recusada em %1, linha %2: %3%4"_s.arg(at).arg(e.RowRef).arg(
-                    e.Message, codes(e.SqlCode)));
+            // One line per refused apply, however many rows it refused: the first row's reason
+            // and the count of the others (a hostile delta must not fill the disk with log).
+            const QList<TApplyError> erros = ReadApplyErrors(r);
+            if (!erros.isEmpty()) {
+                const TApplyError& e = erros.first();
+                QString linha = u"gravação recusada em %1, linha %2: %3%4"_s.arg(at).arg(e.RowRef).arg(
+                    e.Message.left(500), codes(e.SqlCode));
+                if (erros.size() > 1) linha += u" (e mais %1 linha(s) recusada(s))"_s.arg(erros.size() - 1);
+                out.append(linha);
+            }
         }
     } catch (const Exception&) {
     }
@@ -515,16 +527,27 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
             c->busy = true;
             type = cabecalho.Type;
             if (!IsRequest(type)) throw EWireError(u"tipo de mensagem desconhecido (%1)"_s.arg(type));
-            // A delta larger than any real one is read through without being kept, and refused.
-            if (autenticado && TMsg(type) == TMsg::ApplyUpdates && cabecalho.Length > options_.MaxDeltaFrame) {
+            // The whole frame within its time, however slowly its bytes come.
+            stream->SetFrameDeadline(std::chrono::steady_clock::now() +
+                                     std::chrono::milliseconds(options_.FrameGraceMs) +
+                                     std::chrono::milliseconds(qint64(cabecalho.Length) * 1000 /
+                                                               std::max(1, options_.FrameMinBytesPerSecond)));
+            // A request larger than any real one of its kind is read through without being kept,
+            // and refused.
+            const bool delta = TMsg(type) == TMsg::ApplyUpdates;
+            const uint32_t limiteDoPedido = delta ? options_.MaxDeltaFrame : options_.MaxRequestFrame;
+            if (autenticado && cabecalho.Length > limiteDoPedido) {
                 stream->SkipPayload(cabecalho);
-                const QString m = DeltaGrandeDemais(cabecalho.Length, options_.MaxDeltaFrame);
-                Report(u"%1 (%2) ApplyUpdates: %3"_s.arg(peer, loggedUser, m));
+                stream->ClearFrameDeadline();
+                const QString m = delta ? DeltaGrandeDemais(cabecalho.Length, limiteDoPedido)
+                                        : PedidoGrandeDemais(cabecalho.Length, limiteDoPedido);
+                Report(u"%1 (%2) %3: %4"_s.arg(peer, loggedUser, delta ? u"ApplyUpdates"_s : u"pedido"_s, m));
                 stream->WriteFrame(uint8_t(TMsg::ReplyError), ErrorPayload(m));
                 c->busy = false;
                 continue;
             }
             stream->ReadPayload(cabecalho, payload);
+            stream->ClearFrameDeadline();
             const TMsg msg = TMsg(type);
             TMsg replyType = TMsg::ReplyOk;
             QByteArray reply;

@@ -47,6 +47,13 @@ struct THostOptions {
     uint32_t MaxFrame = kDefaultMaxFrame;
     // Largest frame of a delta to apply (ApplyUpdates); over it the delta is refused with a message.
     uint32_t MaxDeltaFrame = kDefaultMaxDeltaFrame;
+    // Largest frame of any other request; over it the request is refused with a message.
+    uint32_t MaxRequestFrame = kDefaultMaxRequestFrame;
+    // A request's frame must arrive whole within FrameGraceMs plus its size at FrameMinBytesPerSecond:
+    // a client that declares a large frame and trickles it is dropped, not kept for as long as it
+    // trickles.
+    int FrameGraceMs = 120000;
+    int FrameMinBytesPerSecond = 64 * 1024;
     int LoginDelayBaseMs = 500;
     int LoginDelayMaxMs = 30000;
     // Connections served at once (each one holds a thread). When all are taken, the one that has

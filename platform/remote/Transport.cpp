@@ -331,6 +331,13 @@ std::unique_ptr<TStream> TStream::Accept(int fd, const std::shared_ptr<TTlsConte
 bool TStream::ReadExact(char* dst, size_t n, bool eofAllowed) {
     size_t done = 0;
     while (done < n) {
+        if (deadline_) {
+            // each wait for bytes is bounded by what is left of the frame's time
+            const auto falta = std::chrono::duration_cast<std::chrono::milliseconds>(
+                *deadline_ - std::chrono::steady_clock::now());
+            if (falta.count() <= 0) throw ERemoteLinkError(QString::fromUtf16(kPrazoQuadroEsgotado));
+            SetReceiveTimeout(fd_, int(std::min<long long>(falta.count(), 1000 * 1000 * 1000)));
+        }
         ssize_t got;
         if (ssl_) {
             size_t r = 0;
@@ -350,6 +357,9 @@ bool TStream::ReadExact(char* dst, size_t n, bool eofAllowed) {
             if (got < 0 && errno == EINTR) continue;
         }
         if (got <= 0) {
+            // the wait bounded above ran out (a receive timeout ends within a moment of it)
+            if (deadline_ && *deadline_ - std::chrono::steady_clock::now() < std::chrono::milliseconds(200))
+                throw ERemoteLinkError(QString::fromUtf16(kPrazoQuadroEsgotado));
             if (done == 0 && eofAllowed) return false;
             throw ERemoteLinkError(u"Conexão encerrada pelo outro lado."_s);
         }
@@ -466,7 +476,18 @@ bool TStream::ClosedByPeer() const {
 }
 
 void TStream::SetReadTimeout(int ms) {
+    readTimeoutMs_ = ms;
     SetReceiveTimeout(fd_, ms);
+}
+
+void TStream::SetFrameDeadline(std::chrono::steady_clock::time_point deadline) {
+    deadline_ = deadline;
+}
+
+void TStream::ClearFrameDeadline() {
+    if (!deadline_) return;
+    deadline_.reset();
+    SetReceiveTimeout(fd_, readTimeoutMs_);
 }
 
 void TStream::Shutdown() {

@@ -6,7 +6,9 @@
 #include "platform/remote/Wire.h"
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <memory>
 
 // The link failed: refused, unreachable, broken, or the TLS handshake was refused.
@@ -70,11 +72,18 @@ public:
     void Shutdown();
     // Reads fail once nothing arrives for this long (0: wait for ever).
     void SetReadTimeout(int ms);
+    // The payload read next must have arrived whole by `deadline`: a read past it throws
+    // ERemoteLinkError with kPrazoQuadroEsgotado, however steadily bytes trickle in. Cleared,
+    // reads wait as SetReadTimeout said.
+    void SetFrameDeadline(std::chrono::steady_clock::time_point deadline);
+    void ClearFrameDeadline();
     QString PeerAddress() const { return peer_; }
 
 private:
     TStream(int fd, void* ssl, QString peer);
     bool ReadExact(char* dst, size_t n, bool eofAllowed);
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    int readTimeoutMs_ = 0;
     void WriteExact(const char* src, size_t n);
 
     int fd_;

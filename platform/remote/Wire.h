@@ -119,6 +119,10 @@ inline constexpr uint32_t kMaxFrameBeforeLogin = 64u * 1024u;
 // settlements, takes about 11 MB on the wire; a larger delta is read through and refused with a
 // message, and the connection goes on.
 inline constexpr uint32_t kDefaultMaxDeltaFrame = 32u * 1024u * 1024u;
+// Largest request of any other kind (a DataRequest, a query's parameters): the largest real one,
+// a configuration or layout file sent whole, takes a few megabytes.
+inline constexpr uint32_t kDefaultMaxRequestFrame = 16u * 1024u * 1024u;
+inline constexpr const char16_t* kPrazoQuadroEsgotado = u"o pedido não chegou inteiro no prazo";
 
 struct TFrameHeader {
     uint16_t Version = 0;

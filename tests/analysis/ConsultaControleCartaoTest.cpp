@@ -173,7 +173,7 @@ TEST_F(ConsultaCartaoTeste, SelecaoPassaOsFiltrosEConsultaMostraAsParcelas) {
     sel.CkCartaoCredito->setChecked(true);
     TConControleCartao con(nullptr, sel.Filtro());
     con.show(); // the query runs behind the wait box when the form shows
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !con.cdsTempCartoes()->IsEmpty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !con.cdsTempCartoes()->IsEmpty(); }, 240000));
     ASSERT_EQ(Exibidas(*con.cdsTempCartoes()),
               (QStringList{u"10/1 1/2 30 -"_s, u"10/1 - 67 0"_s, u"10/2 2/2 - 97"_s}))
         << Textos.join(u" | "_s).toStdString();

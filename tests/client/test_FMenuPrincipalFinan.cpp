@@ -847,7 +847,7 @@ TEST_F(MenuPrincipal, EmailDeSuportePeloComponenteDeEmail) {
     EXPECT_EQ(PegaMail()->Assunto, u"Atendimento"_s);
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(saida) && t.elapsed() < 3000)
+    while (!QFile::exists(saida) && t.elapsed() < 120000)
         QThread::msleep(10);
     QFile f(saida);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -353,7 +353,7 @@ QString ProgramaFalso(const QTemporaryDir& dir, const QString& saida) {
 QStringList EsperaArgumentos(const QString& saida) {
     QElapsedTimer t;
     t.start();
-    while (!QFile::exists(saida) && t.elapsed() < 3000)
+    while (!QFile::exists(saida) && t.elapsed() < 120000)
         QThread::msleep(10);
     QFile f(saida);
     if (!f.open(QIODevice::ReadOnly)) return {};

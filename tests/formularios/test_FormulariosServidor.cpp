@@ -249,3 +249,20 @@ TEST_F(FormulariosServidorTest, TabelasDaOrdemDePagamentoEOrdensDaFaixa) {
                            {{u"FK_EMPRESAS", kMatriz}, {u"CODIGOINICIAL", 16}, {u"CODIGOFINAL", 20}});
     EXPECT_EQ(ds.RecordCount(), 0);
 }
+
+// A host where only the system's library was registered: the forms' connection never opened, and
+// printing says which library the host is missing instead of failing with no cause.
+TEST(FormulariosSemBiblioteca, ImpressaoNomeiaABibliotecaQueFalta) {
+    TCvSocketConnection loja; // never opened: the host did not answer its ProgID
+    TCvSharedConnection lib;
+    for (TCvSocketConnection* conexao : {&loja, static_cast<TCvSocketConnection*>(nullptr)}) {
+        const auto fonte = CriaFonteFormulariosServidor(conexao, &lib);
+        TLayoutFormulario layout;
+        try {
+            fonte->LeLayout(1, layout);
+            ADD_FAILURE() << "leu um layout sem o servidor dos formulários";
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().contains(u"libServerCorvaneEmpresarial.so"_s)) << e.Message().toStdString();
+        }
+    }
+}

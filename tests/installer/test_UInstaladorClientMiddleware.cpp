@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -16,6 +17,7 @@ struct InstalacaoLumetra : Instalacao {
         Fonte(u"CorvaneStart"_s, "lancador\n", 0755);
         Fonte(u"scktsrvr"_s, "servidor de sockets\n", 0755);
         Fonte(u"libServerLumetra.so"_s, "biblioteca do servidor\n", 0755);
+        Fonte(u"libServerCorvaneEmpresarial.so"_s, "biblioteca dos formularios\n", 0755);
         O.NomeSistema = u"Lumetra"_s;
         O.Pasta = u"/opt/corvane"_s;
         O.NomeServidor = u"SRV01"_s;
@@ -47,6 +49,8 @@ TEST(InstalaClienteServidor, MiddlewareComoServico) {
     EXPECT_EQ(i.comandos, (QStringList{
                               u"<raiz>/opt/corvane/Server/scktsrvr --registry <raiz>/opt/corvane/Server/registry.ini "
                               u"--register <raiz>/opt/corvane/Server/libServerLumetra.so"_s,
+                              u"<raiz>/opt/corvane/Server/scktsrvr --registry <raiz>/opt/corvane/Server/registry.ini "
+                              u"--register <raiz>/opt/corvane/Server/libServerCorvaneEmpresarial.so"_s,
                               u"systemctl --root=<raiz> enable scktsrvr.service"_s,
                           }));
     EXPECT_TRUE(i.mensagens.isEmpty()) << i.mensagens.join(u'|').toStdString();
@@ -67,6 +71,8 @@ TEST(InstalaClienteServidor, ComoSuperusuarioOsDonosEOUsuarioDoServidor) {
     EXPECT_EQ(i.comandos, (QStringList{
                               u"<raiz>/srv/corvane/Server/scktsrvr --registry <raiz>/srv/corvane/Server/registry.ini "
                               u"--register <raiz>/srv/corvane/Server/libServerLumetra.so"_s,
+                              u"<raiz>/srv/corvane/Server/scktsrvr --registry <raiz>/srv/corvane/Server/registry.ini "
+                              u"--register <raiz>/srv/corvane/Server/libServerCorvaneEmpresarial.so"_s,
                               u"id -u -- lumetra"_s,
                               u"useradd --system --no-create-home --home-dir <raiz>/srv/corvane/Server --shell "
                               u"/usr/sbin/nologin lumetra"_s,
@@ -84,6 +90,8 @@ TEST(InstalaClienteServidor, SemServicoOServidorRodaComoQuemPediu) {
     EXPECT_EQ(i.comandos, (QStringList{
                               u"<raiz>/opt/corvane/Server/scktsrvr --registry <raiz>/opt/corvane/Server/registry.ini "
                               u"--register <raiz>/opt/corvane/Server/libServerLumetra.so"_s,
+                              u"<raiz>/opt/corvane/Server/scktsrvr --registry <raiz>/opt/corvane/Server/registry.ini "
+                              u"--register <raiz>/opt/corvane/Server/libServerCorvaneEmpresarial.so"_s,
                               u"chown -- ana: <raiz>/opt/corvane/Server/ServerLumetra.ini"_s,
                               u"runuser -u ana -- <raiz>/opt/corvane/Server/scktsrvr --ini "
                               u"<raiz>/opt/corvane/Server/ServerLumetra.ini &"_s,
@@ -103,6 +111,8 @@ TEST(InstalaClienteServidor, OSuperusuarioSemSudoIniciaOServidorComAContaDele) {
     EXPECT_EQ(i.comandos, (QStringList{
                               u"<raiz>/opt/corvane/Server/scktsrvr --registry <raiz>/opt/corvane/Server/registry.ini "
                               u"--register <raiz>/opt/corvane/Server/libServerLumetra.so"_s,
+                              u"<raiz>/opt/corvane/Server/scktsrvr --registry <raiz>/opt/corvane/Server/registry.ini "
+                              u"--register <raiz>/opt/corvane/Server/libServerCorvaneEmpresarial.so"_s,
                               u"id -u -- lumetra"_s,
                               u"useradd --system --no-create-home --home-dir /opt/corvane/Server --shell "
                               u"/usr/sbin/nologin lumetra"_s,
@@ -147,6 +157,11 @@ TEST(InstalaClienteServidor, PassoQueNaoFazSeuTrabalhoEhRelatado) {
          {u"1:Arquivo \"<origem>/libServerLumetra.so\" não encontrado na pasta do instalador."_s,
           u"1:Erro na cópia de \"libServerLumetra.so\".\rVerifique se há sistemas abertos."_s,
           u"1:Erro ao copiar arquivos"_s}},
+        {"biblioteca dos formulários ausente", false, true,
+         [](InstalacaoLumetra& i) { QFile::remove(i.Origem() + u"/libServerCorvaneEmpresarial.so"_s); },
+         {u"1:Arquivo \"<origem>/libServerCorvaneEmpresarial.so\" não encontrado na pasta do instalador."_s,
+          u"1:Erro na cópia de \"libServerCorvaneEmpresarial.so\".\rVerifique se há sistemas abertos."_s,
+          u"1:Erro ao copiar arquivos"_s}},
         {"servidor que não inicia", false, true,
          [](InstalacaoLumetra& i) {
              i.A.Root = true;
@@ -174,6 +189,21 @@ TEST(InstalaClienteServidor, PassoQueNaoFazSeuTrabalhoEhRelatado) {
         EXPECT_FALSE(QFileInfo::exists(i.Raiz() + u"/usr/local/share/applications/corvane-Lumetra.desktop"_s))
             << c.nome;
     }
+}
+
+// A source file the installing user cannot read is told as the source's, not as a destination
+// that could not be written.
+TEST(InstalaClienteServidor, FonteSemLeituraEhNomeadaComoFonte) {
+    if (::geteuid() == 0) GTEST_SKIP() << "o superusuário lê qualquer arquivo";
+    InstalacaoLumetra i;
+    i.Fonte(u"Lumetra"_s, "programa Lumetra\n", 0);
+    EXPECT_FALSE(InstalaClienteServidor(i.A, i.O));
+    QStringList mensagens;
+    for (QString m : i.mensagens) mensagens << m.replace(i.Origem(), u"<origem>"_s);
+    EXPECT_EQ(mensagens,
+              (QStringList{u"1:Arquivo \"<origem>/Lumetra\" da pasta do instalador não pode ser lido por este usuário."_s,
+                           u"1:Erro na cópia de \"Lumetra\".\rVerifique se há sistemas abertos."_s,
+                           u"1:Erro ao copiar arquivos"_s}));
 }
 
 TEST(InstalaClienteServidor, ReexecucaoPartindoDoQueFoiConfigurado) {
@@ -216,7 +246,33 @@ TEST(InstalaClienteServidor, ServidorJaRodandoNaoEhIniciadoDeNovo) {
     i.O.Middleware = true;
     i.ProcessoRodando(4321, u"/opt/corvane/Server/scktsrvr"_s);
     ASSERT_TRUE(InstalaClienteServidor(i.A, i.O));
-    EXPECT_EQ(i.comandos.size(), 1) << i.comandos.join(u'|').toStdString();
+    EXPECT_EQ(i.comandos.size(), 2) << i.comandos.join(u'|').toStdString();  // the two registrations
+}
+
+// Another host of the machine (another installation's folder, as the README's several hosts run)
+// is not this installation's: the new one is started all the same.
+TEST(InstalaClienteServidor, OutroHostDaMaquinaNaoImpedeOInicioDoDestaInstalacao) {
+    InstalacaoLumetra i;
+    i.O.Client = false;
+    i.O.Middleware = true;
+    i.ProcessoRodando(4321, u"/srv/outra/Server/scktsrvr"_s);
+    i.ProcessoRodando(4322, u"/usr/local/bin/scktsrvr"_s);
+    ASSERT_TRUE(InstalaClienteServidor(i.A, i.O)) << i.mensagens.join(u'|').toStdString();
+    ASSERT_EQ(i.comandos.size(), 3) << i.comandos.join(u'|').toStdString();
+    EXPECT_EQ(i.comandos.last(), u"<raiz>/opt/corvane/Server/scktsrvr --ini <raiz>/opt/corvane/Server/ServerLumetra.ini &"_s);
+}
+
+// Entries of the menus that could not be written do not end the run, but its last message says
+// which were not made, and the run does not count as a success.
+TEST(InstalaClienteServidor, EntradasNaoCriadasSaoNomeadasNoFim) {
+    InstalacaoLumetra i;
+    QDir().mkpath(i.Raiz() + u"/usr/local/share"_s);
+    QFile bloqueio(i.Raiz() + u"/usr/local/share/applications"_s);  // a file where the folder goes
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    EXPECT_FALSE(InstalaClienteServidor(i.A, i.O));
+    EXPECT_EQ(i.operacoes.last(), u"Ocorreram erros na instalação: pasta no menu de programas."_s);
+    EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Client/Lumetra"_s));  // what was done stays
 }
 
 TEST(InstalaClienteServidor, CopiaRecusadaParaMasOIniDoClienteEhGravado) {

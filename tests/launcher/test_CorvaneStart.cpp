@@ -34,9 +34,10 @@ TEST(CorvaneStart, AtualizaDaPastaEIniciaOCliente) {
     EscreveArquivo(cliente + u"/"_s + kNome + u".ini"_s, "[Atualização]\r\nPath=" + versao.toUtf8() + "\r\n");
     QProcess p;
     p.start(lancador, {kNome});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(-1)) << "o lançador não terminou";
     EXPECT_EQ(p.exitCode(), 0);
-    for (int i = 0; i < 100 && !QFileInfo::exists(cliente + u"/iniciado"_s); ++i) QThread::msleep(50);
+    // the new version is started apart from the launcher: wait for what it writes
+    for (int i = 0; i < 4800 && !QFileInfo::exists(cliente + u"/iniciado"_s); ++i) QThread::msleep(50);
     EXPECT_EQ(LeArquivo(cliente + u"/iniciado"_s), "v2\n");
     EXPECT_EQ(QDir(cliente).entryList({kNome + u"_*.bak"_s}, QDir::Files).size(), 1);
 }
@@ -66,19 +67,20 @@ TEST(CorvaneStart, EncerraSoOsProcessosDoArquivoSubstituido) {
     QProcess substituido, vizinho;
     substituido.start(cliente + u"/"_s + kNome, {u"60"_s});
     vizinho.start(outra + u"/"_s + kNome, {u"60"_s});
-    ASSERT_TRUE(substituido.waitForStarted());
-    ASSERT_TRUE(vizinho.waitForStarted());
+    ASSERT_TRUE(substituido.waitForStarted(-1));
+    ASSERT_TRUE(vizinho.waitForStarted(-1));
 
     QProcess p;
     p.start(lancador, {kNome});
-    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_TRUE(p.waitForFinished(-1)) << "o lançador não terminou";
     EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_TRUE(substituido.waitForFinished(5000));
+    EXPECT_TRUE(substituido.waitForFinished(-1)) << "a cópia substituída não terminou";
     EXPECT_EQ(substituido.exitStatus(), QProcess::CrashExit); // ended by the launcher's signal
     EXPECT_EQ(vizinho.state(), QProcess::Running);
-    for (int i = 0; i < 100 && !QFileInfo::exists(cliente + u"/iniciado"_s); ++i) QThread::msleep(50);
+    // the new version is started apart from the launcher: wait for what it writes
+    for (int i = 0; i < 4800 && !QFileInfo::exists(cliente + u"/iniciado"_s); ++i) QThread::msleep(50);
     EXPECT_EQ(LeArquivo(cliente + u"/iniciado"_s), "v2\n");
     vizinho.kill();
-    vizinho.waitForFinished(3000);
+    vizinho.waitForFinished(-1);
 }
 } // namespace

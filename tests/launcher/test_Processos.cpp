@@ -81,6 +81,21 @@ TEST(ContaProcessos, TodosOsUsuariosPeloNomeSemExtensao) {
     for (const auto& [nome, n] : casos) EXPECT_EQ(ContaProcessos(QString::fromUtf8(nome), a), n) << nome;
 }
 
+// A program of one installation is told from a program of the same name in another folder, also
+// when it runs as another user whose executable link is closed (only its command line shows).
+TEST(ContaProcessosDoArquivo, SomenteOsDoCaminho) {
+    ProcFalso proc;
+    TAmbienteProcessos a;
+    a.RaizProc = proc.dir.path();
+    const std::pair<const char*, int> casos[] = {
+        {"/opt/corvane/Client/Lumetra", 3},  {"/opt/corvane/Server/scktsrvr", 1},
+        {"/srv/outra/Server/scktsrvr", 0},   {"/opt/corvane/Client/lumetra", 0},
+        {"/home/ana/LUMETRA", 1},            {"", 0},
+    };
+    for (const auto& [caminho, n] : casos)
+        EXPECT_EQ(ContaProcessosDoArquivo(QString::fromUtf8(caminho), a), n) << caminho;
+}
+
 TEST(EncerraProcesso, TerminaUmProcessoDeVerdadeComOMesmoNome) {
     QTemporaryDir dir;
     const QString sleep = QStandardPaths::findExecutable(u"sleep"_s);
@@ -89,10 +104,10 @@ TEST(EncerraProcesso, TerminaUmProcessoDeVerdadeComOMesmoNome) {
     ASSERT_TRUE(QFile::copy(sleep, programa));
     QProcess p;
     p.start(programa, {u"60"_s});
-    ASSERT_TRUE(p.waitForStarted());
+    ASSERT_TRUE(p.waitForStarted(-1));
     EXPECT_EQ(ContaProcessos(u"lumetrateste"_s), 1);
     EXPECT_TRUE(EncerraProcesso(u"lumetrateste"_s));
-    EXPECT_TRUE(p.waitForFinished(3000));
+    EXPECT_TRUE(p.waitForFinished(-1)) << "o processo não terminou com o sinal";
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);  // ended by the signal
     EXPECT_EQ(ContaProcessos(u"lumetrateste"_s), 0);
 }

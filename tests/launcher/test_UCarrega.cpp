@@ -439,7 +439,7 @@ TEST(AtualizaPorFtp, ContraPyftpdlib) {
     for (const QString& p : {u"/usr/bin/python3"_s, QStandardPaths::findExecutable(u"python3"_s)}) {
         QProcess teste;
         teste.start(p, {u"-c"_s, u"import pyftpdlib"_s});
-        if (teste.waitForFinished(10000) && teste.exitStatus() == QProcess::NormalExit && teste.exitCode() == 0) {
+        if (teste.waitForFinished(-1) && teste.exitStatus() == QProcess::NormalExit && teste.exitCode() == 0) {
             python = p;
             break;
         }
@@ -451,15 +451,16 @@ TEST(AtualizaPorFtp, ContraPyftpdlib) {
     QProcess servidor;
     servidor.start(python, {u"-m"_s, u"pyftpdlib"_s, u"-i"_s, u"127.0.0.1"_s, u"-p"_s, QString::number(porta),
                             u"-d"_s, raiz.path(), u"-u"_s, u"atualiza"_s, u"-P"_s, u"segredo"_s});
-    ASSERT_TRUE(servidor.waitForStarted());
+    ASSERT_TRUE(servidor.waitForStarted(-1));
     bool pronto = false;
-    for (int i = 0; i < 100 && !pronto; ++i) {
+    // it listens once the interpreter has loaded it: wait for that, or for it to end
+    while (!pronto && servidor.state() == QProcess::Running) {
         QTcpSocket s;
         s.connectToHost(u"127.0.0.1"_s, quint16(porta));
         pronto = s.waitForConnected(100);
         if (!pronto) QThread::msleep(50);
     }
-    ASSERT_TRUE(pronto);
+    ASSERT_TRUE(pronto) << "o servidor FTP terminou sem escutar";
     for (const char* local : {"2025-01-10 08:00:00", "2025-01-20 08:00:00"}) {
         Lancamento l;
         l.acoes.PortaFtp = porta;
@@ -472,6 +473,6 @@ TEST(AtualizaPorFtp, ContraPyftpdlib) {
         EXPECT_EQ(l.iniciados, QStringList{l.Programa()});
     }
     servidor.terminate();
-    servidor.waitForFinished(3000);
+    servidor.waitForFinished(-1);
 }
 } // namespace

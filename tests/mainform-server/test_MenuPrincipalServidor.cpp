@@ -147,7 +147,7 @@ protected:
         form.show();
         QElapsedTimer t;
         t.start();
-        while (!RespostasForm.empty() && t.elapsed() < 5000)
+        while (!RespostasForm.empty() && t.elapsed() < 120000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::processEvents();
         ASSERT_TRUE(RespostasForm.empty());

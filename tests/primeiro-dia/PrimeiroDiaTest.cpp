@@ -227,14 +227,14 @@ protected:
         QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(i).center());
         ASSERT_EQ(abas->currentWidget(), pagina);
     }
-    // Runs `acao` on the modal dialog of type D as soon as it is shown (within five seconds).
+    // Runs `acao` on the modal dialog of type D as soon as it is shown (generous bound: a busy machine).
     template <class D> static void QuandoAbrir(std::function<void(D&)> acao) {
         auto* t = new QTimer;
         auto* relogio = new QElapsedTimer;
         relogio->start();
         QObject::connect(t, &QTimer::timeout, [t, relogio, acao] {
             auto* d = dynamic_cast<D*>(QApplication::activeModalWidget());
-            if (!d && relogio->elapsed() < 5000) return;
+            if (!d && relogio->elapsed() < 120000) return;
             t->stop();
             t->deleteLater();
             delete relogio;

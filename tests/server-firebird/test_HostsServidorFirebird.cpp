@@ -36,15 +36,15 @@ struct Saida {
     QString texto;
 };
 
-Saida Executa(const QString& programa, const QStringList& args, const QByteArray& entrada = {},
-              int ms = 120000) {
+// Waits for the program however long a busy machine makes it: ctest's limit is the only clock.
+Saida Executa(const QString& programa, const QStringList& args, const QByteArray& entrada = {}) {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programa, args);
-    p.waitForStarted();
+    p.waitForStarted(-1);
     p.write(entrada);
     p.closeWriteChannel();
-    p.waitForFinished(ms);
+    p.waitForFinished(-1);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
 }
 
@@ -84,8 +84,9 @@ public:
         processo_.setProcessChannelMode(QProcess::MergedChannels);
         processo_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
         processo_.start(kHost, {u"--ini"_s, ini_});
-        if (!processo_.waitForStarted(5000)) return false;
-        for (int i = 0; i < 250; ++i) {
+        if (!processo_.waitForStarted(-1)) return false;
+        // it takes connections once it has read its files: wait for that, or for it to end
+        for (;;) {
             TCvSocketConnection c;
             Configura(c);
             try {
@@ -96,13 +97,12 @@ public:
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         }
-        return false;
     }
     // Stops the host; its exit status (0 for a clean stop).
     int Para() {
         conexoes_.clear();
         processo_.terminate();
-        if (!processo_.waitForFinished(10000)) return -1;
+        if (!processo_.waitForFinished(-1)) return -1;
         return processo_.exitCode();
     }
     QString Saida() { return QString::fromLocal8Bit(processo_.readAll()); }

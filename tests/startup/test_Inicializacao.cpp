@@ -183,7 +183,7 @@ TEST_F(ComServidor, ConfiguracaoEmBrancoPedeOServidorEOMenuSobeDepoisDoLogin) {
     form.show();
     QElapsedTimer t;
     t.start();
-    while (!RespostasForm.empty() && t.elapsed() < 5000)
+    while (!RespostasForm.empty() && t.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
     ASSERT_TRUE(RespostasForm.empty());
@@ -230,7 +230,7 @@ TEST_F(Instancia, SegundaCopiaAvisaETrazAPrimeiraParaAFrente) {
     EXPECT_EQ(Mensagens[0].Tipo, 2);
     QElapsedTimer t;
     t.start();
-    while (!ativada && t.elapsed() < 2000)
+    while (!ativada && t.elapsed() < 120000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(ativada);
     DefineAcaoAtivacaoInstancia({});

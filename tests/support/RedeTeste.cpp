@@ -34,7 +34,7 @@ const TCertificate& Certificate() {
                                u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, c.Key, u"-out"_s,
                                c.Cert, u"-days"_s, u"2"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
                                u"-addext"_s, u"subjectAltName=IP:127.0.0.1,DNS:localhost"_s});
-        p.waitForFinished(20000);
+        p.waitForFinished(-1);
         return c;
     }();
     return cert;

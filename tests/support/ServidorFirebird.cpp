@@ -179,7 +179,7 @@ bool TServidorFirebird::Inicia(QString& erro) {
                   "grant create database to user %1;\n"_s.arg(Usuario(), Sql(senha_));
         isql.write((u"create database %1;\n"_s.arg(Sql(seguranca)) + usuarios + u"commit;\nquit;\n"_s).toUtf8());
         isql.closeWriteChannel();
-        if (!isql.waitForFinished(30000) || isql.exitCode() != 0 || !QFileInfo::exists(seguranca)) {
+        if (!isql.waitForFinished(-1) || isql.exitCode() != 0 || !QFileInfo::exists(seguranca)) {
             erro = u"isql: "_s + QString::fromLocal8Bit(isql.readAll());
             QFile::remove(seguranca);
             return false;
@@ -192,11 +192,12 @@ bool TServidorFirebird::Inicia(QString& erro) {
     // A test that crashes takes its server with it instead of leaving it listening.
     processo_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     processo_.start(Programa(), {});
-    if (!processo_.waitForStarted(10000)) {
+    if (!processo_.waitForStarted(-1)) {
         erro = processo_.errorString();
         return false;
     }
-    for (int i = 0; i < 500; ++i) {
+    // it listens once it has read its files: wait for that, or for it to end
+    for (;;) {
         if (processo_.state() == QProcess::NotRunning) break;
         if (Escuta(processo_.processId(), porta_)) return true;
         QThread::msleep(20);

@@ -120,6 +120,11 @@ bool CopiaDoInstalador(const TAmbienteInstalacao& A, const QString& Nome, const 
         A.Avisa(u"Arquivo \""_s + origem + u"\" não encontrado na pasta do instalador."_s, 1);
         return false;
     }
+    // A file the installing user cannot read is the source's fault, not the destination's.
+    if (!QFileInfo(origem).isReadable()) {
+        A.Avisa(u"Arquivo \""_s + origem + u"\" da pasta do instalador não pode ser lido por este usuário."_s, 1);
+        return false;
+    }
     return CopiaArquivoConfirmando(origem, A.NaRaiz(Destino), true, true, ConfirmaSubstituicao, PerguntaSeErro,
                                    BotaoIgnora, false, A.Dialogos, TVarianteCopia::Instalador);
 }

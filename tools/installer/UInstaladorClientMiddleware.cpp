@@ -41,21 +41,25 @@ void PreparaUsuarioServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
     DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), kUsuarioServidor);
 }
 
-// Starts the socket server unless one runs: as a service, or as the user who asked for the
+// Starts the socket server unless this installation's one runs (another host of the machine, of
+// another folder or user, is not this one): as a service, or as the user who asked for the
 // installation; false, with the reason shown, when it could not be.
 bool IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
-    if (ProcessoEmExecucao(u"scktsrvr"_s, A.Processos)) return true;
+    const QString programa = PastaServidor(O) + u"/scktsrvr"_s;
+    if (ContaProcessosDoArquivo(A.NaRaiz(programa), A.Processos) > 0 ||
+        ContaProcessosDoArquivo(programa, A.Processos) > 0)
+        return true;
     if (O.SocketComoServico) {
         PreparaUsuarioServidor(A, O);
         if (InstalaServicoSystemd(A, u"scktsrvr.service"_s, UnidadeScktsrvr(O).toUtf8())) return true;
         A.Avisa(u"Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s, 1);
         return false;
     }
-    const QString programa = A.NaRaiz(PastaServidor(O) + u"/scktsrvr"_s);
+    const QString executavel = A.NaRaiz(programa);
     const QStringList args{u"--ini"_s, A.NaRaiz(PastaServidor(O) + u'/' + IniServidor(O.NomeSistema))};
     TResultadoComando r;
     if (!A.Root) {
-        r = Executa(A, programa, args);
+        r = Executa(A, executavel, args);
     } else {
         // A network server is never left running as the superuser: it runs as the user behind
         // sudo, or, when the superuser himself installs, as the server's own account.
@@ -66,10 +70,10 @@ bool IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddlew
         } else {
             DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), usuario);
         }
-        r = Executa(A, u"runuser"_s, QStringList{u"-u"_s, usuario, u"--"_s, programa} + args);
+        r = Executa(A, u"runuser"_s, QStringList{u"-u"_s, usuario, u"--"_s, executavel} + args);
     }
     if (r.Iniciado) return true;
-    A.Avisa(u"Não foi possível iniciar o servidor de aplicação \""_s + programa + u"\"."_s, 1);
+    A.Avisa(u"Não foi possível iniciar o servidor de aplicação \""_s + executavel + u"\"."_s, 1);
     return false;
 }
 } // namespace
@@ -77,6 +81,7 @@ bool IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddlew
 QString ProgramaSistema(const QString& N) { return N; }
 QString IniCliente(const QString& N) { return N + u".ini"_s; }
 QString BibliotecaServidor(const QString& N) { return u"libServer"_s + N + u".so"_s; }
+QString BibliotecaFormularios() { return u"libServerCorvaneEmpresarial.so"_s; }
 QString IniServidor(const QString& N) { return u"Server"_s + N + u".ini"_s; }
 
 QString BaseCorvanePadrao(const QString& Pasta) { return u"LocalHost:"_s + Pasta + u"/Data/BancoCorvane.FDB"_s; }
@@ -146,7 +151,13 @@ bool GravaIniServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddlewar
 
 bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
     const QString cliente = O.Pasta + u"/Client"_s, servidor = PastaServidor(O);
+    // Steps the run goes on after (menu and desktop entries): named in the final message.
+    QStringList falharam;
     auto fim = [&](bool ok) {
+        if (ok && !falharam.isEmpty()) {
+            A.MostraOperacao(u"Ocorreram erros na instalação: "_s + falharam.join(u"; "_s) + u'.');
+            return false;
+        }
         A.MostraOperacao(ok ? u"Instalação efetuada."_s : u"Ocorreram erros na instalação."_s);
         return ok;
     };
@@ -185,6 +196,7 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
         ok = QDir().mkpath(A.NaRaiz(servidor));
         if (ok) ok = CopiaArquivoSistema(A, servidor, u"scktsrvr"_s, true);
         if (ok) ok = CopiaArquivoSistema(A, servidor, BibliotecaServidor(O.NomeSistema), true);
+        if (ok) ok = CopiaArquivoSistema(A, servidor, BibliotecaFormularios(), true);
     }
     if (!ok) {
         A.Avisa(u"Erro ao copiar arquivos"_s, 1);
@@ -197,22 +209,27 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
         if (!O.SocketComoServico &&
             !CriaAtalho(A, servidor + u"/scktsrvr"_s, PastaInicializacao(), servidor, u"CodeGear Socket Server"_s,
                         {u"--ini"_s, servidor + u'/' + IniServidor(O.NomeSistema)},
-                        {u"TryExec="_s + servidor + u"/scktsrvr"_s}))
+                        {u"TryExec="_s + servidor + u"/scktsrvr"_s})) {
             A.Avisa(u"Diretório do \"Menu Iniciar\" não encontrado.\r\nNão será criado atalho do socket no "
                     u"\"Menu Iniciar\""_s,
                     1);
+            falharam << u"atalho do socket no início da sessão"_s;
+        }
     }
 
     // 4. The server library registered with the socket server.
     if (O.Middleware) {
         A.MostraOperacao(u"Registrando Dlls..."_s);
-        const TResultadoComando r =
-            ExecutaEEspera(A, A.NaRaiz(servidor + u"/scktsrvr"_s),
-                      {u"--registry"_s, A.NaRaiz(servidor + u"/registry.ini"_s), u"--register"_s,
-                       A.NaRaiz(servidor + u'/' + BibliotecaServidor(O.NomeSistema))});
-        if (!r.Iniciado || r.Codigo != 0) {
-            A.Avisa(u"Erro ao registrar Dlls"_s, 1);
-            return fim(false);
+        // Both libraries: the system's modules and the printed forms the client asks the same host for.
+        for (const QString& biblioteca : {BibliotecaServidor(O.NomeSistema), BibliotecaFormularios()}) {
+            const TResultadoComando r =
+                ExecutaEEspera(A, A.NaRaiz(servidor + u"/scktsrvr"_s),
+                               {u"--registry"_s, A.NaRaiz(servidor + u"/registry.ini"_s), u"--register"_s,
+                                A.NaRaiz(servidor + u'/' + biblioteca)});
+            if (!r.Iniciado || r.Codigo != 0) {
+                A.Avisa(u"Erro ao registrar Dlls"_s, 1);
+                return fim(false);
+            }
         }
         // 5. The server's configuration, then the server itself.
         A.MostraOperacao(u"Criando arquivos de inicialização do server."_s);
@@ -227,6 +244,7 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
             const QString desktop = PastaDesktop(A);
             if (desktop.isEmpty() || !CriaAtalho(A, programa, desktop, cliente, O.NomeSistema, {}, {}, 0755)) {
                 A.Avisa(u"Diretório do Desktop não encontrado.\r\nNão será criado atalho no Desktop do sistema"_s, 1);
+                falharam << u"atalho no desktop"_s;
             } else {
                 DefineDono(A, desktop + u'/' + O.NomeSistema + u".desktop"_s, A.UsuarioInvocador);
             }
@@ -249,11 +267,13 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
             A.Avisa(A.NaRaiz(aplicacoes) + u" não pode ser criado\r\nNão será criado atalho em \"Programas\" do "
                                            u"\"Menu Iniciar\""_s,
                     1);
+            falharam << u"pasta no menu de programas"_s;
         } else if (!CriaAtalho(A, cliente + u"/CorvaneStart"_s, aplicacoes, cliente, O.NomeSistema, {O.NomeSistema},
                                {u"Categories=X-Corvane;"_s}, 0644, u"corvane-"_s + O.NomeSistema)) {
             A.Avisa(u"Diretório de \"Programas\" do \"Menu Iniciar\" não encontrado.\r\nNão será criado atalho em "
                     u"\"Programas\" do \"Menu Iniciar\""_s,
                     1);
+            falharam << u"atalho no menu de programas"_s;
         }
     }
     return fim(true);

@@ -21,6 +21,8 @@ struct TOpcoesClientMiddleware {
 QString ProgramaSistema(const QString& NomeSistema);
 QString IniCliente(const QString& NomeSistema);
 QString BibliotecaServidor(const QString& NomeSistema);
+// The library of the printed forms, which every host of the system serves beside the system's own.
+QString BibliotecaFormularios();
 QString IniServidor(const QString& NomeSistema);
 
 // The defaults that follow the folder and the server's name.
@@ -37,5 +39,6 @@ bool LeIniServidor(const TAmbienteInstalacao& A, TOpcoesClientMiddleware& O);
 
 bool GravaIniCliente(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);
 bool GravaIniServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);
-// The installation run; ends with "Instalação efetuada." or "Ocorreram erros na instalação.".
+// The installation run; ends with "Instalação efetuada." or "Ocorreram erros na instalação.", the
+// latter followed by the steps that failed when the run went on past them (menu entries).
 bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);

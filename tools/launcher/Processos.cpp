@@ -17,6 +17,7 @@ struct TProcesso {
     pid_t Pid = 0;
     QString Executavel;  // full path of the executable, or empty when it cannot be read
     QString Nome;        // the executable's file name (from the command line when the link is closed)
+    QString Comando;     // the command line's program, when the link is closed
     std::optional<uid_t> Usuario;
 };
 
@@ -63,7 +64,8 @@ QList<TProcesso> Processos(const TAmbienteProcessos& a) {
         } else {
             // Another user's process: its executable link is closed, its command line is not.
             const QByteArray cmd = LeArquivo(pasta + u"/cmdline"_s);
-            p.Nome = QFileInfo(QFile::decodeName(cmd.left(cmd.indexOf('\0')))).fileName();
+            p.Comando = QFile::decodeName(cmd.left(cmd.indexOf('\0')));
+            p.Nome = QFileInfo(p.Comando).fileName();
             if (p.Nome.isEmpty()) p.Nome = QString::fromLocal8Bit(LeArquivo(pasta + u"/comm"_s)).trimmed();
         }
         p.Usuario = UsuarioDe(pasta);
@@ -115,6 +117,19 @@ int ContaProcessos(const QString& Nome, const TAmbienteProcessos& a) {
     for (const TProcesso& p : Processos(a)) {
         const QString semExtensao = p.Nome.section(u'.', 0, 0);
         if (!semExtensao.isEmpty() && semExtensao.toUpper() == Nome.toUpper()) ++n;
+    }
+    return n;
+}
+
+int ContaProcessosDoArquivo(const QString& Caminho, const TAmbienteProcessos& a) {
+    if (Caminho.isEmpty()) return 0;
+    const QString real = QFileInfo(Caminho).canonicalFilePath();
+    const QString caminho = real.isEmpty() ? Caminho : real;
+    int n = 0;
+    for (const TProcesso& p : Processos(a)) {
+        // another user's process shows only its command line: its program's path, when absolute
+        const QString& arquivo = p.Executavel.isEmpty() ? p.Comando : p.Executavel;
+        if (arquivo == caminho || (p.Executavel.isEmpty() && arquivo == Caminho)) ++n;
     }
     return n;
 }

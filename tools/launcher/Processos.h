@@ -24,6 +24,9 @@ bool EncerraProcesso(const QString& Arquivo, const TAmbienteProcessos& Ambiente 
 // Number of running processes (of any user) whose executable name, without extension and
 // upper-cased, equals Nome upper-cased.
 int ContaProcessos(const QString& Nome, const TAmbienteProcessos& Ambiente = {});
+// Number of running processes (of any user) whose executable is the file Caminho (full path,
+// compared as the kernel shows it: links resolved).
+int ContaProcessosDoArquivo(const QString& Caminho, const TAmbienteProcessos& Ambiente = {});
 inline bool ProcessoEmExecucao(const QString& Nome, const TAmbienteProcessos& Ambiente = {}) {
     return ContaProcessos(Nome, Ambiente) > 0;
 }

@@ -253,6 +253,29 @@ TEST(Packets, CorruptedPacketsNeverCrash) {
     EXPECT_GT(refused, 0);
 }
 
+// The reason of a refused delta reaches the user readable: every byte of a delta set to each kind
+// byte past the last one gives messages free of mangled accents, one of them the unknown change.
+TEST(Packets, CorruptDeltaMessagesKeepTheirAccents) {
+    TClientDataSet ds;
+    ds.SetData(AllTypesPacket());
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(3);
+    ds.Post();
+    const QByteArray delta = ds.Delta();
+    bool alteracao = false;
+    for (qsizetype i = 0; i < delta.size(); ++i) {
+        QByteArray bad = delta;
+        bad[i] = char(7); // one more than the last kind of change
+        try {
+            TDeltaReader r(bad);
+        } catch (const EDataPacketError& e) {
+            EXPECT_FALSE(e.Message().contains(u'\u00C3')) << e.Message().toStdString();
+            alteracao = alteracao || e.Message().contains(u"tipo de alteração desconhecido"_s);
+        }
+    }
+    EXPECT_TRUE(alteracao);
+}
+
 TEST(Packets, DeltaTruncatedAndCorruptedRaise) {
     TClientDataSet ds;
     ds.SetData(AllTypesPacket());

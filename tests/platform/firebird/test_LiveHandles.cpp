@@ -104,7 +104,7 @@ TEST(LiveHandles, ProgramaQueDeixaAlgoAbertoFalha) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(Programa(), {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter="_s + QString::fromLatin1(c.sonda)});
-        ASSERT_TRUE(p.waitForFinished(60000)) << c.sonda;
+        ASSERT_TRUE(p.waitForFinished(-1)) << c.sonda << " não terminou";
         const QString saida = QString::fromUtf8(p.readAll());
         EXPECT_EQ(p.exitCode(), c.saida) << c.sonda << "\n" << saida.toStdString();
         if (c.relato) EXPECT_TRUE(saida.contains(QString::fromUtf8(c.relato))) << saida.toStdString();

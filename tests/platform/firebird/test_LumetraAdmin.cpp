@@ -2,11 +2,14 @@
 #ifdef LUMETRA_ADMIN_PATH
 #include "FbTestSupport.h"
 
+#include "apps/lumetra-admin/AdminTool.h"
+
 #include "db/forms/FormsSistema.h"
 #include "platform/core/PasswordHash.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Script.h"
 #include "platform/firebird/Transaction.h"
+#include "tests/support/Espera.h"
 #include "tests/support/ModeloBanco.h"
 #include "tests/support/ServidorFirebird.h"
 
@@ -17,6 +20,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,7 +35,7 @@ struct Result {
     QString out, err;
 };
 
-Result RunAdmin(const QStringList& args, const QByteArray& input = {}, const QString& pastaTravas = {}) {
+Result RunTool(const QStringList& args, const QByteArray& input = {}, const QString& pastaTravas = {}) {
     QProcess p;
     if (!pastaTravas.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -38,12 +43,29 @@ Result RunAdmin(const QStringList& args, const QByteArray& input = {}, const QSt
         p.setProcessEnvironment(env);
     }
     p.start(QString::fromUtf8(LUMETRA_ADMIN_PATH), args);
-    p.waitForStarted();
+    if (!espera::Inicia(p)) return {-1, {}, u"lumetra-admin não iniciou: "_s + p.errorString()};
     p.write(input);
     p.closeWriteChannel();
-    p.waitForFinished(30000);
+    // however long a busy machine makes it: ctest's limit is the only clock
+    espera::Termina(p);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The same command run in this process, its output caught: for the messages of commands whose
+// exit and text are what is tested, without the cost of starting the program and its engine.
+Result RunAdminHere(const QStringList& args) {
+    std::ostringstream out, err;
+    std::streambuf* const antesOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* const antesErr = std::cerr.rdbuf(err.rdbuf());
+    int codigo = -1;
+    try {
+        codigo = ::RunAdmin(QStringList{u"lumetra-admin"_s} + args);
+    } catch (...) {
+    }
+    std::cout.rdbuf(antesOut);
+    std::cerr.rdbuf(antesErr);
+    return {codigo, QString::fromStdString(out.str()), QString::fromStdString(err.str())};
 }
 
 // Building the schema takes many seconds: the tool creates one model database per build of
@@ -61,7 +83,7 @@ Result ModelDatabase(QString& model) {
         // a new file nobody else opens while it is made: the tool's engine keeps its own lock
         // folder, apart from the one this process's engine has open
         const QTemporaryDir travas;
-        r = RunAdmin({u"create-database"_s, partial}, {}, travas.path());
+        r = RunTool({u"create-database"_s, partial}, {}, travas.path());
         return r.exitCode == 0;
     });
     return r;
@@ -129,6 +151,9 @@ TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
     const Case cases[] = {
         {{}, 2, "Uso: lumetra-admin"},
         {{u"apaga-tudo"_s}, 2, "Comando desconhecido: apaga-tudo"},
+        // a mistyped command after the database names the command
+        {{missing, u"clear-reservation"_s, u"DEMO"_s}, 2, "Comando desconhecido: clear-reservation\n"},
+        {{u"host:/dados/N.FDB"_s, u"lista-usuarios"_s}, 2, "Comando desconhecido: lista-usuarios\n"},
         {{u"list-users"_s}, 1, "Informe o banco de dados"},
         {{u"list-users"_s, u"-d"_s, missing}, 1, "não existe"},
         {{u"set-password"_s, u"X"_s, u"--password"_s,
@@ -141,7 +166,7 @@ TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
          "não existe"},
     };
     for (const Case& c : cases) {
-        const Result r = RunAdmin(c.args);
+        const Result r = RunAdminHere(c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: "_s)) << r.err.toStdString();
@@ -179,14 +204,14 @@ TEST(LumetraAdminUsageTest, UnopenableDatabaseNamesTheSettingToFix) {
     QTemporaryDir dir;
     const QString missing = dir.filePath(u"nao-existe.fdb"_s);
     QString ini = WriteConfig(dir, missing);
-    Result r = RunAdmin({u"list-users"_s, u"-c"_s, ini});
+    Result r = RunTool({u"list-users"_s, u"-c"_s, ini});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.trimmed(), u"lumetra-admin: O banco de dados %1 não existe: confira a chave ServerName da "
                                "seção [Server] de %2."_s.arg(missing, ini));
 
     const QString remote = u"127.0.0.1/%1:/dados/BANCO.FDB"_s.arg(ClosedPort());
     ini = WriteConfig(dir, remote);
-    r = RunAdmin({u"list-users"_s, u"-c"_s, ini});
+    r = RunTool({u"list-users"_s, u"-c"_s, ini});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.trimmed(),
               u"lumetra-admin: O servidor de banco de dados de %1 não responde: confira se ele está no ar e o "
@@ -199,7 +224,7 @@ TEST(LumetraAdminUsageTest, WrongDatabasePasswordNamesTheKeys) {
     servidorfb::TServidorFirebird server;
     QTemporaryDir dir;
     const QString ini = WriteConfig(dir, server.Conexao(u"banco.fdb"_s), server.Usuario(), u"errada"_s);
-    const Result r = RunAdmin({u"list-users"_s, u"-c"_s, ini});
+    const Result r = RunTool({u"list-users"_s, u"-c"_s, ini});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.trimmed(), u"lumetra-admin: O servidor de banco de dados recusou o usuário %1 ou a sua "
                                "senha: confira as chaves UserName e Password da seção [Server] de %2."_s.arg(
@@ -207,7 +232,7 @@ TEST(LumetraAdminUsageTest, WrongDatabasePasswordNamesTheKeys) {
 }
 
 TEST(LumetraAdminUsageTest, HelpSaysHowToListTheForms) {
-    const Result r = RunAdmin({u"--help"_s});
+    const Result r = RunTool({u"--help"_s});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.contains(u"list-forms"_s)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"lumetra-admin [BANCO] COMANDO"_s)) << r.out.toStdString();
@@ -215,13 +240,13 @@ TEST(LumetraAdminUsageTest, HelpSaysHowToListTheForms) {
 
 TEST(LumetraAdminUsageTest, CreateDatabaseRefusesAnExistingFile) {
     fbtest::TempDatabase temp;
-    const Result r = RunAdmin({u"create-database"_s, temp.path});
+    const Result r = RunTool({u"create-database"_s, temp.path});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u"já existe"_s)) << r.err.toStdString();
 }
 
 TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
-    Result r = RunAdmin(Db({u"add-user"_s, u"Marta"_s, u"--code"_s,
+    Result r = RunTool(Db({u"add-user"_s, u"Marta"_s, u"--code"_s,
                             u"70"_s}),
                         "Segredo!1\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -254,7 +279,7 @@ TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
         {{u"add-user"_s, u"SenhaVazia"_s}, "\n", 1, "A senha não pode ser vazia."},
     };
     for (const Case& c : cases) {
-        r = RunAdmin(Db(c.args), c.input);
+        r = RunTool(Db(c.args), c.input);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: "_s)) << r.err.toStdString();
@@ -265,38 +290,38 @@ TEST_F(LumetraAdminTest, AddUserStoresOnlyAHashOfThePassword) {
 }
 
 TEST_F(LumetraAdminTest, SetPassword) {
-    ASSERT_EQ(RunAdmin(Db({u"add-user"_s, u"Paulo"_s}), "primeira\n").exitCode, 0);
-    Result r = RunAdmin(Db({u"set-password"_s, u"paulo"_s}), "segunda\n");
+    ASSERT_EQ(RunTool(Db({u"add-user"_s, u"Paulo"_s}), "primeira\n").exitCode, 0);
+    Result r = RunTool(Db({u"set-password"_s, u"paulo"_s}), "segunda\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString hash = Value(
         u"select S.SENHAHASH from USUARIOS U join SEGREDOSUSUARIOS S on S.PK = U.PK where U.NOME = 'Paulo'"_s);
     EXPECT_TRUE(VerifyPassword(hash.toLatin1(), u"segunda"));
     EXPECT_FALSE(VerifyPassword(hash.toLatin1(), u"primeira"));
-    r = RunAdmin(Db({u"set-password"_s, u"Ninguem"_s}), "x\n");
+    r = RunTool(Db({u"set-password"_s, u"Ninguem"_s}), "x\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u"Usuário Ninguem não cadastrado."_s)) << r.err.toStdString();
 }
 
 TEST_F(LumetraAdminTest, GrantRights) {
-    ASSERT_EQ(RunAdmin(Db({u"add-user"_s, u"Rita"_s}), "x1\n").exitCode, 0);
+    ASSERT_EQ(RunTool(Db({u"add-user"_s, u"Rita"_s}), "x1\n").exitCode, 0);
     const QString link =
         u"(select us.PK from USUARIOSPORSISTEMA us join USUARIOS u on u.PK = us.FK_USUARIOS "
                        "where u.NOME = 'Rita')"_s;
     // A component needs the form's row first.
-    Result r = RunAdmin(Db({u"grant"_s, u"Rita"_s, u"component"_s,
+    Result r = RunTool(Db({u"grant"_s, u"Rita"_s, u"component"_s,
                             u"CadPaises"_s, u"DbENCodigo"_s}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u"use antes grant Rita form CadPaises"_s))
         << r.err.toStdString();
 
-    r = RunAdmin(Db({u"grant"_s, u"Rita"_s, u"system"_s,
+    r = RunTool(Db({u"grant"_s, u"Rita"_s, u"system"_s,
                      u"--supervisor"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Value(u"select SUPERVISOR from USUARIOSPORSISTEMA where PK = "_s + link),
               u"S"_s);
 
     // The form's name in any capitals: stored as the form carries it.
-    r = RunAdmin(Db({u"grant"_s, u"Rita"_s, u"form"_s,
+    r = RunTool(Db({u"grant"_s, u"Rita"_s, u"form"_s,
                      u"cadpaises"_s, u"--rights"_s, u"ap"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(
@@ -308,7 +333,7 @@ TEST_F(LumetraAdminTest, GrantRights) {
             link),
         u"SNNNS"_s);
 
-    r = RunAdmin(
+    r = RunTool(
         Db({u"grant"_s, u"Rita"_s, u"component"_s,
             u"CadPaises"_s, u"DbENCodigo"_s, u"--hidden"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -349,7 +374,7 @@ TEST_F(LumetraAdminTest, GrantRights) {
          "Usuário Ninguem não cadastrado."},
     };
     for (const Case& c : cases) {
-        r = RunAdmin(Db(c.args));
+        r = RunAdminHere(Db(c.args));
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
         EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: "_s)) << r.err.toStdString();
@@ -357,7 +382,7 @@ TEST_F(LumetraAdminTest, GrantRights) {
     EXPECT_EQ(Value(u"select count(*) from FORMS where upper(NOMEINTERNO) in ('TCADBANCOS', 'CADPAIS')"_s),
               u"0"_s);
 
-    r = RunAdmin(Db({u"list-users"_s}));
+    r = RunTool(Db({u"list-users"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"Rita"_s)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"(supervisor)"_s)) << r.out.toStdString();
@@ -394,7 +419,7 @@ TEST_F(LumetraAdminTest, ResetGeneratorPutsItJustAboveItsTablesKeys) {
         q.Close();
         tr.Commit();
     }
-    Result r = RunAdmin(Db({u"reset-generator"_s, u"g_regiao"_s}));
+    Result r = RunTool(Db({u"reset-generator"_s, u"g_regiao"_s}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"a próxima chave será 4322"_s)) << r.out.toStdString();
     EXPECT_EQ(Value(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), u"4321"_s);
@@ -405,12 +430,12 @@ TEST_F(LumetraAdminTest, ResetGeneratorPutsItJustAboveItsTablesKeys) {
 
     const QString sistema = Value(u"select coalesce(max(PK), 1000000000) from LAYOUTSCUSTOMIZADOS "
                                   "where PK >= 1000000000"_s);
-    r = RunAdmin(Db({u"reset-generator"_s, u"G_CV_LAYOUTSCUSTOMIZADOS"_s}));
+    r = RunTool(Db({u"reset-generator"_s, u"G_CV_LAYOUTSCUSTOMIZADOS"_s}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Value(u"select gen_id(G_CV_LAYOUTSCUSTOMIZADOS, 0) from RDB$DATABASE"_s), sistema);
 
     for (const QString& nome : {u"G_NAOEXISTE"_s, u"RDB$BACKUP_HISTORY"_s, u"G_REGIAO; drop table REGIAO"_s}) {
-        r = RunAdmin(Db({u"reset-generator"_s, nome}));
+        r = RunTool(Db({u"reset-generator"_s, nome}));
         EXPECT_EQ(r.exitCode, 1) << nome.toStdString();
     }
     EXPECT_EQ(Value(u"select count(*) from REGIAO where PK in (1234, 4321)"_s), u"2"_s);
@@ -442,7 +467,7 @@ TEST_F(LumetraAdminTest, ClearReservationsFreesOneUsersAllowance) {
         tr.Commit();
     }
     const QString gerador = Value(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s);
-    Result r = RunAdmin(Db({u"clear-reservations"_s, u"reservou"_s}));
+    Result r = RunTool(Db({u"clear-reservations"_s, u"reservou"_s}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"Reservas de chaves de RESERVOU liberadas: 2 faixa(s), 1.000.000 chave(s) que "
                                "nenhum registro usou."_s))
@@ -451,13 +476,13 @@ TEST_F(LumetraAdminTest, ClearReservationsFreesOneUsersAllowance) {
     EXPECT_EQ(Value(u"select gen_id(G_REGIAO, 0) from RDB$DATABASE"_s), gerador);
 
     // Twice is harmless; a user the database does not have, or none, is an error.
-    r = RunAdmin(Db({u"clear-reservations"_s, u"RESERVOU"_s}));
+    r = RunTool(Db({u"clear-reservations"_s, u"RESERVOU"_s}));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"0 faixa(s), 0 chave(s)"_s)) << r.out.toStdString();
-    r = RunAdmin(Db({u"clear-reservations"_s, u"NINGUEM' or 1=1 --"_s}));
+    r = RunTool(Db({u"clear-reservations"_s, u"NINGUEM' or 1=1 --"_s}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u"não cadastrado"_s)) << r.err.toStdString();
-    r = RunAdmin(Db({u"clear-reservations"_s}));
+    r = RunTool(Db({u"clear-reservations"_s}));
     EXPECT_NE(r.exitCode, 0);
     EXPECT_EQ(Value(u"select list(PK, ' ') from CV_CHAVESRESERVADAS where FK_USUARIOS in (980, 981)"_s), u"13"_s);
 }
@@ -496,19 +521,23 @@ TEST_F(LumetraAdminTest, DatabaseInUseByAnotherProcess) {
     held.SetDatabaseName(path_);
     held.SetParams({u"User_Name=SYSTEMTABLES"_s});
     held.Open();
-    const Result r = RunAdmin(Db({u"list-users"_s}));
+    const Result r = RunTool(Db({u"list-users"_s}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u"está em uso por outro processo: pare o servidor (scktsrvr)"_s))
+        << r.err.toStdString();
+    // how many hold it and who: this test program, under the user running it
+    EXPECT_TRUE(r.err.contains(u"1 processo(s) com o arquivo aberto: test_platform_firebird (pid %1, usuário "_s.arg(
+        ::getpid())))
         << r.err.toStdString();
 }
 
 TEST_F(LumetraAdminTest, DatabaseAsTheFirstArgument) {
-    Result r = RunAdmin({path_, u"add-user"_s, u"Bia"_s}, "x1\n");
+    Result r = RunTool({path_, u"add-user"_s, u"Bia"_s}, "x1\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    r = RunAdmin({path_, u"list-users"_s, u"-d"_s, path_});
+    r = RunTool({path_, u"list-users"_s, u"-d"_s, path_});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"Bia"_s)) << r.out.toStdString();
-    r = RunAdmin({path_, u"list-users"_s, u"-d"_s, dir_->filePath(u"outro.fdb"_s)});
+    r = RunTool({path_, u"list-users"_s, u"-d"_s, dir_->filePath(u"outro.fdb"_s)});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.startsWith(u"lumetra-admin: O banco de dados foi informado duas vezes"_s))
         << r.err.toStdString();
@@ -527,7 +556,7 @@ QHash<QString, QString> ListedForms(const QString& out) {
 }
 
 TEST_F(LumetraAdminTest, ListFormsGivesTheNamesThatGrantTakes) {
-    Result r = RunAdmin({path_, u"list-forms"_s});
+    Result r = RunTool({path_, u"list-forms"_s});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QHash<QString, QString> forms = ListedForms(r.out);
     for (const char* f : {"CadGrupoEntidades", "CadPaises", "CadRegiao", "CadTipoContato",
@@ -558,7 +587,7 @@ QHash<QString, QStringList> ListedMenuPaths(const QString& out) {
 // An administrator sees which form each menu item needs: a form opened only from inside another
 // (the payables query behind the query selection) has no path, the selection has the item's.
 TEST_F(LumetraAdminTest, ListFormsShowsTheMenuPathsOfEachForm) {
-    Result r = RunAdmin({path_, u"list-forms"_s});
+    Result r = RunTool({path_, u"list-forms"_s});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QHash<QString, QStringList> paths = ListedMenuPaths(r.out);
     struct Case {
@@ -584,17 +613,17 @@ TEST_F(LumetraAdminTest, ListFormsShowsTheMenuPathsOfEachForm) {
 }
 
 TEST_F(LumetraAdminTest, GrantAndRevokeAFormOfTheMenu) {
-    ASSERT_EQ(RunAdmin(Db({u"add-user"_s, u"Lia"_s}), "x1\n").exitCode, 0);
+    ASSERT_EQ(RunTool(Db({u"add-user"_s, u"Lia"_s}), "x1\n").exitCode, 0);
     const QString link = u"(select us.PK from USUARIOSPORSISTEMA us join USUARIOS u on u.PK = us.FK_USUARIOS "
                          "where u.NOME = 'Lia')"_s;
     const QString rightsOf = u"select count(*) from FORMSUSUARIO fu join FORMS f on f.PK = fu.FK_FORMS "
                              "where f.NOMEINTERNO = '%1' and fu.FK_USUARIOSPORSISTEMA = "_s + link;
     for (const char* form : {"CadTituloPagar", "ManParcReceber", "SelConExtratoFinanCliente"}) {
-        Result r = RunAdmin(Db({u"grant"_s, u"Lia"_s, u"form"_s, QString::fromLatin1(form)}));
+        Result r = RunTool(Db({u"grant"_s, u"Lia"_s, u"form"_s, QString::fromLatin1(form)}));
         ASSERT_EQ(r.exitCode, 0) << form << r.err.toStdString();
         EXPECT_EQ(Value(rightsOf.arg(QLatin1String(form))), u"1"_s) << form;
     }
-    ASSERT_EQ(RunAdmin(Db({u"grant"_s, u"Lia"_s, u"component"_s, u"ManParcReceber"_s, u"DBMMObservacao"_s,
+    ASSERT_EQ(RunTool(Db({u"grant"_s, u"Lia"_s, u"component"_s, u"ManParcReceber"_s, u"DBMMObservacao"_s,
                            u"--disabled"_s}))
                   .exitCode,
               0);
@@ -602,13 +631,13 @@ TEST_F(LumetraAdminTest, GrantAndRevokeAFormOfTheMenu) {
                     "where c.NOMEINTERNO = 'DBMMObservacao'"_s),
               u"1"_s);
     // the component's restriction alone, then the form's rights with their components
-    Result r = RunAdmin(Db({u"revoke"_s, u"Lia"_s, u"component"_s, u"manparcreceber"_s, u"DBMMObservacao"_s}));
+    Result r = RunTool(Db({u"revoke"_s, u"Lia"_s, u"component"_s, u"manparcreceber"_s, u"DBMMObservacao"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Value(u"select count(*) from COMPONENTESUSUARIOS cu join COMPONENTES c on c.PK = cu.FK_COMPONENTES "
                     "where c.NOMEINTERNO = 'DBMMObservacao'"_s),
               u"0"_s);
     EXPECT_EQ(Value(rightsOf.arg(u"ManParcReceber"_s)), u"1"_s);
-    r = RunAdmin(Db({u"revoke"_s, u"Lia"_s, u"form"_s, u"cadtitulopagar"_s}));
+    r = RunTool(Db({u"revoke"_s, u"Lia"_s, u"form"_s, u"cadtitulopagar"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"Lia não tem mais direitos no formulário CadTituloPagar."_s)) << r.out.toStdString();
     EXPECT_EQ(Value(rightsOf.arg(u"CadTituloPagar"_s)), u"0"_s);
@@ -629,7 +658,7 @@ TEST_F(LumetraAdminTest, GrantAndRevokeAFormOfTheMenu) {
         {{u"revoke"_s, u"Ninguem"_s, u"form"_s, u"CadClientes"_s}, 1, "Usuário Ninguem não cadastrado."},
     };
     for (const Case& c : cases) {
-        r = RunAdmin(Db(c.args));
+        r = RunTool(Db(c.args));
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
     }
@@ -647,11 +676,11 @@ TEST_F(LumetraAdminTest, UpdateFormsAddsWhatAnOlderDatabaseLacks) {
         q.ExecSQL();
         tr.Commit();
     }
-    Result r = RunAdmin(Db({u"update-forms"_s}));
+    Result r = RunTool(Db({u"update-forms"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"Formulários acrescentados: 2 (o sistema tem %1)."_s.arg(FormsSistema().size())))
         << r.out.toStdString();
-    r = RunAdmin(Db({u"update-forms"_s}));
+    r = RunTool(Db({u"update-forms"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"Formulários acrescentados: 0"_s)) << r.out.toStdString();
     EXPECT_EQ(Value(u"select DESCRICAO from FORMS where NOMEINTERNO = 'GeraBoletos'"_s), u"Gera Boletos"_s);
@@ -667,7 +696,7 @@ TEST_F(LumetraAdminTest, UpgradeRunsTheMissingStepsOnce) {
         db.SetParams({u"User_Name=SYSTEMTABLES"_s});
         ExecuteSqlScript(db, texto);
     };
-    Result r = RunAdmin(Db({u"upgrade"_s}));
+    Result r = RunTool(Db({u"upgrade"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"já estava atualizado"_s)) << r.out.toStdString();
 
@@ -675,7 +704,7 @@ TEST_F(LumetraAdminTest, UpgradeRunsTheMissingStepsOnce) {
         "ALTER TABLE TIPODOCUMENTO DROP CONSTRAINT UQ_TIPODOCUMENTO_CODIGO;\n"
         "INSERT INTO TIPODOCUMENTO (PK, CODIGO, DESCRICAO) VALUES (9301, '77', 'DUPLICATA');\n"
         "INSERT INTO TIPODOCUMENTO (PK, CODIGO, DESCRICAO) VALUES (9302, '77', 'DUPLICATA MERCANTIL');\n"_s);
-    r = RunAdmin(Db({u"upgrade"_s}));
+    r = RunTool(Db({u"upgrade"_s}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains(u"tipos de documento com o mesmo código (código, vezes) (passo "
                                "011_cadastros_contas_pagar): 77, 2"_s))
@@ -687,7 +716,7 @@ TEST_F(LumetraAdminTest, UpgradeRunsTheMissingStepsOnce) {
         "ALTER TABLE TIPODOCUMENTO ADD CONSTRAINT UQ_TIPODOCUMENTO_CODIGO UNIQUE (CODIGO);\n"
         "INSERT INTO CV_ATUALIZACOES (PK, PASSO, DATAHORA, ORIGEM) "
         "VALUES (NEXT VALUE FOR G_CV_ATUALIZACOES, '011_cadastros_contas_pagar', CURRENT_TIMESTAMP, 'E');\n"_s);
-    r = RunAdmin(Db({u"upgrade"_s}));
+    r = RunTool(Db({u"upgrade"_s}));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(u"Passo 045_planos_baixas"_s)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"Banco de dados atualizado: 1 passo(s) executado(s)."_s)) << r.out.toStdString();

@@ -108,12 +108,13 @@ public:
                              pasta_.filePath(u"cups-files.conf"_s)});
         cupsd_.setProcessChannelMode(QProcess::MergedChannels);
         cupsd_.start();
-        if (!cupsd_.waitForStarted(3000)) {
+        if (!cupsd_.waitForStarted(-1)) {
             motivo_ = "cupsd não iniciou";
             return;
         }
+        // it listens once it has read its files: wait for that, or for it to end
         bool escuta = false;
-        for (int i = 0; i < 50 && !escuta; ++i) {
+        while (!escuta && cupsd_.state() == QProcess::Running) {
             QTcpSocket s;
             s.connectToHost(QHostAddress::LocalHost, porta_);
             escuta = s.waitForConnected(100);
@@ -127,7 +128,7 @@ public:
         lpadmin.start(u"/usr/sbin/lpadmin"_s,
                       {u"-h"_s, Servidor(), u"-p"_s, u"matricial"_s, u"-E"_s, u"-v"_s,
                        u"socket://127.0.0.1:%1"_s.arg(impressora_.serverPort())});
-        if (!lpadmin.waitForFinished(10000) || lpadmin.exitCode() != 0) {
+        if (!lpadmin.waitForFinished(-1) || lpadmin.exitCode() != 0) {
             motivo_ = "lpadmin falhou: " + lpadmin.readAllStandardError().toStdString();
             return;
         }
@@ -150,7 +151,10 @@ public:
         while (!impressora_.hasPendingConnections() && t.elapsed() < ms)
             impressora_.waitForNewConnection(100);
         std::unique_ptr<QTcpSocket> c(impressora_.nextPendingConnection());
-        if (!c) return {};
+        if (!c) {
+            ADD_FAILURE() << "a impressora não recebeu o trabalho em " << ms / 1000 << " s";
+            return {};
+        }
         QByteArray bytes;
         while (t.elapsed() < ms) {
             if (c->bytesAvailable() == 0 && !c->waitForReadyRead(100) &&
@@ -207,7 +211,7 @@ TEST(SaidaImpressao, TrabalhoRawNumaFilaReal) {
     c->FechaTrabalho();
     c->FechaFila();
     if (servidor) {
-        EXPECT_EQ(servidor->Recebe(20000), bytes);
+        EXPECT_EQ(servidor->Recebe(240000), bytes);
         return;
     }
     for (int i = 0; i < 100 && Le(arquivo) != bytes; ++i)

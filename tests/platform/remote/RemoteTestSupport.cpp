@@ -23,6 +23,9 @@ public:
     TRemoteParams GetParams() override { return {{u"iPkUsuario"_s, 3, 0, 1}}; }
     int ApplyUpdates(const QByteArray& delta, int, QList<TApplyError>& errors) override {
         if (delta == "falha") errors.append({7, 1, u"violação"_s, -803, {335544665}});
+        // many rows refused at once, as a hostile delta of keys that do not exist gets them
+        if (delta == "falhas")
+            for (int i = 0; i < 5000; ++i) errors.append({i + 1, 1, u"o registro não existe"_s, 0, {}});
         return int(errors.size());
     }
     QVariant DataRequest(const QVariant& input) override {

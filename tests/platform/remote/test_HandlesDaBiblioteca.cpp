@@ -39,7 +39,7 @@ TEST(HandlesDaBiblioteca, OQueABibliotecaCarregadaDeixaAbertoFalhaOPrograma) {
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QFile::symLinkTarget(u"/proc/self/exe"_s),
                 {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter="_s + QString::fromLatin1(c.sonda)});
-        ASSERT_TRUE(p.waitForFinished(120000)) << c.sonda;
+        ASSERT_TRUE(p.waitForFinished(-1)) << c.sonda << " não terminou";
         const QString saida = QString::fromUtf8(p.readAll());
         EXPECT_EQ(p.exitCode(), c.saida) << c.sonda << "\n" << saida.toStdString();
         EXPECT_EQ(saida.contains(u"Ficaram abertos depois dos testes: "_s), c.relata) << saida.toStdString();

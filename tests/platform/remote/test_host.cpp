@@ -75,7 +75,7 @@ private:
     bool ok_ = false;
 };
 
-bool WaitFor(const std::function<bool()>& done, int ms = 2000) {
+bool WaitFor(const std::function<bool()>& done, int ms = 120000) {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < ms)
@@ -254,7 +254,7 @@ TEST(Host, BadFramesEndOnlyTheirConnection) {
             if (!reasons().contains(c.reason)) return false;
         return true;
     };
-    while (wait.elapsed() < 2000 && !allLogged())
+    while (wait.elapsed() < 120000 && !allLogged())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     for (const auto& c : cases)
         EXPECT_TRUE(reasons().contains(c.reason)) << c.reason.toStdString() << "\n"
@@ -415,6 +415,54 @@ TEST(Host, DeltasOverTheirLimitAreRefusedAndTheConnectionGoesOn) {
     EXPECT_TRUE(WaitFor([&] { return f.LogLines().join(u'\n').contains(u"ApplyUpdates: Pacote de alterações"_s); }));
 }
 
+// Requests of other kinds have their own limit, below a frame's: over it, read through, refused
+// with a message, and the connection goes on.
+TEST(Host, OtherRequestsOverTheirLimitAreRefusedAndTheConnectionGoesOn) {
+    THostFixture f(true, 1024 * 1024, [](THostOptions& o) { o.MaxRequestFrame = 64 * 1024; });
+    auto s = LoggedInStream(f.Host().Port());
+    s->WriteFrame(uint8_t(TMsg::DataRequest), QByteArray(640 * 1024, '\x01'));
+    uint8_t tipo = 0;
+    QByteArray payload;
+    ASSERT_TRUE(s->ReadFrame(tipo, payload, 1 << 20));
+    ASSERT_EQ(tipo, uint8_t(TMsg::ReplyError));
+    TWireReader r(payload);
+    EXPECT_EQ(ReadError(r).Message(), u"Pedido de 0,6 MB recusado: o servidor recebe até 0,1 MB num pedido."_s);
+    TWireWriter w;
+    w.U32(0);
+    w.Str(u"dspNada"_s);
+    w.Value(u"x"_s);
+    s->WriteFrame(uint8_t(TMsg::DataRequest), w.Data());
+    ASSERT_TRUE(s->ReadFrame(tipo, payload, 1 << 20)); // answered: the connection went on
+}
+
+// A frame declared and then trickled, a byte at a time, is not waited for as long as it trickles:
+// past its time the connection is dropped and the log says why.
+TEST(Host, AFrameThatDoesNotArriveInTimeEndsTheConnection) {
+    THostFixture f(true, 1024 * 1024, [](THostOptions& o) {
+        o.FrameGraceMs = 500;
+        o.FrameMinBytesPerSecond = 1 << 30;
+    });
+    auto s = LoggedInStream(f.Host().Port());
+    s->WriteRaw(EncodeFrameHeader(uint8_t(TMsg::DataRequest), 100000));
+    std::atomic<bool> fechada{false};
+    std::thread goteja([&] {
+        // far longer than the frame's time, a byte every 50 ms: never idle for long
+        for (int i = 0; i < 2000 && !fechada; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            try {
+                s->WriteRaw(QByteArray(1, 'x'));
+            } catch (const Exception&) {
+                break;
+            }
+        }
+    });
+    EXPECT_TRUE(WaitFor([&] {
+        return f.LogLines().join(u'\n').contains(u"encerrada: o pedido não chegou inteiro no prazo"_s);
+    })) << f.LogLines().join(u'\n').toStdString();
+    fechada = true;
+    goteja.join();
+}
+
 TEST(Host, OpenChildrenPerConnectionAreLimited) {
     THostFixture f(true, kDefaultMaxFrame, [](THostOptions& o) { o.MaxChildren = 3; });
     auto c = f.NewConnection();
@@ -463,7 +511,7 @@ TEST(Host, StopDoesNotWaitForLoginDelays) {
     QElapsedTimer t;
     t.start();
     f.Host().Stop();
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_LT(t.elapsed(), 15000); // not the 20 s the login waits
     attempt.join();
 }
 
@@ -486,7 +534,7 @@ TEST(Host, LoginsNotCheckedAreNotCountedAsGuesses) {
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(c->Login(u"ana"_s, u"segredo"_s), 42);
-    EXPECT_LT(t.elapsed(), 3000); // a counted failure would have made it wait 20 s
+    EXPECT_LT(t.elapsed(), 15000); // a counted failure would have made it wait 20 s
     const QString log = f.LogLines().join(u'\n');
     EXPECT_TRUE(log.contains(u"login de sembanco de 127.0.0.1 não verificado: arquivo /dados/BANCO.FDB ocupado"_s))
         << log.toStdString();

@@ -101,6 +101,8 @@ TEST(HostLog, HostReportsRefusalsAndErrorsClientsSee) {
     EXPECT_THROW(child.AS_DataRequest(u"dspEco"_s, u"erro"_s), ERemoteError);
     QList<TApplyError> errors;
     EXPECT_EQ(child.AS_ApplyUpdates(u"dspEco"_s, "falha", -1, errors), 1);
+    errors.clear();
+    EXPECT_EQ(child.AS_ApplyUpdates(u"dspEco"_s, "falhas", -1, errors), 5000);
     EXPECT_THROW(child.AS_GetParams(u"dspNada"_s), ERemoteError);
     TCvSharedConnection nada;
     nada.ParentConnection = c.get();
@@ -126,6 +128,10 @@ TEST(HostLog, HostReportsRefusalsAndErrorsClientsSee) {
     EXPECT_FALSE(log.contains(u"senha-errada-123"_s));
     EXPECT_FALSE(log.contains(u"segredo"_s));
     EXPECT_FALSE(log.contains(u"DataRequest: ok"_s));
+    // the apply that refused 5,000 rows is one line, not 5,000
+    EXPECT_EQ(log.count(u"o registro não existe"_s), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"dspEco.ApplyUpdates, linha 1: o registro não existe (e mais 4999 linha(s) recusada(s))"_s))
+        << log.toStdString();
 }
 
 } // namespace

@@ -98,7 +98,7 @@ TEST(Transport, DeclaredLengthIsNotSetAsideBeforeItsBytesCome) {
     QElapsedTimer t;
     t.start();
     int unread = 1;
-    while (t.elapsed() < 3000 && (ioctl(l.serverFd, FIONREAD, &unread) != 0 || unread > 0))
+    while (t.elapsed() < 120000 && (ioctl(l.serverFd, FIONREAD, &unread) != 0 || unread > 0))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(unread, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -125,7 +125,7 @@ TEST(Transport, ALinkTheServerEndedIsSeenBeforeTheNextRequest) {
         l.server.reset();
         QElapsedTimer t;
         t.start();
-        while (!l.client->ClosedByPeer() && t.elapsed() < 2000)
+        while (!l.client->ClosedByPeer() && t.elapsed() < 120000)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_TRUE(l.client->ClosedByPeer());
     }

@@ -167,6 +167,9 @@ TEST_F(AutorizacaoOperacao, WhatWasNotGrantedIsRefused) {
         {"a change, not an insert", u"DEMO", u"DEMO1", u"CadRegiao", 1, u"true"},
         {"a delete, not an insert", u"DEMO", u"DEMO1", u"CadRegiao", 3, u"true"},
         {"another form's insert", u"DEMO", u"DEMO1", u"CadBancos", 0, u"true"},
+        // the form named otherwise than the system names it: no save would ever use it
+        {"the form's name in other capitals", u"DEMO", u"DEMO1", u"cadregiao", 0, u"false"},
+        {"the form's name with a blank after it", u"DEMO", u"DEMO1", u"CadRegiao ", 0, u"false"},
         {"a kind that does not exist", u"DEMO", u"DEMO1", u"CadRegiao", 9, nullptr},
         {"a form with no name", u"DEMO", u"DEMO1", u"", 0, nullptr},
     };
@@ -205,6 +208,89 @@ TEST_F(AutorizacaoOperacao, ClientsTransactionEndsItAtCommit) {
     EXPECT_EQ(Regioes(9831), 1);
     EXPECT_EQ(IncluiRegiao(9832, true, drCommit), kRecusaSemDireito);
     EXPECT_EQ(Regioes(9832), 0);
+}
+
+// One authorisation, one operation, whatever other modules of the connection do meanwhile: their
+// transactions begun, rolled back or committed neither free it for a second write nor end it
+// early. Each case is a sequence of steps; "R" is the regions' module the authorisation is for,
+// "P" the countries' module.
+TEST_F(AutorizacaoOperacao, TransacoesDeOutrosModulosNaoRenovamNemEncerram) {
+    TCvSharedConnection paises;
+    paises.ParentConnection = s_->conexao.get();
+    paises.ChildName = u"DMCadPaises"_s;
+    TRemoteDataProvider dspPaises(&paises, u"dspPaises"_s);
+    struct Caso {
+        const char* caso;
+        const char* passos;     // I: begin R, W: write a region in R, C/B: commit/rollback R,
+                                // i: begin P, c/b: commit/rollback P
+        const char* resultados; // one per W: G wrote, X refused
+        int gravadas;           // regions kept
+    };
+    const Caso casos[] = {
+        {"other module's rollback between write and commit", "IWibCIWC", "GX", 1},
+        {"other module's commit between write and commit", "IWicCIWC", "GX", 1},
+        {"other module's commit, then the write rolled back and tried again", "IWicBIWC", "GG", 1},
+        {"ten rounds of the interleaving", "IWibCIWibCIWibCIWibCIWibC", "GXXXX", 1},
+    };
+    int pk = 9900;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Confere(u"DEMO"_s, u"DEMO1"_s);
+        ASSERT_EQ(Autoriza(u"CadRegiao"_s, 0), u"true"_s);
+        const int primeira = pk + 1;
+        // one new region for each write, read before any step
+        std::vector<QByteArray> deltas;
+        for (const char* p = c.passos; *p; ++p) {
+            if (*p != 'W') continue;
+            TClientDataSet ds;
+            TCenarioEmpresas::Abre(*s_->prov, ds, {{u"TipoSelect", 3}, {u"PK", -1}});
+            ds.Append();
+            ds.FieldByName(u"PK"_s)->SetAsInteger(++pk);
+            ds.FieldByName(u"CODREGIAO"_s)->SetAsInteger(pk);
+            ds.FieldByName(u"DESCRICAO"_s)->SetAsString(u"REGIAO %1"_s.arg(pk));
+            ds.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
+            ds.Post();
+            deltas.push_back(ds.Delta());
+        }
+        QString obtidos;
+        QStringList motivos;
+        // a transaction the server already ended (a refused write takes it back) answers an error
+        const auto pede = [](TRemoteDataProvider& prov, int codigo) {
+            try {
+                prov.DataRequest(codigo);
+            } catch (const ERemoteError&) {
+            }
+        };
+        for (const char* p = c.passos; *p; ++p) {
+            switch (*p) {
+            case 'I': pede(*s_->prov, int(drIniciaTransacao)); break;
+            case 'C': pede(*s_->prov, int(drCommit)); break;
+            case 'B': pede(*s_->prov, int(drRollBack)); break;
+            case 'i': pede(dspPaises, int(drIniciaTransacao)); break;
+            case 'c': pede(dspPaises, int(drCommit)); break;
+            case 'b': pede(dspPaises, int(drRollBack)); break;
+            case 'W': {
+                // the row was read before the steps: a read ends the module's open transaction
+                const QByteArray& delta = deltas[size_t(obtidos.size())];
+                try {
+                    const TApplyResult r = s_->prov->ApplyUpdates(delta, 0);
+                    obtidos += r.ErrorCount == 0 ? u'G' : u'X';
+                    if (r.ErrorCount) motivos << r.Errors[0].Message;
+                } catch (const ERemoteError& e) {
+                    obtidos += u'X';
+                    motivos << e.Message();
+                }
+                break;
+            }
+            default: break;
+            }
+        }
+        EXPECT_EQ(obtidos, QString::fromLatin1(c.resultados)) << motivos.join(u" | "_s).toStdString();
+        EXPECT_EQ(c_->Conta(u"select count(*) from REGIAO where PK between %1 and %2"_s.arg(primeira).arg(pk)),
+                  c.gravadas);
+        pede(*s_->prov, int(drRollBack));
+        Pede({QLatin1String(kEncerraAutorizacao)});
+    }
 }
 
 // The operation belongs to the connection that asked for it, and to its time: another connection

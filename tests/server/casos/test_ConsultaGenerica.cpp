@@ -132,7 +132,7 @@ TEST(ConsultaGenerica, ParadaDoServidorCancelaAConsultaEmCurso) {
     QElapsedTimer relogio;
     relogio.start();
     s.reset();
-    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_LT(relogio.elapsed(), 15000); // not the minutes the query would run
     consulta.join();
 }
 

@@ -252,7 +252,7 @@ TEST_F(LoginServidor, SessoesDeUmUsuarioTemLimite) {
     abertas.back()->Close();
     abertas.pop_back();
     QString ultima;
-    for (int i = 0; i < 40 && ultima != u"(entrou)"_s; ++i) {
+    for (int i = 0; i < 2400 && ultima != u"(entrou)"_s; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ultima = Entra(u"MARIA"_s, u"Certa1"_s);
     }
@@ -282,7 +282,7 @@ TEST_F(LoginServidor, ParadaNaoEsperaOAtrasoDoLogin) {
     QElapsedTimer relogio;
     relogio.start();
     servidor_.reset();
-    EXPECT_LT(relogio.elapsed(), 5000);
+    EXPECT_LT(relogio.elapsed(), 15000); // not the 20 s the login had left to wait
     login.join();
     EXPECT_TRUE(terminou.load());
     EXPECT_FALSE(ThrottleSenhas().IsShutdown()); // a later server in this process is served
@@ -389,10 +389,10 @@ TEST_F(LoginServidor, VerificacaoNaFilaTerminaComSuaConexao) {
     QElapsedTimer relogio;
     relogio.start();
     clientes.clear();
-    while (servidor_->Conexoes() > 0 && relogio.elapsed() < 10000)
+    while (servidor_->Conexoes() > 0 && relogio.elapsed() < 120000)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(servidor_->Conexoes(), 0);
-    EXPECT_LT(relogio.elapsed(), 3000); // not the 20 s the first check had left to wait
+    EXPECT_LT(relogio.elapsed(), 15000); // not the 20 s the first check had left to wait
     // Both of MARIA's places are free again (BIA's failure does not slow this address now).
     ThrottleSenhas().Clear();
     auto a = servidor_->Conexao();

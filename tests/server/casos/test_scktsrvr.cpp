@@ -1,5 +1,6 @@
 // The host program itself: registering the library, serving a connection, stopping on SIGTERM,
 // and its log.
+#include "Espera.h"
 #include "RedeTeste.h"
 #include "db/CriaBancoDados.h"
 #include "modulo/ModuloTeste.h"
@@ -24,8 +25,8 @@ const QString kBiblioteca = QString::fromUtf8(LUMETRA_BINARY_DIR "/server/libSer
 int Executa(const QStringList& args) {
     QProcess p;
     p.start(kPrograma, args);
-    p.waitForFinished(20000);
-    return p.exitCode();
+    if (!espera::Termina(p)) return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 TEST(Scktsrvr, RegistersAndUnregistersTheLibrary) {
@@ -94,7 +95,7 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
                u"-keyout"_s, key, u"-out"_s, cert, u"-days"_s,
                u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
                u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s});
-    ASSERT_TRUE(gen.waitForFinished(20000));
+    ASSERT_TRUE(espera::Termina(gen)) << "openssl não terminou";
     const QString reg = dir.filePath(u"registry.ini"_s);
     ASSERT_EQ(Executa({u"--registry"_s, reg, u"--register"_s, kBiblioteca}), 0);
     const int porta = redeteste::PortaLivre();
@@ -112,23 +113,25 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
     const QString log = dir.filePath(u"scktsrvr.log"_s);
     QProcess host;
     host.start(kPrograma, {u"--ini"_s, ini.fileName(), u"--log"_s, log});
-    ASSERT_TRUE(host.waitForStarted(5000));
+    ASSERT_TRUE(espera::Inicia(host)) << "o host não iniciou";
     TCvSocketConnection c;
     c.Address = u"127.0.0.1"_s;
     c.Port = porta;
     c.ServerName = u"ServerLumetra.rDmLumetra"_s;
     c.ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
     c.Tls.TrustedCertificateFile = cert;
-    bool aberta = false;
-    for (int i = 0; i < 100 && !aberta; ++i) {
-        try {
-            c.Open();
-            aberta = true;
-        } catch (const ERemoteLinkError&) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ASSERT_TRUE(aberta);
+    // the host listens once it has read its files: wait for that, or for it to end
+    const bool aberta = espera::Ate(
+        [&] {
+            try {
+                c.Open();
+                return true;
+            } catch (const ERemoteLinkError&) {
+                return false;
+            }
+        },
+        [&] { return host.state() == QProcess::NotRunning; });
+    ASSERT_TRUE(aberta) << "o host terminou sem escutar: " << host.readAllStandardError().toStdString();
     // The users' check of the library: the configured database does not exist, so no one gets in,
     // and the user is told it is the database, not the password.
     try {
@@ -138,7 +141,7 @@ TEST(Scktsrvr, ServesTheRootOverTlsAndStopsOnTerm) {
         EXPECT_TRUE(e.Message().startsWith(u"O banco de dados não pôde ser aberto: "_s)) << e.Message().toStdString();
     }
     host.terminate();
-    ASSERT_TRUE(host.waitForFinished(5000));
+    ASSERT_TRUE(espera::Termina(host)) << "o host não terminou com SIGTERM";
     EXPECT_EQ(host.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError())
                     .contains(u"login de ana de 127.0.0.1 não verificado"_s));
@@ -159,7 +162,7 @@ bool GeraCertificado(const QString& cert, const QString& key) {
                              u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, key, u"-out"_s,
                              cert, u"-days"_s, u"1"_s, u"-subj"_s, u"/CN=127.0.0.1"_s,
                              u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s});
-    return gen.waitForFinished(20000) && gen.exitCode() == 0;
+    return espera::Termina(gen) && gen.exitStatus() == QProcess::NormalExit && gen.exitCode() == 0;
 }
 
 // Two hosts configured side by side in one folder, ServerLumetra.ini and ServerLumetra-novo.ini,
@@ -208,7 +211,7 @@ TEST(Scktsrvr, TwoHostsInOneFolderServeTheDatabaseOfTheirOwnFile) {
     for (Hospedeiro& h : hosts) {
         h.processo = std::make_unique<QProcess>();
         h.processo->start(kPrograma, {u"--ini"_s, h.ini});
-        ASSERT_TRUE(h.processo->waitForStarted(5000));
+        ASSERT_TRUE(espera::Inicia(*h.processo)) << "o host não iniciou";
     }
 
     const auto entra = [&](const Hospedeiro& h, const QString& senha) -> QString {
@@ -218,14 +221,16 @@ TEST(Scktsrvr, TwoHostsInOneFolderServeTheDatabaseOfTheirOwnFile) {
         c.ServerName = u"ServerLumetra.rDmLumetra"_s;
         c.ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
         c.Tls.TrustedCertificateFile = cert;
-        for (int i = 0; i < 250; ++i) {
-            try {
-                c.Open();
-                break;
-            } catch (const ERemoteLinkError&) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-        }
+        espera::Ate(
+            [&] {
+                try {
+                    c.Open();
+                    return true;
+                } catch (const ERemoteLinkError&) {
+                    return false;
+                }
+            },
+            [&] { return h.processo->state() == QProcess::NotRunning; });
         try {
             c.Login(u"MARIA"_s, senha);
             return u"(entrou)"_s;
@@ -241,7 +246,7 @@ TEST(Scktsrvr, TwoHostsInOneFolderServeTheDatabaseOfTheirOwnFile) {
     }
     for (Hospedeiro& h : hosts) {
         h.processo->terminate();
-        EXPECT_TRUE(h.processo->waitForFinished(10000));
+        EXPECT_TRUE(espera::Termina(*h.processo)) << "o host não terminou com SIGTERM";
     }
 }
 

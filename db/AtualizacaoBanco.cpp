@@ -182,6 +182,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"060_parcelas_aprovacao_lcto_simplificado", {"sql/146_parcelas_aprovacao_lcto_simplificado.sql", "atualizacao/060_parcelas_aprovacao_lcto_simplificado.sql"}, PodeRodarDeNovo(), {}},
     {"061_layouts_cnab_brb", {"sql/141_layouts_cnab_brb.sql", "atualizacao/061_layouts_cnab_brb.sql"}, PodeRodarDeNovo(), {}, false, "RecalculaDigitosBoletos"},
     {"062_notas_empenho_entidade", {"sql/148_notas_empenho_entidade.sql"}, Restricao("UK_NOTAEMPENHO_ENTIDADE_NUMERO"), {}},
+    {"077_donos_movimentos_lados", {"sql/164_donos_movimentos_lados.sql", "atualizacao/077_donos_movimentos_lados.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -132,7 +132,9 @@ TrDMCadTransfContaCorrente::TrDMCadTransfContaCorrente() {
                             "order by M.PK"_s.arg(ColunasCom(u"M"_s, destino)));
     AtualizaTabela(d, u"MOVTOCONTACORRENTE"_s, destino);
     LigaDetalhe(d, o, u"FK_MOVTOCONTACORRENTE"_s);
-    NovoProvider(u"dspCadTransfContaOrigem"_s, o);
+    // The halves of a transfer change only through it (the database holds the rule).
+    NovoProvider(u"dspCadTransfContaOrigem"_s, o).MarcasTransacao = {{u"LUMETRA_DONOMOVIMENTO"_s,
+                                                                      u"TRANSFERENCIA"_s}};
 }
 
 TrDMConciliacaoBancaria::TrDMConciliacaoBancaria() {

@@ -179,6 +179,50 @@ void Repasse(TClientDataSet& m, int pk, const QString& valor, const char* lado,
     }
 }
 
+// A settlement of company 1 on account 1 paying instalment `parcela` whole (100.00), header and
+// paid row as the settlement forms send them.
+void MontaBaixa(TClientDataSet& b, int baixa, int parcela, const char* lado, bool suprime) {
+    TClientDataSet pagas(u"cdsParcelasPagas"_s);
+    pagas.SetDataSetField(b.FieldByName(u"QParcelasPagas"));
+    b.Append();
+    b.FieldByName(u"PK")->SetAsInteger(baixa);
+    b.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    b.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+    b.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(1);
+    b.FieldByName(u"NUMEROBAIXA")->SetAsInteger(baixa);
+    b.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(kDia));
+    b.FieldByName(u"PAGARRECEBER")->SetAsString(QString::fromLatin1(lado));
+    b.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(Valor(u"100"_s));
+    b.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(suprime ? u"S"_s : u"N"_s);
+    b.Post();
+    pagas.Append();
+    pagas.FieldByName(u"PK")->SetAsInteger(baixa + 1000);
+    pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(baixa);
+    pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(parcela);
+    pagas.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+    for (const char16_t* zero : {u"VALORJUROS", u"VALORDESCONTO", u"VALORMORA", u"VALORABATIMENTOS"})
+        pagas.FieldByName(QString::fromUtf16(zero))->SetAsCurrency(Currency(0));
+    for (const char16_t* cem : {u"VALORBAIXA", u"VALORPARCELAPAGO", u"VALORPARCELA"})
+        pagas.FieldByName(QString::fromUtf16(cem))->SetAsCurrency(Valor(u"100"_s));
+    pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"S"_s);
+    pagas.Post();
+}
+
+// A movement of account 1 on `kDia` belonging to settlement `baixa`.
+void MovimentoDaBaixa(TClientDataSet& m, int pk, int baixa, const char* lado, const QString& valor) {
+    m.Append();
+    m.FieldByName(u"PK")->SetAsInteger(pk);
+    m.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    m.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+    m.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(baixa);
+    m.FieldByName(u"DEBITOCREDITO")->SetAsString(QString::fromLatin1(lado));
+    m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+    m.FieldByName(u"DATACOMPENSACAO")->SetAsDateTime(FromQDate(kDia));
+    m.FieldByName(u"VINCULADO")->SetAsString(u"N"_s);
+    m.FieldByName(u"VALOR")->SetAsCurrency(Valor(valor));
+    m.Post();
+}
+
 // ---------------------------------------------------------------------------------------------
 
 // A movement that belongs to a settlement, a cheque, a transfer, a card payout or a boleto
@@ -456,6 +500,106 @@ TEST_F(RegrasDinheiroForjadas, ASettlementPaysOnlyItsSide) {
     b.Post();
     EsperaRecusa(Aplica(*s->prov, b), outroLado(8240, 8241, u"pagar"_s, u"receber"_s));
     EXPECT_EQ(C().Valor(u"select PAGARRECEBER from BAIXAPAGARRECEBER where PK = 8241"_s).toString(), u"P"_s);
+}
+
+// A settlement that writes its bank movements itself moves what it pays: the boleto return's credit
+// (its fees apart), the statement line's movement, the cheque run's cheque.
+TEST_F(RegrasDinheiroForjadas, ASettlementThatWritesItsOwnMovementsMovesWhatItPays) {
+    struct Case {
+        const char* nome;
+        int via;           // 0 boleto return, 1 statement line (payables module), 2 cheque run
+        QString valor;     // the credit, debit or cheque
+        QString tarifa;    // a return's fee debit, when any
+        bool aceito;
+    };
+    const Case cases[] = {
+        {"return crediting 1.00 of 100.00", 0, u"1"_s, {}, false},
+        {"return crediting 100.00 less a fee of 2.50", 0, u"100"_s, u"2.50"_s, true},
+        {"statement line debiting 1.00 of 100.00", 1, u"1"_s, {}, false},
+        {"statement line debiting 100.00", 1, u"100"_s, {}, true},
+        {"cheque of 1.00 paying 100.00", 2, u"1"_s, {}, false},
+        {"cheque of 100.00 paying 100.00", 2, u"100"_s, {}, true},
+    };
+    D().Titulo(8600, 1, "P", kDia);
+    D().Titulo(8610, 1, "R", kDia);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        ++n;
+        const bool receber = c.via == 0;
+        const int parcela = 8620 + n;
+        const int baixa = 8650 + 10 * n;
+        D().Parcela(parcela, receber ? 8610 : 8600, n, kDia, u"100"_s);
+        QString erro;
+        if (c.via == 0) {
+            auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBaixaTitulosReceber"_s);
+            auto mp = s->Provedor(u"dspMovtoContaCorrente"_s);
+            TClientDataSet b(u"cdsBaixa"_s), m(u"cdsMovimento"_s);
+            Abre(*s->prov, b, {});
+            Abre(*mp, m, {});
+            MontaBaixa(b, baixa, parcela, "R", true);
+            MovimentoDaBaixa(m, baixa + 1, baixa, "C", c.valor);
+            if (!c.tarifa.isEmpty()) MovimentoDaBaixa(m, baixa + 2, baixa, "D", c.tarifa);
+            s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+            erro = Aplica(*s->prov, b);
+            if (erro.isEmpty()) erro = Aplica(*mp, m);
+            if (erro.isEmpty()) {
+                try {
+                    s->prov->DataRequest(QVariant(int(drCommit)));
+                } catch (const ERemoteError& e) {
+                    erro = e.Message();
+                }
+            }
+            if (!erro.isEmpty()) s->prov->DataRequest(QVariant(int(drRollBack)));
+        } else if (c.via == 1) {
+            auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+            TClientDataSet b(u"cdsBaixa"_s);
+            Abre(*s->prov, b, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+            TClientDataSet m(u"cdsMovimentos"_s);
+            m.SetDataSetField(b.FieldByName(u"QMovtoContaCorrente"));
+            MontaBaixa(b, baixa, parcela, "P", true);
+            MovimentoDaBaixa(m, baixa + 1, baixa, "D", c.valor);
+            erro = Aplica(*s->prov, b);
+        } else {
+            auto s = C().EntraMaria(u"DmEmissaoCheques"_s, u"dspEmissaoChequesBaixa"_s);
+            auto cp = s->Provedor(u"dspEmissaoChequesCopia"_s);
+            TClientDataSet b(u"cdsBaixa"_s), ch(u"cdsCopia"_s);
+            Abre(*s->prov, b, {});
+            Abre(*cp, ch, {{u"PK", -1}});
+            MontaBaixa(b, baixa, parcela, "P", true);
+            ch.Append();
+            ch.FieldByName(u"PK")->SetAsInteger(baixa + 1);
+            ch.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+            ch.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+            ch.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(baixa);
+            ch.FieldByName(u"NUMEROCHEQUE")->SetAsInteger(700 + n);
+            ch.FieldByName(u"VALOR")->SetAsCurrency(Valor(c.valor));
+            ch.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+            ch.Post();
+            s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+            erro = Aplica(*s->prov, b);
+            if (erro.isEmpty()) erro = Aplica(*cp, ch);
+            if (erro.isEmpty()) {
+                try {
+                    s->prov->DataRequest(QVariant(int(drCommit)));
+                } catch (const ERemoteError& e) {
+                    erro = e.Message();
+                }
+            }
+            if (!erro.isEmpty()) s->prov->DataRequest(QVariant(int(drRollBack)));
+        }
+        const QString baixaGravada = u"select count(*) from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa);
+        if (c.aceito) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(baixaGravada), 1);
+            continue;
+        }
+        EsperaRecusa(erro, u"Os lançamentos bancários e cheques da baixa %1 (%2) diferem do valor pago (100.00)."_s.arg(
+                               QString::number(baixa), Valor(c.valor).ToString(QLatin1Char('.'), 2)));
+        EXPECT_EQ(C().Conta(baixaGravada), 0);
+        EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 0);
+        EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(%1)"_s.arg(parcela)), 1);
+    }
 }
 
 // A transfer moves one amount out of one account into another; between currencies the amounts

@@ -99,9 +99,10 @@ TEST_F(ModulosMovimentos, ColunasDerivadasSaoUmValorPorMovimento) {
 // The movement form deletes only movements entered by hand (with their apportionments); one with
 // an origin stays, whatever the client sends.
 TEST_F(ModulosMovimentos, SoExcluiMovimentoSemOrigem) {
+    // (a settlement that pays nothing: its movement is a charge of the other side, as a return's fee)
     C().Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, NUMEROBAIXA, DATABAIXA, VALORPAGOBAIXA, "
                 "SUPRIMEINSERTMVTOBANCO) values (200, 1, 'P', 200, '2026-03-01', 0, 'S')"_s);
-    Movimento(201, 1, kConta1, "D", "10.00", "2026-03-01", "2026-03-01", "N", u", FK_BAIXAPAGARRECEBER"_s,
+    Movimento(201, 1, kConta1, "C", "10.00", "2026-03-01", "2026-03-01", "N", u", FK_BAIXAPAGARRECEBER"_s,
               u", 200"_s);
     Movimento(202, 1, kConta1, "D", "20.00", "2026-03-01", "2026-03-01", "N");
     Movimento(203, 1, kConta2, "C", "20.00", "2026-03-01", "2026-03-01", "N", u", FK_MOVTOCONTACORRENTE"_s,

@@ -657,6 +657,70 @@ TEST_F(RegrasDinheiroForjadas, ATransferMovesOneAmount) {
     EXPECT_EQ(C().Conta(u"select VALOR * 100 from MOVTOCONTACORRENTE where PK = %1"_s.arg(pk + 1)), 5000);
 }
 
+// A card sale's instalments add up to the sale, and none has more to receive than its value.
+TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentsAddUpToItAndReceiveNoMore) {
+    struct Parcela {
+        QString valor, receber;
+    };
+    struct Case {
+        const char* nome;
+        QString venda;
+        std::vector<Parcela> parcelas;
+        QString mensagem; // empty: accepted
+    };
+    const Case cases[] = {
+        {"100.00 sold, 50.00 + 60.00 in instalments", u"100"_s, {{u"50"_s, u"48.50"_s}, {u"60"_s, u"58.20"_s}},
+         u"As parcelas da venda em cartão 8711 somam 110.00 e a venda é de 100.00."_s},
+        {"500.00 to receive of an instalment of 50.00", u"100"_s, {{u"50"_s, u"500"_s}, {u"50"_s, u"48.50"_s}},
+         u"A parcela 1 da venda em cartão 8712 tem 500.00 a receber de uma parcela de 50.00: não se recebe mais que a "
+         "parcela."_s},
+        {"100.00 sold in two instalments less a fee of 3%", u"100"_s, {{u"50"_s, u"48.50"_s}, {u"50"_s, u"48.50"_s}}, {}},
+    };
+    auto s = C().EntraMaria(u"DmCadControleCartao"_s, u"dspCadControleCartao"_s);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        const int pk = 8711 + n++;
+        TClientDataSet v(u"cdsControleCartao"_s);
+        Abre(*s->prov, v, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        TClientDataSet p(u"cdsParcelas"_s);
+        p.SetDataSetField(v.FieldByName(u"QParcelasControleCartao"));
+        v.Append();
+        v.FieldByName(u"PK")->SetAsInteger(pk);
+        v.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        v.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(30);
+        v.FieldByName(u"CODIGO")->SetAsInteger(pk);
+        v.FieldByName(u"CARTAODEBITOCREDITO")->SetAsString(u"C"_s);
+        v.FieldByName(u"DATALANCAMENTO")->SetAsDateTime(FromQDate(kDia));
+        v.FieldByName(u"VALORVENDA")->SetAsCurrency(Valor(c.venda));
+        v.FieldByName(u"TAXAADMINISTRATIVA")->SetAsCurrency(Valor(u"3"_s));
+        v.FieldByName(u"NUMEROPARCELAS")->SetAsInteger(int(c.parcelas.size()));
+        v.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
+        v.Post();
+        int i = 0;
+        for (const Parcela& x : c.parcelas) {
+            p.Append();
+            p.FieldByName(u"PK")->SetAsInteger(pk * 10 + i);
+            p.FieldByName(u"FK_CONTROLECARTAO")->SetAsInteger(pk);
+            p.FieldByName(u"NUMEROPARCELA")->SetAsInteger(++i);
+            p.FieldByName(u"DATAREPASSE")->SetAsDateTime(FromQDate(kDia.addDays(30 * i)));
+            p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(x.valor));
+            p.FieldByName(u"VALORRECEBER")->SetAsCurrency(Valor(x.receber));
+            p.Post();
+        }
+        const QString erro = Aplica(*s->prov, v);
+        const QString gravadas = u"select count(*) from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(gravadas), 2);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem);
+        EXPECT_EQ(C().Conta(u"select count(*) from CONTROLECARTAO where PK = %1"_s.arg(pk)), 0);
+        EXPECT_EQ(C().Conta(gravadas), 0);
+    }
+}
+
 // A card payout receives only what is open, and its movement is a credit of what its receipts
 // receive.
 TEST_F(RegrasDinheiroForjadas, ACardPayoutReceivesWhatIsOpenAndMovesItsReceipts) {

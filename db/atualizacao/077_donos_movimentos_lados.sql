@@ -1,7 +1,7 @@
 -- Upgrade of an older database to bank movements held to what owns them (a settlement, an issued
 -- cheque, a cheque occurrence, a transfer, a card payout), transfers whose halves move one amount,
--- card sales whose instalments add up to the sale, card payouts whose movement is the sum of their
--- receipts, instalments of card sales that receive no more than they have to receive, settlements
+-- card payouts whose movement is the sum of their receipts, instalments of card sales that receive
+-- no more than they have to receive (nor more than their value), settlements
 -- that write their own movements (statement line, boleto return, cheque run) moving what they pay,
 -- and settlements that pay only instalments of their
 -- own side: run sql/164_donos_movimentos_lados.sql, then this, as the server's own database user
@@ -12,5 +12,4 @@
 -- The reading user reads the new tables as it reads every table of a new database.
 GRANT SELECT ON CV_MOVIMENTOSTRANSACAO TO USER LUMETRA_LEITOR;
 GRANT SELECT ON CV_BAIXASPROPRIASTRANSACAO TO USER LUMETRA_LEITOR;
-GRANT SELECT ON CV_VENDASCARTAOTRANSACAO TO USER LUMETRA_LEITOR;
 COMMIT;

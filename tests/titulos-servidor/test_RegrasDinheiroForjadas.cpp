@@ -338,6 +338,52 @@ TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
               u"100.00D1"_s);
 }
 
+// A movement entered through the movement form takes no origin: one sent with a settlement's,
+// a cheque's or a transfer's key is written as a movement of its own.
+TEST_F(RegrasDinheiroForjadas, AMovementEnteredByHandTakesNoOrigin) {
+    D().Titulo(8800, 1, "P", kDia);
+    D().Parcela(8801, 8800, 1, kDia, u"100"_s);
+    Baixa(C(), 8810, 8801, "P", 1);
+    C().Executa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
+                "values (8820, 1, 1, 801, 70, '%1')"_s.arg(Data(kDia)));
+    C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
+                "  DATACOMPENSACAO, VALOR, VINCULADO) values (8830, 1, 1, 'D', '%1', '%1', 50, 'N')"_s.arg(Data(kDia)));
+    struct Case {
+        const char* nome;
+        const char16_t* coluna;
+        int chave;
+    };
+    const Case cases[] = {{"a settlement's", u"FK_BAIXAPAGARRECEBER", 8810},
+                          {"an issued cheque's", u"FK_COPIACHEQUE", 8820},
+                          {"a transfer's destination", u"FK_MOVTOCONTACORRENTE", 8830}};
+    auto s = C().EntraMaria(u"DmCadMovtoContaCorrente"_s, u"dspCadMovtoContaCorrente"_s);
+    int pk = 8840;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        TClientDataSet m(u"cdsMovimento"_s);
+        Abre(*s->prov, m, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        m.Append();
+        m.FieldByName(u"PK")->SetAsInteger(++pk);
+        m.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        m.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+        m.FieldByName(u"DEBITOCREDITO")->SetAsString(u"C"_s);
+        m.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"DEPOSITO"_s);
+        m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+        m.FieldByName(u"DATACOMPENSACAO")->SetAsDateTime(FromQDate(kDia));
+        m.FieldByName(u"VINCULADO")->SetAsString(u"N"_s);
+        m.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"5"_s));
+        m.FieldByName(QString::fromUtf16(c.coluna))->SetAsInteger(c.chave);
+        m.Post();
+        EXPECT_EQ(Aplica(*s->prov, m).toStdString(), "");
+        EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = %1 and FK_BAIXAPAGARRECEBER is null\n"
+                            "  and FK_COPIACHEQUE is null and FK_MOVTOCONTACORRENTE is null"_s.arg(pk)),
+                  1);
+    }
+    // the settlement and the cheque still move one debit each
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 8810"_s), 1);
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_COPIACHEQUE = 8820"_s), 1);
+}
+
 // The owners' own paths still move their movements: the settlement form's new amount reaches its
 // debit, the transfer form moves both halves (or one half's account), a reissued cheque its debit.
 TEST_F(RegrasDinheiroForjadas, TheOwnersStillMoveTheirMovements) {
@@ -657,8 +703,8 @@ TEST_F(RegrasDinheiroForjadas, ATransferMovesOneAmount) {
     EXPECT_EQ(C().Conta(u"select VALOR * 100 from MOVTOCONTACORRENTE where PK = %1"_s.arg(pk + 1)), 5000);
 }
 
-// A card sale's instalments add up to the sale, and none has more to receive than its value.
-TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentsAddUpToItAndReceiveNoMore) {
+// No instalment of a card sale has more to receive than its value.
+TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentReceivesNoMoreThanItsValue) {
     struct Parcela {
         QString valor, receber;
     };
@@ -669,10 +715,8 @@ TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentsAddUpToItAndReceiveNoMore) {
         QString mensagem; // empty: accepted
     };
     const Case cases[] = {
-        {"100.00 sold, 50.00 + 60.00 in instalments", u"100"_s, {{u"50"_s, u"48.50"_s}, {u"60"_s, u"58.20"_s}},
-         u"As parcelas da venda em cartão 8711 somam 110.00 e a venda é de 100.00."_s},
         {"500.00 to receive of an instalment of 50.00", u"100"_s, {{u"50"_s, u"500"_s}, {u"50"_s, u"48.50"_s}},
-         u"A parcela 1 da venda em cartão 8712 tem 500.00 a receber de uma parcela de 50.00: não se recebe mais que a "
+         u"A parcela 1 da venda em cartão 8711 tem 500.00 a receber de uma parcela de 50.00: não se recebe mais que a "
          "parcela."_s},
         {"100.00 sold in two instalments less a fee of 3%", u"100"_s, {{u"50"_s, u"48.50"_s}, {u"50"_s, u"48.50"_s}}, {}},
     };

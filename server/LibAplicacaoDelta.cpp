@@ -501,15 +501,16 @@ void MarcaTransacao(TCvCustomQuery& q, const std::vector<std::pair<QString, QStr
 }
 
 // Clears the marks when the rows are done, also on the way out of a refusal (best effort: the
-// error that stopped the rows is the one the client must see).
+// error that stopped the rows is the one the client must see). A transaction of the apply's own
+// ends with the apply, and its marks with it.
 class TMarcasAplicacao {
 public:
-    TMarcasAplicacao(TCvCustomQuery& q, const std::vector<std::pair<QString, QString>>& marcas)
-        : q_(q), marcas_(marcas) {
+    TMarcasAplicacao(TCvCustomQuery& q, const std::vector<std::pair<QString, QString>>& marcas, bool propria)
+        : q_(q), marcas_(marcas), propria_(propria) {
         MarcaTransacao(q_, marcas_, false);
     }
     ~TMarcasAplicacao() {
-        if (marcas_.empty() || !q_.Transaction() || !q_.Transaction()->Active()) return;
+        if (propria_ || marcas_.empty() || !q_.Transaction() || !q_.Transaction()->Active()) return;
         try {
             MarcaTransacao(q_, marcas_, true);
         } catch (...) {
@@ -521,6 +522,7 @@ public:
 private:
     TCvCustomQuery& q_;
     const std::vector<std::pair<QString, QString>>& marcas_;
+    bool propria_;
 };
 
 // A packet that failed half way in the client's transaction: its own rows go back, best effort
@@ -592,7 +594,7 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
                 ExecutaNaTransacao(*p.DataSet, u"execute procedure P_CV_INICIADELTA"_s);
             }
             {
-                const TMarcasAplicacao marcas(*p.DataSet, p.MarcasTransacao);
+                const TMarcasAplicacao marcas(*p.DataSet, p.MarcasTransacao, propria);
                 AplicaLinhas(*p.DataSet, d.Colunas, d.Linhas, ap);
             }
             if (p.ConfereRegrasDelta) {

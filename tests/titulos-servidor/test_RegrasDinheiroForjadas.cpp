@@ -7,8 +7,8 @@
 #include "platform/remote/CodigoDataRequest.h"
 #include "platform/remote/Protocol.h"
 #include "tests/server/casos/ServerTestSupport.h"
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using namespace apoiotitulos;
@@ -25,11 +25,14 @@ protected:
     static void SetUpTestSuite() {
         c_ = new TCenarioEmpresas();
         TDados(*c_).Cadastros();
-        c_->Executa(u"insert into MOEDAS (PK, CODIGO, DESCRICAO, SIMBOLO) values (90, 90, 'DOLAR TESTE', 'US$')"_s);
-        c_->Executa(u"update CONTACORRENTE set FK_MOEDAS = (select min(PK) from MOEDAS) where PK in (1, 2)"_s);
+        c_->Executa(
+            u"insert into MOEDAS (PK, CODIGO, DESCRICAO, SIMBOLO) values (90, 90, 'DOLAR TESTE', 'US$')"_s);
+        c_->Executa(
+            u"update CONTACORRENTE set FK_MOEDAS = (select min(PK) from MOEDAS) where PK in (1, 2)"_s);
         c_->Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO, FK_MOEDAS)\n"
                     "values (4, 1, '4444', 'S', 90)"_s);
-        c_->Executa(u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, CARTAODEBITO)\n"
+        c_->Executa(u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, "
+                    u"CARTAODEBITO)\n"
                     "values (30, 1, 30, 'REDE CARTOES', 'S', 'S')"_s);
     }
     static void TearDownTestSuite() {
@@ -82,8 +85,9 @@ void EsperaRecusa(const QString& erro, const QString& mensagem) {
 
 // What a movement moves: value, side, account and date.
 QString Movimento(TCenarioEmpresas& c, int pk) {
-    return c.Valor(u"select VALOR || '|' || DEBITOCREDITO || '|' || FK_CONTACORRENTE || '|' || DATAEMISSAO\n"
-                   "from MOVTOCONTACORRENTE where PK = %1"_s.arg(pk))
+    return c
+        .Valor(u"select VALOR || '|' || DEBITOCREDITO || '|' || FK_CONTACORRENTE || '|' || DATAEMISSAO\n"
+               "from MOVTOCONTACORRENTE where PK = %1"_s.arg(pk))
         .toString();
 }
 
@@ -95,22 +99,23 @@ int Lancamento(TCenarioEmpresas& c, int pk) {
 // together, as the settlement form writes them. With `suprime` the settlement writes its own
 // credit into `conta` (a statement line, the boleto return); otherwise the database writes it.
 void Baixa(TCenarioEmpresas& c, int pk, int parcela, const char* lado, int conta, bool suprime = false) {
-    c.Executa(u"execute block as begin\n"
-              "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_TIPOPAGAMENTORECEBIMENTO,\n"
-              "  PAGARRECEBER, NUMEROBAIXA, DATABAIXA, VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO)\n"
-              "values (%1, 1, %3, 1, '%4', %1, '%5', 100, '%6');\n"
-              "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES,\n"
-              "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, VALORPARCELA,\n"
-              "  VALORPARCELAPAGO)\n"
-              "values (%1 + 1, %1, %2, 100, 0, 0, 0, 0, 100, 'S', 100, 100);\n"
-              "%7\n"
-              "end"_s.arg(QString::number(pk), QString::number(parcela), QString::number(conta),
-                          QString::fromLatin1(lado), Data(kDia), suprime ? u"S"_s : u"N"_s,
-                          suprime ? u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE,\n"
-                                    "  FK_BAIXAPAGARRECEBER, DEBITOCREDITO, DATAEMISSAO, DATACOMPENSACAO, VALOR,\n"
-                                    "  VINCULADO) values (%1 + 2, 1, %2, %1, 'C', '%3', '%3', 100, 'N');"_s.arg(
-                                        QString::number(pk), QString::number(conta), Data(kDia))
-                                  : QString()));
+    c.Executa(
+        u"execute block as begin\n"
+        "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_TIPOPAGAMENTORECEBIMENTO,\n"
+        "  PAGARRECEBER, NUMEROBAIXA, DATABAIXA, VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO)\n"
+        "values (%1, 1, %3, 1, '%4', %1, '%5', 100, '%6');\n"
+        "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES,\n"
+        "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, VALORPARCELA,\n"
+        "  VALORPARCELAPAGO)\n"
+        "values (%1 + 1, %1, %2, 100, 0, 0, 0, 0, 100, 'S', 100, 100);\n"
+        "%7\n"
+        "end"_s.arg(QString::number(pk), QString::number(parcela), QString::number(conta),
+                    QString::fromLatin1(lado), Data(kDia), suprime ? u"S"_s : u"N"_s,
+                    suprime ? u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE,\n"
+                              "  FK_BAIXAPAGARRECEBER, DEBITOCREDITO, DATAEMISSAO, DATACOMPENSACAO, VALOR,\n"
+                              "  VINCULADO) values (%1 + 2, 1, %2, %1, 'C', '%3', '%3', 100, 'N');"_s.arg(
+                                  QString::number(pk), QString::number(conta), Data(kDia))
+                            : QString()));
 }
 
 // A transfer of `valor` from `origem` to `destino`, written by the transfer form's provider.
@@ -145,11 +150,14 @@ void Transferencia(TClientDataSet& o, int pk, int origem, const QString& valorOr
 
 // A card sale of company 1 with one instalment of `receber` to receive on `kDia`.
 void VendaCartao(TCenarioEmpresas& c, int pk, const QString& receber) {
-    c.Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, VALORVENDA,\n"
-              "  TAXAADMINISTRATIVA, CARTAODEBITOCREDITO, DATALANCAMENTO, NUMEROPARCELAS, PARCPELAADMINISTRADORA)\n"
-              "values (%1, 1, 30, %1, %2, 0, 'C', '%3', 1, 'N')"_s.arg(QString::number(pk), receber, Data(kDia)));
-    c.Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, DATAREPASSE, VALORPARCELA,\n"
-              "  VALORRECEBER) values (%1 + 1, %1, 1, '%3', %2, %2)"_s.arg(QString::number(pk), receber, Data(kDia)));
+    c.Executa(
+        u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, VALORVENDA,\n"
+        "  TAXAADMINISTRATIVA, CARTAODEBITOCREDITO, DATALANCAMENTO, NUMEROPARCELAS, PARCPELAADMINISTRADORA)\n"
+        "values (%1, 1, 30, %1, %2, 0, 'C', '%3', 1, 'N')"_s.arg(QString::number(pk), receber, Data(kDia)));
+    c.Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, DATAREPASSE, "
+              u"VALORPARCELA,\n"
+              "  VALORRECEBER) values (%1 + 1, %1, 1, '%3', %2, %2)"_s.arg(QString::number(pk), receber,
+                                                                           Data(kDia)));
 }
 
 // A payout into account 1 as the card payout form writes it: one movement, its receipts.
@@ -240,32 +248,41 @@ TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
     Baixa(C(), 8030, 8021, "R", 1, true);
     const int doRetorno = 8032;
     // an issued cheque, a received cheque deposited into account 1
-    C().Executa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
-                "values (8040, 1, 1, 501, 70, '%1')"_s.arg(Data(kDia)));
+    C().Executa(
+        u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
+        "values (8040, 1, 1, 501, 70, '%1')"_s.arg(Data(kDia)));
     const int doCheque = C().Conta(u"select PK from MOVTOCONTACORRENTE where FK_COPIACHEQUE = 8040"_s);
-    C().Executa(u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, CHEQUE, VALOR, DATAEMISSAO) values (8050, 1, '77', 40, '%1')"_s
-                    .arg(Data(kDia)));
-    C().Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, FK_CONTACORRENTEDEPOSITO,\n"
-                "  DATAOCORRENCIA) values (8051, 8050, 8, 1, '%1')"_s.arg(Data(kDia)));
+    C().Executa(
+        u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, CHEQUE, VALOR, DATAEMISSAO) values (8050, 1, '77', 40, '%1')"_s
+            .arg(Data(kDia)));
+    C().Executa(
+        u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, FK_CONTACORRENTEDEPOSITO,\n"
+        "  DATAOCORRENCIA) values (8051, 8050, 8, 1, '%1')"_s.arg(Data(kDia)));
     const int doDeposito = C().Conta(u"select PK from MOVTOCONTACORRENTE where FK_HISTORICOCHEQUE = 8051"_s);
     // a transfer of 50.00 from account 1 to account 2, and a card payout of 30.00
-    C().Executa(u"execute block as begin\n"
-                "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
-                "  DATACOMPENSACAO, VALOR, VINCULADO) values (8060, 1, 1, 'D', '%1', '%1', 50, 'N');\n"
-                "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_MOVTOCONTACORRENTE, DEBITOCREDITO,\n"
-                "  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO) values (8061, 1, 2, 8060, 'C', '%1', '%1', 50, 'N');\n"
-                "end"_s.arg(Data(kDia)));
+    C().Executa(
+        u"execute block as begin\n"
+        "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
+        "  DATACOMPENSACAO, VALOR, VINCULADO) values (8060, 1, 1, 'D', '%1', '%1', 50, 'N');\n"
+        "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_MOVTOCONTACORRENTE, "
+        "DEBITOCREDITO,\n"
+        "  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO) values (8061, 1, 2, 8060, 'C', '%1', '%1', 50, "
+        "'N');\n"
+        "end"_s.arg(Data(kDia)));
     VendaCartao(C(), 8070, u"30"_s);
-    C().Executa(u"execute block as begin\n"
-                "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
-                "  DATACOMPENSACAO, VALOR, VINCULADO) values (8080, 1, 1, 'C', '%1', '%1', 30, 'N');\n"
-                "insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO,\n"
-                "  VALORRECEBIDO) values (8081, 8080, 8071, 30);\n"
-                "end"_s.arg(Data(kDia)));
+    C().Executa(
+        u"execute block as begin\n"
+        "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
+        "  DATACOMPENSACAO, VALOR, VINCULADO) values (8080, 1, 1, 'C', '%1', '%1', 30, 'N');\n"
+        "insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO,\n"
+        "  VALORRECEBIDO) values (8081, 8080, 8071, 30);\n"
+        "end"_s.arg(Data(kDia)));
     // and one entered by hand
-    C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
-                "  DATACOMPENSACAO, VALOR, VINCULADO, DESCRICAOHISTORICO) values (8090, 1, 1, 'C', '%1', '%1', 25, 'N', "
-                "'DEPOSITO')"_s.arg(Data(kDia)));
+    C().Executa(
+        u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
+        "  DATACOMPENSACAO, VALOR, VINCULADO, DESCRICAOHISTORICO) values (8090, 1, 1, 'C', '%1', '%1', 25, "
+        "'N', "
+        "'DEPOSITO')"_s.arg(Data(kDia)));
     ASSERT_NE(daBaixa, 0);
     ASSERT_NE(doCheque, 0);
     ASSERT_NE(doDeposito, 0);
@@ -282,12 +299,13 @@ TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
         {"value to 1.00", [](TClientDataSet& m) { m.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"1"_s)); }},
         {"side turned",
          [](TClientDataSet& m) {
-             m.FieldByName(u"DEBITOCREDITO")->SetAsString(m.FieldByName(u"DEBITOCREDITO")->AsString() == u"D"_s ? u"C"_s
-                                                                                                            : u"D"_s);
+             m.FieldByName(u"DEBITOCREDITO")
+                 ->SetAsString(m.FieldByName(u"DEBITOCREDITO")->AsString() == u"D"_s ? u"C"_s : u"D"_s);
          }},
         {"another account",
          [](TClientDataSet& m) {
-             m.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(m.FieldByName(u"FK_CONTACORRENTE")->AsInteger() == 1 ? 2 : 1);
+             m.FieldByName(u"FK_CONTACORRENTE")
+                 ->SetAsInteger(m.FieldByName(u"FK_CONTACORRENTE")->AsInteger() == 1 ? 2 : 1);
          }},
         {"another date",
          [](TClientDataSet& m) { m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia.addDays(3))); }},
@@ -295,15 +313,17 @@ TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
     struct Movto {
         const char* nome;
         int pk;
-        QString mensagem;         // of every change but the value's; empty: accepted
-        QString mensagemValor;    // of the value's, when it is another
+        QString mensagem;      // of every change but the value's; empty: accepted
+        QString mensagemValor; // of the value's, when it is another
     };
     const Movto movimentos[] = {
         {"settlement's debit", daBaixa, dono(daBaixa, u"da baixa 8010"_s, u"pela baixa"_s),
          u"O lançamento bancário da baixa 8010 (1.00) difere do valor pago (100.00)."_s},
         {"boleto return's credit", doRetorno, dono(doRetorno, u"da baixa 8030"_s, u"pela baixa"_s), {}},
         {"issued cheque's debit", doCheque, dono(doCheque, u"do cheque emitido 501"_s, u"pelo cheque"_s), {}},
-        {"cheque deposit's credit", doDeposito, dono(doDeposito, u"de uma ocorrência de cheque"_s, u"pelo cheque"_s),
+        {"cheque deposit's credit",
+         doDeposito,
+         dono(doDeposito, u"de uma ocorrência de cheque"_s, u"pelo cheque"_s),
          {}},
         {"transfer's origin", 8060, dono(8060, u"de uma transferência"_s, u"pela transferência"_s), {}},
         {"transfer's destination", 8061, dono(8061, u"de uma transferência"_s, u"pela transferência"_s), {}},
@@ -332,10 +352,11 @@ TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
             EXPECT_EQ(Movimento(C(), mv.pk), antes);
         }
     // the settlement still pays what its movement moves
-    EXPECT_EQ(C().Valor(u"select VALOR || DEBITOCREDITO || FK_CONTACORRENTE from MOVTOCONTACORRENTE where PK = %1"_s.arg(
-                            daBaixa))
-                  .toString(),
-              u"100.00D1"_s);
+    EXPECT_EQ(
+        C().Valor(u"select VALOR || DEBITOCREDITO || FK_CONTACORRENTE from MOVTOCONTACORRENTE where PK = %1"_s
+                      .arg(daBaixa))
+            .toString(),
+        u"100.00D1"_s);
 }
 
 // A movement entered through the movement form takes no origin: one sent with a settlement's,
@@ -344,10 +365,13 @@ TEST_F(RegrasDinheiroForjadas, AMovementEnteredByHandTakesNoOrigin) {
     D().Titulo(8800, 1, "P", kDia);
     D().Parcela(8801, 8800, 1, kDia, u"100"_s);
     Baixa(C(), 8810, 8801, "P", 1);
-    C().Executa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
-                "values (8820, 1, 1, 801, 70, '%1')"_s.arg(Data(kDia)));
-    C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
-                "  DATACOMPENSACAO, VALOR, VINCULADO) values (8830, 1, 1, 'D', '%1', '%1', 50, 'N')"_s.arg(Data(kDia)));
+    C().Executa(
+        u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
+        "values (8820, 1, 1, 801, 70, '%1')"_s.arg(Data(kDia)));
+    C().Executa(
+        u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
+        "  DATACOMPENSACAO, VALOR, VINCULADO) values (8830, 1, 1, 'D', '%1', '%1', 50, 'N')"_s.arg(
+            Data(kDia)));
     struct Case {
         const char* nome;
         const char16_t* coluna;
@@ -375,9 +399,11 @@ TEST_F(RegrasDinheiroForjadas, AMovementEnteredByHandTakesNoOrigin) {
         m.FieldByName(QString::fromUtf16(c.coluna))->SetAsInteger(c.chave);
         m.Post();
         EXPECT_EQ(Aplica(*s->prov, m).toStdString(), "");
-        EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = %1 and FK_BAIXAPAGARRECEBER is null\n"
-                            "  and FK_COPIACHEQUE is null and FK_MOVTOCONTACORRENTE is null"_s.arg(pk)),
-                  1);
+        EXPECT_EQ(
+            C().Conta(
+                u"select count(*) from MOVTOCONTACORRENTE where PK = %1 and FK_BAIXAPAGARRECEBER is null\n"
+                "  and FK_COPIACHEQUE is null and FK_MOVTOCONTACORRENTE is null"_s.arg(pk)),
+            1);
     }
     // the settlement and the cheque still move one debit each
     EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 8810"_s), 1);
@@ -440,8 +466,9 @@ TEST_F(RegrasDinheiroForjadas, TheOwnersStillMoveTheirMovements) {
         EXPECT_EQ(Movimento(C(), 8120).left(7).toStdString(), "80.00|D");
         EXPECT_EQ(Movimento(C(), 8121).left(9).toStdString(), "16.00|C|4");
     }
-    C().Executa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
-                "values (8130, 1, 1, 601, 70, '%1')"_s.arg(Data(kDia)));
+    C().Executa(
+        u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
+        "values (8130, 1, 1, 601, 70, '%1')"_s.arg(Data(kDia)));
     C().Executa(u"update COPIACHEQUE set VALOR = 75, FK_CONTACORRENTE = 2 where PK = 8130"_s);
     EXPECT_EQ(C().Valor(u"select VALOR || DEBITOCREDITO || FK_CONTACORRENTE from MOVTOCONTACORRENTE "
                         "where FK_COPIACHEQUE = 8130"_s)
@@ -467,24 +494,30 @@ TEST_F(RegrasDinheiroForjadas, ASettlementPaysOnlyItsSide) {
             QString::number(parcela), t, QString::number(baixa), b);
     };
     const auto soLado = [](int baixa, const QString& b, const QString& modulo) {
-        return u"A baixa %1 é a %2: aqui só se registram baixas a %3."_s.arg(QString::number(baixa), b, modulo);
+        return u"A baixa %1 é a %2: aqui só se registram baixas a %3."_s.arg(QString::number(baixa), b,
+                                                                             modulo);
     };
     const Case cases[] = {
-        {"payables settling a receivable", u"DMCadBaixaTitulosPagar", u"dspCadBaixaTitulosPagar", "P", "R", false,
-         outroLado(8201, 8251, u"receber"_s, u"pagar"_s)},
-        {"payables module, a receivable settlement", u"DMCadBaixaTitulosPagar", u"dspCadBaixaTitulosPagar", "R", "R",
-         false, {}},
-        {"receivables writing a payable settlement", u"DMCadBaixaTitulosReceber", u"dspCadBaixaTitulosReceber", "P",
-         "P", false, soLado(8253, u"pagar"_s, u"receber"_s)},
-        {"receivables settling a payable", u"DMCadBaixaTitulosReceber", u"dspCadBaixaTitulosReceber", "R", "P", false,
-         outroLado(8204, 8254, u"pagar"_s, u"receber"_s)},
+        {"payables settling a receivable", u"DMCadBaixaTitulosPagar", u"dspCadBaixaTitulosPagar", "P", "R",
+         false, outroLado(8201, 8251, u"receber"_s, u"pagar"_s)},
+        {"payables module, a receivable settlement",
+         u"DMCadBaixaTitulosPagar",
+         u"dspCadBaixaTitulosPagar",
+         "R",
+         "R",
+         false,
+         {}},
+        {"receivables writing a payable settlement", u"DMCadBaixaTitulosReceber",
+         u"dspCadBaixaTitulosReceber", "P", "P", false, soLado(8253, u"pagar"_s, u"receber"_s)},
+        {"receivables settling a payable", u"DMCadBaixaTitulosReceber", u"dspCadBaixaTitulosReceber", "R",
+         "P", false, outroLado(8204, 8254, u"pagar"_s, u"receber"_s)},
         {"cheque run settling a receivable", u"DmEmissaoCheques", u"dspEmissaoChequesBaixa", "R", "R", true,
          soLado(8255, u"receber"_s, u"pagar"_s)},
         {"cheque run, a payable", u"DmEmissaoCheques", u"dspEmissaoChequesBaixa", "P", "P", true, {}},
         {"boleto return settling a payable", u"DmCadBoletos", u"dspCadBaixaTitulosReceber", "R", "P", true,
          outroLado(8207, 8257, u"pagar"_s, u"receber"_s)},
-        {"boleto return writing a payable settlement", u"DmCadBoletos", u"dspCadBaixaTitulosReceber", "P", "P", true,
-         soLado(8258, u"pagar"_s, u"receber"_s)},
+        {"boleto return writing a payable settlement", u"DmCadBoletos", u"dspCadBaixaTitulosReceber", "P",
+         "P", true, soLado(8258, u"pagar"_s, u"receber"_s)},
     };
     D().Titulo(8200, 1, "P", kDia);
     D().Titulo(8210, 1, "R", kDia);
@@ -531,8 +564,10 @@ TEST_F(RegrasDinheiroForjadas, ASettlementPaysOnlyItsSide) {
         }
         EsperaRecusa(erro, c.mensagem);
         EXPECT_EQ(C().Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)), 0);
-        EXPECT_EQ(C().Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = %1"_s.arg(parcela)),
-                  0);
+        EXPECT_EQ(
+            C().Conta(
+                u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = %1"_s.arg(parcela)),
+            0);
         EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(%1)"_s.arg(parcela)), 1);
     }
     // a stored payable settlement turned into a receivable one
@@ -553,9 +588,9 @@ TEST_F(RegrasDinheiroForjadas, ASettlementPaysOnlyItsSide) {
 TEST_F(RegrasDinheiroForjadas, ASettlementThatWritesItsOwnMovementsMovesWhatItPays) {
     struct Case {
         const char* nome;
-        int via;           // 0 boleto return, 1 statement line (payables module), 2 cheque run
-        QString valor;     // the credit, debit or cheque
-        QString tarifa;    // a return's fee debit, when any
+        int via;        // 0 boleto return, 1 statement line (payables module), 2 cheque run
+        QString valor;  // the credit, debit or cheque
+        QString tarifa; // a return's fee debit, when any
         bool aceito;
     };
     const Case cases[] = {
@@ -640,10 +675,14 @@ TEST_F(RegrasDinheiroForjadas, ASettlementThatWritesItsOwnMovementsMovesWhatItPa
             EXPECT_EQ(C().Conta(baixaGravada), 1);
             continue;
         }
-        EsperaRecusa(erro, u"Os lançamentos bancários e cheques da baixa %1 (%2) diferem do valor pago (100.00)."_s.arg(
-                               QString::number(baixa), Valor(c.valor).ToString(QLatin1Char('.'), 2)));
+        EsperaRecusa(
+            erro,
+            u"Os lançamentos bancários e cheques da baixa %1 (%2) diferem do valor pago (100.00)."_s.arg(
+                QString::number(baixa), Valor(c.valor).ToString(QLatin1Char('.'), 2)));
         EXPECT_EQ(C().Conta(baixaGravada), 0);
-        EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 0);
+        EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(
+                      baixa)),
+                  0);
         EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(%1)"_s.arg(parcela)), 1);
     }
 }
@@ -668,7 +707,8 @@ TEST_F(RegrasDinheiroForjadas, ATransferMovesOneAmount) {
          u" sai da conta de origem: o lançamento de origem é um débito."_s},
         {"debit into the destination", 2, "D", "D", u"50"_s, u"50"_s,
          u" entra na conta de destino: o lançamento de destino é um crédito."_s},
-        {"into the same account", 1, "D", "C", u"50"_s, u"50"_s, u"As Contas Origem e Destino devem ser diferentes"_s},
+        {"into the same account", 1, "D", "C", u"50"_s, u"50"_s,
+         u"As Contas Origem e Destino devem ser diferentes"_s},
         {"50.00 from reais into 10.00 dollars", kContaDolar, "D", "C", u"50"_s, u"10"_s, {}},
         {"50.00 out, 50.00 in", 2, "D", "C", u"50"_s, u"50"_s, {}},
     };
@@ -681,7 +721,8 @@ TEST_F(RegrasDinheiroForjadas, ATransferMovesOneAmount) {
         Abre(*s->prov, o, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
         Transferencia(o, pk, 1, c.origem, c.origemLado, c.destino, c.valorDestino, c.destinoLado);
         const QString erro = Aplica(*s->prov, o);
-        const QString movimentos = u"select count(*) from MOVTOCONTACORRENTE where PK in (%1, %2)"_s.arg(pk).arg(pk + 1);
+        const QString movimentos =
+            u"select count(*) from MOVTOCONTACORRENTE where PK in (%1, %2)"_s.arg(pk).arg(pk + 1);
         if (c.mensagem.isEmpty()) {
             EXPECT_EQ(erro.toStdString(), "");
             EXPECT_EQ(C().Conta(movimentos), 2);
@@ -698,8 +739,9 @@ TEST_F(RegrasDinheiroForjadas, ATransferMovesOneAmount) {
     d.Edit();
     d.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"500"_s));
     d.Post();
-    EsperaRecusa(Aplica(*s->prov, o),
-                 u" tira 50.00 da conta de origem e põe 500.00 na de destino: as duas partes movem o mesmo valor."_s);
+    EsperaRecusa(
+        Aplica(*s->prov, o),
+        u" tira 50.00 da conta de origem e põe 500.00 na de destino: as duas partes movem o mesmo valor."_s);
     EXPECT_EQ(C().Conta(u"select VALOR * 100 from MOVTOCONTACORRENTE where PK = %1"_s.arg(pk + 1)), 5000);
 }
 
@@ -715,10 +757,16 @@ TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentReceivesNoMoreThanItsValue) {
         QString mensagem; // empty: accepted
     };
     const Case cases[] = {
-        {"500.00 to receive of an instalment of 50.00", u"100"_s, {{u"50"_s, u"500"_s}, {u"50"_s, u"48.50"_s}},
-         u"A parcela 1 da venda em cartão 8711 tem 500.00 a receber de uma parcela de 50.00: não se recebe mais que a "
+        {"500.00 to receive of an instalment of 50.00",
+         u"100"_s,
+         {{u"50"_s, u"500"_s}, {u"50"_s, u"48.50"_s}},
+         u"A parcela 1 da venda em cartão 8711 tem 500.00 a receber de uma parcela de 50.00: não se recebe "
+         u"mais que a "
          "parcela."_s},
-        {"100.00 sold in two instalments less a fee of 3%", u"100"_s, {{u"50"_s, u"48.50"_s}, {u"50"_s, u"48.50"_s}}, {}},
+        {"100.00 sold in two instalments less a fee of 3%",
+         u"100"_s,
+         {{u"50"_s, u"48.50"_s}, {u"50"_s, u"48.50"_s}},
+         {}},
     };
     auto s = C().EntraMaria(u"DmCadControleCartao"_s, u"dspCadControleCartao"_s);
     int n = 0;
@@ -753,7 +801,8 @@ TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentReceivesNoMoreThanItsValue) {
             p.Post();
         }
         const QString erro = Aplica(*s->prov, v);
-        const QString gravadas = u"select count(*) from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk);
+        const QString gravadas =
+            u"select count(*) from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk);
         if (c.mensagem.isEmpty()) {
             EXPECT_EQ(erro.toStdString(), "");
             EXPECT_EQ(C().Conta(gravadas), 2);
@@ -778,16 +827,29 @@ TEST_F(RegrasDinheiroForjadas, ACardPayoutReceivesWhatIsOpenAndMovesItsReceipts)
         QString mensagem; // empty: accepted
     };
     const Case cases[] = {
-        {"500.00 received of 32.50 open", u"500"_s, "C", {{8401, u"500"_s}},
-         u"A parcela 1 da venda em cartão 8400 tem 32.50 a receber e receberia 500.00: só o valor em aberto é "
+        {"500.00 received of 32.50 open",
+         u"500"_s,
+         "C",
+         {{8401, u"500"_s}},
+         u"A parcela 1 da venda em cartão 8400 tem 32.50 a receber e receberia 500.00: só o valor em aberto "
+         u"é "
          "recebido."_s},
-        {"a movement of 999.00 behind receipts of 10.00", u"999"_s, "C", {{8411, u"10"_s}},
+        {"a movement of 999.00 behind receipts of 10.00",
+         u"999"_s,
+         "C",
+         {{8411, u"10"_s}},
          u" (999.00) difere da soma dos recebimentos de cartões (10.00)."_s},
-        {"a movement of 5.00 behind receipts of 42.50", u"5"_s, "C", {{8401, u"32.50"_s}, {8411, u"10"_s}},
+        {"a movement of 5.00 behind receipts of 42.50",
+         u"5"_s,
+         "C",
+         {{8401, u"32.50"_s}, {8411, u"10"_s}},
          u" (5.00) difere da soma dos recebimentos de cartões (42.50)."_s},
         {"a debit", u"10"_s, "D", {{8411, u"10"_s}}, u" recebe parcelas de cartões: é um crédito."_s},
         {"both instalments, 42.50", u"42.50"_s, "C", {{8401, u"32.50"_s}, {8411, u"10"_s}}, {}},
-        {"8401 again, now settled", u"1"_s, "C", {{8401, u"1"_s}},
+        {"8401 again, now settled",
+         u"1"_s,
+         "C",
+         {{8401, u"1"_s}},
          u"A parcela 1 da venda em cartão 8400 tem 32.50 a receber e receberia 33.50: só o valor em aberto é "
          "recebido."_s},
     };

@@ -88,6 +88,12 @@ public:
     // the rows and has the database check what they left after them. A refused packet leaves
     // nothing of its own written, in the provider's transaction or in the client's.
     bool ConfereRegrasDelta = false;
+    // Names the apply gives its transaction while it writes the client's rows (name -> value, each
+    // read by the database as RDB$GET_CONTEXT('USER_TRANSACTION', name)): the database rules that
+    // hold a row to the module that owns it (a transfer's movements, a side's settlements) know by
+    // them which module writes. Only the server sets them; they are cleared when the rows are
+    // written.
+    std::vector<std::pair<QString, QString>> MarcasTransacao;
     // The user's message for a row refused by a unique key of the database (the key's name in
     // capitals -> the message): the key, not a lookup, decides between two stations saving at once.
     QHash<QString, QString> MensagensChaveUnica;

@@ -491,6 +491,41 @@ void ExecutaNaTransacao(TCvCustomQuery& q, const QString& sql) {
     s.ExecSQL();
 }
 
+// Names the provider's rows carry into their transaction (MarcasTransacao), set for the time the
+// rows are written; null clears one.
+void MarcaTransacao(TCvCustomQuery& q, const std::vector<std::pair<QString, QString>>& marcas, bool limpa) {
+    // the names and values are the program's own, quoted as texts
+    const auto texto = [](const QString& t) { return u'\'' + QString(t).replace(u'\'', u"''"_s) + u'\''; };
+    for (const auto& [nome, valor] : marcas)
+        ExecutaNaTransacao(q, u"execute block as declare i integer; begin i = rdb$set_context('USER_TRANSACTION', "
+                              "%1, %2); end"_s.arg(texto(nome), limpa ? u"null"_s : texto(valor)));
+}
+
+// Clears the marks when the rows are done, also on the way out of a refusal (best effort: the
+// error that stopped the rows is the one the client must see). A transaction of the apply's own
+// ends with the apply, and its marks with it.
+class TMarcasAplicacao {
+public:
+    TMarcasAplicacao(TCvCustomQuery& q, const std::vector<std::pair<QString, QString>>& marcas, bool propria)
+        : q_(q), marcas_(marcas), propria_(propria) {
+        MarcaTransacao(q_, marcas_, false);
+    }
+    ~TMarcasAplicacao() {
+        if (propria_ || marcas_.empty() || !q_.Transaction() || !q_.Transaction()->Active()) return;
+        try {
+            MarcaTransacao(q_, marcas_, true);
+        } catch (...) {
+        }
+    }
+    TMarcasAplicacao(const TMarcasAplicacao&) = delete;
+    TMarcasAplicacao& operator=(const TMarcasAplicacao&) = delete;
+
+private:
+    TCvCustomQuery& q_;
+    const std::vector<std::pair<QString, QString>>& marcas_;
+    bool propria_;
+};
+
 // A packet that failed half way in the client's transaction: its own rows go back, best effort
 // (the error that stopped it is the one the client must see).
 void DesfazPacote(TCvCustomQuery& q) {
@@ -573,7 +608,10 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
                 if (!propria) ExecutaNaTransacao(*p.DataSet, u"SAVEPOINT CV_PACOTE"_s);
                 ExecutaNaTransacao(*p.DataSet, u"execute procedure P_CV_INICIADELTA"_s);
             }
-            AplicaLinhas(*p.DataSet, d.Colunas, d.Linhas, ap);
+            {
+                const TMarcasAplicacao marcas(*p.DataSet, p.MarcasTransacao, propria);
+                AplicaLinhas(*p.DataSet, d.Colunas, d.Linhas, ap);
+            }
             // stopped halfway by the host's stop: what it wrote goes back
             if (ServidorParandoAplicacoes()) throw Exception(u"O servidor está parando: nada foi gravado."_s);
             if (p.ConfereRegrasDelta) {

@@ -249,4 +249,7 @@ TrDMCadBaixaTitulosReceber::TrDMCadBaixaTitulosReceber() {
     baixa.ColunasUsuario = QStringList{u"FK_USUARIO"_s};
     baixa.ChavesComEmpresa.push_back({u"FK_PARCELAPAGARRECEBER"_s, kEmpresaDaParcela});
     baixa.ConfereRegrasDelta = true;
+    // Receivables only (the payables module writes both sides: the batch and statement forms
+    // settle either through it).
+    baixa.MarcasTransacao = {{u"LUMETRA_LADOBAIXA"_s, u"R"_s}};
 }

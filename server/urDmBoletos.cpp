@@ -403,6 +403,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
     baixa.ColunasUsuario = QStringList{u"FK_USUARIO"_s};
     baixa.ChavesComEmpresa.push_back({u"FK_PARCELAPAGARRECEBER"_s, kEmpresaDaParcela});
     baixa.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
+    // A boleto is received: the return settles receivables only.
+    baixa.MarcasTransacao = {{u"LUMETRA_LADOBAIXA"_s, u"R"_s}};
 
     QHistoricoTitulo =
         Vazia(*this, u"QHistoricoTitulo"_s, TrBoletos, u"HISTORICOPARCPAGARRECEBER"_s, kHistoricoParcela);

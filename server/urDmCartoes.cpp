@@ -94,7 +94,10 @@ TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
                             "order by R.PK"_s.arg(ColunasCom(u"R"_s, recebimento)));
     AtualizaTabela(r, u"RECEBIMENTOPARCCONTROLECARTAO"_s, recebimento);
     LigaDetalhe(r, m, u"FK_MOVTOCONTACORRENTE"_s);
+    // The movement of a payout changes only through the card modules (the database holds the rule).
+    const std::vector<std::pair<QString, QString>> marcas = {{u"LUMETRA_DONOMOVIMENTO"_s, u"CARTAO"_s}};
     auto& pagamento = NovoProvider(u"dspCadMovtoContaCorrente"_s, m);
+    pagamento.MarcasTransacao = marcas;
     pagamento.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
     pagamento.ChavesComEmpresa.push_back({u"FK_PARCELASCONTROLECARTAO"_s, kEmpresaDaParcelaCartao});
 
@@ -149,5 +152,5 @@ TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
         "order by P.PK"_s);
     NovoUpdateSql(pm, {}, {}, {}, {});
     LigaDetalhe(pm, l);
-    NovoProvider(u"dspMovtoCCBaixaControleCartao"_s, l);
+    NovoProvider(u"dspMovtoCCBaixaControleCartao"_s, l).MarcasTransacao = marcas;
 }

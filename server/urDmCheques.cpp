@@ -234,6 +234,8 @@ TrDMEmissaoCheques::TrDMEmissaoCheques() {
                                    "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
                                    "where P.PK = :PK"_s});
     pb.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
+    // A cheque pays payables only.
+    pb.MarcasTransacao = {{u"LUMETRA_LADOBAIXA"_s, u"P"_s}};
 
     TCvQuery* c = NovaQuery(u"QCopiaCheque"_s, t,
                             u"select %1 from COPIACHEQUE C where C.PK = :PK"_s.arg(

@@ -27,9 +27,9 @@ const QStringList& ColunasMovimento() {
     return c;
 }
 
-// What a change from the movement form writes: the keys of a movement's origin are the process's
-// that made it, and are never rewritten here (a movement would otherwise lose the origin that
-// keeps it from being deleted).
+// What the movement form writes: the keys of a movement's origin are the process's that made it,
+// and are never written here (a movement would otherwise lose the origin that keeps it from being
+// deleted, or take one that is not its own: a second debit of a settlement or a cheque).
 QStringList ColunasAlteraveis() {
     QStringList c = ColunasMovimento();
     for (const QString& origem : {u"FK_BAIXAPAGARRECEBER"_s, u"FK_DESCONTODUPLICATAS"_s, u"FK_COPIACHEQUE"_s,
@@ -86,8 +86,8 @@ TrDMCadMovtoContaCorrente::TrDMCadMovtoContaCorrente() {
         "order by M.LANCAMENTO, M.PK"_s.arg(ColunasCom(u"M"_s, ColunasMovimento()),
                                              CondicaoTipoSelect(u"M"_s, u"MOVTOCONTACORRENTE"_s, u"LANCAMENTO"_s,
                                                                 u"X.FK_EMPRESAS = :FK_EMPRESAS"_s)));
-    bancario::Atualiza(*this, q, u"MOVTOCONTACORRENTE"_s, ColunasMovimento(), ColunasAlteraveis(),
-                       bancario::ExcluiMovimento(u"A"_s));
+    bancario::Atualiza(*this, q, u"MOVTOCONTACORRENTE"_s, ColunasAlteraveis(), ColunasAlteraveis(),
+                       bancario::ExcluiMovimento(u"A"_s), ColunasMovimento());
     bancario::ApropriacoesDoMovimento(*this, t, q);
     NovoProvider(u"dspCadMovtoContaCorrente"_s, q);
 
@@ -132,7 +132,9 @@ TrDMCadTransfContaCorrente::TrDMCadTransfContaCorrente() {
                             "order by M.PK"_s.arg(ColunasCom(u"M"_s, destino)));
     AtualizaTabela(d, u"MOVTOCONTACORRENTE"_s, destino);
     LigaDetalhe(d, o, u"FK_MOVTOCONTACORRENTE"_s);
-    NovoProvider(u"dspCadTransfContaOrigem"_s, o);
+    // The halves of a transfer change only through it (the database holds the rule).
+    NovoProvider(u"dspCadTransfContaOrigem"_s, o).MarcasTransacao = {{u"LUMETRA_DONOMOVIMENTO"_s,
+                                                                      u"TRANSFERENCIA"_s}};
 }
 
 TrDMConciliacaoBancaria::TrDMConciliacaoBancaria() {

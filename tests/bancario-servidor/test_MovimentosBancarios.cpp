@@ -387,6 +387,11 @@ TEST_F(RegrasBancarias, SaldosSempreIguaisAosMovimentos) {
                      vinculado ? u"S"_s : u"N"_s, origem});
         vivos.push_back(pk);
     };
+    // A transfer's halves change only through the transfer (and move one amount): the edits leave
+    // them as they are.
+    const QString kNaoTransferencia =
+        u" and FK_MOVTOCONTACORRENTE is null and not exists (select 1 from MOVTOCONTACORRENTE D "
+        "where D.FK_MOVTOCONTACORRENTE = MOVTOCONTACORRENTE.PK)"_s;
     for (int i = 1; i <= 2000; ++i) {
         const int op = vivos.size() < 20 ? 0 : int(r.bounded(10));
         const QVariant alvo = vivos.empty() ? QVariant() : QVariant(vivos[r.bounded(int(vivos.size()))]);
@@ -398,17 +403,19 @@ TEST_F(RegrasBancarias, SaldosSempreIguaisAosMovimentos) {
             insere(origem, kConta1, u"D"_s, v, d, {});
             insere(proximo++, kConta2, u"C"_s, v, d, origem);
         } else if (op == 5) {
-            B().Executa(u"update MOVTOCONTACORRENTE set VALOR = cast(:V as numeric(18,2)) where PK = :P"_s, {valor(), alvo});
+            B().Executa(u"update MOVTOCONTACORRENTE set VALOR = cast(:V as numeric(18,2)) where PK = :P"_s + kNaoTransferencia, {valor(), alvo});
         } else if (op == 6) {
-            B().Executa(u"update MOVTOCONTACORRENTE set DEBITOCREDITO = iif(DEBITOCREDITO = 'C', 'D', 'C') where PK = :P"_s,
+            B().Executa(u"update MOVTOCONTACORRENTE set DEBITOCREDITO = iif(DEBITOCREDITO = 'C', 'D', 'C') where PK = :P"_s +
+                            kNaoTransferencia,
                         {alvo});
         } else if (op == 7) {
             B().Executa(u"update MOVTOCONTACORRENTE set DATAEMISSAO = cast(:D as date), "
-                        "DATACOMPENSACAO = iif(DATACOMPENSACAO is null, null, cast(:D as date) + 1) where PK = :P"_s,
+                        "DATACOMPENSACAO = iif(DATACOMPENSACAO is null, null, cast(:D as date) + 1) where PK = :P"_s +
+                            kNaoTransferencia,
                         {data(), alvo});
         } else if (op == 8) {
             B().Executa(u"update MOVTOCONTACORRENTE set FK_CONTACORRENTE = iif(FK_CONTACORRENTE = 11, 12, 11), "
-                        "VINCULADO = iif(VINCULADO = 'S', 'N', 'S') where PK = :P"_s,
+                        "VINCULADO = iif(VINCULADO = 'S', 'N', 'S') where PK = :P"_s + kNaoTransferencia,
                         {alvo});
         } else {
             // deleting an origin deletes its destination too

@@ -25,13 +25,18 @@ protected:
     void Movimento(int pk, int empresa, int conta, const char* lado, const char* valor, const char* emissao,
                    const char* compensacao, const char* vinculado, const QString& extra = {},
                    const QString& valorExtra = {}) {
-        C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
-                    "DATAEMISSAO, DATACOMPENSACAO, VINCULADO, LANCAMENTO, DESCRICAOHISTORICO%1) values (%2, %3, %4, "
-                    "'%5', %6, '%7', %8, '%9', %2, 'MOV %2'%10)"_s.arg(
-                        extra, QString::number(pk), QString::number(empresa), QString::number(conta),
-                        QString::fromLatin1(lado), QString::fromLatin1(valor), QString::fromLatin1(emissao),
-                        compensacao ? u"'%1'"_s.arg(QString::fromLatin1(compensacao)) : u"null"_s,
-                        QString::fromLatin1(vinculado), valorExtra));
+        C().Executa(InsereMovimento(pk, empresa, conta, lado, valor, emissao, compensacao, vinculado, extra, valorExtra));
+    }
+    static QString InsereMovimento(int pk, int empresa, int conta, const char* lado, const char* valor,
+                                   const char* emissao, const char* compensacao, const char* vinculado,
+                                   const QString& extra = {}, const QString& valorExtra = {}) {
+        return u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+               "DATAEMISSAO, DATACOMPENSACAO, VINCULADO, LANCAMENTO, DESCRICAOHISTORICO%1) values (%2, %3, %4, "
+               "'%5', %6, '%7', %8, '%9', %2, 'MOV %2'%10)"_s.arg(
+                   extra, QString::number(pk), QString::number(empresa), QString::number(conta),
+                   QString::fromLatin1(lado), QString::fromLatin1(valor), QString::fromLatin1(emissao),
+                   compensacao ? u"'%1'"_s.arg(QString::fromLatin1(compensacao)) : u"null"_s,
+                   QString::fromLatin1(vinculado), valorExtra);
     }
     std::unique_ptr<TCenarioEmpresas> c_;
 };
@@ -47,17 +52,26 @@ QList<int> Chaves(TClientDataSet& ds, const QString& campo = u"PK"_s) {
 // destinations, are one row each; their derived columns name the first.
 TEST_F(ModulosMovimentos, ColunasDerivadasSaoUmValorPorMovimento) {
     Movimento(100, 1, kConta1, "C", "300.00", "2026-03-10", "2026-03-10", "N");
+    QString recebimentos;
     for (int v : {1, 2, 3}) {
         C().Executa(u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, CARTAODEBITOCREDITO, "
                     "VALORVENDA) values (%1, 1, 30, %1, 'C', 100)"_s.arg(110 + v));
         C().Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORRECEBER) "
                     "values (%1, %1, 1, 100)"_s.arg(110 + v));
-        C().Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
-                    "VALORRECEBIDO) values (%1, 100, %1, 100)"_s.arg(110 + v));
+        recebimentos += u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, "
+                        "FK_PARCELASCONTROLECARTAO, VALORRECEBIDO) values (%1, 100, %1, 100);\n"_s.arg(110 + v);
     }
-    Movimento(120, 1, kConta1, "D", "50.00", "2026-03-11", "2026-03-11", "N");
-    Movimento(121, 1, kConta2, "C", "25.00", "2026-03-11", "2026-03-11", "N", u", FK_MOVTOCONTACORRENTE"_s, u", 120"_s);
-    Movimento(122, 1, kConta2, "C", "25.00", "2026-03-11", "2026-03-11", "N", u", FK_MOVTOCONTACORRENTE"_s, u", 120"_s);
+    // the payout's receipts together: its movement is their sum
+    C().Executa(u"execute block as begin\n"_s + recebimentos + u"end"_s);
+    // a transfer is written whole: its destinations credit what its origin debits
+    C().Executa(u"execute block as begin\n"_s +
+                InsereMovimento(120, 1, kConta1, "D", "50.00", "2026-03-11", "2026-03-11", "N") + u";\n"_s +
+                InsereMovimento(121, 1, kConta2, "C", "25.00", "2026-03-11", "2026-03-11", "N",
+                                u", FK_MOVTOCONTACORRENTE"_s, u", 120"_s) +
+                u";\n"_s +
+                InsereMovimento(122, 1, kConta2, "C", "25.00", "2026-03-11", "2026-03-11", "N",
+                                u", FK_MOVTOCONTACORRENTE"_s, u", 120"_s) +
+                u";\nend"_s);
     Movimento(130, 3, kContaAvulsa, "C", "1.00", "2026-03-11", "2026-03-11", "N");
 
     auto s = C().EntraMaria(u"DmCadMovtoContaCorrente"_s, u"dspCadMovtoContaCorrente"_s);
@@ -85,9 +99,10 @@ TEST_F(ModulosMovimentos, ColunasDerivadasSaoUmValorPorMovimento) {
 // The movement form deletes only movements entered by hand (with their apportionments); one with
 // an origin stays, whatever the client sends.
 TEST_F(ModulosMovimentos, SoExcluiMovimentoSemOrigem) {
+    // (a settlement that pays nothing: its movement is a charge of the other side, as a return's fee)
     C().Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, NUMEROBAIXA, DATABAIXA, VALORPAGOBAIXA, "
                 "SUPRIMEINSERTMVTOBANCO) values (200, 1, 'P', 200, '2026-03-01', 0, 'S')"_s);
-    Movimento(201, 1, kConta1, "D", "10.00", "2026-03-01", "2026-03-01", "N", u", FK_BAIXAPAGARRECEBER"_s,
+    Movimento(201, 1, kConta1, "C", "10.00", "2026-03-01", "2026-03-01", "N", u", FK_BAIXAPAGARRECEBER"_s,
               u", 200"_s);
     Movimento(202, 1, kConta1, "D", "20.00", "2026-03-01", "2026-03-01", "N");
     Movimento(203, 1, kConta2, "C", "20.00", "2026-03-01", "2026-03-01", "N", u", FK_MOVTOCONTACORRENTE"_s,

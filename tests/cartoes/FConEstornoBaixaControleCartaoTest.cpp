@@ -38,16 +38,17 @@ protected:
             "1.50, 1, '2026-03-05')"_s);
         Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, VALORPARCELA, "
                 "VALORRECEBER, DATAREPASSE) values (21, 2, 1, 33, 32.50, '2026-03-06')"_s);
+        // (the batch is written whole: its movement is the sum of its receipts)
         Executa(
-            u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, "
+            u"execute block as begin\n"
+            "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, "
             "DEBITOCREDITO, VALOR, DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (50, 1, 11, 'Recebimento "
-            "REDE', 'C', 130, '2026-04-07', '2026-04-07', 'N')"_s);
-        Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, "
-                u"FK_PARCELASCONTROLECARTAO, "
-                "VALORRECEBIDO) values (61, 50, 11, 97.50)"_s);
-        Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, "
-                u"FK_PARCELASCONTROLECARTAO, "
-                "VALORRECEBIDO) values (62, 50, 21, 32.50)"_s);
+            "REDE', 'C', 130, '2026-04-07', '2026-04-07', 'N');\n"
+            "insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
+            "VALORRECEBIDO) values (61, 50, 11, 97.50);\n"
+            "insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
+            "VALORRECEBIDO) values (62, 50, 21, 32.50);\n"
+            "end"_s);
         Executa(
             u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
             "DATAEMISSAO, DATACOMPENSACAO, VINCULADO) values (51, 1, 11, 'C', 5, '2026-04-07', '2026-04-07', "

@@ -121,10 +121,13 @@ protected:
         // (the open values follow from the receipts of a payout)
         c.Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, DEBITOCREDITO, VALOR, DATAEMISSAO, LANCAMENTO)\n"
                   "values (5100, 1, 'C', 147, '2020-01-01', 5100)"_s);
-        c.Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO,\n"
-                  "  VALORRECEBIDO) values (5101, 5100, 5001, 50)"_s);
-        c.Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO,\n"
-                  "  VALORRECEBIDO) values (5102, 5100, 5002, 97)"_s);
+        // (the payout's receipts together: its movement is their sum)
+        c.Executa(u"execute block as begin\n"
+                  "insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO,\n"
+                  "  VALORRECEBIDO) values (5101, 5100, 5001, 50);\n"
+                  "insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO,\n"
+                  "  VALORRECEBIDO) values (5102, 5100, 5002, 97);\n"
+                  "end"_s);
 
         // Fixed expenses: 80 due on the 31st, offered on 30/04; 20 due on the 29th already has
         // its April título (left out).

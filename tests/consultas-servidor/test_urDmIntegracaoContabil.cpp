@@ -39,13 +39,14 @@ protected:
                       .arg(QString::fromLatin1(conta)));
     }
     static void Movimento(TCenarioEmpresas& c, int pk, int conta, const QString& extra = {},
-                          const QString& valorExtra = {}) {
+                          const QString& valorExtra = {}, const char* lado = "C", int valor = 10) {
         c.Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO,\n"
                   "  DEBITOCREDITO, DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO%1)\n"
-                  "values (%2, 1, %3, 'MOV %2', 'C', '2026-06-10', '2026-06-10', 10, 'N', %2%4)"_s.arg(extra)
+                  "values (%2, 1, %3, 'MOV %2', '%5', '2026-06-10', '2026-06-10', %6, 'N', %2%4)"_s.arg(extra)
                       .arg(pk)
                       .arg(conta)
-                      .arg(valorExtra));
+                      .arg(valorExtra, QString::fromLatin1(lado))
+                      .arg(valor));
     }
     static void Baixa(TCenarioEmpresas& c, int pk, const char* lado, int tipoPgto) {
         c.Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_CONTACORRENTE, "
@@ -70,13 +71,16 @@ protected:
 
         // Movements: 9001 manual; 9002 of a settlement; 9003 -> 9004 a transfer (9004 points to
         // the paying 9003); 9005 and 9006 card receipts.
+        // (as the database holds them: the settlement's movement is a charge of the other side,
+        // since the settlement wrote no credit of its own; the transfer debits its origin and
+        // credits the same amount; each card batch moves what it received)
         Baixa(c, 9500, "R", 2);
         Movimento(c, 9001, 1);
-        Movimento(c, 9002, 1, u", FK_BAIXAPAGARRECEBER"_s, u", 9500"_s);
-        Movimento(c, 9003, 1);
+        Movimento(c, 9002, 1, u", FK_BAIXAPAGARRECEBER"_s, u", 9500"_s, "D");
+        Movimento(c, 9003, 1, {}, {}, "D");
         Movimento(c, 9004, 2, u", FK_MOVTOCONTACORRENTE"_s, u", 9003"_s);
-        Movimento(c, 9005, 1);
-        Movimento(c, 9006, 2);
+        Movimento(c, 9005, 1, {}, {}, "C", 50);
+        Movimento(c, 9006, 2, {}, {}, "C", 47);
 
         // Títulos: histories 1 (integrates provisions) and 2 (does not).
         c.Executa(u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO, INTEGRAPROVISAO)\n"

@@ -459,7 +459,7 @@ TEST_F(ModulosBaixas, ANestedRowOfAnotherCompanyRefusesTheRead) {
     Abre(*s->prov, ds, {{u"PK", 5700}, {u"FK_EMPRESAS", 1}});
     ASSERT_EQ(ds.RecordCount(), 1);
     C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_BAIXAPAGARRECEBER, DEBITOCREDITO,\n"
-                "  DATAEMISSAO, VALOR) values (5701, 3, 5700, 'D', '2026-03-20', 10)"_s);
+                "  DATAEMISSAO, VALOR) values (5701, 3, 5700, 'C', '2026-03-20', 10)"_s);
     try {
         Abre(*s->prov, ds, {{u"PK", 5700}, {u"FK_EMPRESAS", 1}});
         ADD_FAILURE() << "the settlement came with company 3's movement";

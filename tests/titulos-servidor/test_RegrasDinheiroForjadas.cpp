@@ -1,0 +1,885 @@
+// Money rules the forms keep, forged from outside: MARIA, a clerk who holds the rights of every
+// form (not a supervisor), sends through the host the packets no form sends, to the providers the
+// forms use. Each breach is refused with the rule's message and leaves the database as it was;
+// the honest packet of the same shape goes through.
+#include "ApoioTitulos.h"
+#include "platform/core/Exceptions.h"
+#include "platform/remote/CodigoDataRequest.h"
+#include "platform/remote/Protocol.h"
+#include "tests/server/casos/ServerTestSupport.h"
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace apoiotitulos;
+using cenario::TCenarioEmpresas;
+
+namespace {
+
+// Accounts of MATRIZ: 1 and 2 in reais, 4 in dollars (TDados gives 1 and 2).
+constexpr int kContaDolar = 4;
+const QDate kDia(2026, 5, 10);
+
+class RegrasDinheiroForjadas : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        c_ = new TCenarioEmpresas();
+        TDados(*c_).Cadastros();
+        c_->Executa(
+            u"insert into MOEDAS (PK, CODIGO, DESCRICAO, SIMBOLO) values (90, 90, 'DOLAR TESTE', 'US$')"_s);
+        c_->Executa(
+            u"update CONTACORRENTE set FK_MOEDAS = (select min(PK) from MOEDAS) where PK in (1, 2)"_s);
+        c_->Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO, FK_MOEDAS)\n"
+                    "values (4, 1, '4444', 'S', 90)"_s);
+        c_->Executa(u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, "
+                    u"CARTAODEBITO)\n"
+                    "values (30, 1, 30, 'REDE CARTOES', 'S', 'S')"_s);
+    }
+    static void TearDownTestSuite() {
+        delete c_;
+        c_ = nullptr;
+    }
+    TCenarioEmpresas& C() { return *c_; }
+    TDados D() { return TDados(*c_); }
+    static TCenarioEmpresas* c_;
+};
+
+TCenarioEmpresas* RegrasDinheiroForjadas::c_ = nullptr;
+
+Currency Valor(const QString& texto) {
+    return Currency::FromString(texto).value();
+}
+
+// The refusal a packet met (its first row error, or the error of the call: a rule the database
+// holds at commit), empty when it went through.
+QString Aplica(TRemoteDataProvider& prov, TClientDataSet& ds) {
+    try {
+        const TApplyResult r = prov.ApplyUpdates(ds.Delta(), 0);
+        return r.ErrorCount > 0 ? r.Errors[0].Message : QString();
+    } catch (const ERemoteError& e) {
+        return e.Message();
+    }
+}
+
+// The same in the client's transaction, which a forged client commits whatever it was told; a
+// refused packet or commit is rolled back.
+QString AplicaNaTransacao(TRemoteDataProvider& prov, TClientDataSet& ds) {
+    prov.DataRequest(QVariant(int(drIniciaTransacao)));
+    QString erro = Aplica(prov, ds);
+    if (erro.isEmpty()) {
+        try {
+            prov.DataRequest(QVariant(int(drCommit)));
+            return {};
+        } catch (const ERemoteError& e) {
+            erro = e.Message();
+        }
+    }
+    prov.DataRequest(QVariant(int(drRollBack)));
+    return erro;
+}
+
+void EsperaRecusa(const QString& erro, const QString& mensagem) {
+    EXPECT_TRUE(!mensagem.isEmpty() && erro.contains(mensagem))
+        << "refused with: " << erro.toStdString() << "\n  expected: " << mensagem.toStdString();
+}
+
+// What a movement moves: value, side, account and date.
+QString Movimento(TCenarioEmpresas& c, int pk) {
+    return c
+        .Valor(u"select VALOR || '|' || DEBITOCREDITO || '|' || FK_CONTACORRENTE || '|' || DATAEMISSAO\n"
+               "from MOVTOCONTACORRENTE where PK = %1"_s.arg(pk))
+        .toString();
+}
+
+int Lancamento(TCenarioEmpresas& c, int pk) {
+    return c.Conta(u"select LANCAMENTO from MOVTOCONTACORRENTE where PK = %1"_s.arg(pk));
+}
+
+// A settlement of `pago` out of instalment `parcela`'s 100.00 open, header and paid row written
+// together, as the settlement form writes them. With `suprime` the settlement writes its own
+// credit into `conta` (a statement line, the boleto return); otherwise the database writes it.
+void Baixa(TCenarioEmpresas& c, int pk, int parcela, const char* lado, int conta, bool suprime = false) {
+    c.Executa(
+        u"execute block as begin\n"
+        "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_TIPOPAGAMENTORECEBIMENTO,\n"
+        "  PAGARRECEBER, NUMEROBAIXA, DATABAIXA, VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO)\n"
+        "values (%1, 1, %3, 1, '%4', %1, '%5', 100, '%6');\n"
+        "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES,\n"
+        "  VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA, BAIXATOTAL, VALORPARCELA,\n"
+        "  VALORPARCELAPAGO)\n"
+        "values (%1 + 1, %1, %2, 100, 0, 0, 0, 0, 100, 'S', 100, 100);\n"
+        "%7\n"
+        "end"_s.arg(QString::number(pk), QString::number(parcela), QString::number(conta),
+                    QString::fromLatin1(lado), Data(kDia), suprime ? u"S"_s : u"N"_s,
+                    suprime ? u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE,\n"
+                              "  FK_BAIXAPAGARRECEBER, DEBITOCREDITO, DATAEMISSAO, DATACOMPENSACAO, VALOR,\n"
+                              "  VINCULADO) values (%1 + 2, 1, %2, %1, 'C', '%3', '%3', 100, 'N');"_s.arg(
+                                  QString::number(pk), QString::number(conta), Data(kDia))
+                            : QString()));
+}
+
+// A transfer of `valor` from `origem` to `destino`, written by the transfer form's provider.
+void Transferencia(TClientDataSet& o, int pk, int origem, const QString& valorOrigem, const char* ladoOrigem,
+                   int destino, const QString& valorDestino, const char* ladoDestino) {
+    TClientDataSet d(u"cdsTransfContaDestino"_s);
+    d.SetDataSetField(o.FieldByName(u"QTransfContaDestino"));
+    o.Append();
+    o.FieldByName(u"PK")->SetAsInteger(pk);
+    o.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    o.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(origem);
+    o.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"TRANSFERENCIA"_s);
+    o.FieldByName(u"DEBITOCREDITO")->SetAsString(QString::fromLatin1(ladoOrigem));
+    o.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+    o.FieldByName(u"DATACOMPENSACAO")->SetAsDateTime(FromQDate(kDia));
+    o.FieldByName(u"VINCULADO")->SetAsString(u"N"_s);
+    o.FieldByName(u"VALOR")->SetAsCurrency(Valor(valorOrigem));
+    o.Post();
+    d.Append();
+    d.FieldByName(u"PK")->SetAsInteger(pk + 1);
+    d.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    d.FieldByName(u"FK_MOVTOCONTACORRENTE")->SetAsInteger(pk);
+    d.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(destino);
+    d.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"TRANSFERENCIA"_s);
+    d.FieldByName(u"DEBITOCREDITO")->SetAsString(QString::fromLatin1(ladoDestino));
+    d.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+    d.FieldByName(u"DATACOMPENSACAO")->SetAsDateTime(FromQDate(kDia));
+    d.FieldByName(u"VINCULADO")->SetAsString(u"N"_s);
+    d.FieldByName(u"VALOR")->SetAsCurrency(Valor(valorDestino));
+    d.Post();
+}
+
+// A card sale of company 1 with one instalment of `receber` to receive on `kDia`.
+void VendaCartao(TCenarioEmpresas& c, int pk, const QString& receber) {
+    c.Executa(
+        u"insert into CONTROLECARTAO (PK, FK_EMPRESAS, FK_ADMCARTAOCREDITO, CODIGO, VALORVENDA,\n"
+        "  TAXAADMINISTRATIVA, CARTAODEBITOCREDITO, DATALANCAMENTO, NUMEROPARCELAS, PARCPELAADMINISTRADORA)\n"
+        "values (%1, 1, 30, %1, %2, 0, 'C', '%3', 1, 'N')"_s.arg(QString::number(pk), receber, Data(kDia)));
+    c.Executa(u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, DATAREPASSE, "
+              u"VALORPARCELA,\n"
+              "  VALORRECEBER) values (%1 + 1, %1, 1, '%3', %2, %2)"_s.arg(QString::number(pk), receber,
+                                                                           Data(kDia)));
+}
+
+// A payout into account 1 as the card payout form writes it: one movement, its receipts.
+void Repasse(TClientDataSet& m, int pk, const QString& valor, const char* lado,
+             const std::vector<std::pair<int, QString>>& recebimentos) {
+    TClientDataSet r(u"cdsRecebimentos"_s);
+    r.SetDataSetField(m.FieldByName(u"QRecebimentoParcControleCartao"));
+    m.Append();
+    m.FieldByName(u"PK")->SetAsInteger(pk);
+    m.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    m.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+    m.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"Recebimento REDE"_s);
+    m.FieldByName(u"DEBITOCREDITO")->SetAsString(QString::fromLatin1(lado));
+    m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+    m.FieldByName(u"DATACOMPENSACAO")->SetAsDateTime(FromQDate(kDia));
+    m.FieldByName(u"VINCULADO")->SetAsString(u"N"_s);
+    m.FieldByName(u"VALOR")->SetAsCurrency(Valor(valor));
+    m.Post();
+    int n = 0;
+    for (const auto& [parcela, recebido] : recebimentos) {
+        r.Append();
+        r.FieldByName(u"PK")->SetAsInteger(pk + 1 + n++);
+        r.FieldByName(u"FK_MOVTOCONTACORRENTE")->SetAsInteger(pk);
+        r.FieldByName(u"FK_PARCELASCONTROLECARTAO")->SetAsInteger(parcela);
+        r.FieldByName(u"VALORRECEBIDO")->SetAsCurrency(Valor(recebido));
+        r.Post();
+    }
+}
+
+// A settlement of company 1 on account 1 paying instalment `parcela` whole (100.00), header and
+// paid row as the settlement forms send them.
+void MontaBaixa(TClientDataSet& b, int baixa, int parcela, const char* lado, bool suprime) {
+    TClientDataSet pagas(u"cdsParcelasPagas"_s);
+    pagas.SetDataSetField(b.FieldByName(u"QParcelasPagas"));
+    b.Append();
+    b.FieldByName(u"PK")->SetAsInteger(baixa);
+    b.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    b.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+    b.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(1);
+    b.FieldByName(u"NUMEROBAIXA")->SetAsInteger(baixa);
+    b.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(kDia));
+    b.FieldByName(u"PAGARRECEBER")->SetAsString(QString::fromLatin1(lado));
+    b.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(Valor(u"100"_s));
+    b.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(suprime ? u"S"_s : u"N"_s);
+    b.Post();
+    pagas.Append();
+    pagas.FieldByName(u"PK")->SetAsInteger(baixa + 1000);
+    pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(baixa);
+    pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(parcela);
+    pagas.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+    for (const char16_t* zero : {u"VALORJUROS", u"VALORDESCONTO", u"VALORMORA", u"VALORABATIMENTOS"})
+        pagas.FieldByName(QString::fromUtf16(zero))->SetAsCurrency(Currency(0));
+    for (const char16_t* cem : {u"VALORBAIXA", u"VALORPARCELAPAGO", u"VALORPARCELA"})
+        pagas.FieldByName(QString::fromUtf16(cem))->SetAsCurrency(Valor(u"100"_s));
+    pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"S"_s);
+    pagas.Post();
+}
+
+// A movement of account 1 on `kDia` belonging to settlement `baixa`.
+void MovimentoDaBaixa(TClientDataSet& m, int pk, int baixa, const char* lado, const QString& valor) {
+    m.Append();
+    m.FieldByName(u"PK")->SetAsInteger(pk);
+    m.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    m.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+    m.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(baixa);
+    m.FieldByName(u"DEBITOCREDITO")->SetAsString(QString::fromLatin1(lado));
+    m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+    m.FieldByName(u"DATACOMPENSACAO")->SetAsDateTime(FromQDate(kDia));
+    m.FieldByName(u"VINCULADO")->SetAsString(u"N"_s);
+    m.FieldByName(u"VALOR")->SetAsCurrency(Valor(valor));
+    m.Post();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// A movement that belongs to a settlement, a cheque, a transfer, a card payout or a boleto
+// return, rewritten through the movement form's provider: its value, side, account and date are
+// its owner's; a movement entered by hand takes every change.
+TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
+    // a payable settlement of 100.00 whose debit the database wrote on account 1
+    D().Titulo(8000, 1, "P", kDia);
+    D().Parcela(8001, 8000, 1, kDia, u"100"_s);
+    Baixa(C(), 8010, 8001, "P", 1);
+    const int daBaixa = C().Conta(u"select PK from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 8010"_s);
+    // a receivable settled by a boleto return, which wrote its own credit
+    D().Titulo(8020, 1, "R", kDia);
+    D().Parcela(8021, 8020, 1, kDia, u"100"_s);
+    Baixa(C(), 8030, 8021, "R", 1, true);
+    const int doRetorno = 8032;
+    // an issued cheque, a received cheque deposited into account 1
+    C().Executa(
+        u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
+        "values (8040, 1, 1, 501, 70, '%1')"_s.arg(Data(kDia)));
+    const int doCheque = C().Conta(u"select PK from MOVTOCONTACORRENTE where FK_COPIACHEQUE = 8040"_s);
+    C().Executa(
+        u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, CHEQUE, VALOR, DATAEMISSAO) values (8050, 1, '77', 40, '%1')"_s
+            .arg(Data(kDia)));
+    C().Executa(
+        u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, FK_CONTACORRENTEDEPOSITO,\n"
+        "  DATAOCORRENCIA) values (8051, 8050, 8, 1, '%1')"_s.arg(Data(kDia)));
+    const int doDeposito = C().Conta(u"select PK from MOVTOCONTACORRENTE where FK_HISTORICOCHEQUE = 8051"_s);
+    // a transfer of 50.00 from account 1 to account 2, and a card payout of 30.00
+    C().Executa(
+        u"execute block as begin\n"
+        "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
+        "  DATACOMPENSACAO, VALOR, VINCULADO) values (8060, 1, 1, 'D', '%1', '%1', 50, 'N');\n"
+        "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_MOVTOCONTACORRENTE, "
+        "DEBITOCREDITO,\n"
+        "  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO) values (8061, 1, 2, 8060, 'C', '%1', '%1', 50, "
+        "'N');\n"
+        "end"_s.arg(Data(kDia)));
+    VendaCartao(C(), 8070, u"30"_s);
+    C().Executa(
+        u"execute block as begin\n"
+        "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
+        "  DATACOMPENSACAO, VALOR, VINCULADO) values (8080, 1, 1, 'C', '%1', '%1', 30, 'N');\n"
+        "insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO,\n"
+        "  VALORRECEBIDO) values (8081, 8080, 8071, 30);\n"
+        "end"_s.arg(Data(kDia)));
+    // and one entered by hand
+    C().Executa(
+        u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
+        "  DATACOMPENSACAO, VALOR, VINCULADO, DESCRICAOHISTORICO) values (8090, 1, 1, 'C', '%1', '%1', 25, "
+        "'N', "
+        "'DEPOSITO')"_s.arg(Data(kDia)));
+    ASSERT_NE(daBaixa, 0);
+    ASSERT_NE(doCheque, 0);
+    ASSERT_NE(doDeposito, 0);
+
+    const auto dono = [&](int pk, const QString& de, const QString& pelo) {
+        return u"O lançamento %1 é %2: valor, débito/crédito, conta e data só mudam %3."_s.arg(
+            QString::number(Lancamento(C(), pk)), de, pelo);
+    };
+    struct Mudanca {
+        const char* nome;
+        std::function<void(TClientDataSet&)> muda;
+    };
+    const Mudanca mudancas[] = {
+        {"value to 1.00", [](TClientDataSet& m) { m.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"1"_s)); }},
+        {"side turned",
+         [](TClientDataSet& m) {
+             m.FieldByName(u"DEBITOCREDITO")
+                 ->SetAsString(m.FieldByName(u"DEBITOCREDITO")->AsString() == u"D"_s ? u"C"_s : u"D"_s);
+         }},
+        {"another account",
+         [](TClientDataSet& m) {
+             m.FieldByName(u"FK_CONTACORRENTE")
+                 ->SetAsInteger(m.FieldByName(u"FK_CONTACORRENTE")->AsInteger() == 1 ? 2 : 1);
+         }},
+        {"another date",
+         [](TClientDataSet& m) { m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia.addDays(3))); }},
+    };
+    struct Movto {
+        const char* nome;
+        int pk;
+        QString mensagem;      // of every change but the value's; empty: accepted
+        QString mensagemValor; // of the value's, when it is another
+    };
+    const Movto movimentos[] = {
+        {"settlement's debit", daBaixa, dono(daBaixa, u"da baixa 8010"_s, u"pela baixa"_s),
+         u"O lançamento bancário da baixa 8010 (1.00) difere do valor pago (100.00)."_s},
+        {"boleto return's credit", doRetorno, dono(doRetorno, u"da baixa 8030"_s, u"pela baixa"_s), {}},
+        {"issued cheque's debit", doCheque, dono(doCheque, u"do cheque emitido 501"_s, u"pelo cheque"_s), {}},
+        {"cheque deposit's credit",
+         doDeposito,
+         dono(doDeposito, u"de uma ocorrência de cheque"_s, u"pelo cheque"_s),
+         {}},
+        {"transfer's origin", 8060, dono(8060, u"de uma transferência"_s, u"pela transferência"_s), {}},
+        {"transfer's destination", 8061, dono(8061, u"de uma transferência"_s, u"pela transferência"_s), {}},
+        {"card payout", 8080, dono(8080, u"de um recebimento de cartões"_s, u"pelo recebimento"_s), {}},
+        {"entered by hand", 8090, {}, {}},
+    };
+    auto s = C().EntraMaria(u"DmCadMovtoContaCorrente"_s, u"dspCadMovtoContaCorrente"_s);
+    for (const Movto& mv : movimentos)
+        for (const Mudanca& mu : mudancas) {
+            SCOPED_TRACE(std::string(mv.nome) + ", " + mu.nome);
+            const QString antes = Movimento(C(), mv.pk);
+            TClientDataSet m(u"cdsMovimento"_s);
+            Abre(*s->prov, m, {{u"TipoSelect", 3}, {u"PK", mv.pk}, {u"FK_EMPRESAS", 1}});
+            ASSERT_EQ(m.RecordCount(), 1);
+            m.Edit();
+            mu.muda(m);
+            m.Post();
+            const QString erro = Aplica(*s->prov, m);
+            if (mv.mensagem.isEmpty()) {
+                EXPECT_EQ(erro.toStdString(), "");
+                EXPECT_NE(Movimento(C(), mv.pk), antes);
+                continue;
+            }
+            const bool valor = QByteArray(mu.nome).startsWith("value");
+            EsperaRecusa(erro, valor && !mv.mensagemValor.isEmpty() ? mv.mensagemValor : mv.mensagem);
+            EXPECT_EQ(Movimento(C(), mv.pk), antes);
+        }
+    // the settlement still pays what its movement moves
+    EXPECT_EQ(
+        C().Valor(u"select VALOR || DEBITOCREDITO || FK_CONTACORRENTE from MOVTOCONTACORRENTE where PK = %1"_s
+                      .arg(daBaixa))
+            .toString(),
+        u"100.00D1"_s);
+}
+
+// A movement entered through the movement form takes no origin: one sent with a settlement's,
+// a cheque's or a transfer's key is written as a movement of its own.
+TEST_F(RegrasDinheiroForjadas, AMovementEnteredByHandTakesNoOrigin) {
+    D().Titulo(8800, 1, "P", kDia);
+    D().Parcela(8801, 8800, 1, kDia, u"100"_s);
+    Baixa(C(), 8810, 8801, "P", 1);
+    C().Executa(
+        u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
+        "values (8820, 1, 1, 801, 70, '%1')"_s.arg(Data(kDia)));
+    C().Executa(
+        u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO,\n"
+        "  DATACOMPENSACAO, VALOR, VINCULADO) values (8830, 1, 1, 'D', '%1', '%1', 50, 'N')"_s.arg(
+            Data(kDia)));
+    struct Case {
+        const char* nome;
+        const char16_t* coluna;
+        int chave;
+    };
+    const Case cases[] = {{"a settlement's", u"FK_BAIXAPAGARRECEBER", 8810},
+                          {"an issued cheque's", u"FK_COPIACHEQUE", 8820},
+                          {"a transfer's destination", u"FK_MOVTOCONTACORRENTE", 8830}};
+    auto s = C().EntraMaria(u"DmCadMovtoContaCorrente"_s, u"dspCadMovtoContaCorrente"_s);
+    int pk = 8840;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        TClientDataSet m(u"cdsMovimento"_s);
+        Abre(*s->prov, m, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        m.Append();
+        m.FieldByName(u"PK")->SetAsInteger(++pk);
+        m.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        m.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+        m.FieldByName(u"DEBITOCREDITO")->SetAsString(u"C"_s);
+        m.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"DEPOSITO"_s);
+        m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+        m.FieldByName(u"DATACOMPENSACAO")->SetAsDateTime(FromQDate(kDia));
+        m.FieldByName(u"VINCULADO")->SetAsString(u"N"_s);
+        m.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"5"_s));
+        m.FieldByName(QString::fromUtf16(c.coluna))->SetAsInteger(c.chave);
+        m.Post();
+        EXPECT_EQ(Aplica(*s->prov, m).toStdString(), "");
+        EXPECT_EQ(
+            C().Conta(
+                u"select count(*) from MOVTOCONTACORRENTE where PK = %1 and FK_BAIXAPAGARRECEBER is null\n"
+                "  and FK_COPIACHEQUE is null and FK_MOVTOCONTACORRENTE is null"_s.arg(pk)),
+            1);
+    }
+    // the settlement and the cheque still move one debit each
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 8810"_s), 1);
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_COPIACHEQUE = 8820"_s), 1);
+}
+
+// The owners' own paths still move their movements: the settlement form's new amount reaches its
+// debit, the transfer form moves both halves (or one half's account), a reissued cheque its debit.
+TEST_F(RegrasDinheiroForjadas, TheOwnersStillMoveTheirMovements) {
+    D().Titulo(8100, 1, "P", kDia);
+    D().Parcela(8101, 8100, 1, kDia, u"100"_s);
+    Baixa(C(), 8110, 8101, "P", 1);
+    // a partial settlement instead: 60.00 paid, through the settlement form's provider
+    {
+        auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+        TClientDataSet b(u"cdsBaixa"_s);
+        Abre(*s->prov, b, {{u"PK", 8110}, {u"FK_EMPRESAS", 1}});
+        TClientDataSet pagas(u"cdsParcelasPagas"_s);
+        pagas.SetDataSetField(b.FieldByName(u"QParcelasPagas"));
+        b.Edit();
+        b.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(Valor(u"60"_s));
+        b.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(2);
+        b.Post();
+        pagas.Edit();
+        pagas.FieldByName(u"VALORBAIXA")->SetAsCurrency(Valor(u"60"_s));
+        pagas.FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(Valor(u"60"_s));
+        pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"N"_s);
+        pagas.Post();
+        EXPECT_EQ(Aplica(*s->prov, b).toStdString(), "");
+        EXPECT_EQ(C().Valor(u"select VALOR || DEBITOCREDITO || FK_CONTACORRENTE from MOVTOCONTACORRENTE "
+                            "where FK_BAIXAPAGARRECEBER = 8110"_s)
+                      .toString(),
+                  u"60.00D2"_s);
+    }
+    {
+        auto s = C().EntraMaria(u"DMCadTransfContaCorrente"_s, u"dspCadTransfContaOrigem"_s);
+        TClientDataSet o(u"cdsTransfContaOrigem"_s);
+        Abre(*s->prov, o, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        Transferencia(o, 8120, 1, u"50"_s, "D", 2, u"50"_s, "C");
+        ASSERT_EQ(Aplica(*s->prov, o).toStdString(), "");
+        // both halves to 80.00
+        Abre(*s->prov, o, {{u"PK", 8120}, {u"FK_EMPRESAS", 1}});
+        TClientDataSet d(u"cdsTransfContaDestino"_s);
+        d.SetDataSetField(o.FieldByName(u"QTransfContaDestino"));
+        o.Edit();
+        o.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"80"_s));
+        o.Post();
+        d.Edit();
+        d.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"80"_s));
+        d.Post();
+        EXPECT_EQ(Aplica(*s->prov, o).toStdString(), "");
+        // only the destination's account, the origin untouched
+        Abre(*s->prov, o, {{u"PK", 8120}, {u"FK_EMPRESAS", 1}});
+        d.SetDataSetField(o.FieldByName(u"QTransfContaDestino"));
+        d.Edit();
+        d.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(kContaDolar);
+        d.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"16"_s));
+        d.Post();
+        EXPECT_EQ(Aplica(*s->prov, o).toStdString(), "");
+        EXPECT_EQ(Movimento(C(), 8120).left(7).toStdString(), "80.00|D");
+        EXPECT_EQ(Movimento(C(), 8121).left(9).toStdString(), "16.00|C|4");
+    }
+    C().Executa(
+        u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
+        "values (8130, 1, 1, 601, 70, '%1')"_s.arg(Data(kDia)));
+    C().Executa(u"update COPIACHEQUE set VALOR = 75, FK_CONTACORRENTE = 2 where PK = 8130"_s);
+    EXPECT_EQ(C().Valor(u"select VALOR || DEBITOCREDITO || FK_CONTACORRENTE from MOVTOCONTACORRENTE "
+                        "where FK_COPIACHEQUE = 8130"_s)
+                  .toString(),
+              u"75.00D2"_s);
+}
+
+// A settlement pays instalments of its own side only, and a module that settles one side writes
+// settlements of that side only; the payables module writes both (the batch and statement forms
+// settle either side through it).
+TEST_F(RegrasDinheiroForjadas, ASettlementPaysOnlyItsSide) {
+    struct Case {
+        const char* nome;
+        const char16_t* modulo;
+        const char16_t* provider;
+        const char* cabecalho; // the settlement's side
+        const char* titulo;    // the instalment's título's
+        bool transacao;        // in the client's transaction, as its form writes
+        QString mensagem;      // empty: accepted
+    };
+    const auto outroLado = [](int parcela, int baixa, const QString& t, const QString& b) {
+        return u"A parcela P%1 é de um título a %2 e não entra na baixa %3, que é a %4."_s.arg(
+            QString::number(parcela), t, QString::number(baixa), b);
+    };
+    const auto soLado = [](int baixa, const QString& b, const QString& modulo) {
+        return u"A baixa %1 é a %2: aqui só se registram baixas a %3."_s.arg(QString::number(baixa), b,
+                                                                             modulo);
+    };
+    const Case cases[] = {
+        {"payables settling a receivable", u"DMCadBaixaTitulosPagar", u"dspCadBaixaTitulosPagar", "P", "R",
+         false, outroLado(8201, 8251, u"receber"_s, u"pagar"_s)},
+        {"payables module, a receivable settlement",
+         u"DMCadBaixaTitulosPagar",
+         u"dspCadBaixaTitulosPagar",
+         "R",
+         "R",
+         false,
+         {}},
+        {"receivables writing a payable settlement", u"DMCadBaixaTitulosReceber",
+         u"dspCadBaixaTitulosReceber", "P", "P", false, soLado(8253, u"pagar"_s, u"receber"_s)},
+        {"receivables settling a payable", u"DMCadBaixaTitulosReceber", u"dspCadBaixaTitulosReceber", "R",
+         "P", false, outroLado(8204, 8254, u"pagar"_s, u"receber"_s)},
+        {"cheque run settling a receivable", u"DmEmissaoCheques", u"dspEmissaoChequesBaixa", "R", "R", true,
+         soLado(8255, u"receber"_s, u"pagar"_s)},
+        {"cheque run, a payable", u"DmEmissaoCheques", u"dspEmissaoChequesBaixa", "P", "P", true, {}},
+        {"boleto return settling a payable", u"DmCadBoletos", u"dspCadBaixaTitulosReceber", "R", "P", true,
+         outroLado(8207, 8257, u"pagar"_s, u"receber"_s)},
+        {"boleto return writing a payable settlement", u"DmCadBoletos", u"dspCadBaixaTitulosReceber", "P",
+         "P", true, soLado(8258, u"pagar"_s, u"receber"_s)},
+    };
+    D().Titulo(8200, 1, "P", kDia);
+    D().Titulo(8210, 1, "R", kDia);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        const int parcela = 8201 + n;
+        const int baixa = 8251 + n;
+        ++n;
+        D().Parcela(parcela, QByteArray(c.titulo) == "P" ? 8200 : 8210, n, kDia, u"100"_s);
+        auto s = C().EntraMaria(QString::fromUtf16(c.modulo), QString::fromUtf16(c.provider));
+        TClientDataSet b(u"cdsBaixa"_s);
+        Abre(*s->prov, b, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        TClientDataSet pagas(u"cdsParcelasPagas"_s);
+        pagas.SetDataSetField(b.FieldByName(u"QParcelasPagas"));
+        b.Append();
+        b.FieldByName(u"PK")->SetAsInteger(baixa);
+        b.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        b.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+        b.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(1);
+        b.FieldByName(u"NUMEROBAIXA")->SetAsInteger(baixa);
+        b.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(kDia));
+        b.FieldByName(u"PAGARRECEBER")->SetAsString(QString::fromLatin1(c.cabecalho));
+        b.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(Valor(u"100"_s));
+        b.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(u"N"_s);
+        b.Post();
+        pagas.Append();
+        pagas.FieldByName(u"PK")->SetAsInteger(baixa + 1000);
+        pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(baixa);
+        pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(parcela);
+        pagas.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+        for (const char16_t* zero : {u"VALORJUROS", u"VALORDESCONTO", u"VALORMORA", u"VALORABATIMENTOS"})
+            pagas.FieldByName(QString::fromUtf16(zero))->SetAsCurrency(Currency(0));
+        pagas.FieldByName(u"VALORBAIXA")->SetAsCurrency(Valor(u"100"_s));
+        pagas.FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(Valor(u"100"_s));
+        pagas.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(u"100"_s));
+        pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"S"_s);
+        pagas.Post();
+        const QString erro = c.transacao ? AplicaNaTransacao(*s->prov, b) : Aplica(*s->prov, b);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(%1)"_s.arg(parcela)), 11);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem);
+        EXPECT_EQ(C().Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)), 0);
+        EXPECT_EQ(
+            C().Conta(
+                u"select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = %1"_s.arg(parcela)),
+            0);
+        EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(%1)"_s.arg(parcela)), 1);
+    }
+    // a stored payable settlement turned into a receivable one
+    D().Parcela(8240, 8200, 40, kDia, u"100"_s);
+    Baixa(C(), 8241, 8240, "P", 1);
+    auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+    TClientDataSet b(u"cdsBaixa"_s);
+    Abre(*s->prov, b, {{u"PK", 8241}, {u"FK_EMPRESAS", 1}});
+    b.Edit();
+    b.FieldByName(u"PAGARRECEBER")->SetAsString(u"R"_s);
+    b.Post();
+    EsperaRecusa(Aplica(*s->prov, b), outroLado(8240, 8241, u"pagar"_s, u"receber"_s));
+    EXPECT_EQ(C().Valor(u"select PAGARRECEBER from BAIXAPAGARRECEBER where PK = 8241"_s).toString(), u"P"_s);
+}
+
+// A settlement that writes its bank movements itself moves what it pays: the boleto return's credit
+// (its fees apart), the statement line's movement, the cheque run's cheque.
+TEST_F(RegrasDinheiroForjadas, ASettlementThatWritesItsOwnMovementsMovesWhatItPays) {
+    struct Case {
+        const char* nome;
+        int via;        // 0 boleto return, 1 statement line (payables module), 2 cheque run
+        QString valor;  // the credit, debit or cheque
+        QString tarifa; // a return's fee debit, when any
+        bool aceito;
+    };
+    const Case cases[] = {
+        {"return crediting 1.00 of 100.00", 0, u"1"_s, {}, false},
+        {"return crediting 100.00 less a fee of 2.50", 0, u"100"_s, u"2.50"_s, true},
+        {"statement line debiting 1.00 of 100.00", 1, u"1"_s, {}, false},
+        {"statement line debiting 100.00", 1, u"100"_s, {}, true},
+        {"cheque of 1.00 paying 100.00", 2, u"1"_s, {}, false},
+        {"cheque of 100.00 paying 100.00", 2, u"100"_s, {}, true},
+    };
+    D().Titulo(8600, 1, "P", kDia);
+    D().Titulo(8610, 1, "R", kDia);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        ++n;
+        const bool receber = c.via == 0;
+        const int parcela = 8620 + n;
+        const int baixa = 8650 + 10 * n;
+        D().Parcela(parcela, receber ? 8610 : 8600, n, kDia, u"100"_s);
+        QString erro;
+        if (c.via == 0) {
+            auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBaixaTitulosReceber"_s);
+            auto mp = s->Provedor(u"dspMovtoContaCorrente"_s);
+            TClientDataSet b(u"cdsBaixa"_s), m(u"cdsMovimento"_s);
+            Abre(*s->prov, b, {});
+            Abre(*mp, m, {});
+            MontaBaixa(b, baixa, parcela, "R", true);
+            MovimentoDaBaixa(m, baixa + 1, baixa, "C", c.valor);
+            if (!c.tarifa.isEmpty()) MovimentoDaBaixa(m, baixa + 2, baixa, "D", c.tarifa);
+            s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+            erro = Aplica(*s->prov, b);
+            if (erro.isEmpty()) erro = Aplica(*mp, m);
+            if (erro.isEmpty()) {
+                try {
+                    s->prov->DataRequest(QVariant(int(drCommit)));
+                } catch (const ERemoteError& e) {
+                    erro = e.Message();
+                }
+            }
+            if (!erro.isEmpty()) s->prov->DataRequest(QVariant(int(drRollBack)));
+        } else if (c.via == 1) {
+            auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
+            TClientDataSet b(u"cdsBaixa"_s);
+            Abre(*s->prov, b, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+            TClientDataSet m(u"cdsMovimentos"_s);
+            m.SetDataSetField(b.FieldByName(u"QMovtoContaCorrente"));
+            MontaBaixa(b, baixa, parcela, "P", true);
+            MovimentoDaBaixa(m, baixa + 1, baixa, "D", c.valor);
+            erro = Aplica(*s->prov, b);
+        } else {
+            auto s = C().EntraMaria(u"DmEmissaoCheques"_s, u"dspEmissaoChequesBaixa"_s);
+            auto cp = s->Provedor(u"dspEmissaoChequesCopia"_s);
+            TClientDataSet b(u"cdsBaixa"_s), ch(u"cdsCopia"_s);
+            Abre(*s->prov, b, {});
+            Abre(*cp, ch, {{u"PK", -1}});
+            MontaBaixa(b, baixa, parcela, "P", true);
+            ch.Append();
+            ch.FieldByName(u"PK")->SetAsInteger(baixa + 1);
+            ch.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+            ch.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+            ch.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(baixa);
+            ch.FieldByName(u"NUMEROCHEQUE")->SetAsInteger(700 + n);
+            ch.FieldByName(u"VALOR")->SetAsCurrency(Valor(c.valor));
+            ch.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+            ch.Post();
+            s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+            erro = Aplica(*s->prov, b);
+            if (erro.isEmpty()) erro = Aplica(*cp, ch);
+            if (erro.isEmpty()) {
+                try {
+                    s->prov->DataRequest(QVariant(int(drCommit)));
+                } catch (const ERemoteError& e) {
+                    erro = e.Message();
+                }
+            }
+            if (!erro.isEmpty()) s->prov->DataRequest(QVariant(int(drRollBack)));
+        }
+        const QString baixaGravada = u"select count(*) from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa);
+        if (c.aceito) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(baixaGravada), 1);
+            continue;
+        }
+        EsperaRecusa(
+            erro,
+            u"Os lançamentos bancários e cheques da baixa %1 (%2) diferem do valor pago (100.00)."_s.arg(
+                QString::number(baixa), Valor(c.valor).ToString(QLatin1Char('.'), 2)));
+        EXPECT_EQ(C().Conta(baixaGravada), 0);
+        EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(
+                      baixa)),
+                  0);
+        EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(%1)"_s.arg(parcela)), 1);
+    }
+}
+
+// A transfer moves one amount out of one account into another; between currencies the amounts
+// are the user's.
+TEST_F(RegrasDinheiroForjadas, ATransferMovesOneAmount) {
+    struct Case {
+        const char* nome;
+        int destino;
+        const char* origemLado;
+        const char* destinoLado;
+        QString origem, valorDestino;
+        QString mensagem; // the part after the transfer's number; empty: accepted
+    };
+    const Case cases[] = {
+        {"15.50 out, 500.00 in", 2, "D", "C", u"15.50"_s, u"500"_s,
+         u" tira 15.50 da conta de origem e põe 500.00 na de destino: as duas partes movem o mesmo valor."_s},
+        {"500.00 out, 15.50 in", 2, "D", "C", u"500"_s, u"15.50"_s,
+         u" tira 500.00 da conta de origem e põe 15.50 na de destino: as duas partes movem o mesmo valor."_s},
+        {"credit out of the origin", 2, "C", "C", u"50"_s, u"50"_s,
+         u" sai da conta de origem: o lançamento de origem é um débito."_s},
+        {"debit into the destination", 2, "D", "D", u"50"_s, u"50"_s,
+         u" entra na conta de destino: o lançamento de destino é um crédito."_s},
+        {"into the same account", 1, "D", "C", u"50"_s, u"50"_s,
+         u"As Contas Origem e Destino devem ser diferentes"_s},
+        {"50.00 from reais into 10.00 dollars", kContaDolar, "D", "C", u"50"_s, u"10"_s, {}},
+        {"50.00 out, 50.00 in", 2, "D", "C", u"50"_s, u"50"_s, {}},
+    };
+    auto s = C().EntraMaria(u"DMCadTransfContaCorrente"_s, u"dspCadTransfContaOrigem"_s);
+    int pk = 8300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        TClientDataSet o(u"cdsTransfContaOrigem"_s);
+        Abre(*s->prov, o, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        Transferencia(o, pk, 1, c.origem, c.origemLado, c.destino, c.valorDestino, c.destinoLado);
+        const QString erro = Aplica(*s->prov, o);
+        const QString movimentos =
+            u"select count(*) from MOVTOCONTACORRENTE where PK in (%1, %2)"_s.arg(pk).arg(pk + 1);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(movimentos), 2);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem);
+        EXPECT_EQ(C().Conta(movimentos), 0);
+    }
+    // a stored transfer's destination raised alone, through the transfer's own provider
+    TClientDataSet o(u"cdsTransfContaOrigem"_s);
+    Abre(*s->prov, o, {{u"PK", pk}, {u"FK_EMPRESAS", 1}});
+    TClientDataSet d(u"cdsTransfContaDestino"_s);
+    d.SetDataSetField(o.FieldByName(u"QTransfContaDestino"));
+    d.Edit();
+    d.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"500"_s));
+    d.Post();
+    EsperaRecusa(
+        Aplica(*s->prov, o),
+        u" tira 50.00 da conta de origem e põe 500.00 na de destino: as duas partes movem o mesmo valor."_s);
+    EXPECT_EQ(C().Conta(u"select VALOR * 100 from MOVTOCONTACORRENTE where PK = %1"_s.arg(pk + 1)), 5000);
+}
+
+// No instalment of a card sale has more to receive than its value.
+TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentReceivesNoMoreThanItsValue) {
+    struct Parcela {
+        QString valor, receber;
+    };
+    struct Case {
+        const char* nome;
+        QString venda;
+        std::vector<Parcela> parcelas;
+        QString mensagem; // empty: accepted
+    };
+    const Case cases[] = {
+        {"500.00 to receive of an instalment of 50.00",
+         u"100"_s,
+         {{u"50"_s, u"500"_s}, {u"50"_s, u"48.50"_s}},
+         u"A parcela 1 da venda em cartão 8711 tem 500.00 a receber de uma parcela de 50.00: não se recebe "
+         u"mais que a "
+         "parcela."_s},
+        {"100.00 sold in two instalments less a fee of 3%",
+         u"100"_s,
+         {{u"50"_s, u"48.50"_s}, {u"50"_s, u"48.50"_s}},
+         {}},
+    };
+    auto s = C().EntraMaria(u"DmCadControleCartao"_s, u"dspCadControleCartao"_s);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        const int pk = 8711 + n++;
+        TClientDataSet v(u"cdsControleCartao"_s);
+        Abre(*s->prov, v, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        TClientDataSet p(u"cdsParcelas"_s);
+        p.SetDataSetField(v.FieldByName(u"QParcelasControleCartao"));
+        v.Append();
+        v.FieldByName(u"PK")->SetAsInteger(pk);
+        v.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        v.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(30);
+        v.FieldByName(u"CODIGO")->SetAsInteger(pk);
+        v.FieldByName(u"CARTAODEBITOCREDITO")->SetAsString(u"C"_s);
+        v.FieldByName(u"DATALANCAMENTO")->SetAsDateTime(FromQDate(kDia));
+        v.FieldByName(u"VALORVENDA")->SetAsCurrency(Valor(c.venda));
+        v.FieldByName(u"TAXAADMINISTRATIVA")->SetAsCurrency(Valor(u"3"_s));
+        v.FieldByName(u"NUMEROPARCELAS")->SetAsInteger(int(c.parcelas.size()));
+        v.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
+        v.Post();
+        int i = 0;
+        for (const Parcela& x : c.parcelas) {
+            p.Append();
+            p.FieldByName(u"PK")->SetAsInteger(pk * 10 + i);
+            p.FieldByName(u"FK_CONTROLECARTAO")->SetAsInteger(pk);
+            p.FieldByName(u"NUMEROPARCELA")->SetAsInteger(++i);
+            p.FieldByName(u"DATAREPASSE")->SetAsDateTime(FromQDate(kDia.addDays(30 * i)));
+            p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(x.valor));
+            p.FieldByName(u"VALORRECEBER")->SetAsCurrency(Valor(x.receber));
+            p.Post();
+        }
+        const QString erro = Aplica(*s->prov, v);
+        const QString gravadas =
+            u"select count(*) from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(gravadas), 2);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem);
+        EXPECT_EQ(C().Conta(u"select count(*) from CONTROLECARTAO where PK = %1"_s.arg(pk)), 0);
+        EXPECT_EQ(C().Conta(gravadas), 0);
+    }
+}
+
+// A card payout receives only what is open, and its movement is a credit of what its receipts
+// receive.
+TEST_F(RegrasDinheiroForjadas, ACardPayoutReceivesWhatIsOpenAndMovesItsReceipts) {
+    VendaCartao(C(), 8400, u"32.50"_s);
+    VendaCartao(C(), 8410, u"10"_s);
+    struct Case {
+        const char* nome;
+        QString movimento;
+        const char* lado;
+        std::vector<std::pair<int, QString>> recebimentos;
+        QString mensagem; // empty: accepted
+    };
+    const Case cases[] = {
+        {"500.00 received of 32.50 open",
+         u"500"_s,
+         "C",
+         {{8401, u"500"_s}},
+         u"A parcela 1 da venda em cartão 8400 tem 32.50 a receber e receberia 500.00: só o valor em aberto "
+         u"é "
+         "recebido."_s},
+        {"a movement of 999.00 behind receipts of 10.00",
+         u"999"_s,
+         "C",
+         {{8411, u"10"_s}},
+         u" (999.00) difere da soma dos recebimentos de cartões (10.00)."_s},
+        {"a movement of 5.00 behind receipts of 42.50",
+         u"5"_s,
+         "C",
+         {{8401, u"32.50"_s}, {8411, u"10"_s}},
+         u" (5.00) difere da soma dos recebimentos de cartões (42.50)."_s},
+        {"a debit", u"10"_s, "D", {{8411, u"10"_s}}, u" recebe parcelas de cartões: é um crédito."_s},
+        {"both instalments, 42.50", u"42.50"_s, "C", {{8401, u"32.50"_s}, {8411, u"10"_s}}, {}},
+        {"8401 again, now settled",
+         u"1"_s,
+         "C",
+         {{8401, u"1"_s}},
+         u"A parcela 1 da venda em cartão 8400 tem 32.50 a receber e receberia 33.50: só o valor em aberto é "
+         "recebido."_s},
+    };
+    auto s = C().EntraMaria(u"DmBaixaControleCartao"_s, u"dspCadMovtoContaCorrente"_s);
+    int pk = 8500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        const QString abertos = C().Valor(u"select list(VALOREMABERTO, ';') from (select VALOREMABERTO from "
+                                          "PARCELASCONTROLECARTAO where PK in (8401, 8411) order by PK)"_s)
+                                    .toString();
+        TClientDataSet m(u"cdsMovto"_s);
+        Abre(*s->prov, m, {{u"PK", -1}});
+        Repasse(m, pk, c.movimento, c.lado, c.recebimentos);
+        const QString erro = AplicaNaTransacao(*s->prov, m);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Valor(u"select list(VALOREMABERTO, ';') from (select VALOREMABERTO from "
+                                "PARCELASCONTROLECARTAO where PK in (8401, 8411) order by PK)"_s)
+                          .toString(),
+                      u"0.00;0.00"_s);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem);
+        EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = %1"_s.arg(pk)), 0);
+        EXPECT_EQ(C().Valor(u"select list(VALOREMABERTO, ';') from (select VALOREMABERTO from "
+                            "PARCELASCONTROLECARTAO where PK in (8401, 8411) order by PK)"_s)
+                      .toString(),
+                  abertos);
+    }
+}
+
+} // namespace

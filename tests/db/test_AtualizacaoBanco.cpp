@@ -224,10 +224,11 @@ where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and R.RDB$VIEW_BLR is null and coalesce
 // Tables that the upgrade fills with the data this release delivers (an occurrence kind, the
 // delivered layouts with their areas, fields, codes and reasons, the record of the steps): they
 // keep every row they had.
-const QStringList kTabelasEntregues = {u"CV_ATUALIZACOES"_s,         u"TIPOOCORRENCIARETORNOCNAB"_s,
-                                       u"OCORRENCIASRETORNOCNAB"_s,  u"REJEICOESCNAB"_s,
-                                       u"CONFIGURACAOREMESSACNAB"_s, u"AREAREMESSACNAB"_s,
-                                       u"CAMPOSREMESSACNAB"_s,       u"CONFIGURACAORETORNOCNAB"_s};
+const QStringList kTabelasEntregues = {
+    u"CV_ATUALIZACOES"_s, u"TIPOOCORRENCIARETORNOCNAB"_s, u"OCORRENCIASRETORNOCNAB"_s, u"REJEICOESCNAB"_s,
+    u"CONFIGURACAOREMESSACNAB"_s, u"AREAREMESSACNAB"_s, u"CAMPOSREMESSACNAB"_s, u"CONFIGURACAORETORNOCNAB"_s,
+    // the full names of the keys a step adds
+    u"CV_NOMESCONSTRAINTS"_s};
 
 TEST(AtualizacaoBanco, VersaoAnteriorFicaIgualAoBancoNovoSemPerderLinhasNemSomas) {
     BancoVersaoAnterior anterior;

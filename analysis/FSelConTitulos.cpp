@@ -39,6 +39,12 @@ const QString kEscopo = u"((:FK_GRUPOEMPRESAS <> 0 and T.FK_GRUPOEMPRESAS = :FK_
                         "T.FK_EMPRESAS = :FK_EMPRESAS)"_s;
 const QString kFornecedores = u"(T.FORNECEDOR = 'S' or T.TRANSPORTADORA = 'S' or T.DESPESA = 'S')"_s;
 const QString kClientes = u"T.CLIENTE = 'S'"_s;
+// The sellers of the company or its group (those of a database that keeps no owner are everyone's),
+// as the receivable título offers them.
+const QString kSqlVendedores =
+    u"Select T.PK, T.CODIGO, T.NOME From VENDEDOR T Where (T.FK_EMPRESAS = :FK_EMPRESAS or "
+    "T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or (T.FK_EMPRESAS is null and T.FK_GRUPOEMPRESAS is null)) and "
+    "ClausulaLookup"_s;
 
 bool EhRelatorio(M m) {
     return m != M::Titulos && m != M::Baixas;
@@ -296,9 +302,8 @@ void TSelConTitulosBase::MontaTela() {
                        u" and ClausulaLookup"_s,
                    u"CODIGOGRUPO"_s, u"DESCRICAO"_s, u"Todos os Grupos"_s);
     if (vendedor)
-        DbLCBVendedor = lookup(u"Vendedor"_s, u"DbLCBVendedor"_s,
-                               u"Select T.PK, T.CODIGO, T.NOME From VENDEDOR T Where ClausulaLookup"_s,
-                               u"CODIGO"_s, u"NOME"_s, u"Todos os Vendedores"_s);
+        DbLCBVendedor = lookup(u"Vendedor"_s, u"DbLCBVendedor"_s, kSqlVendedores, u"CODIGO"_s, u"NOME"_s,
+                               u"Todos os Vendedores"_s);
 
     // payment, account, collection
     if (titulos || baixas || comBaixa) {

@@ -48,6 +48,9 @@ namespace {
 int Empresa() {
     return Ambiente ? Ambiente->PkEmpresa : 0;
 }
+int Grupo() {
+    return Ambiente ? Ambiente->PkGrupoEmpresas : 0;
+}
 TCvRadioGroup* Radio(QWidget* pai, const QString& nome, const QString& titulo, const QStringList& itens) {
     auto* r = new TCvRadioGroup(pai);
     r->setObjectName(nome);
@@ -155,11 +158,15 @@ TEmissaoCheques::TEmissaoCheques(QWidget* owner) : QDialog(owner) {
          u"B"_s, u"PK"_s, u"CODIGOBANCO"_s, u"DESCRICAO"_s, u"B.CODIGOBANCO;B.DESCRICAO"_s, u"Código;Banco"_s},
         fonte_, u"FK_BANCOS"_s);
     ff->addRow(u"Banco de Cobrança"_s, DbLCBBancoCobranca);
-    DbLCBFornecedor = CriaLookupBancario(
-        filtros,
-        {u"DbLCBFornecedor"_s, u"Select E.PK, E.CODIGO, E.NOME From ENTIDADES E Where ClausulaLookup"_s, u"E"_s,
-         u"PK"_s, u"CODIGO"_s, u"NOME"_s, u"E.CODIGO;E.NOME"_s, u"Código;Nome"_s},
-        fonte_, u"FK_ENTIDADES"_s);
+    // the suppliers of the company or its group
+    const QString fornecedores =
+        u"Select E.PK, E.CODIGO, E.NOME From ENTIDADES E Where (E.FK_EMPRESAS = %1 or "
+        "E.FK_GRUPOEMPRESAS = %2) and ClausulaLookup"_s.arg(Empresa())
+            .arg(Grupo());
+    DbLCBFornecedor = CriaLookupBancario(filtros,
+                                         {u"DbLCBFornecedor"_s, fornecedores, u"E"_s, u"PK"_s, u"CODIGO"_s,
+                                          u"NOME"_s, u"E.CODIGO;E.NOME"_s, u"Código;Nome"_s},
+                                         fonte_, u"FK_ENTIDADES"_s);
     ff->addRow(u"Fornecedor"_s, DbLCBFornecedor);
     DbLCBTipoPagamento = CriaLookupBancario(
         filtros,

@@ -106,11 +106,15 @@ TGeraBoletos::TGeraBoletos(QWidget* Owner, int TituloReceber)
     cliente->addWidget(DbLCBCliente);
     cliente->addWidget(nomeCliente, 1);
     ff->addRow(u"Cliente"_s, cliente);
-    DbLCBGrupoClientes =
-        NovoLookupBoleto(PanelFiltro, u"DbLCBGrupoClientes"_s,
-                   u"Select G.PK, G.CODIGO, G.DESCRICAO From GRUPOENTIDADES G Where "
-                   "G.UTILIZACLIENTES = 'S' and ClausulaLookup"_s,
-                   u"G"_s, u"CODIGO"_s, u"DESCRICAO"_s, u"G.CODIGO;G.DESCRICAO"_s, u"Código;Descrição"_s);
+    DbLCBGrupoClientes = NovoLookupBoleto(
+        PanelFiltro, u"DbLCBGrupoClientes"_s,
+        u"Select G.PK, G.CODIGOGRUPO, G.DESCRICAO From GRUPOENTIDADES G Where "
+        "G.UTILIZACLIENTES = 'S' and (G.FK_EMPRESAS = :FK_EMPRESAS or G.FK_GRUPOEMPRESAS = "
+        ":FK_GRUPOEMPRESAS) and ClausulaLookup"_s,
+        u"G"_s, u"CODIGOGRUPO"_s, u"DESCRICAO"_s, u"G.CODIGOGRUPO;G.DESCRICAO"_s, u"Código;Descrição"_s);
+    DefineParametroSelecao(DbLCBGrupoClientes, u"FK_EMPRESAS"_s, EmpresaAtual());
+    DefineParametroSelecao(DbLCBGrupoClientes, u"FK_GRUPOEMPRESAS"_s,
+                           Ambiente ? Ambiente->PkGrupoEmpresas : 0);
     auto* nomeGrupo = new QLineEdit(PanelFiltro);
     nomeGrupo->setReadOnly(true);
     nomeGrupo->setPlaceholderText(u"Todos os Grupos"_s);

@@ -70,15 +70,14 @@ int TCvAcessoDadosRemoto::LeGenerator(const QString& Generator) {
 }
 
 bool TCvAcessoDadosRemoto::NumeracaoAutomatica(const QString& Tabela) {
-    // the record type's description travels as a parameter
-    auto ds = CriaConsultaGenerica(
-        
-            u"Select p.Sequencial from parametronumeracao p, tipocadastro t where t.descricao = :DESCRICAO"
-            " and t.pk = p.fk_tipocadastro and (p.fk_empresas = %1 or p.fk_grupoempresas = %2 or"
-            " (p.fk_empresas is null and p.fk_grupoempresas is null))"_s
-            .arg(Ambiente ? Ambiente->PkEmpresa : 0)
-            .arg(Ambiente ? Ambiente->PkGrupoEmpresas : 0),
-        {{u"DESCRICAO"_s, Tabela.toUpper()}});
+    // The database's own rule, the one its triggers follow when they draw the code: the rule of
+    // the owner the new row takes (the group, the company or none), the group's before the
+    // company's before the global one. The record type's description travels as a parameter.
+    auto ds =
+        CriaConsultaGenerica(u"Select CSEQUENCIAL from P_CV_NUMERACAOFORM(:DESCRICAO, :EMPRESA, :GRUPO)"_s,
+                             {{u"DESCRICAO"_s, Tabela.toUpper()},
+                              {u"EMPRESA"_s, Ambiente ? Ambiente->PkEmpresa : 0},
+                              {u"GRUPO"_s, Ambiente ? Ambiente->PkGrupoEmpresas : 0}});
     ds->Open();
     return ds->Active() && !ds->IsEmpty() && ds->Fields(0)->AsString() == QLatin1String("S");
 }

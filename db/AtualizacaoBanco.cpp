@@ -126,6 +126,97 @@ const VerificacaoPasso RecebimentosCartaoNegativos{
     "recebimentos de parcelas de cartão de valor negativo (parcela, recebimento, valor)",
     "select FK_PARCELASCONTROLECARTAO, PK, VALORRECEBIDO from RECEBIMENTOPARCCONTROLECARTAO where VALORRECEBIDO < 0"};
 
+// The registers' codes of sql/158: rows without code are never compared (nor lines without their
+// two keys); an empty owner column counts as one owner.
+const VerificacaoPasso EntidadesCodigoRepetido{
+    "entidades com o mesmo código na mesma empresa ou grupo (código, empresa, grupo, vezes)",
+    "select CODIGO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from ENTIDADES where CODIGO is not null and CODIGO <> 0 "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso HistoricosRepetidos{
+    "históricos com o mesmo código na mesma empresa ou grupo (código, empresa, grupo, vezes)",
+    "select CODIGOHISTORICO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from HISTORICO where CODIGOHISTORICO is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso CentrosCustoRepetidos{
+    "centros de custo com o mesmo código na mesma empresa ou grupo (código, empresa, grupo, vezes)",
+    "select CODIGOCENTROCUSTO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from CENTROCUSTO where CODIGOCENTROCUSTO is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso AdministradorasRepetidas{
+    "administradoras de cartão com o mesmo código na mesma empresa ou grupo (código, empresa, grupo, vezes)",
+    "select CODADMCARTAO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from ADMCARTAOCREDITO where CODADMCARTAO is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso ModelosChequeRepetidos{
+    "modelos de cheque com o mesmo código (código, vezes)",
+    "select CODIGO, count(*) from CONFIGURACAOCHEQUE where CODIGO is not null "
+    "group by 1 having count(*) > 1"};
+const VerificacaoPasso NiveisAreasRepetidos{
+    "níveis de áreas com o mesmo código na mesma empresa ou grupo (código, empresa, grupo, vezes)",
+    "select CODIGO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from NIVELAREAS where CODIGO is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso AreasRepetidas{
+    "áreas com o mesmo código na mesma empresa ou grupo (código, empresa, grupo, vezes)",
+    "select CODIGO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from AREAS where CODIGO is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso ClassificacoesRepetidas{
+    "classificações financeiras com o mesmo código na mesma empresa ou grupo (código, empresa, grupo, vezes)",
+    "select CODIGOCLASSIFICACAO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from CLASSFINANCEIRA where CODIGOCLASSIFICACAO is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso RateiosCentroCustoRepetidos{
+    "tabelas de rateio de centros de custo com o mesmo código na mesma empresa ou grupo (código, empresa, grupo, vezes)",
+    "select CODIGO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from RATEIOCENTROCUSTO where CODIGO is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso RateiosAreasRepetidos{
+    "tabelas de rateio de áreas com o mesmo código na mesma empresa ou grupo (código, empresa, grupo, vezes)",
+    "select CODIGO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from RATEIOAREASEMPRESA where CODIGO is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso LinhasRateioCentroCustoRepetidas{
+    "centros de custo repetidos numa tabela de rateio (tabela, centro de custo, vezes)",
+    "select FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, count(*) from PERCENTUALRATEIOCENTROCUSTO where FK_RATEIOCENTROCUSTO is not null and FK_CENTROCUSTO is not null "
+    "group by 1, 2 having count(*) > 1"};
+const VerificacaoPasso LinhasRateioAreasRepetidas{
+    "áreas repetidas numa tabela de rateio (tabela, área, vezes)",
+    "select FK_RATEIOAREASEMPRESA, FK_AREASEMPRESA, count(*) from PERCRATEIOAREASEMPRESA where FK_RATEIOAREASEMPRESA is not null and FK_AREASEMPRESA is not null "
+    "group by 1, 2 having count(*) > 1"};
+const VerificacaoPasso AgenciasRepetidas{
+    "agências com o mesmo número no mesmo banco (agência, banco, vezes)",
+    "select CODIGOAGENCIA, FK_BANCOS, count(*) from AGENCIAS where CODIGOAGENCIA is not null "
+    "group by 1, 2 having count(*) > 1"};
+const VerificacaoPasso ContasRepetidas{
+    "contas correntes com o mesmo número na mesma agência e empresa (conta, agência, empresa, vezes)",
+    "select CONTACORRENTE, FK_AGENCIAS, FK_EMPRESAS, count(*) from CONTACORRENTE where CONTACORRENTE is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso BeneficiariosRepetidos{
+    "beneficiários de conta com o mesmo código (código, vezes)",
+    "select CODIGO, count(*) from BENEFICIARIOCONTACORRENTE where CODIGO is not null "
+    "group by 1 having count(*) > 1"};
+const VerificacaoPasso RetornosCnabRepetidos{
+    "configurações de retorno CNAB com o mesmo código (código, vezes)",
+    "select CODIGO, count(*) from CONFIGURACAORETORNOCNAB where CODIGO is not null "
+    "group by 1 having count(*) > 1"};
+const VerificacaoPasso ColunasErroRetornoRepetidas{
+    "colunas de erro repetidas numa configuração de retorno CNAB (configuração, coluna, vezes)",
+    "select FK_CONFIGURACAORETORNOCNAB, COLUNA, count(*) from ERROSRETORNOCNAB where FK_CONFIGURACAORETORNOCNAB is not null and COLUNA is not null "
+    "group by 1, 2 having count(*) > 1"};
+const VerificacaoPasso ParametrosNumeracaoRepetidos{
+    "parâmetros de numeração do mesmo tipo de cadastro na mesma empresa ou grupo (tipo, empresa, grupo, vezes)",
+    "select FK_TIPOCADASTRO, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from PARAMETRONUMERACAO where FK_TIPOCADASTRO is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso CpfClientesRepetidos{
+    "clientes com o mesmo CPF na mesma empresa ou grupo (CPF, empresa, grupo, vezes)",
+    "select CPF, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from ENTIDADES where CLIENTE = 'S' and "
+    "replace(replace(replace(CPF, '.', ''), '-', ''), ' ', '') <> '' group by 1, 2, 3 having count(*) > 1"};
+const VerificacaoPasso CentrosCustoDoMesmoCliente{
+    "clientes com mais de um centro de custo na mesma empresa ou grupo (cliente, empresa, grupo, vezes)",
+    "select FK_ENTIDADES, FK_EMPRESAS, FK_GRUPOEMPRESAS, count(*) from CENTROCUSTO where FK_ENTIDADES is not null "
+    "group by 1, 2, 3 having count(*) > 1"};
+// The holiday test of the register (the new one's empty year matches every year; its empty state or
+// municipality only those without), between every two holidays of the same day.
+const VerificacaoPasso FeriadosRepetidos{
+    "feriados repetidos no mesmo dia (dia/mês, feriado, outro feriado)",
+    "select trim(A.DIAMES), A.PK, B.PK from FERIADOS A join FERIADOS B on B.PK <> A.PK "
+    "and trim(B.DIAMES) = trim(A.DIAMES) and (B.ANO is null or A.ANO is null or B.ANO = A.ANO) "
+    "and (B.FK_ESTADOS is null or B.FK_ESTADOS = coalesce(A.FK_ESTADOS, 0)) "
+    "and (B.CODIGOMUNICIPIO is null or B.CODIGOMUNICIPIO = coalesce(A.CODIGOMUNICIPIO, 0))"};
+
 // ---------------------------------------------------------------------------------------------
 // The steps. A new one is one more line at the end: its note's name, the scripts in the order
 // its note gives, how an older database shows it (or PodeRodarDeNovo) and its checks.
@@ -186,6 +277,9 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"064_leitor_proxima_sequencia", {"sql/990_leitura.sql", "atualizacao/064_leitor_proxima_sequencia.sql"}, PodeRodarDeNovo(), {}},
     {"069_rateio_exato_relatorios", {"sql/156_rateio_exato_relatorios.sql", "atualizacao/069_rateio_exato_relatorios.sql"}, PodeRodarDeNovo(), {}},
     {"077_donos_movimentos_lados", {"sql/164_donos_movimentos_lados.sql", "atualizacao/077_donos_movimentos_lados.sql"}, PodeRodarDeNovo(), {}},
+    {"071_chaves_unicas_cadastros", {"sql/158_chaves_unicas_cadastros.sql", "atualizacao/071_chaves_unicas_cadastros.sql"}, Tabela("CV_VERSAOFERIADOS"),
+     {EntidadesCodigoRepetido, HistoricosRepetidos, CentrosCustoRepetidos, AdministradorasRepetidas, ModelosChequeRepetidos, NiveisAreasRepetidos, AreasRepetidas, ClassificacoesRepetidas, RateiosCentroCustoRepetidos, RateiosAreasRepetidos, LinhasRateioCentroCustoRepetidas, LinhasRateioAreasRepetidas, AgenciasRepetidas, ContasRepetidas, BeneficiariosRepetidos, RetornosCnabRepetidos, ColunasErroRetornoRepetidas, ParametrosNumeracaoRepetidos, CpfClientesRepetidos, CentrosCustoDoMesmoCliente, FeriadosRepetidos}},
+    {"072_regra_numeracao", {"sql/159_regra_numeracao.sql", "atualizacao/072_regra_numeracao.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

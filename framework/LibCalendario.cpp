@@ -29,8 +29,27 @@ QString MensagemSemDiaUtil(TDateTime Inicio) {
 TCalendario::TCalendario(TFornecedorFeriados& Fornecedor, int PkEmpresa)
     : fornecedor_(Fornecedor), empresa_(PkEmpresa) {}
 
+TCalendario::TPergunta::TPergunta(TCalendario& c) : c_(c) {
+    if (c_.nivel_++ == 0) c_.versaoPendente_ = true;
+}
+
 bool TCalendario::EhFeriado(int PkReferencia, uint8_t TipoFeriado, TDateTime Data) {
     if (TipoFeriado != 0 && TipoFeriado != 1) return false;
+    TPergunta pergunta(*this);
+    return FeriadoLido(PkReferencia, TipoFeriado, Data);
+}
+
+bool TCalendario::FeriadoLido(int PkReferencia, uint8_t TipoFeriado, TDateTime Data) {
+    if (TipoFeriado != 0 && TipoFeriado != 1) return false;
+    // the register's version, read once in the question and only when a holiday matters to it
+    if (versaoPendente_) {
+        versaoPendente_ = false;
+        const std::optional<int64_t> versao = fornecedor_.VersaoFeriados();
+        if (versao) {
+            if (versao != versao_) anos_.clear();
+            versao_ = versao;
+        }
+    }
     ++consultas_;
     int ano, mes, dia;
     DecodeDate(Data, ano, mes, dia);
@@ -51,14 +70,24 @@ bool TCalendario::EhDiaUtil(TDateTime Data, QStringView SabadoUtil, QStringView 
     const int semana = DayOfWeek(Data);
     if (semana == 1 && !Marcado(DomingoUtil)) return false;
     if (semana == 7 && !Marcado(SabadoUtil)) return false;
-    return !EhFeriado(PkReferencia, TipoFeriado, Data);
+    TPergunta pergunta(*this);
+    return !FeriadoLido(PkReferencia, TipoFeriado, Data);
+}
+
+bool TCalendario::DiaUtil(TDateTime Data, QStringView SabadoUtil, QStringView DomingoUtil, int PkReferencia,
+                          uint8_t TipoFeriado) {
+    const int semana = DayOfWeek(Data);
+    if (semana == 1 && !Marcado(DomingoUtil)) return false;
+    if (semana == 7 && !Marcado(SabadoUtil)) return false;
+    return !FeriadoLido(PkReferencia, TipoFeriado, Data);
 }
 
 void TCalendario::Move(TDateTime& Data, int Passo, QStringView SabadoUtil, QStringView DomingoUtil,
                        int PkReferencia, uint8_t TipoFeriado) {
+    TPergunta pergunta(*this);
     TDateTime d = Data;
     for (int i = 0; i <= LimiteBusca; ++i) {
-        if (EhDiaUtil(d, SabadoUtil, DomingoUtil, PkReferencia, TipoFeriado)) {
+        if (DiaUtil(d, SabadoUtil, DomingoUtil, PkReferencia, TipoFeriado)) {
             Data = d;
             return;
         }
@@ -84,13 +113,14 @@ TDateTime TCalendario::ProximoDiaUtilEmpresa(TDateTime Data) {
 
 QString TCalendario::TextoAjustaDiaUtil(TDateTime Data, QStringView SabadoUtil, QStringView DomingoUtil,
                                         int PkReferencia, uint8_t TipoFeriado) {
+    TPergunta pergunta(*this);
     const int semana = DayOfWeek(Data);
     QString motivo;
     if (semana == 1 && !Marcado(DomingoUtil))
         motivo = u"Domingo."_s;
     else if (semana == 7 && !Marcado(SabadoUtil))
         motivo = u"Sábado."_s;
-    else if (EhFeriado(PkReferencia, TipoFeriado, Data))
+    else if (FeriadoLido(PkReferencia, TipoFeriado, Data))
         motivo = u"Feriado."_s;
     if (motivo.isEmpty()) return {};
     return u"A data: "_s + DataTexto(Data) + u" é um "_s + motivo;
@@ -99,6 +129,7 @@ QString TCalendario::TextoAjustaDiaUtil(TDateTime Data, QStringView SabadoUtil, 
 bool TCalendario::AjustaDiaUtil(TDateTime& Data, QStringView SabadoUtil, QStringView DomingoUtil,
                                 int PkReferencia, uint8_t TipoFeriado,
                                 const std::function<TEscolhaDiaUtil(const QString&)>& Pergunta) {
+    TPergunta pergunta(*this);
     const QString texto = TextoAjustaDiaUtil(Data, SabadoUtil, DomingoUtil, PkReferencia, TipoFeriado);
     if (texto.isEmpty()) return false;
     switch (Pergunta ? Pergunta(texto) : TEscolhaDiaUtil::Mantem) {

@@ -1,7 +1,9 @@
 #pragma once
 // Business days: weekends by flag, holidays of a company (kind 0) or of an entity (kind 1).
 // The holidays of one key are fetched a year at a time and answered from memory afterwards, so a
-// day-by-day search costs one request per key and year instead of one per candidate day.
+// day-by-day search costs one request per key and year instead of one per candidate day. Each
+// question first reads the version of the holiday register: a holiday saved, changed or deleted
+// since (on this station or another) drops what was read, so the answer is the register's as it is.
 #include "platform/core/DateTime.h"
 
 #include <QString>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -19,6 +22,9 @@ public:
     virtual ~TFornecedorFeriados() = default;
     // Every holiday (whole dates) of the key in the year; kind 0 company, 1 entity.
     virtual std::vector<TDateTime> FeriadosDoAno(uint8_t TipoFeriado, int PkReferencia, int Ano) = 0;
+    // The version of the holiday register, which every save and deletion of a holiday changes;
+    // none when the source cannot tell (its holidays are then kept as read).
+    virtual std::optional<int64_t> VersaoFeriados() { return std::nullopt; }
 };
 
 // The answer to the question about a non-business day.
@@ -62,10 +68,26 @@ public:
     int PedidosFeriados() const { return pedidos_; }
     // Holiday questions answered so far (a request each if asked day by day).
     int64_t ConsultasFeriados() const { return consultas_; }
-    // Forgets the holidays read (after the holiday register changed).
+    // Forgets the holidays read.
     void Esquece() { anos_.clear(); }
 
 private:
+    // The holidays read are dropped when the register's version changed since they were read; a
+    // question that asks others (a search day by day) reads the version once, when it first needs
+    // a holiday.
+    class TPergunta {
+    public:
+        explicit TPergunta(TCalendario& c);
+        ~TPergunta() { --c_.nivel_; }
+        TPergunta(const TPergunta&) = delete;
+        TPergunta& operator=(const TPergunta&) = delete;
+
+    private:
+        TCalendario& c_;
+    };
+    bool FeriadoLido(int PkReferencia, uint8_t TipoFeriado, TDateTime Data);
+    bool DiaUtil(TDateTime Data, QStringView SabadoUtil, QStringView DomingoUtil, int PkReferencia,
+                 uint8_t TipoFeriado);
     void Move(TDateTime& Data, int Passo, QStringView SabadoUtil, QStringView DomingoUtil, int PkReferencia,
               uint8_t TipoFeriado);
     TFornecedorFeriados& fornecedor_;
@@ -73,6 +95,9 @@ private:
     int pedidos_ = 0;
     int64_t consultas_ = 0;
     std::map<std::tuple<uint8_t, int, int>, std::set<int>> anos_;
+    std::optional<int64_t> versao_;
+    int nivel_ = 0;
+    bool versaoPendente_ = false;
 };
 
 // A search that met no business day (a calendar whose every day is closed).

@@ -54,6 +54,12 @@ QString SqlEntidades(const QString& Papel, bool Reduzido) {
 
 const QString kFornecedores = u"(T.FORNECEDOR = 'S' or T.TRANSPORTADORA = 'S' or T.DESPESA = 'S')"_s;
 const QString kClientes = u"T.CLIENTE = 'S'"_s;
+// The sellers of the company or its group (those of a database that keeps no owner are everyone's),
+// as the receivable título offers them.
+const QString kSqlVendedores =
+    u"Select T.PK, T.CODIGO, T.NOME From VENDEDOR T Where (T.FK_EMPRESAS = :FK_EMPRESAS or "
+    "T.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS or (T.FK_EMPRESAS is null and T.FK_GRUPOEMPRESAS is null)) and "
+    "ClausulaLookup"_s;
 
 void DefineParametro(TCvDbLookupComboBox* c, const QString& Nome, int Valor) {
     TParams& p = c->Params();
@@ -293,9 +299,7 @@ void TSelRelFinanceiroBase::MontaTela() {
     if (membro_ == M::LancamentosCreditos) DbLCBEntidade->Corvane()->Obrigatorio = true;
 
     if (membro_ == M::BaixasVendedor) {
-        DbLCBVendedor = lookup(u"Vendedor"_s, u"DbLCBVendedor"_s,
-                               u"Select T.PK, T.CODIGO, T.NOME From VENDEDOR T Where ClausulaLookup"_s,
-                               u"CODIGO"_s, u"NOME"_s);
+        DbLCBVendedor = lookup(u"Vendedor"_s, u"DbLCBVendedor"_s, kSqlVendedores, u"CODIGO"_s, u"NOME"_s);
         faixa(u"Vencimento"_s, u"Vencimento"_s, EdVencimentoInicial, EdVencimentoFinal);
         faixa(u"Pagamento"_s, u"Pagamento"_s, EdPagamentoInicial, EdPagamentoFinal);
     }

@@ -27,6 +27,13 @@ std::vector<TDateTime> TFeriadosServidor::FeriadosDoAno(uint8_t TipoFeriado, int
     return dias;
 }
 
+std::optional<int64_t> TFeriadosServidor::VersaoFeriados() {
+    auto ds = CriaConsultaGenerica(u"select VERSAO from CV_VERSAOFERIADOS where PK = 1"_s, {});
+    ds->Open();
+    if (ds->IsEmpty()) return std::nullopt;
+    return ds->FieldByName(u"VERSAO")->AsLargeInt();
+}
+
 TCalendario& CalendarioEmpresa() {
     static TFeriadosServidor fornecedor;
     static TCalendario calendario(fornecedor);

@@ -10,6 +10,7 @@
 #include "server/LibEscopoAplicacao.h"
 #include "server/LibLeituraComandos.h"
 #include "server/LibMemoriaDelta.h"
+#include "server/LibMensagensChavesCadastros.h"
 #include "server/LibReservaChaves.h"
 #include "server/LibValoresProvider.h"
 #include <QRandomGenerator>
@@ -278,13 +279,15 @@ void AplicaAninhadas(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linh
     }
 }
 
-// The provider's own message for a violated unique key it names; the database's otherwise.
+// The provider's own message for a violated unique key it names, a register's for the keys of the
+// registers' codes; the database's otherwise.
 QString MensagemChaveUnica(const TAplicacao& ap, const ERemoteError& r) {
-    if (r.SqlCode() != -803 || !ap.provedor) return r.Message();
+    if (r.SqlCode() != -803) return r.Message();
+    if (!ap.provedor) return MensagemChaveCadastro(r.Message()).value_or(r.Message());
     for (auto it = ap.provedor->MensagensChaveUnica.cbegin(); it != ap.provedor->MensagensChaveUnica.cend();
          ++it)
         if (r.Message().contains(u'"' + it.key() + u'"', Qt::CaseInsensitive)) return it.value();
-    return r.Message();
+    return MensagemChaveCadastro(r.Message()).value_or(r.Message());
 }
 
 // The key a new row takes: the user's reserved range it came from no longer counts it.

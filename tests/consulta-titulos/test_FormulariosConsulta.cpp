@@ -18,6 +18,8 @@
 #include "platform/dataset/DataSetModel.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
+#include <QAbstractItemModel>
+#include <QTest>
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -39,6 +41,30 @@ struct TExecucao {
     QHash<QString, TTipoValorSql> Tipos;
     bool SemCabecalho = false;
 };
+
+// The codes a lookup offers when the clerk opens its list (Alt+Down), in list order.
+QStringList CodigosDaLista(TCvDbLookupComboBox& c) {
+    c.SetFocus();
+    QTest::keyClick(c.Edit(), Qt::Key_Down, Qt::AltModifier);
+    QStringList codigos;
+    if (QAbstractItemModel* m = c.Grade() ? c.Grade()->model() : nullptr)
+        for (int r = 0; r < m->rowCount(); ++r)
+            codigos << m->data(m->index(r, 0)).toString().trimmed();
+    c.FechaLista(false);
+    codigos.sort();
+    return codigos;
+}
+
+// Sellers of MATRIZ (1), of its group (10), of AVULSA (3, another company outside the group) and
+// one of no owner (a database that keeps none): a user of MATRIZ is offered those of his company,
+// his group and the ownerless one, never AVULSA's.
+void VendedoresDasEmpresas(cenario::TCenarioEmpresas& c) {
+    c.Executa(u"insert into VENDEDOR (PK, CODIGO, NOME, FK_EMPRESAS) values (9701, 71, 'DA MATRIZ', 1)"_s);
+    c.Executa(
+        u"insert into VENDEDOR (PK, CODIGO, NOME, FK_GRUPOEMPRESAS) values (9702, 72, 'DO GRUPO', 10)"_s);
+    c.Executa(u"insert into VENDEDOR (PK, CODIGO, NOME, FK_EMPRESAS) values (9703, 73, 'DA AVULSA', 3)"_s);
+    c.Executa(u"insert into VENDEDOR (PK, CODIGO, NOME) values (9704, 74, 'SEM DONO')"_s);
+}
 
 class Consultas : public EmpresasTeste {
 protected:
@@ -392,6 +418,15 @@ TEST_F(Consultas, SelecaoTextoDigitadoNaoAlteraOSql) {
             EXPECT_NO_THROW(ds->Open());
         }
     }
+}
+
+// The sellers' lookup of "Baixas por Vendedor" offers the sellers of the user's company and group.
+TEST_F(Consultas, VendedoresDaEmpresaEDoGrupo) {
+    VendedoresDasEmpresas(*cenario_);
+    TSelRelFinanceiroBase form(nullptr, TMembroSelRel::BaixasVendedor, u"R"_s);
+    MostraJanela(form);
+    ASSERT_NE(form.DbLCBVendedor, nullptr);
+    EXPECT_EQ(CodigosDaLista(*form.DbLCBVendedor), (QStringList{u"71"_s, u"72"_s, u"74"_s}));
 }
 
 // Every report definition of the family runs with the lines its selection sends.

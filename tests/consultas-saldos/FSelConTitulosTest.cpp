@@ -11,14 +11,41 @@
 #include "components/CLibEditDate.h"
 #include "payables/FSelRelFinanceiroBase.h"
 
+#include "components/CLibDbGrid.h"
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 using M = TMembroConTitulos;
+
+// The codes a lookup offers when the clerk opens its list (Alt+Down), in list order.
+QStringList CodigosDaLista(TCvDbLookupComboBox& c) {
+    c.SetFocus();
+    QTest::keyClick(c.Edit(), Qt::Key_Down, Qt::AltModifier);
+    QStringList codigos;
+    if (QAbstractItemModel* m = c.Grade() ? c.Grade()->model() : nullptr)
+        for (int r = 0; r < m->rowCount(); ++r)
+            codigos << m->data(m->index(r, 0)).toString().trimmed();
+    c.FechaLista(false);
+    codigos.sort();
+    return codigos;
+}
+
+// Sellers of MATRIZ (1), of its group (10), of AVULSA (3, another company outside the group) and
+// one of no owner (a database that keeps none): a user of MATRIZ is offered those of his company,
+// his group and the ownerless one, never AVULSA's.
+void VendedoresDasEmpresas(cenario::TCenarioEmpresas& c) {
+    c.Executa(u"insert into VENDEDOR (PK, CODIGO, NOME, FK_EMPRESAS) values (9701, 71, 'DA MATRIZ', 1)"_s);
+    c.Executa(
+        u"insert into VENDEDOR (PK, CODIGO, NOME, FK_GRUPOEMPRESAS) values (9702, 72, 'DO GRUPO', 10)"_s);
+    c.Executa(u"insert into VENDEDOR (PK, CODIGO, NOME, FK_EMPRESAS) values (9703, 73, 'DA AVULSA', 3)"_s);
+    c.Executa(u"insert into VENDEDOR (PK, CODIGO, NOME) values (9704, 74, 'SEM DONO')"_s);
+}
 
 class SelecoesTitulos : public ConsultasTeste {
 protected:
@@ -157,6 +184,16 @@ TEST_F(SelecoesTitulos, UmLimiteDeDataFaixaNoTitulo) {
     EXPECT_TRUE(Execucoes[0].Parametros.contains(u"dVencimentoFinal='10.05.2026'"_s));
     EXPECT_TRUE(Execucoes[0].Parametros.contains(u"dVencimentoInicial="_s + QString::fromLatin1(kVazia)));
     EXPECT_EQ(Execucoes[0].Titulo, u"Prazo Médio de Vctos Vcto:  a 10/05/26"_s);
+}
+
+// The sellers' lookup of "Relatório de Titulos por Vendedor" offers the sellers of the user's
+// company and group, as the receivable título does.
+TEST_F(SelecoesTitulos, VendedoresDaEmpresaEDoGrupo) {
+    VendedoresDasEmpresas(*cenario_);
+    TSelRelTitulosPorVendedor form(nullptr);
+    MostraJanela(form);
+    ASSERT_NE(form.DbLCBVendedor, nullptr);
+    EXPECT_EQ(CodigosDaLista(*form.DbLCBVendedor), (QStringList{u"71"_s, u"72"_s, u"74"_s}));
 }
 
 TEST_F(SelecoesTitulos, StatusDoisDesabilitaMasMantemMarcas) {

@@ -217,7 +217,9 @@ const QStringList& TabelasEntregues() {
     static const QStringList tabelas = {u"CV_ATUALIZACOES"_s,         u"TIPOOCORRENCIARETORNOCNAB"_s,
                                         u"OCORRENCIASRETORNOCNAB"_s,  u"REJEICOESCNAB"_s,
                                         u"CONFIGURACAOREMESSACNAB"_s, u"AREAREMESSACNAB"_s,
-                                        u"CAMPOSREMESSACNAB"_s,       u"CONFIGURACAORETORNOCNAB"_s};
+                                        u"CAMPOSREMESSACNAB"_s,       u"CONFIGURACAORETORNOCNAB"_s,
+                                        // the full names of the keys a step adds
+                                        u"CV_NOMESCONSTRAINTS"_s};
     return tabelas;
 }
 

@@ -53,7 +53,9 @@ TEST_F(ClassificacoesTest, ProximoCodigoETituloGrupoPeloCodigo) {
         {"01.01.   ", "01.01.008", "S"}, // after the highest number of the level, not in its gaps
         {"01.02.   ", "01.02.001", "S"}, // a level with nothing below starts at 1
         {"01.  .   ", "01.03.   ", "S"}, // an upper level keeps the blank levels below
-        {"04.  .   ", "04.01.   ", "S"}, // another owner's 04.07 does not count
+        {"04.  .   ", nullptr, "S"},     // another owner's 04.07 does not count: a new group of its own
+        {"02.  .   ", nullptr, "S"},     // a first-level group the owner has not yet: kept as typed
+        {"01.05.   ", nullptr, "S"},     // a new second-level group below an existing one
         {"03.  .   ", nullptr, "S"},     // 99 is the last number of a two-digit level
         {"05.01.   ", nullptr, "S"},     // 999 likewise
         {"01.01.001", nullptr, "N"},     // complete
@@ -77,8 +79,13 @@ TEST_F(ClassificacoesTest, ProximoCodigoETituloGrupoPeloCodigo) {
         EXPECT_EQ(Consulta(tr, u"select TITULOGRUPO from CLASSFINANCEIRA where PK = :P"_s, {outro})[0][0],
                   QLatin1String(c.tituloGrupo))
             << '"' << c.digitado << '"';
+        // (one code at a time: codes that differ only in trailing blanks are one code to the key)
+        Executa(tr, u"delete from CLASSFINANCEIRA where PK = :P"_s, {outro});
     }
-    // The owner may be given by its company: company 901 numbers its own level 01.01.
+    // The owner may be given by its company: company 901 numbers its own level 01.01, once it has it.
+    EXPECT_EQ(Consulta(tr, u"select CRESULT from PROC_PROXCODIGOCLASSFINAN(901, null, '01.01.   ')"_s)[0][0],
+              u"<null>"_s);
+    Classe(tr, ++pk, 901, {}, u"01.01.   "_s);
     EXPECT_EQ(Consulta(tr, u"select CRESULT from PROC_PROXCODIGOCLASSFINAN(901, null, '01.01.   ')"_s)[0][0],
               u"01.01.051"_s);
     // A changed code changes the flag.

@@ -106,4 +106,62 @@ TEST_F(Numeracao, CodigoDigitadoOuRegraDesligadaFicamComoEstao) {
               0);
 }
 
+// A company's rule and its group's rule for regions disagree: the form and the database follow one
+// rule, that of the owner a region takes (the group, for a company of a group), so the code the
+// form leaves empty is always drawn and a typed one is asked for when no number is drawn.
+TEST_F(Numeracao, RegraDaEmpresaEDoGrupoDiscordam) {
+    struct Caso {
+        const char* empresa; // the company 1's rule
+        const char* grupo;   // the group 10's rule
+        bool automatica;
+    };
+    const Caso casos[] = {
+        {"S", "N", false}, // the group's rule decides for its regions: typed
+        {"N", "S", true},
+        {"S", nullptr, false}, // a company's rule does not number what belongs to its group
+        {nullptr, "S", true},
+    };
+    for (const Caso& c : casos) {
+        Executa(u"delete from REGIAO"_s);
+        Executa(u"delete from PARAMETRONUMERACAO"_s);
+        Executa(u"delete from CV_SEQUENCIA"_s);
+        if (c.empresa)
+            Executa(
+                u"insert into PARAMETRONUMERACAO (PK, FK_EMPRESAS, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO)"
+                " values (1, 1, 17, '%1', 0)"_s.arg(QLatin1String(c.empresa)));
+        if (c.grupo)
+            Executa(u"insert into PARAMETRONUMERACAO (PK, FK_GRUPOEMPRESAS, FK_TIPOCADASTRO, SEQUENCIAL, "
+                    u"ULTIMONUMERO)"
+                    " values (2, 10, 17, '%1', 40)"_s.arg(QLatin1String(c.grupo)));
+        auto f = std::make_unique<TCadRegiao>(nullptr);
+        f->ToolBar->InclusaoEmLote = false;
+        ASSERT_TRUE(f->Inicializa(0));
+        f->show();
+        EXPECT_EQ(f->ToolBar->NumeracaoAutomatica(), c.automatica) << c.empresa << " " << c.grupo;
+        f->ToolBar->BotaoInclue->Click();
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        EXPECT_EQ(f->DbENCodRegiao->isEnabled(), !c.automatica);
+        if (!c.automatica) f->cds()->FieldByName(u"CODREGIAO")->SetAsInteger(7);
+        f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"NORTE"_s);
+        f->ToolBar->BotaoGrava->Click();
+        ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+        // never a region without code: drawn from the group's sequence (41) or as typed
+        EXPECT_EQ(Conta(u"select coalesce(max(CODREGIAO), 0) from REGIAO where FK_GRUPOEMPRESAS = 10"_s),
+                  c.automatica ? 41 : 7)
+            << c.empresa << " " << c.grupo;
+        EXPECT_EQ(Conta(u"select count(*) from REGIAO where CODREGIAO is null"_s), 0);
+    }
+    // a company outside any group: its own rule decides
+    Executa(u"delete from PARAMETRONUMERACAO"_s);
+    Executa(u"insert into PARAMETRONUMERACAO (PK, FK_EMPRESAS, FK_TIPOCADASTRO, SEQUENCIAL, ULTIMONUMERO)"
+            " values (3, 3, 17, 'S', 0)"_s);
+    Conecta(QString::fromUtf16(cenario::kChefe), QString::fromUtf16(cenario::kSenhaChefe), cenario::kPkChefe);
+    Ambiente->PkEmpresa = cenario::kAvulsa;
+    Ambiente->PkGrupoEmpresas = 0;
+    auto g = std::make_unique<TCadRegiao>(nullptr);
+    ASSERT_TRUE(g->Inicializa(0));
+    EXPECT_TRUE(g->ToolBar->NumeracaoAutomatica());
+    EXPECT_EQ(Conta(u"select IRESULT from P_NUMERACAOAUTOMATICA('REGIÃO', 3, null)"_s), 1);
+}
+
 } // namespace

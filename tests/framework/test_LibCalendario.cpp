@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <tuple>
@@ -95,6 +96,56 @@ TEST(LibCalendario, AsksOncePerKeyAndYearAndNeverForWeekends) {
     cal.Esquece();
     cal.ProximoDiaUtil(x, u"N", u"N", 1, 0);
     EXPECT_EQ(cal.PedidosFeriados(), 5);
+}
+
+// A holiday register that tells its version, as the server's does: every save changes it.
+class FeriadosComVersao : public FeriadosFixos {
+public:
+    int64_t versao = 1;
+    int leiturasVersao = 0;
+    std::optional<int64_t> VersaoFeriados() override {
+        ++leiturasVersao;
+        return versao;
+    }
+};
+
+// 12/03/2027 is a Friday: a due date on it stays there until it becomes a holiday, then moves to
+// Monday 15/03 at the next question, with no restart; the version is read once per question
+// (a search day by day too), and the year is read again only when the version changed.
+TEST(LibCalendario, FeriadoGravadoValeNaPerguntaSeguinte) {
+    FeriadosComVersao f;
+    TCalendario cal(f, 7);
+    EXPECT_EQ(cal.ProximoDiaUtilEmpresa(Dt(2027, 3, 12)), Dt(2027, 3, 12));
+    EXPECT_EQ(cal.PedidosFeriados(), 1);
+    EXPECT_EQ(f.leiturasVersao, 1);
+    // the same question again: the version unchanged, nothing read again
+    EXPECT_EQ(cal.ProximoDiaUtilEmpresa(Dt(2027, 3, 12)), Dt(2027, 3, 12));
+    EXPECT_EQ(cal.PedidosFeriados(), 1);
+    EXPECT_EQ(f.leiturasVersao, 2);
+    // another station registers the holiday
+    f.dias[{0, 7}] = {Dt(2027, 3, 12)};
+    ++f.versao;
+    EXPECT_EQ(cal.ProximoDiaUtilEmpresa(Dt(2027, 3, 12)), Dt(2027, 3, 15));
+    EXPECT_EQ(cal.PedidosFeriados(), 2);
+    EXPECT_TRUE(cal.EhFeriado(7, 0, Dt(2027, 3, 12)));
+    EXPECT_EQ(cal.TextoAjustaDiaUtil(Dt(2027, 3, 12), u"N", u"N", 7, 0),
+              u"A data: 12/03/2027 é um Feriado."_s);
+    // and deletes it
+    f.dias[{0, 7}] = {};
+    ++f.versao;
+    EXPECT_TRUE(cal.EhDiaUtil(Dt(2027, 3, 12), u"N", u"N", 7, 0));
+    EXPECT_EQ(cal.PedidosFeriados(), 3);
+    // a weekend that is no business day needs no holiday, nor the version
+    const int fimDeSemana = f.leiturasVersao;
+    EXPECT_FALSE(cal.EhDiaUtil(Dt(2027, 3, 14), u"N", u"N", 7, 0));
+    EXPECT_EQ(f.leiturasVersao, fimDeSemana);
+    // a search over many days is one question
+    const int antes = f.leiturasVersao;
+    f.todosOsDias = true;
+    ++f.versao;
+    TDateTime d = Dt(2027, 3, 12);
+    EXPECT_THROW(cal.ProximoDiaUtil(d, u"S", u"S", 7, 0), Exception);
+    EXPECT_EQ(f.leiturasVersao, antes + 1);
 }
 
 TEST(LibCalendario, TextoEAjustaDiaUtil) {

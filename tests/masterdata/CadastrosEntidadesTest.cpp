@@ -426,7 +426,7 @@ TEST_F(Cadastros, RegiaoGravaDepoisQueOServidorVolta) {
 }
 
 // Two stations saving the same code at once: both pass the toolbar's test, the database keeps the
-// first and refuses the second with the system's duplicate message, naming the code first.
+// first and refuses the second, which reads the register's own message, as the test would have said.
 TEST_F(Cadastros, DuasEstacoesGravandoOMesmoCodigo) {
     struct Caso {
         std::function<std::unique_ptr<TCadastroBase>()> abre;
@@ -439,15 +439,15 @@ TEST_F(Cadastros, DuasEstacoesGravandoOMesmoCodigo) {
         {[] { return std::unique_ptr<TCadastroBase>(Abre<TCadRegiao>()); }, "CODREGIAO",
          "INSERT INTO REGIAO (PK, FK_EMPRESAS, CODREGIAO, DESCRICAO) VALUES (900, 1, 10, 'OUTRA')",
          "select count(*) from REGIAO where CODREGIAO = 10",
-         "Campo(s): CODREGIAO, FK_EMPRESAS, FK_GRUPOEMPRESAS já cadastrado.\rTabela: REGIAO"},
+         "Código já existe"},
         {[] { return std::unique_ptr<TCadastroBase>(Abre<TCadGrupoEntidades>()); }, "CODIGOGRUPO",
          "INSERT INTO GRUPOENTIDADES (PK, FK_EMPRESAS, CODIGOGRUPO, DESCRICAO) VALUES (900, 1, 10, 'OUTRO')",
          "select count(*) from GRUPOENTIDADES where CODIGOGRUPO = 10",
-         "Campo(s): CODIGOGRUPO, FK_EMPRESAS, FK_GRUPOEMPRESAS já cadastrado.\rTabela: GRUPOENTIDADES"},
+         "Código já existe"},
         {[] { return std::unique_ptr<TCadastroBase>(Abre<TCadTipoContato>()); }, "CODIGO",
          "INSERT INTO TIPOCONTATOS (PK, CODIGO, DESCRICAO) VALUES (900, 10, 'OUTRO')",
          "select count(*) from TIPOCONTATOS where CODIGO = 10",
-         "Campo(s): CODIGO já cadastrado.\rTabela: TIPOCONTATOS"},
+         "Código já existe"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.campoCodigo);
@@ -462,8 +462,9 @@ TEST_F(Cadastros, DuasEstacoesGravandoOMesmoCodigo) {
         grava->OnBeforePost = [&](TCustomButton*) { Executa(c.outraEstacao); };
         grava->Click();
         grava->OnBeforePost = nullptr;
-        EXPECT_FALSE(Textos.contains(u"Código já existe"_s));
         EXPECT_TRUE(Textos.contains(QString::fromUtf8(c.mensagem))) << Textos.join(u" | "_s).toStdString();
+        for (const QString& t : Textos)
+            EXPECT_FALSE(t.contains(u"Campo(s)"_s) || t.contains(u"violation"_s)) << t.toStdString();
         EXPECT_EQ(f->ToolBar->Estado, 1); // this station stays on its record to correct it
         EXPECT_EQ(Conta(c.conta), 1);
     }

@@ -33,4 +33,36 @@ TEST_F(FeriadosServidor, UmAnoDeFeriadosDaEmpresaNumPedido) {
     EXPECT_EQ(c.ProximoDiaUtilEmpresa(EncodeDate(2026, 7, 9)), EncodeDate(2026, 7, 10));
 }
 
+// Two clients of one server: this one's calendar has read 2027 when the other registers 12/03/2027
+// (a Friday) as a national holiday through the holiday register's provider; the next question here
+// already answers it, with no restart, and a deletion there frees the day again.
+TEST_F(FeriadosServidor, FeriadoGravadoPorOutraEstacaoValeNaProximaPergunta) {
+    TFeriadosServidor f;
+    TCalendario c(f, cenario::kMatriz);
+    EXPECT_EQ(c.ProximoDiaUtilEmpresa(EncodeDate(2027, 3, 12)), EncodeDate(2027, 3, 12));
+    const int pedidos = c.PedidosFeriados();
+
+    auto outra = cenario_->EntraChefe(u"DMLib"_s, u"dspCadFeriados"_s);
+    TClientDataSet ds(u"cdsFeriados"_s);
+    cenario::TCenarioEmpresas::Abre(*outra->prov, ds, {{u"PK", -1}});
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(900);
+    ds.FieldByName(u"DIAMES")->SetAsString(u"12/03"_s);
+    ds.FieldByName(u"ANO")->SetAsInteger(2027);
+    ds.FieldByName(u"DESCRICAO")->SetAsString(u"FERIADO NOVO"_s);
+    ds.FieldByName(u"FERIADOFIXO")->SetAsString(u"N"_s);
+    ds.FieldByName(u"TIPOFERIADO")->SetAsString(u"F"_s);
+    ds.Post();
+    ASSERT_EQ(outra->prov->ApplyUpdates(ds.Delta(), 0).ErrorCount, 0);
+
+    EXPECT_EQ(c.ProximoDiaUtilEmpresa(EncodeDate(2027, 3, 12)), EncodeDate(2027, 3, 15));
+    EXPECT_EQ(c.PedidosFeriados(), pedidos + 1);
+    // the same answer from the forms' own calendar
+    EXPECT_EQ(CalendarioEmpresa().ProximoDiaUtilEmpresa(EncodeDate(2027, 3, 12)), EncodeDate(2027, 3, 15));
+
+    Executa(u"delete from FERIADOS where PK = 900"_s);
+    EXPECT_EQ(c.ProximoDiaUtilEmpresa(EncodeDate(2027, 3, 12)), EncodeDate(2027, 3, 12));
+    EXPECT_EQ(CalendarioEmpresa().ProximoDiaUtilEmpresa(EncodeDate(2027, 3, 12)), EncodeDate(2027, 3, 12));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
 
+#include <QTest>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -63,7 +64,7 @@ TEST_F(CadClassFinanceira, TabelaDeCodigosComMascara) {
         const char16_t* resultado; // the code after leaving the edit
     };
     const Caso casos[] = {
-        {u"02.  .   ", true, u"02.01.   "},  // only the first level: the first group below it
+        {u"02.  .   ", true, u"02.  .   "},  // a first-level group the owner has not yet: as typed
         {u"01.  .   ", true, u"01.02.   "},  // the next free group below 01
         {u"  .01.   ", false, u"  .01.   "}, // blank first level, second filled
         {u"1 .  .   ", false, u"1 .  .   "}, // one digit and a blank
@@ -96,6 +97,36 @@ TEST_F(CadClassFinanceira, TabelaDeCodigosComMascara) {
         1);
     EXPECT_FALSE(f->BtnListaNiveis->isEnabled());
     Fotografa(f.get(), u"FCadClassFinanceira"_s);
+}
+
+// The clerk types "02" and leaves the code: a new first-level group, saved as such; typing "02"
+// again (the group now there) proposes the first group below it.
+TEST_F(CadClassFinanceira, NovoGrupoDePrimeiroNivelDigitado) {
+    auto f = Abre(3);
+    MostraJanela(*f);
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->DbECCodigo->setFocus();
+    QTest::keyClick(f->DbECCodigo, Qt::Key_Home);
+    QTest::keyClicks(f->DbECCodigo, u"02"_s);
+    QTest::keyClick(f->DbECCodigo, Qt::Key_Tab);
+    EXPECT_EQ(f->DbECCodigo->text(), u"02.  .   "_s) << Textos.join(u" | "_s).toStdString();
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"DESPESAS"_s);
+    f->cds()->FieldByName(u"RECEITADESPESA")->SetAsString(u"D"_s);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from CLASSFINANCEIRA where CODIGOCLASSIFICACAO = '02.  .   ' and "
+                    "TITULOGRUPO = 'S' and FK_GRUPOEMPRESAS = 10"_s),
+              1);
+    f->ToolBar->BotaoInclue->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->DbECCodigo->setFocus();
+    QTest::keyClick(f->DbECCodigo, Qt::Key_Home);
+    QTest::keyClicks(f->DbECCodigo, u"02"_s);
+    QTest::keyClick(f->DbECCodigo, Qt::Key_Tab);
+    EXPECT_EQ(f->DbECCodigo->text(), u"02.01.   "_s) << Textos.join(u" | "_s).toStdString();
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
 }
 
 TEST_F(CadClassFinanceira, MesmoCodigoNoutraEmpresaAceitoNoGrupoRecusado) {

@@ -1,0 +1,50 @@
+#include "server/LibMensagensChavesCadastros.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TChaveCadastro {
+    const char16_t* Nome; // as the database names the key (shortened when longer than 31)
+    const char16_t* Mensagem;
+};
+
+constexpr char16_t kCodigoJaExiste[] = u"Código já existe";
+constexpr char16_t kCodigoRepetido[] = u"Código repetido !!!";
+
+const TChaveCadastro kChaves[] = {
+    {u"UQ_ENTIDADES_CODIGO_EMPR_456690", kCodigoJaExiste},
+    {u"UQ_ENTIDADES_CPF_CLIENTES", u"Já existe um Clientes com este CPF."},
+    {u"UQ_HISTORICO_CODIGOHISTO_56ED3B", kCodigoJaExiste},
+    {u"UQ_CENTROCUSTO_CODIGOCEN_C773A0", kCodigoJaExiste},
+    {u"UQ_CENTROCUSTO_ENTIDADES", u"Já existe um Centro de Custo para este Cliente."},
+    {u"UQ_ADMCARTAOCREDITO_CODA_ADDEC8", kCodigoJaExiste},
+    {u"UQ_CONFIGURACAOCHEQUE_CODIGO", kCodigoJaExiste},
+    {u"UQ_NIVELAREAS_CODIGO_EMP_D0BE95", kCodigoJaExiste},
+    {u"UQ_AREAS_CODIGO_EMPRESAS_A7DEED", kCodigoJaExiste},
+    {u"UQ_CLASSFINANCEIRA_CODIG_66DCEC", kCodigoJaExiste},
+    {u"UQ_RATEIOCENTROCUSTO_COD_F2484B", kCodigoJaExiste},
+    {u"UQ_RATEIOAREASEMPRESA_CO_B1FB0A", kCodigoJaExiste},
+    // a line of an apportionment table: the detail toolbar's refusal of a repeated item
+    {u"UQ_PERCENTUALRATEIOCENTR_D26296", kCodigoRepetido},
+    {u"UQ_PERCRATEIOAREASEMPRES_50F392", kCodigoRepetido},
+    {u"UQ_AGENCIAS_CODIGOAGENCI_911A61", u"Agência já existe, verifique os códigos da agência e banco"},
+    {u"UQ_CONTACORRENTE_CONTACO_C795EF", u"Conta já existe, verifique os códigos da Conta e Agência"},
+    {u"UQ_BENEFICIARIOCONTACORR_836249", kCodigoJaExiste},
+    {u"UQ_CONFIGURACAORETORNOCN_E0F713", kCodigoJaExiste},
+    {u"UQ_ERROSRETORNOCNAB_CONF_69D9F9", kCodigoRepetido},
+    {u"UQ_PARAMETRONUMERACAO_TI_7C5765", kCodigoJaExiste},
+    {u"UQ_REGIAO_CODREGIAO_EMPR_54058B", kCodigoJaExiste},
+    {u"UQ_GRUPOENTIDADES_CODIGO_1F25F4", kCodigoJaExiste},
+    {u"UQ_TIPOCONTATOS_CODIGO", kCodigoJaExiste},
+    {u"UQ_PAISES_CODIGOBACEN", kCodigoJaExiste},
+};
+
+} // namespace
+
+std::optional<QString> MensagemChaveCadastro(const QString& MensagemBanco) {
+    for (const TChaveCadastro& c : kChaves)
+        if (MensagemBanco.contains(u'"' + QString::fromUtf16(c.Nome) + u'"', Qt::CaseInsensitive))
+            return QString::fromUtf16(c.Mensagem);
+    return std::nullopt;
+}

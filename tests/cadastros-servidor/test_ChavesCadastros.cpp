@@ -1,0 +1,300 @@
+// Two stations save the same code of a register at once: each form found the code free before
+// saving, so only the database can refuse the second. Each case races two attachments of their
+// own: the first writes its row and has not committed when the second writes the same; the second
+// meets the first's row (a lock conflict, tried again as the client does, or the key itself) and
+// ends refused with the register's own message, never the database's text; one row is kept.
+#include "CenarioEmpresas.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/DatabaseError.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "server/LibMensagensChavesCadastros.h"
+#include "tests/server/casos/ServerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using namespace cenario;
+
+namespace {
+
+constexpr char16_t kCodigoJaExiste[] = u"Código já existe";
+
+bool EhTravamento(const EDatabaseError& e) {
+    const int c = e.SqlCode();
+    return c == -901 || c == -913;
+}
+
+class ChavesCadastros : public ::testing::Test {
+protected:
+    // A second attachment to the scenario's database, as another station's connection has.
+    std::unique_ptr<TCvDataBase> Anexo() {
+        auto db = std::make_unique<TCvDataBase>();
+        db->SetDatabaseName(c_.Servidor().Anexo().DatabaseName());
+        db->SetParams(c_.Servidor().Anexo().Params());
+        db->Open();
+        return db;
+    }
+    static void Executa(TCvTransaction& t, const QString& sql) {
+        TCvQuery q;
+        q.SetTransaction(&t);
+        q.SetSQL(sql);
+        q.ExecSQL();
+    }
+    // The race: station A writes `sqlA` and keeps its transaction open while station B writes
+    // `sqlB`; A commits; a B refused by a lock conflict tries again (as the client does) once A
+    // has committed. The message B's user reads (the register's, when the database's text names
+    // a key of the registers), or nothing when B's row was saved.
+    std::optional<QString> Corrida(const QString& sqlA, const QString& sqlB) {
+        auto a = Anexo();
+        auto b = Anexo();
+        TCvTransaction ta(*a);
+        Executa(ta, sqlA);
+        std::optional<QString> recusa;
+        bool tentaDeNovo = false;
+        {
+            TCvTransaction tb(*b);
+            try {
+                Executa(tb, sqlB);
+                tb.Commit();
+            } catch (const EDatabaseError& e) {
+                if (EhTravamento(e))
+                    tentaDeNovo = true;
+                else
+                    recusa = Traduz(e);
+            }
+        }
+        ta.Commit();
+        if (tentaDeNovo) {
+            TCvTransaction tb(*b);
+            try {
+                Executa(tb, sqlB);
+                tb.Commit();
+            } catch (const EDatabaseError& e) {
+                recusa = Traduz(e);
+            }
+        }
+        return recusa;
+    }
+    static QString Traduz(const EDatabaseError& e) {
+        if (e.SqlCode() == -803) return MensagemChaveCadastro(e.FullMessage()).value_or(e.FullMessage());
+        return e.Message();
+    }
+    TCenarioEmpresas c_;
+};
+
+// One row per register: the rows the case needs first, the row both stations write (%1 its key),
+// and what the second one reads. Group 10 owns the rows kept per company or group.
+struct Caso {
+    const char* nome;
+    std::vector<const char*> antes;
+    const char* linha;
+    const char16_t* mensagem;
+};
+
+const Caso kCasos[] = {
+    {"código de entidade",
+     {},
+     "insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CLIENTE) values (%1, 777, 'E%1', 10, 'S')",
+     kCodigoJaExiste},
+    {"CPF de cliente",
+     {},
+     "insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CLIENTE, CPF) "
+     "values (%1, %1, 'E%1', 10, 'S', '529.982.247-25')",
+     u"Já existe um Clientes com este CPF."},
+    {"histórico",
+     {},
+     "insert into HISTORICO (PK, FK_GRUPOEMPRESAS, CODIGOHISTORICO, DESCRICAO) values (%1, 10, 777, 'H')",
+     kCodigoJaExiste},
+    {"centro de custo",
+     {},
+     "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (%1, 10, 777, 'C')",
+     kCodigoJaExiste},
+    {"centro de custo do cliente",
+     {"insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CLIENTE) values (8801, 8801, 'CLI', 10, "
+      "'S')"},
+     "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, FK_ENTIDADES) "
+     "values (%1, 10, %1, 'C', 8801)",
+     u"Já existe um Centro de Custo para este Cliente."},
+    {"administradora de cartão",
+     {},
+     "insert into ADMCARTAOCREDITO (PK, FK_GRUPOEMPRESAS, CODADMCARTAO, NOME) values (%1, 10, 777, 'A')",
+     kCodigoJaExiste},
+    {"modelo de cheque",
+     {},
+     "insert into CONFIGURACAOCHEQUE (PK, CODIGO, DESCRICAO) values (%1, 777, 'M')",
+     kCodigoJaExiste},
+    {"nível de áreas",
+     {},
+     "insert into NIVELAREAS (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (%1, 10, 777, 'N')",
+     kCodigoJaExiste},
+    {"área",
+     {},
+     "insert into AREAS (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (%1, 10, 777, 'A')",
+     kCodigoJaExiste},
+    {"classificação financeira",
+     {},
+     "insert into CLASSFINANCEIRA (PK, FK_GRUPOEMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) "
+     "values (%1, 10, '07.01.001', 'C')",
+     kCodigoJaExiste},
+    {"tabela de rateio de centros de custo",
+     {},
+     "insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (%1, 10, 777, 'R')",
+     kCodigoJaExiste},
+    {"tabela de rateio de áreas",
+     {},
+     "insert into RATEIOAREASEMPRESA (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (%1, 10, 777, 'R')",
+     kCodigoJaExiste},
+    {"linha de rateio de centros de custo",
+     {"insert into RATEIOCENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (8802, 10, 8802, 'R')",
+      "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (8803, 10, 8803, "
+      "'C')"},
+     "insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+     "values (%1, 8802, 8803, 50)",
+     u"Código repetido !!!"},
+    {"linha de rateio de áreas",
+     {"insert into RATEIOAREASEMPRESA (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (8802, 10, 8802, 'R')",
+      "insert into AREAS (PK, FK_GRUPOEMPRESAS, CODIGO, DESCRICAO) values (8803, 10, 8803, 'A')"},
+     "insert into PERCRATEIOAREASEMPRESA (PK, FK_RATEIOAREASEMPRESA, FK_AREASEMPRESA, PERCENTUALRATEIO) "
+     "values (%1, 8802, 8803, 50)",
+     u"Código repetido !!!"},
+    {"agência",
+     {},
+     "insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (%1, 1, '0007', 'A')",
+     u"Agência já existe, verifique os códigos da agência e banco"},
+    {"conta corrente",
+     {"insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (8804, 1, '8804', 'A')"},
+     "insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE) values (%1, 1, 8804, "
+     "'12345-6')",
+     u"Conta já existe, verifique os códigos da Conta e Agência"},
+    {"beneficiário de conta",
+     {},
+     "insert into BENEFICIARIOCONTACORRENTE (PK, CODIGO, NOME) values (%1, 777, 'B')",
+     kCodigoJaExiste},
+    {"configuração de retorno CNAB",
+     {},
+     "insert into CONFIGURACAORETORNOCNAB (PK, CODIGO, DESCRICAO) values (%1, 777, 'R')",
+     kCodigoJaExiste},
+    {"coluna de erro do retorno CNAB",
+     {"insert into CONFIGURACAORETORNOCNAB (PK, CODIGO, DESCRICAO) values (8805, 8805, 'R')"},
+     "insert into ERROSRETORNOCNAB (PK, FK_CONFIGURACAORETORNOCNAB, COLUNA) values (%1, 8805, 100)",
+     u"Código repetido !!!"},
+    {"parâmetro de numeração",
+     {},
+     "insert into PARAMETRONUMERACAO (PK, FK_GRUPOEMPRESAS, FK_TIPOCADASTRO, SEQUENCIAL) "
+     "select %1, 10, max(PK), 'S' from TIPOCADASTRO",
+     kCodigoJaExiste},
+    {"região",
+     {},
+     "insert into REGIAO (PK, FK_GRUPOEMPRESAS, CODREGIAO, DESCRICAO) values (%1, 10, 777, 'R')",
+     kCodigoJaExiste},
+    {"grupo de entidades",
+     {},
+     "insert into GRUPOENTIDADES (PK, FK_GRUPOEMPRESAS, CODIGOGRUPO, DESCRICAO) values (%1, 10, 777, 'G')",
+     kCodigoJaExiste},
+    {"feriado",
+     {},
+     "insert into FERIADOS (PK, DIAMES, ANO, DESCRICAO, FERIADOFIXO, TIPOFERIADO) "
+     "values (%1, '12/03', 2027, 'F', 'N', 'F')",
+     u"Feriado já cadastrado."},
+};
+
+TEST_F(ChavesCadastros, DuasEstacoesGravamOMesmoCodigo) {
+    int pk = 8900;
+    for (const Caso& k : kCasos) {
+        for (const char* sql : k.antes)
+            c_.Executa(QString::fromUtf8(sql));
+        const QString linha = QString::fromUtf8(k.linha);
+        pk += 2;
+        const std::optional<QString> recusa = Corrida(linha.arg(pk), linha.arg(pk + 1));
+        ASSERT_TRUE(recusa.has_value()) << k.nome << ": as duas estações gravaram";
+        EXPECT_EQ(*recusa, QString::fromUtf16(k.mensagem)) << k.nome;
+    }
+}
+
+// What stays free: the same code in another owner, several customers without CPF, cost centres of
+// no customer, a supplier with a customer's CPF (the suppliers' register does not test it), the
+// same holiday in another year or state, return layouts without code.
+TEST_F(ChavesCadastros, OQueNaoConflitaContinuaLivre) {
+    struct Livre {
+        const char* nome;
+        const char* a;
+        const char* b;
+    };
+    const Livre livres[] = {
+        {"código em outra empresa",
+         "insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CLIENTE) values (8901, 777, 'A', 10, "
+         "'S')",
+         "insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE) values (8902, 777, 'B', 3, 'S')"},
+        {"entidades importadas sem código (código 0)",
+         "insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CLIENTE) values (8901, 0, 'A', 10, 'S')",
+         "insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CLIENTE) values (8902, 0, 'B', 10, 'S')"},
+        {"clientes sem CPF",
+         "insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CLIENTE, CPF) "
+         "values (8901, 8901, 'A', 10, 'S', '   .   .   -  ')",
+         "insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CLIENTE, CPF) "
+         "values (8902, 8902, 'B', 10, 'S', '   .   .   -  ')"},
+        {"fornecedor com o CPF de um cliente",
+         "insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CLIENTE, CPF) "
+         "values (8901, 8901, 'A', 10, 'S', '529.982.247-25')",
+         "insert into ENTIDADES (PK, CODIGO, NOME, FK_GRUPOEMPRESAS, CLIENTE, FORNECEDOR, CPF) "
+         "values (8902, 8902, 'B', 10, 'N', 'S', '529.982.247-25')"},
+        {"centros de custo sem cliente",
+         "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (8901, 10, 1, "
+         "'A')",
+         "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (8902, 10, 2, "
+         "'B')"},
+        {"agência de outro banco",
+         "insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (8901, 1, '0007', 'A')",
+         "insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (8902, 2, '0007', 'B')"},
+        {"feriado de outro ano",
+         "insert into FERIADOS (PK, DIAMES, ANO, DESCRICAO, FERIADOFIXO, TIPOFERIADO) "
+         "values (8901, '12/03', 2027, 'A', 'N', 'F')",
+         "insert into FERIADOS (PK, DIAMES, ANO, DESCRICAO, FERIADOFIXO, TIPOFERIADO) "
+         "values (8902, '12/03', 2028, 'B', 'N', 'F')"},
+        {"feriados estaduais de estados diferentes",
+         "insert into FERIADOS (PK, DIAMES, DESCRICAO, FERIADOFIXO, TIPOFERIADO, FK_ESTADOS) "
+         "values (8901, '13/03', 'A', 'S', 'E', 1)",
+         "insert into FERIADOS (PK, DIAMES, DESCRICAO, FERIADOFIXO, TIPOFERIADO, FK_ESTADOS) "
+         "values (8902, '13/03', 'B', 'S', 'E', 2)"},
+        {"retornos CNAB sem código", "insert into CONFIGURACAORETORNOCNAB (PK, DESCRICAO) values (8901, 'A')",
+         "insert into CONFIGURACAORETORNOCNAB (PK, DESCRICAO) values (8902, 'B')"},
+    };
+    for (const Livre& l : livres) {
+        const std::optional<QString> recusa = Corrida(QString::fromUtf8(l.a), QString::fromUtf8(l.b));
+        EXPECT_FALSE(recusa.has_value()) << l.nome << ": " << recusa.value_or(QString()).toStdString();
+        for (const char* t : {"ENTIDADES", "CENTROCUSTO", "AGENCIAS", "FERIADOS", "CONFIGURACAORETORNOCNAB"})
+            c_.Executa(u"delete from %1 where PK in (8901, 8902)"_s.arg(QLatin1String(t)));
+    }
+}
+
+// Through the server: two stations of the group save a history with one code; the second reads
+// the register's message.
+TEST_F(ChavesCadastros, SegundaEstacaoLeAMensagemDoCadastro) {
+    auto a = c_.EntraMaria(u"DmCadHistorico"_s, u"dspCadHistorico"_s);
+    auto b = c_.EntraChefe(u"DmCadHistorico"_s, u"dspCadHistorico"_s);
+    TClientDataSet da(u"cdsHistorico"_s), db(u"cdsHistorico"_s);
+    int pk = 8900;
+    for (auto [ds, s] : {std::pair{&da, a.get()}, std::pair{&db, b.get()}}) {
+        TCenarioEmpresas::Abre(*s->prov, *ds,
+                               {{u"PK", -1}, {u"FK_EMPRESAS", kMatriz}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}});
+        ds->Append();
+        ds->FieldByName(u"PK")->SetAsInteger(++pk);
+        ds->FieldByName(u"FK_GRUPOEMPRESAS")->SetAsInteger(kGrupoNorte);
+        ds->FieldByName(u"CODIGOHISTORICO")->SetAsInteger(777);
+        ds->FieldByName(u"DESCRICAO")->SetAsString(u"ALUGUEL"_s);
+        ds->Post();
+    }
+    EXPECT_EQ(a->prov->ApplyUpdates(da.Delta(), 0).ErrorCount, 0);
+    const TApplyResult rb = b->prov->ApplyUpdates(db.Delta(), 0);
+    ASSERT_EQ(rb.Errors.size(), 1u);
+    EXPECT_EQ(rb.Errors[0].Message, QString::fromUtf16(kCodigoJaExiste));
+    EXPECT_EQ(
+        c_.Conta(u"select count(*) from HISTORICO where CODIGOHISTORICO = 777 and FK_GRUPOEMPRESAS = 10"_s),
+        1);
+}
+
+} // namespace

@@ -276,10 +276,10 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"063_digitos_boletos_brb", {"atualizacao/063_digitos_boletos_brb.sql"}, PodeRodarDeNovo(), {}, false, "RecalculaDigitosBoletosBRB"},
     {"064_leitor_proxima_sequencia", {"sql/990_leitura.sql", "atualizacao/064_leitor_proxima_sequencia.sql"}, PodeRodarDeNovo(), {}},
     {"069_rateio_exato_relatorios", {"sql/156_rateio_exato_relatorios.sql", "atualizacao/069_rateio_exato_relatorios.sql"}, PodeRodarDeNovo(), {}},
-    {"077_donos_movimentos_lados", {"sql/164_donos_movimentos_lados.sql", "atualizacao/077_donos_movimentos_lados.sql"}, PodeRodarDeNovo(), {}},
     {"071_chaves_unicas_cadastros", {"sql/158_chaves_unicas_cadastros.sql", "atualizacao/071_chaves_unicas_cadastros.sql"}, Tabela("CV_VERSAOFERIADOS"),
      {EntidadesCodigoRepetido, HistoricosRepetidos, CentrosCustoRepetidos, AdministradorasRepetidas, ModelosChequeRepetidos, NiveisAreasRepetidos, AreasRepetidas, ClassificacoesRepetidas, RateiosCentroCustoRepetidos, RateiosAreasRepetidos, LinhasRateioCentroCustoRepetidas, LinhasRateioAreasRepetidas, AgenciasRepetidas, ContasRepetidas, BeneficiariosRepetidos, RetornosCnabRepetidos, ColunasErroRetornoRepetidas, ParametrosNumeracaoRepetidos, CpfClientesRepetidos, CentrosCustoDoMesmoCliente, FeriadosRepetidos}},
     {"072_regra_numeracao", {"sql/159_regra_numeracao.sql", "atualizacao/072_regra_numeracao.sql"}, PodeRodarDeNovo(), {}},
+    {"077_donos_movimentos_lados", {"sql/164_donos_movimentos_lados.sql", "atualizacao/077_donos_movimentos_lados.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

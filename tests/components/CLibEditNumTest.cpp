@@ -3,6 +3,7 @@
 #include "MensagensCapturadas.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -70,6 +71,42 @@ TEST_F(EditNumTest, NegativosNaoPermitidos) {
     EXPECT_EQ(f.num->text().trimmed(), QString());
     QTest::keyClicks(f.num, u"7"_s);
     EXPECT_EQ(f.num->text().trimmed(), u"7"_s);
+}
+
+// Where negatives are not taken, only the typed '-' clears the value: a negative given by code keeps
+// its sign; a negative pasted is refused and the value in the edit stays.
+TEST_F(EditNumTest, NegativosNaoPermitidosSoRecusamODigitado) {
+    Form f(u"9.999,99"_s);
+    f.num->SetAceitaNegativos(false);
+    f.num->SetAsFloat(-5);
+    EXPECT_EQ(f.num->text().trimmed(), u"-5,00"_s);
+    EXPECT_DOUBLE_EQ(double(f.num->AsFloat()), -5.0);
+    f.num->SetAsFloat(12);
+    f.num->setFocus();
+    f.num->SelecionaValor();
+    QApplication::clipboard()->setText(u"-25,00"_s);
+    QTest::keyClick(f.num, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.num->text().trimmed(), u"12,00"_s);
+    QApplication::clipboard()->setText(u"25,00"_s);
+    QTest::keyClick(f.num, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.num->text().trimmed(), u"25,00"_s);
+}
+
+// Made narrower than its picture once on screen, the edit says so and widens itself back.
+TEST_F(EditNumTest, RedimensionadoAbaixoDaPictureAlarga) {
+    MensagensCapturadas msgs;
+    Form f(u"9.999.999,99"_s);
+    const int minimo = QFontMetrics(f.num->font()).horizontalAdvance(u"9.999.999,99"_s) + 13;
+    ASSERT_GT(f.num->width(), minimo);
+    f.num->setFixedWidth(minimo + 10); // still holds it: nothing said
+    QApplication::processEvents();
+    EXPECT_TRUE(msgs.Textos.isEmpty());
+    f.num->setMinimumWidth(0);
+    f.num->setMaximumWidth(QWIDGETSIZE_MAX);
+    f.num->resize(40, f.num->height());
+    EXPECT_EQ(msgs.Textos, QStringList{u"Redefinindo o size para conter a picture "_s});
+    EXPECT_EQ(msgs.Tipos, QList<int>{2});
+    EXPECT_GE(f.num->width(), minimo);
 }
 
 TEST_F(EditNumTest, AsCurrencyDoDigitado) {

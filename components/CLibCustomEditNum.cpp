@@ -417,10 +417,12 @@ void TCvCustomEditNum::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void TCvCustomEditNum::resizeEvent(QResizeEvent* e) {
     QLineEdit::resizeEvent(e);
-    // a control made narrower than its picture once its form is on screen (the layout of a form
-    // being built is no resize of the user's or the code's) is widened back to hold it
+    // a control placed by hand and made narrower than its picture once its form is on screen is
+    // widened back to hold it (a form being built, and a layout sharing the room of its window, are
+    // no resize of the code's)
     const int minimo = QFontMetrics(font()).horizontalAdvance(picture_) + 13;
-    if (!criando_ && !alargando_ && isVisible() && e->size().width() + 4 < minimo) {
+    if (!criando_ && !alargando_ && isVisible() && !testAttribute(Qt::WA_LaidOut) &&
+        e->size().width() + 4 < minimo) {
         alargando_ = true;
         MensagemComponente(u"Redefinindo o size para conter a picture "_s, 2, 2);
         setMinimumWidth(minimo);

@@ -92,21 +92,30 @@ TEST_F(EditNumTest, NegativosNaoPermitidosSoRecusamODigitado) {
     EXPECT_EQ(f.num->text().trimmed(), u"25,00"_s);
 }
 
-// Made narrower than its picture once on screen, the edit says so and widens itself back.
+// Placed by hand and made narrower than its picture once on screen, the edit says so and widens
+// itself back; an edit a layout places is left to the layout.
 TEST_F(EditNumTest, RedimensionadoAbaixoDaPictureAlarga) {
     MensagensCapturadas msgs;
-    Form f(u"9.999.999,99"_s);
-    const int minimo = QFontMetrics(f.num->font()).horizontalAdvance(u"9.999.999,99"_s) + 13;
-    ASSERT_GT(f.num->width(), minimo);
-    f.num->setFixedWidth(minimo + 10); // still holds it: nothing said
-    QApplication::processEvents();
+    QWidget janela;
+    janela.resize(400, 100);
+    auto* num = new TCvEditNum(&janela);
+    num->SetPicture(u"9.999.999,99"_s);
+    num->setGeometry(10, 10, 200, 24);
+    MostraJanela(janela);
+    const int minimo = QFontMetrics(num->font()).horizontalAdvance(u"9.999.999,99"_s) + 13;
+    ASSERT_GT(num->width(), minimo);
+    num->resize(minimo + 10, num->height()); // still holds it: nothing said
     EXPECT_TRUE(msgs.Textos.isEmpty());
-    f.num->setMinimumWidth(0);
-    f.num->setMaximumWidth(QWIDGETSIZE_MAX);
-    f.num->resize(40, f.num->height());
+    num->resize(40, num->height());
     EXPECT_EQ(msgs.Textos, QStringList{u"Redefinindo o size para conter a picture "_s});
     EXPECT_EQ(msgs.Tipos, QList<int>{2});
-    EXPECT_GE(f.num->width(), minimo);
+    EXPECT_GE(num->width(), minimo);
+    // in a layout: the layout's own sizing says nothing
+    msgs.Textos.clear();
+    Form f(u"9.999.999,99"_s);
+    f.num->setFixedWidth(40);
+    QApplication::processEvents();
+    EXPECT_TRUE(msgs.Textos.isEmpty());
 }
 
 TEST_F(EditNumTest, AsCurrencyDoDigitado) {

@@ -59,7 +59,11 @@ TSelRelExtratoConta::TSelRelExtratoConta(QWidget* Owner) : QDialog(Owner) {
                                          u"T"_s, u"PK"_s, u"CODIGO"_s, u"DESCRICAO"_s,
                                          u"T.CODIGO;T.DESCRICAO"_s, u"Código;Descrição"_s},
                                         fonte_, u"FK_TIPOCONTA"_s);
-    form->addRow(u"Tipo Conta"_s, DbLCBTipoConta);
+    QWidget* linhaTipoConta = ComDescricao(this, DbLCBTipoConta);
+    DbLCBTipoConta->EditAssociado()->setReadOnly(true);
+    DbLCBTipoConta->EditAssociado()->setFocusPolicy(Qt::NoFocus);
+    DbLCBTipoConta->EditAssociado()->setPlaceholderText(u"Todos os Tipos de Conta"_s);
+    form->addRow(u"Tipo Conta"_s, linhaTipoConta);
 
     auto* periodo = new QGroupBox(u"Periodo"_s, this);
     periodo->setObjectName(u"GBPeriodo"_s);

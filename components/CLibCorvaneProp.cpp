@@ -1,5 +1,6 @@
 #include "components/CLibCorvaneProp.h"
 
+#include "components/LibFuncoesControls.h"
 #include "components/AddMessages.h"
 #include "components/CLibCores.h"
 #include "components/CLibStatusBar.h"
@@ -73,6 +74,7 @@ void PintaGrupoRadio(QWidget* control, const QColor& cor) {
 } // namespace
 
 void TCorvaneProp::Entra() {
+    NotaFormInteiro(control_);
     if (EhLegenda()) {
         PintaGrupoRadio(control_, CorQt(CorLabel));
         corFonteAnterior_ = control_->palette();
@@ -100,6 +102,8 @@ void TCorvaneProp::Entra() {
 }
 
 void TCorvaneProp::Sai() {
+    // the focus a form's destruction takes away: its labels and status bar are gone
+    if (FormEmDestruicao(control_)) return;
     if (EhLegenda()) {
         PintaGrupoRadio(control_, CorQt(clBlack));
         if (qobject_cast<QCheckBox*>(control_)) control_->setPalette(corFonteAnterior_);

@@ -1,5 +1,6 @@
 #include "components/CLibCustomCheckBox.h"
 
+#include "components/LibFuncoesControls.h"
 #include "components/CLibCustomDbEdit.h"
 #include "components/LibMudaFoco.h"
 #include "platform/dataset/DataSource.h"
@@ -29,6 +30,10 @@ void TCvCustomCheckBox::focusInEvent(QFocusEvent* e) {
 }
 
 void TCvCustomCheckBox::focusOutEvent(QFocusEvent* e) {
+    if (FormEmDestruicao(this)) {
+        QCheckBox::focusOutEvent(e);
+        return;
+    }
     corvane_->Sai();
     DoExit();
     QCheckBox::focusOutEvent(e);

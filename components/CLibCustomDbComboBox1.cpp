@@ -38,7 +38,10 @@ TCvCustomDbComboBox1::TCvCustomDbComboBox1(QWidget* parent)
     };
 }
 
-TCvCustomDbComboBox1::~TCvCustomDbComboBox1() = default;
+// An open list hides as the combo goes: no cancel by the user, nothing of the form runs for it.
+TCvCustomDbComboBox1::~TCvCustomDbComboBox1() {
+    if (popup_) popup_->removeEventFilter(this);
+}
 
 void TCvCustomDbComboBox1::SetItems(const QStringList& Valor) {
     items_ = Valor;
@@ -163,6 +166,7 @@ bool TCvCustomDbComboBox1::PodeModificarEdit() {
 }
 
 void TCvCustomDbComboBox1::SaiEdit() {
+    if (FormEmDestruicao(this)) return;
     if (popup_ && popup_->isVisible()) return; // the list took the focus
     itemIndex_ = IndiceDoTexto(edit_->text(), false);
     Atualiza();
@@ -196,6 +200,7 @@ void TCvCustomDbComboBox1::DropDown() {
     if (!CanFocus()) return;
     edit_->setFocus();
     if (ReadOnly() || items_.isEmpty()) return;
+    NotaFormInteiro(this);
     if (!popup_) CriaLista();
     lista_->clear();
     lista_->addItems(items_);
@@ -281,7 +286,8 @@ bool TCvCustomDbComboBox1::TeclaLista(QKeyEvent* e) {
 
 bool TCvCustomDbComboBox1::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == popup_ && Evento->type() == QEvent::Hide && !fechando_) {
-        // the list closed by a click elsewhere: a cancel
+        // the list closed by a click elsewhere: a cancel; closed by the form's destruction: nothing
+        if (FormEmDestruicao(this)) return false;
         if (OnCloseUp) OnCloseUp(this);
         return false;
     }

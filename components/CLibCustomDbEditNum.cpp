@@ -45,13 +45,18 @@ void TCvCustomDbEditNum::MostraCampo() {
                                   ? f->AsCurrency().ToString(QLatin1Char('.'), f->Scale())
                                   : f->AsString();
         EscreveTexto(PontoParaVirgula(valor));
+        // a stored amount the picture cannot hold shows 0 (with the overflow message): it stays
+        // as stored until the user types another value
+        naoExibivel_ = !f->IsNull() && f->AsFloat() != 0 && AsFloat() == 0;
     }
+    digitado_ = false;
     carregando_ = false;
 }
 
 void TCvCustomDbEditNum::GravaCampo() {
     TField* f = Field();
     if (!f || SomenteLeitura()) return;
+    if (naoExibivel_ && !digitado_) return;
     const QString t = VirgulaParaPonto(RetiraMilhar(text()));
     if (f->AsString() != t && (!f->IsNull() || t != u"0"_s)) {
         ligacao_.DataLink->Edit();

@@ -39,6 +39,8 @@ protected:
 
     TCvDbLigacao ligacao_;
     bool carregando_ = false;
+    // the field's value did not fit the picture when it was shown
+    bool naoExibivel_ = false;
 };
 
 class TCvDbEditNum : public TCvCustomDbEditNum {

@@ -98,9 +98,16 @@ TCvCustomDbLookupComboBox1::TCvCustomDbLookupComboBox1(QWidget* parent)
 }
 
 TCvCustomDbLookupComboBox1::~TCvCustomDbLookupComboBox1() {
-    // the grid of the drop-down goes before the dataset it shows
+    // the grid of the drop-down goes before the dataset it shows; an open list hides as it goes,
+    // which is no cancel by the user: nothing of the combo or of its form runs for it
+    destruindo_ = true;
+    if (popup_) popup_->removeEventFilter(this);
     delete popup_;
     popup_ = nullptr;
+}
+
+bool TCvCustomDbLookupComboBox1::Destruindo() const {
+    return destruindo_ || FormEmDestruicao(this);
 }
 
 // --- accessors ----------------------------------------------------------------------------------
@@ -355,6 +362,8 @@ void TCvCustomDbLookupComboBox1::LeMinimoSelect() {
 }
 
 bool TCvCustomDbLookupComboBox1::AtivaSelect(int Modo) {
+    // the form's handlers (OnBeforeAtivaSelect) and its datasets are gone
+    if (Destruindo()) return false;
     if (!cdsExplicito_) {
         LeMinimoSelect();
         ExecutaSelect(Modo);
@@ -816,6 +825,7 @@ bool TCvCustomDbLookupComboBox1::PodeModificarEdit() {
 }
 
 void TCvCustomDbLookupComboBox1::SaiEdit() {
+    if (Destruindo()) return;
     if (popup_ && popup_->isVisible()) return; // the drop-down took the focus
     if (edit_->isEnabled()) Protegido([this] { ValidaTextoDigitado(); });
     modo_ = 0;
@@ -911,6 +921,7 @@ void TCvCustomDbLookupComboBox1::CriaLista() {
 
 void TCvCustomDbLookupComboBox1::DropDown() {
     if (Vazio(ListField) || (Vazio(ListNomeTabelas) && Vazio(sql_) && !cdsExplicito_) || ReadOnly()) return;
+    NotaFormInteiro(this);
     if (CanFocus()) edit_->setFocus();
     modo_ = 0;
     if (!cdsExplicito_) LeMinimoSelect();
@@ -1100,7 +1111,8 @@ bool TCvCustomDbLookupComboBox1::TeclaGrade(QKeyEvent* e) {
 
 bool TCvCustomDbLookupComboBox1::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (Objeto == popup_ && Evento->type() == QEvent::Hide && !fechando_) {
-        // the list closed by a click elsewhere: a cancel
+        // the list closed by a click elsewhere: a cancel; closed by the form's destruction: nothing
+        if (Destruindo()) return false;
         Bandeira fecha(fechando_);
         modo_ = 0;
         AtivaSelect(1);

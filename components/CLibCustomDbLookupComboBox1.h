@@ -204,4 +204,7 @@ private:
     QPushButton* btnFiltro_ = nullptr;
     QString pesquisa_;
     bool fechando_ = false;
+    bool destruindo_ = false;
+    // the combo or its form is being destroyed
+    bool Destruindo() const;
 };

@@ -1,5 +1,6 @@
 #include "components/CLibCustomEditChar.h"
 
+#include "components/LibFuncoesControls.h"
 #include "components/CLibInsertMode.h"
 #include "framework/LibFuncoes.h"
 
@@ -323,6 +324,7 @@ int TCvCustomEditChar::UltimaPosicaoEditavelOuZero() const {
 }
 
 void TCvCustomEditChar::focusInEvent(QFocusEvent* e) {
+    NotaFormInteiro(this);
     if (entrou_) {
         QLineEdit::focusInEvent(e);
         return;
@@ -336,7 +338,8 @@ void TCvCustomEditChar::focusInEvent(QFocusEvent* e) {
 
 void TCvCustomEditChar::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (!entrou_ || FocoSoDeJanela(e->reason())) return;
+    // the focus a form's destruction takes away: its labels, status bar and handlers are gone
+    if (!entrou_ || FocoSoDeJanela(e->reason()) || FormEmDestruicao(this)) return;
     entrou_ = false;
     SaiDoControle();
 }

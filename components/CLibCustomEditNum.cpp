@@ -1,5 +1,6 @@
 #include "components/CLibCustomEditNum.h"
 
+#include "components/LibFuncoesControls.h"
 #include "components/LibFuncoesEditNum.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibFuncoes.h"
@@ -12,6 +13,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -194,13 +197,27 @@ void TCvCustomEditNum::ColaValor() {
     QString v = colado;
     v.remove(QLatin1Char('.'));
     v.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (EhNumeroTexto(v.trimmed())) EscreveTexto(colado);
+    v = v.trimmed();
+    if (!EhNumeroTexto(v)) return;
+    // a debit copied from a statement into an amount whose direction is carried elsewhere: the
+    // paste is refused and the value in the edit stays
+    if (!aceitaNegativos_ && v.startsWith(QLatin1Char('-'))) return;
+    const QString antes = text();
+    EscreveTexto(colado);
+    if (text() != antes) digitado_ = true;
 }
 
 void TCvCustomEditNum::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     e->accept();
+    // what a key changed in the text was typed by the user (Esc brings the stored value back:
+    // that is no typing)
+    QPointer<TCvCustomEditNum> vivo(this);
+    const QString antes = text();
+    const auto notaDigitado = qScopeGuard([&] {
+        if (vivo && key != Qt::Key_Escape && text() != antes) digitado_ = true;
+    });
     // Key-down: the caret cannot leave the right end, but Shift with Left or Home still selects
     // (a clerk correcting an amount selects it from the end before typing the new one).
     const bool selecionando = (key == Qt::Key_Left || key == Qt::Key_Home) && (m & Qt::ShiftModifier);
@@ -344,6 +361,7 @@ bool TCvCustomEditNum::KeyPress(QChar c, QKeyEvent*) {
 }
 
 void TCvCustomEditNum::focusInEvent(QFocusEvent* e) {
+    NotaFormInteiro(this);
     if (entrou_) {
         QLineEdit::focusInEvent(e);
         return;
@@ -365,7 +383,8 @@ void TCvCustomEditNum::DoEnter() {
 
 void TCvCustomEditNum::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (!entrou_ || FocoSoDeJanela(e->reason())) return;
+    // the focus a form's destruction takes away: its labels, status bar and handlers are gone
+    if (!entrou_ || FocoSoDeJanela(e->reason()) || FormEmDestruicao(this)) return;
     entrou_ = false;
     if (corvane_) corvane_->Sai();
     DoExit();
@@ -398,6 +417,18 @@ void TCvCustomEditNum::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void TCvCustomEditNum::resizeEvent(QResizeEvent* e) {
     QLineEdit::resizeEvent(e);
+    // a control placed by hand and made narrower than its picture once its form is on screen is
+    // widened back to hold it (a form being built, and a layout sharing the room of its window, are
+    // no resize of the code's)
+    const int minimo = QFontMetrics(font()).horizontalAdvance(picture_) + 13;
+    if (!criando_ && !alargando_ && isVisible() && !testAttribute(Qt::WA_LaidOut) &&
+        e->size().width() + 4 < minimo) {
+        alargando_ = true;
+        MensagemComponente(u"Redefinindo o size para conter a picture "_s, 2, 2);
+        setMinimumWidth(minimo);
+        resize(minimo, height());
+        alargando_ = false;
+    }
     ContaDigitos();
     textoPronto_ = true;
     EscreveTexto(Formatado(text(), !hasFocus()));

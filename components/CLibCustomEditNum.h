@@ -75,6 +75,8 @@ protected:
     bool reformatar_ = false;
     bool textoPronto_ = false;
     bool entrou_ = false; // between enter and exit (a message box in between changes nothing)
+    // the user changed the text with a key or a paste (the data-aware edit clears it on loading)
+    bool digitado_ = false;
 
 private:
     void Mudou();
@@ -92,6 +94,7 @@ private:
     bool criando_ = true;
     bool primeiroClique_ = false;
     bool escrevendo_ = false;
+    bool alargando_ = false;
 };
 
 // Amounts whose direction is carried elsewhere (a movement's debit or credit, a cheque, a settlement

@@ -1,5 +1,6 @@
 #include "components/CLibDbMemo.h"
 
+#include "components/LibFuncoesControls.h"
 #include "components/CLibCustomDbEdit.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -59,7 +60,7 @@ void TCvDbMemo::keyPressEvent(QKeyEvent* e) {
 }
 
 void TCvDbMemo::focusOutEvent(QFocusEvent* e) {
-    if (ligacao_->DataLink->IsModified()) GravaCampo();
+    if (ligacao_->DataLink->IsModified() && !FormEmDestruicao(this)) GravaCampo();
     TCvMemo::focusOutEvent(e);
 }
 

@@ -1,5 +1,6 @@
 #include "components/CLibRadioButton.h"
 
+#include "components/LibFuncoesControls.h"
 #include "components/CLibCores.h"
 
 #include <QKeyEvent>
@@ -37,6 +38,10 @@ void TCvCustomRadioButton::focusInEvent(QFocusEvent* e) {
 }
 
 void TCvCustomRadioButton::focusOutEvent(QFocusEvent* e) {
+    if (FormEmDestruicao(this)) {
+        QRadioButton::focusOutEvent(e);
+        return;
+    }
     corvane_->Sai();
     DoExit();
     QRadioButton::focusOutEvent(e);

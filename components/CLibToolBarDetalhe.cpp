@@ -123,6 +123,27 @@ void TCvCustomToolBarDetalhe::LigaGrupo() {
     }
 }
 
+void TCvCustomToolBarDetalhe::MarcaPontoAltera() {
+    pontoAltera_.reset();
+    // taken with the row still posted: the point then holds the row as the user found it
+    if (DataSet && DataSet->Active() && DataSet->State() == dsBrowse)
+        pontoAltera_ = std::make_unique<TSavePoint>(DataSet->SavePoint());
+}
+
+void TCvCustomToolBarDetalhe::VoltaPontoAltera() {
+    const std::unique_ptr<TSavePoint> ponto = std::move(pontoAltera_);
+    if (!ponto || !DataSet || !DataSet->Active()) return;
+    try {
+        DataSet->RestoreSavePoint(*ponto);
+    } catch (const EDataSetError&) {
+        // the rows were reopened or sent since: the cancel of the row's own fields is all there is
+    }
+}
+
+void TCvCustomToolBarDetalhe::DescartaPontoAltera() {
+    pontoAltera_.reset();
+}
+
 void TCvCustomToolBarDetalhe::ModoConsulta(bool lMantemFoco) {
     LigaGrupo();
     EditandoDetalhe = false;
@@ -446,6 +467,7 @@ void TBtnGravaDetalhe::Click() {
         const int novo = ds->FieldByName(tb->FieldCodigoItem)->AsInteger();
         if (novo != tb->ValorCodigoItem) tb->RenumeraItens(novo, ds->RecNo());
     }
+    tb->DescartaPontoAltera();
     const uint8_t estado = tb->Estado;
     tb->ModoConsulta(false);
     tb->RecriaCopiaDetalhe();
@@ -461,6 +483,7 @@ void TBtnCancelaDetalhe::Click() {
     // the row typed since Inclue or Altera goes (the master's save has not sent anything yet)
     if (TClientDataSet* ds = tb->DataSet)
         if (ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert)) ds->Cancel();
+    tb->VoltaPontoAltera();
     tb->ModoConsulta(false);
     tb->RecriaCopiaDetalhe();
     Depois();
@@ -470,6 +493,7 @@ void TBtnInclueDetalhe::Click() {
     TCvCustomToolBarDetalhe* tb = IniciaClick();
     if (!tb) return;
     TClientDataSet* ds = tb->DataSet;
+    tb->DescartaPontoAltera();
     int maiorItem = 0;
     if (ds && ds->Active()) {
         tb->PreencheCopiaDetalhe(true);
@@ -525,6 +549,7 @@ void TBtnAlteraDetalhe::Click() {
     if (TClientDataSet* ds = tb->DataSet) {
         if (RecusaTabelaVazia(this, *ds)) return;
         tb->PreencheCopiaDetalhe(false);
+        tb->MarcaPontoAltera();
         ds->Edit();
     }
     tb->Estado = 2;
@@ -609,7 +634,7 @@ bool TCvGroupBoxDetalhe::eventFilter(QObject* o, QEvent* e) {
         dentro_ = true;
     } else if (e->type() == QEvent::FocusOut && dentro_) {
         auto* fe = static_cast<QFocusEvent*>(e);
-        if (!FocoSoDeJanela(fe->reason())) {
+        if (!FocoSoDeJanela(fe->reason()) && !FormEmDestruicao(this)) {
             QWidget* novo = QApplication::focusWidget();
             if (novo && !DentroDoGrupo(this, novo)) {
                 dentro_ = false;

@@ -13,6 +13,7 @@
 #include <QVariantList>
 
 class TCvCustomButtonDetalhe;
+class TSavePoint;
 
 enum TDesenhoToolBar : uint8_t { tbHorizontal, tbVertical };
 
@@ -68,6 +69,11 @@ public:
     void PreencheCopiaDetalhe(bool lTodos);
     // Joins the enclosing detail group box: leaving it resolves a pending row.
     void LigaGrupo();
+    // The rows as they were when Altera began: Cancela brings them back, with whatever was added
+    // meanwhile to the row's own sub-lists. Grava and Cancela let it go.
+    void MarcaPontoAltera();
+    void VoltaPontoAltera();
+    void DescartaPontoAltera();
 
 protected:
     QPointer<QWidget> campoChave_;
@@ -82,6 +88,7 @@ private:
     // The new row as the form left it when it opened (its defaults): untouched, it holds nothing
     // the user typed.
     QVariantList valoresAoIncluir_;
+    std::unique_ptr<TSavePoint> pontoAltera_;
     QVariantList ValoresLinha() const;
 };
 

@@ -1,4 +1,5 @@
 #include "components/LibCadastroBase.h"
+#include "components/LibFuncoesControls.h"
 
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
@@ -150,6 +151,7 @@ TCadastroBase::~TCadastroBase() {
 }
 
 void TCadastroBase::SilenciaFontes() {
+    MarcaFormEmDestruicao(this);
     for (TDataSource* f : findChildren<TDataSource*>()) f->Silence();
 }
 

@@ -69,7 +69,8 @@ protected:
     void ValidaCodigoUnico(TCvDbEditNum* Edit, const QString& Tabela, const QString& Coluna);
     // The condition that picks the rows of the owner of a register kept per company or group.
     static QString CondicaoEmpresa();
-    // Every data source of the form lets go of its dataset and falls silent for good. The first
+    // Every data source of the form lets go of its dataset and falls silent for good, and the
+    // form is marked as in destruction (its controls do nothing more on hide or focus-out). The first
     // thing of the destructor of a base of forms: the derived form's members are gone by then,
     // and what hears the sources (the form's handlers, the hooks of its controls) may reach them.
     void SilenciaFontes();

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QWidget>
 #include <algorithm>
+#include <typeinfo>
 
 using namespace Qt::StringLiterals;
 
@@ -287,6 +288,41 @@ QWidget* PegaFormOwner(const QObject* Componente, bool lMostraErro) {
         MensagemComponente(u"Erro...\r\nOwner é nil\r\nComponente Origem: "_s + nome, 1);
     }
     return nullptr;
+}
+
+namespace {
+constexpr const char* kClasseFormInteiro = "cvClasseFormInteiro";
+constexpr const char* kFormEmDestruicao = "cvFormEmDestruicao";
+
+// The forms up the parent chain of a control (a drop-down list is a window of its own, owned by
+// its control).
+template <class F> bool AlgumForm(const QWidget* Controle, F&& Teste) {
+    for (const QWidget* w = Controle; w; w = w->parentWidget())
+        if (w->isWindow() && Teste(w)) return true;
+    return false;
+}
+} // namespace
+
+void NotaFormInteiro(const QWidget* Controle) {
+    for (const QWidget* w = Controle; w; w = w->parentWidget()) {
+        if (!w->isWindow() || w->windowType() == Qt::Popup) continue;
+        auto* form = const_cast<QWidget*>(w);
+        if (!form->property(kClasseFormInteiro).isValid() && !form->property(kFormEmDestruicao).toBool())
+            form->setProperty(kClasseFormInteiro, QByteArray(typeid(*form).name()));
+        return;
+    }
+}
+
+void MarcaFormEmDestruicao(QWidget* Form) {
+    if (Form) Form->setProperty(kFormEmDestruicao, true);
+}
+
+bool FormEmDestruicao(const QWidget* Controle) {
+    return AlgumForm(Controle, [](const QWidget* form) {
+        if (form->property(kFormEmDestruicao).toBool()) return true;
+        const QVariant classe = form->property(kClasseFormInteiro);
+        return classe.isValid() && classe.toByteArray() != QByteArray(typeid(*form).name());
+    });
 }
 
 bool ExistePropriedade(const QObject* Componente, const QString& Propriedade) {

@@ -55,6 +55,17 @@ QWidget* PegaFormOwner(const QObject* Componente, bool lMostraErro);
 // Where "Erros.Log" is written.
 QString ArquivoErrosLog();
 
+// A form's destruction hides it, takes the focus from its controls and deletes their drop-down
+// lists while the form's own parts (its datasets, the handlers it gave its controls) are already
+// gone: what a control does on hide, focus-out or close must not run from then on.
+// NotaFormInteiro notes the class of the control's form while the form is whole (call it where
+// the user reaches the control: focus in, drop-down); once a destructor of one of the form's bases
+// runs, the form's dynamic type is that base and FormEmDestruicao says so. A base of forms
+// says it itself, before its derived form's parts go, with MarcaFormEmDestruicao.
+void NotaFormInteiro(const QWidget* Controle);
+void MarcaFormEmDestruicao(QWidget* Form);
+bool FormEmDestruicao(const QWidget* Controle);
+
 // Published properties by name (the name's case is not significant).
 bool ExistePropriedade(const QObject* Componente, const QString& Propriedade);
 int LePropriedadeOrdinal(const QObject* Controle, const QString& Propriedade, bool lMostraErro);

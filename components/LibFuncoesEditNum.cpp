@@ -148,10 +148,6 @@ QString FormataNumero(const QString& NomeEdit, const QString& Texto, const QStri
     } else if (valor.endsWith(QLatin1Char('+'))) {
         valor.chop(1);
         if (valor.startsWith(QLatin1Char('-'))) valor.remove(0, 1);
-    } else if (!AceitaNegativos && valor.startsWith(QLatin1Char('-'))) {
-        // a negative value pasted or set into an edit whose sign is carried elsewhere (a debit copied
-        // from a statement): cleared as a typed '-' is, never kept with the sign it brought
-        valor.clear();
     }
 
     const QString semPonto = QString(valor).remove(QLatin1Char('.'));

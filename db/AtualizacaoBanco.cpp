@@ -69,6 +69,13 @@ const VerificacaoPasso ModelosDespesaRepetidos{
     "select CODIGO, FK_EMPRESAS, count(*) from DESPESASFIXAS where CODIGO is not null and FK_EMPRESAS is not null "
     "group by 1, 2 having count(*) > 1"};
 
+const VerificacaoPasso CamposMDInvalidos{
+    "campos definidos pelo usuário em uso com nome que não é um identificador ou tamanho de texto inválido "
+    "(finalidade, código, nome, tipo, tamanho)",
+    "select FK_FINALIDADECAMPOSMD, CODIGO, NOMECAMPO, FK_TIPOCAMPO, TAMANHOCARACTER from CAMPOSMD "
+    "where CRIA = 'S' and (NOMECAMPO is null or char_length(trim(NOMECAMPO)) > 28 "
+    "or substring(trim(NOMECAMPO) from 1 for 1) || replace(substring(trim(NOMECAMPO) from 2), '_', 'X') not similar to '[ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz][ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789]*' "
+    "or (FK_TIPOCAMPO = 1 and (TAMANHOCARACTER is null or TAMANHOCARACTER < 1 or TAMANHOCARACTER > 32765)))"};
 const VerificacaoPasso NotasEmpenhoRepetidas{
     "notas de empenho com o mesmo número na mesma empresa e livro (empresa, livro, número, vezes)",
     "select FK_EMPRESAS, PAGARRECEBER, CODIGO, count(*) from NOTAEMPENHO "
@@ -279,6 +286,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"071_chaves_unicas_cadastros", {"sql/158_chaves_unicas_cadastros.sql", "atualizacao/071_chaves_unicas_cadastros.sql"}, Tabela("CV_VERSAOFERIADOS"),
      {EntidadesCodigoRepetido, HistoricosRepetidos, CentrosCustoRepetidos, AdministradorasRepetidas, ModelosChequeRepetidos, NiveisAreasRepetidos, AreasRepetidas, ClassificacoesRepetidas, RateiosCentroCustoRepetidos, RateiosAreasRepetidos, LinhasRateioCentroCustoRepetidas, LinhasRateioAreasRepetidas, AgenciasRepetidas, ContasRepetidas, BeneficiariosRepetidos, RetornosCnabRepetidos, ColunasErroRetornoRepetidas, ParametrosNumeracaoRepetidos, CpfClientesRepetidos, CentrosCustoDoMesmoCliente, FeriadosRepetidos}},
     {"072_regra_numeracao", {"sql/159_regra_numeracao.sql", "atualizacao/072_regra_numeracao.sql"}, PodeRodarDeNovo(), {}},
+    {"075_campos_md_validos", {"sql/162_campos_md_validos.sql"}, Gatilho("CAMPOSMD_VALIDA"), {CamposMDInvalidos}},
     {"077_donos_movimentos_lados", {"sql/164_donos_movimentos_lados.sql", "atualizacao/077_donos_movimentos_lados.sql"}, PodeRodarDeNovo(), {}},
 };
 

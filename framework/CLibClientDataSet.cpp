@@ -447,12 +447,37 @@ void TCvClientDataSet::RollBackTransacao() {
 }
 
 bool TCvClientDataSet::TentaApplyUpdatesTransacao(const std::vector<TCvClientDataSet*>& Detalhes) {
+    // The change log of each dataset as it was before its apply: an apply that succeeded merges
+    // its log, so when a later one fails and the server rolls the whole transaction back, the log
+    // comes back and the next attempt (or the user's next save) sends the same changes again.
+    std::vector<std::pair<TCvClientDataSet*, TSavePoint>> aplicados;
+    const auto aplica = [&aplicados](TCvClientDataSet* ds) {
+        TSavePoint antes;
+        if (ds->Active()) {
+            // the pending edit is posted by the apply anyway; posted first, the point holds it
+            ds->CheckBrowseMode();
+            antes = ds->SavePoint();
+        }
+        if (ds->ApplyUpdates(0) != 0) return false;
+        if (!antes.IsEmpty()) aplicados.emplace_back(ds, antes);
+        return true;
+    };
+    const auto restaura = [&aplicados] {
+        for (auto it = aplicados.rbegin(); it != aplicados.rend(); ++it) {
+            if (!it->first->Active()) continue;
+            try {
+                it->first->RestoreSavePoint(it->second, true);
+            } catch (const std::exception&) {
+                // the error of the apply is the one the user must see
+            }
+        }
+    };
     try {
         IniciaTransacao();
-        bool ok = ApplyUpdates(0) == 0;
+        bool ok = aplica(this);
         if (ok) {
             for (TCvClientDataSet* d : Detalhes) {
-                if (d && d->ApplyUpdates(0) != 0) {
+                if (d && !aplica(d)) {
                     ok = false;
                     break;
                 }
@@ -463,6 +488,7 @@ bool TCvClientDataSet::TentaApplyUpdatesTransacao(const std::vector<TCvClientDat
             return true;
         }
         RollBackTransacao();
+        restaura();
         return false;
     } catch (...) {
         // The first error is the one the user must see; a failing rollback says nothing new.
@@ -470,6 +496,7 @@ bool TCvClientDataSet::TentaApplyUpdatesTransacao(const std::vector<TCvClientDat
             RollBackTransacao();
         } catch (const std::exception&) {
         }
+        restaura();
         throw;
     }
 }

@@ -43,6 +43,14 @@ std::vector<Zona> Zonas(QStringView s, bool* comentarioAberto = nullptr) {
             const qsizetype fim = std::min(j, n - 1);
             std::fill(z.begin() + i, z.begin() + fim + 1, Zona::Literal);
             i = fim + 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            // A line comment ends with its line: an apostrophe in it ("-- cliente's") opens no
+            // constant.
+            qsizetype f = i + 2;
+            while (f < n && s[f] != QLatin1Char('\n') && s[f] != QLatin1Char('\r'))
+                ++f;
+            std::fill(z.begin() + i, z.begin() + f, Zona::Comentario);
+            i = f;
         } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
             const qsizetype f = s.indexOf(u"*/", i + 2);
             const qsizetype fim = f < 0 ? n - 1 : f + 1;

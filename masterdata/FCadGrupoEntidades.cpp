@@ -16,7 +16,10 @@
 #include "framework/LibFuncoesClient.h"
 #include "platform/dataset/DataSource.h"
 
+#include <QFormLayout>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +57,29 @@ TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
     DbECDescricaoHistorico = h.Campo<TCvDbEditChar>( u"DbECDescricaoHistorico"_s, {},          u"DESCRICAO"_s,       u"Descrição"_s);
     // clang-format on
     DbECDescricaoHistorico->setFocusPolicy(Qt::NoFocus);
+    // "+": the standard-history register on the row's history; the key chosen there comes back
+    // into the row being typed
+    BtnCadHistorico = new QPushButton(u"+"_s, GBHistoricos);
+    BtnCadHistorico->setObjectName(u"BtnCadHistorico"_s);
+    BtnCadHistorico->setToolTip(u"Cadastro de Históricos"_s);
+    BtnCadHistorico->setFocusPolicy(Qt::NoFocus);
+    BtnCadHistorico->setFixedWidth(24);
+    {
+        int l = -1;
+        QFormLayout::ItemRole papel;
+        linha->getWidgetPosition(DbENCodigoHistorico, &l, &papel);
+        QWidget* rotulo = linha->labelForField(DbENCodigoHistorico);
+        const QFormLayout::TakeRowResult tirada = linha->takeRow(l);
+        delete tirada.labelItem;
+        delete tirada.fieldItem;
+        auto* h = new QHBoxLayout;
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(DbENCodigoHistorico);
+        h->addWidget(BtnCadHistorico);
+        h->addStretch();
+        linha->insertRow(l, rotulo, h);
+    }
+    connect(BtnCadHistorico, &QPushButton::clicked, this, [this] { CadastroHistorico(); });
     gv->addLayout(linha);
     GridHistoricos = new TCvDbGrid(GBHistoricos);
     GridHistoricos->setObjectName(u"GridHistoricos"_s);
@@ -112,6 +138,20 @@ TCadGrupoEntidades::TCadGrupoEntidades(QWidget* owner)
 TCadGrupoEntidades::~TCadGrupoEntidades() {
     fonteHistoricos_->SetDataSet(nullptr);
     cdsHistoricos_->SetDataSetField(nullptr);
+}
+
+void TCadGrupoEntidades::CadastroHistorico() {
+    TCvClientDataSet& d = *cdsHistoricos_;
+    const int atual = d.Active() && !d.IsEmpty() ? d.FieldByName(u"FK_HISTORICO")->AsInteger() : 0;
+    const int pk = ExecutaAbertura(u"AbreCadHistorico"_s, this, {atual}).toInt();
+    if (pk == 0 || !d.Active() || (d.State() != dsEdit && d.State() != dsInsert)) return;
+    QStringList valores;
+    if (!ExisteRegistro(u"Historico"_s, u"PK"_s, QString::number(pk), CondicaoEmpresa(),
+                        u"CODIGOHISTORICO;DESCRICAO"_s, &valores, false))
+        return;
+    d.FieldByName(u"FK_HISTORICO")->SetAsInteger(pk);
+    d.FieldByName(u"CODIGOHISTORICO")->SetAsString(valores.value(0));
+    d.FieldByName(u"DESCRICAO")->SetAsString(valores.value(1));
 }
 
 void TCadGrupoEntidades::AposAbrir() {

@@ -13,6 +13,7 @@ class TCvGroupBoxDetalhe;
 class TCvToolBarDetalhe;
 class TCvDbGrid;
 class TDataSource;
+class QPushButton;
 
 class TCadGrupoEntidades : public TCadastroBase {
     Q_OBJECT
@@ -28,11 +29,13 @@ public:
     TCvDbEditNum* DbENCodigoHistorico;
     TCvDbEditChar* DbECDescricaoHistorico;
     TCvDbGrid* GridHistoricos;
+    QPushButton* BtnCadHistorico;
     TCvClientDataSet* cdsHistoricos() const { return cdsHistoricos_.get(); }
 
     void AposAbrir() override;
 
 private:
+    void CadastroHistorico();
     std::unique_ptr<TCvClientDataSet> cdsHistoricos_;
     TDataSource* fonteHistoricos_;
 };

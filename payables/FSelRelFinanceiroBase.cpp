@@ -294,9 +294,10 @@ void TSelRelFinanceiroBase::MontaTela() {
         sqlEntidade = SqlEntidades(pagar ? kFornecedores : kClientes, baixas);
     DbLCBEntidade =
         lookup(legendaEntidade, u"DbLCBEntidade"_s, sqlEntidade, u"CODIGO"_s, u"NOME"_s, &LbEntidade);
+    // an empty entity lists every one of the side (the credit entries report as the others)
+    const bool fornecedores = membro_ == M::LancamentosCreditos ? lado_ != u"C"_s : pagar;
     if (auto* e = qobject_cast<QLineEdit*>(DbLCBEntidade->Edit()))
-        e->setPlaceholderText(pagar ? u"Todos os Fornecedores"_s : u"Todos os Clientes"_s);
-    if (membro_ == M::LancamentosCreditos) DbLCBEntidade->Corvane()->Obrigatorio = true;
+        e->setPlaceholderText(fornecedores ? u"Todos os Fornecedores"_s : u"Todos os Clientes"_s);
 
     if (membro_ == M::BaixasVendedor) {
         DbLCBVendedor = lookup(u"Vendedor"_s, u"DbLCBVendedor"_s, kSqlVendedores, u"CODIGO"_s, u"NOME"_s);

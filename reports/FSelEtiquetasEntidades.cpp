@@ -220,7 +220,7 @@ void TSelEtiquetasEntidades::Confirma() {
         TDMGeradorEtiquetas* g = DMGeradorEtiquetas();
         g->DefineConfiguracao(cdsOpcoes_->FieldByName(u"FK_CONFIGURACAOETIQUETAS")->AsInteger());
         g->EtiquetasSaltar = cdsOpcoes_->FieldByName(u"ETIQUETASSALTAR")->AsInteger();
-        g->Parametros.append(u"iFK_TipoEndereco="_s + QString::number(criterios_.FkTipoEndereco));
+        g->Parametros = QStringList{u"iFK_TipoEndereco="_s + QString::number(criterios_.FkTipoEndereco)};
         // The labels come out in the order shown.
         const QString ordem = cds_->IndexFieldNames();
         if (ordem.compare(CampoMarca, Qt::CaseInsensitive) != 0) g->CamposOrdenacao = ordem;

@@ -343,7 +343,11 @@ void TDMGeradorEtiquetas::RestauraJob() {
     r.Copias = job_.Copias;
 }
 
+// The start of a run: nothing of an earlier one (a run that failed before its print cleared them)
+// reaches this one: its parameters, its order and its labels are its own.
 void TDMGeradorEtiquetas::DefineConfiguracao(int Pk) {
+    Parametros.clear();
+    CamposOrdenacao.clear();
     UltimoPkLido = 0;
     chaveSqlMontado_.clear();
     PkConfiguracao = 0;

@@ -115,6 +115,7 @@ public:
     std::unique_ptr<TClientDataSet> cdsEtiquetasImprimir;
     std::unique_ptr<TClientDataSet> cdsBufferGrafica;
 
+    // Starts a run on a layout: the parameters, the order and the labels of an earlier run go.
     void DefineConfiguracao(int Pk);
     void AdicionaEtiqueta(int PkRegistro, int Quantidade,
                           const std::vector<TCampoCalculado>& CamposCalculados = {});

@@ -189,6 +189,56 @@ TEST_F(DbEditTest, NumericoNuloFicaNulo) {
     }
 }
 
+// A stored amount wider than the picture shows the overflow message and 0, and stays stored as it
+// is through entering and leaving the field, Esc and the post; what the user types replaces it.
+TEST_F(DbEditTest, NumericoQueNaoCabeNaPictureNaoEGravadoSemDigitacao) {
+    enum class Acao { EntraESaiComTab, EscESai, DigitaESai, ApagaESai };
+    struct Case {
+        const char* nome;
+        Acao acao;
+        const char* gravado; // the field after the post
+    };
+    const Case cases[] = {
+        {"Tab", Acao::EntraESaiComTab, "12345678.9"},
+        {"Esc", Acao::EscESai, "12345678.9"},
+        {"digitado", Acao::DigitaESai, "77"},
+        {"apagado", Acao::ApagaESai, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        MensagensCapturadas msgs;
+        Dados d({Campo("VALOR", ftBCD, 18, 2)}, {{{"VALOR", "12345678.90"}}});
+        Form<TCvDbEditNum> f;
+        f.edit->setObjectName(u"DbENValor"_s);
+        f.edit->SetPicture(u"9.999.999,99"_s);
+        f.edit->SetDataSource(&d.fonte);
+        f.edit->SetDataField(u"VALOR"_s);
+        EXPECT_EQ(f.edit->text().trimmed(), u"0,00"_s);
+        ASSERT_FALSE(msgs.Textos.isEmpty());
+        EXPECT_EQ(msgs.Textos.first(), u"Valor não será atribuido ao campo:DbENValor devido a estouro de picture.\r"
+                                       "Picture do campo de edição (\"9.999.999,99\")\r"
+                                       "não comporta o número:\"12345678.90\"."_s);
+        d.ds.Edit();
+        // entered from the field before it, as with Tab
+        f.depois->setFocus();
+        f.edit->setFocus();
+        switch (c.acao) {
+        case Acao::EntraESaiComTab: break;
+        case Acao::EscESai: QTest::keyClick(f.edit, Qt::Key_Escape); break;
+        case Acao::DigitaESai: QTest::keyClicks(f.edit, u"77"_s); break;
+        case Acao::ApagaESai:
+            QTest::keyClicks(f.edit, u"5"_s);
+            QTest::keyClick(f.edit, Qt::Key_Backspace);
+            break;
+        }
+        QTest::keyClick(f.edit, Qt::Key_Tab);
+        EXPECT_FALSE(f.edit->hasFocus());
+        d.ds.Post();
+        EXPECT_EQ(d.ds.FieldByName(u"VALOR")->AsCurrency(),
+                  Currency::FromString(QString::fromLatin1(c.gravado)).value());
+    }
+}
+
 TEST_F(DbEditTest, DataComLayoutDeGravacao) {
     Dados d({Campo("COMPETENCIA", ftString, 7)}, {{{"COMPETENCIA", "03/2024"}}});
     Form<TCvDbEditDate> f;

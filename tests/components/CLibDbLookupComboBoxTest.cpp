@@ -1,4 +1,5 @@
 #include "components/CLibDbLookupComboBox.h"
+#include "components/CLibDbComboBox.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "MensagensCapturadas.h"
@@ -7,7 +8,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/DataPacket.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -686,6 +689,145 @@ TEST_F(LookupConexaoTest, CadaConsultaEncerraATransacaoAnterior) {
     combo.AtribuiChave(3);
     EXPECT_EQ(provedor.Pedidos, (QList<int>{4, 4}));
     EXPECT_EQ(combo.Text(), u"7"_s);
+}
+
+} // namespace
+
+// --- a form freed while its lookups are open, focused or typed in --------------------------------
+
+namespace {
+
+// What the form's handlers heard after the form's own destructor had run: each is a use of a
+// form that is gone (its datasets, its status bar, its members).
+int gChamadasAposDestruicao = 0;
+bool gFormDestruido = false;
+
+void Ouve() {
+    if (gFormDestruido) ++gChamadasAposDestruicao;
+}
+
+// A register as the forms build them: a data source of its own, lookups whose handlers reach the
+// form (a query of its own before every select, the close-up, the exit), a fixed-items combo.
+class FormComLookups : public QDialog {
+public:
+    enum class Fonte { Provedor, Explicita, MinimoFiltro };
+    FormComLookups(TDataProvider* provedor, Fonte fonte) {
+        setObjectName(u"FormComLookups"_s);
+        auto* l = new QVBoxLayout(this);
+        combo = new TCvDbLookupComboBox(this);
+        combo->setObjectName(u"DbLCCliente"_s);
+        l->addWidget(combo);
+        if (fonte == Fonte::Explicita) {
+            combo->SetCDSExplicito(&clientes.ds);
+        } else {
+            combo->SetProvider(provedor);
+            combo->SetSQL(kSql);
+            combo->ListNomeTabelas = u"C"_s;
+        }
+        if (fonte == Fonte::MinimoFiltro) combo->SetMinimoParaSelect(3);
+        combo->SetKeyField(u"PK"_s);
+        combo->SetKeyFieldDisplay(u"CODIGO"_s);
+        combo->KeyFieldAssociado = u"NOME"_s;
+        combo->ListField = u"CODIGO;NOME"_s;
+        combo->ListFieldLength = u"60;200"_s;
+        combo->SetDataSource(&dados.fonte);
+        combo->SetDataField(u"FK_CLIENTE"_s);
+        combo->OnBeforeAtivaSelect = [](QObject*) { Ouve(); };
+        combo->OnCloseUp = [](QObject*) { Ouve(); };
+        combo->OnExit = [](QObject*) { Ouve(); };
+        itens = new TCvDbComboBox(this);
+        itens->setObjectName(u"DbCBTipo"_s);
+        itens->SetItems({u"Ativo"_s, u"Inativo"_s});
+        itens->OnCloseUp = [](QObject*) { Ouve(); };
+        itens->OnExit = [](QObject*) { Ouve(); };
+        l->addWidget(itens);
+        auto* outro = new QLineEdit(this);
+        l->addWidget(outro);
+        dados.ds.Edit();
+    }
+    ~FormComLookups() override { gFormDestruido = true; }
+
+    DadosMemoria dados{{CampoMemoria("PK", ftInteger), CampoMemoria("FK_CLIENTE", ftInteger)},
+                       {{{"PK", "100"}, {"FK_CLIENTE", "2"}}}};
+    DadosMemoria clientes{{CampoMemoria("PK", ftInteger), CampoMemoria("CODIGO", ftInteger),
+                           CampoMemoria("NOME", ftString, 40)},
+                          {{{"PK", "1"}, {"CODIGO", "10"}, {"NOME", "Alfa"}},
+                           {{"PK", "2"}, {"CODIGO", "12"}, {"NOME", "Beta"}}}};
+    TCvDbLookupComboBox* combo = nullptr;
+    TCvDbComboBox* itens = nullptr;
+};
+
+class LookupFormFechado : public TesteComJanela {
+protected:
+    void SetUp() override {
+        TesteComJanela::SetUp();
+        gChamadasAposDestruicao = 0;
+        gFormDestruido = false;
+    }
+    ProvedorGravador provedor;
+};
+
+TEST_F(LookupFormFechado, NadaDoFormRodaDepoisDoSeuDestrutor) {
+    using F = FormComLookups::Fonte;
+    enum class Estado { ListaAberta, ListaDeItensAberta, Digitado, ListaAbertaComFiltroDigitado };
+    enum class Fim { Delete, FechaComDeleteOnClose };
+    struct Caso {
+        const char* nome;
+        F fonte;
+        Estado estado;
+        Fim fim;
+    };
+    const Caso casos[] = {
+        {"lista aberta, delete", F::Provedor, Estado::ListaAberta, Fim::Delete},
+        {"lista aberta, close", F::Provedor, Estado::ListaAberta, Fim::FechaComDeleteOnClose},
+        {"fonte explícita, lista aberta, delete", F::Explicita, Estado::ListaAberta, Fim::Delete},
+        {"fonte explícita, lista aberta, close", F::Explicita, Estado::ListaAberta, Fim::FechaComDeleteOnClose},
+        {"mínimo, lista aberta, delete", F::MinimoFiltro, Estado::ListaAberta, Fim::Delete},
+        {"mínimo, filtro digitado, close", F::MinimoFiltro, Estado::ListaAbertaComFiltroDigitado,
+         Fim::FechaComDeleteOnClose},
+        {"código digitado sem sair, delete", F::Provedor, Estado::Digitado, Fim::Delete},
+        {"código digitado sem sair, close", F::Provedor, Estado::Digitado, Fim::FechaComDeleteOnClose},
+        {"lista de itens aberta, delete", F::Provedor, Estado::ListaDeItensAberta, Fim::Delete},
+        {"lista de itens aberta, close", F::Provedor, Estado::ListaDeItensAberta, Fim::FechaComDeleteOnClose},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        gChamadasAposDestruicao = 0;
+        gFormDestruido = false;
+        auto* form = new FormComLookups(&provedor, c.fonte);
+        QPointer<QWidget> vivo(form);
+        MostraJanela(*form);
+        switch (c.estado) {
+        case Estado::ListaAberta:
+        case Estado::ListaAbertaComFiltroDigitado:
+            form->combo->SetFocus();
+            QTest::keyClick(form->combo->Edit(), Qt::Key_Down, Qt::ControlModifier);
+            ASSERT_TRUE(form->combo->Popup() && form->combo->Popup()->isVisible());
+            if (c.estado == Estado::ListaAbertaComFiltroDigitado)
+                QTest::keyClicks(form->combo->EditFiltro(), u"alf"_s);
+            break;
+        case Estado::ListaDeItensAberta:
+            form->itens->DropDown();
+            ASSERT_TRUE(QApplication::activePopupWidget());
+            break;
+        case Estado::Digitado:
+            form->combo->SetFocus();
+            form->combo->Edit()->selectAll();
+            QTest::keyClick(form->combo->Edit(), Qt::Key_Delete);
+            QTest::keyClicks(form->combo->Edit(), u"10"_s);
+            break;
+        }
+        if (c.fim == Fim::Delete) {
+            delete form;
+        } else {
+            form->setAttribute(Qt::WA_DeleteOnClose);
+            form->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_TRUE(vivo.isNull());
+        EXPECT_EQ(gChamadasAposDestruicao, 0);
+        while (QApplication::activePopupWidget()) QApplication::activePopupWidget()->close();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "MensagensCapturadas.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -70,6 +71,51 @@ TEST_F(EditNumTest, NegativosNaoPermitidos) {
     EXPECT_EQ(f.num->text().trimmed(), QString());
     QTest::keyClicks(f.num, u"7"_s);
     EXPECT_EQ(f.num->text().trimmed(), u"7"_s);
+}
+
+// Where negatives are not taken, only the typed '-' clears the value: a negative given by code keeps
+// its sign; a negative pasted is refused and the value in the edit stays.
+TEST_F(EditNumTest, NegativosNaoPermitidosSoRecusamODigitado) {
+    Form f(u"9.999,99"_s);
+    f.num->SetAceitaNegativos(false);
+    f.num->SetAsFloat(-5);
+    EXPECT_EQ(f.num->text().trimmed(), u"-5,00"_s);
+    EXPECT_DOUBLE_EQ(double(f.num->AsFloat()), -5.0);
+    f.num->SetAsFloat(12);
+    f.num->setFocus();
+    f.num->SelecionaValor();
+    QApplication::clipboard()->setText(u"-25,00"_s);
+    QTest::keyClick(f.num, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.num->text().trimmed(), u"12,00"_s);
+    QApplication::clipboard()->setText(u"25,00"_s);
+    QTest::keyClick(f.num, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.num->text().trimmed(), u"25,00"_s);
+}
+
+// Placed by hand and made narrower than its picture once on screen, the edit says so and widens
+// itself back; an edit a layout places is left to the layout.
+TEST_F(EditNumTest, RedimensionadoAbaixoDaPictureAlarga) {
+    MensagensCapturadas msgs;
+    QWidget janela;
+    janela.resize(400, 100);
+    auto* num = new TCvEditNum(&janela);
+    num->SetPicture(u"9.999.999,99"_s);
+    num->setGeometry(10, 10, 200, 24);
+    MostraJanela(janela);
+    const int minimo = QFontMetrics(num->font()).horizontalAdvance(u"9.999.999,99"_s) + 13;
+    ASSERT_GT(num->width(), minimo);
+    num->resize(minimo + 10, num->height()); // still holds it: nothing said
+    EXPECT_TRUE(msgs.Textos.isEmpty());
+    num->resize(40, num->height());
+    EXPECT_EQ(msgs.Textos, QStringList{u"Redefinindo o size para conter a picture "_s});
+    EXPECT_EQ(msgs.Tipos, QList<int>{2});
+    EXPECT_GE(num->width(), minimo);
+    // in a layout: the layout's own sizing says nothing
+    msgs.Textos.clear();
+    Form f(u"9.999.999,99"_s);
+    f.num->setFixedWidth(40);
+    QApplication::processEvents();
+    EXPECT_TRUE(msgs.Textos.isEmpty());
 }
 
 TEST_F(EditNumTest, AsCurrencyDoDigitado) {

@@ -4,6 +4,7 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibEditNum.h"
 #include "components/CLibToolBar.h"
+#include "platform/dataset/DataPacket.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibRespostaDialogo.h"
 
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -234,6 +236,146 @@ TEST_F(ValidaControlesTest, SoValidaControlesTabStopHabilitados) {
         form.show();
         EXPECT_EQ(ValidaControles(&form), c.valido) << c.descricao;
     }
+}
+
+// A layout (the form's record, in edit) with its lines, each line with its fields: the lines and
+// the fields are lists of their own detail toolbars, as the layout registers have them.
+class ProvedorLayout : public TDataProvider {
+public:
+    QByteArray GetRecords(const TParams&, const QString&, bool metadataOnly) override {
+        TFieldDef campos = CampoMemoria("QCampos", ftDataSet);
+        campos.ChildDefs = {CampoMemoria("PK", ftInteger), CampoMemoria("NOME", ftString, 20)};
+        TFieldDef linhas = CampoMemoria("QLinhas", ftDataSet);
+        linhas.ChildDefs = {CampoMemoria("PK", ftInteger), CampoMemoria("TIPO", ftString, 1), campos};
+        TPacketWriter w({CampoMemoria("PK", ftInteger), CampoMemoria("NOME", ftString, 20), linhas}, metadataOnly);
+        if (metadataOnly) return w.Finish();
+        w.BeginRow();
+        w.WriteInteger(1);
+        w.WriteString(u"CNAB"_s);
+        w.BeginNested();
+        w.BeginRow();
+        w.WriteInteger(10);
+        w.WriteString(u"H"_s);
+        w.BeginNested();
+        w.BeginRow();
+        w.WriteInteger(100);
+        w.WriteString(u"BANCO"_s);
+        w.EndRow();
+        w.EndNested();
+        w.EndRow();
+        w.EndNested();
+        w.EndRow();
+        return w.Finish();
+    }
+    TApplyResult ApplyUpdates(const QByteArray&, int) override { return {}; }
+};
+
+struct LayoutComSubListas {
+    ProvedorLayout provedor;
+    TClientDataSet layout{u"cdsLayout"_s}, linhas{u"cdsLinhas"_s}, campos{u"cdsCampos"_s};
+    TDataSource fonteLinhas, fonteCampos;
+    QWidget form;
+    TCvToolBarDetalhe* tbLinhas;
+    TCvToolBarDetalhe* tbCampos;
+    Mensagens mensagens;
+
+    LayoutComSubListas() {
+        layout.SetProvider(&provedor);
+        layout.Open();
+        linhas.SetDataSetField(layout.FieldByName(u"QLinhas"));
+        campos.SetDataSetField(linhas.FieldByName(u"QCampos"));
+        fonteLinhas.SetDataSet(&linhas);
+        fonteCampos.SetDataSet(&campos);
+        // the box of a line's fields lies inside the box of the lines, as on the layout forms
+        auto* v = new QVBoxLayout(&form);
+        QWidget* dono = &form;
+        QBoxLayout* onde = v;
+        for (auto [tb, ds, titulo] : {std::tuple{&tbLinhas, &linhas, u"Linhas"_s}, {&tbCampos, &campos, u"Campos"_s}}) {
+            auto* grupo = new TCvGroupBoxDetalhe(dono);
+            grupo->setTitle(titulo);
+            auto* g = new QVBoxLayout(grupo);
+            *tb = new TCvToolBarDetalhe(grupo);
+            CriaBotoesToolBarDetalhe(*tb);
+            (*tb)->DataSet = ds;
+            g->addWidget(*tb);
+            onde->addWidget(grupo);
+            dono = grupo;
+            onde = g;
+        }
+        form.show();
+        tbLinhas->ModoConsulta(true);
+        tbCampos->ModoConsulta(true);
+        layout.Edit();
+        layout.FieldByName(u"NOME")->SetAsString(u"CNAB 240"_s);
+    }
+    static void Clica(TCvCustomButtonDetalhe* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    QStringList Campos() {
+        QStringList r;
+        for (campos.First(); !campos.Eof(); campos.Next())
+            r << campos.FieldByName(u"PK")->AsString() + u'=' + campos.FieldByName(u"NOME")->AsString();
+        return r;
+    }
+};
+
+// Cancela after Altera gives the line back as it was: its fields and what was added to, changed
+// in or deleted from its own sub-list since; the layout keeps its own edit.
+TEST_F(ToolBarDetalheTest, CancelaDepoisDeAlteraDesfazASubLista) {
+    enum class Sub { Inclui, Altera, Exclui };
+    const struct {
+        const char* nome;
+        Sub sub;
+    } casos[] = {{"campo incluído", Sub::Inclui}, {"campo alterado", Sub::Altera}, {"campo excluído", Sub::Exclui}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        LayoutComSubListas f;
+        ASSERT_EQ(f.linhas.RecordCount(), 1);
+        LayoutComSubListas::Clica(f.tbLinhas->BotaoAltera);
+        ASSERT_EQ(f.linhas.State(), dsEdit);
+        f.linhas.FieldByName(u"TIPO")->SetAsString(u"D"_s);
+        switch (c.sub) {
+        case Sub::Inclui:
+            LayoutComSubListas::Clica(f.tbCampos->BotaoInclue);
+            f.campos.FieldByName(u"PK")->SetAsInteger(101);
+            f.campos.FieldByName(u"NOME")->SetAsString(u"AGENCIA"_s);
+            LayoutComSubListas::Clica(f.tbCampos->BotaoGrava);
+            // the next new field the save opened is given up
+            LayoutComSubListas::Clica(f.tbCampos->BotaoCancela);
+            break;
+        case Sub::Altera:
+            LayoutComSubListas::Clica(f.tbCampos->BotaoAltera);
+            f.campos.FieldByName(u"NOME")->SetAsString(u"CONTA"_s);
+            LayoutComSubListas::Clica(f.tbCampos->BotaoGrava);
+            break;
+        case Sub::Exclui: LayoutComSubListas::Clica(f.tbCampos->BotaoExclue); break;
+        }
+        ASSERT_EQ(f.campos.State(), dsBrowse);
+        ASSERT_NE(f.Campos(), QStringList{u"100=BANCO"_s});
+        LayoutComSubListas::Clica(f.tbLinhas->BotaoCancela);
+        EXPECT_EQ(f.linhas.State(), dsBrowse);
+        EXPECT_EQ(f.linhas.FieldByName(u"TIPO")->AsString(), u"H"_s);
+        EXPECT_EQ(f.Campos(), QStringList{u"100=BANCO"_s});
+        EXPECT_EQ(f.layout.State(), dsEdit);
+        EXPECT_EQ(f.layout.FieldByName(u"NOME")->AsString(), u"CNAB 240"_s);
+        // nothing of the cancelled line is left to be sent with the layout
+        f.layout.Post();
+        EXPECT_EQ(f.layout.ChangeCount(), 1);
+        EXPECT_EQ(f.layout.UpdateStatus(), ukModify);
+    }
+}
+
+// Grava keeps what Altera began: a later Cancela of another change does not undo it.
+TEST_F(ToolBarDetalheTest, GravaDepoisDeAlteraMantemASubLista) {
+    LayoutComSubListas f;
+    LayoutComSubListas::Clica(f.tbLinhas->BotaoAltera);
+    LayoutComSubListas::Clica(f.tbCampos->BotaoInclue);
+    f.campos.FieldByName(u"PK")->SetAsInteger(101);
+    f.campos.FieldByName(u"NOME")->SetAsString(u"AGENCIA"_s);
+    LayoutComSubListas::Clica(f.tbCampos->BotaoGrava);
+    LayoutComSubListas::Clica(f.tbLinhas->BotaoGrava);
+    LayoutComSubListas::Clica(f.tbLinhas->BotaoInclue);
+    LayoutComSubListas::Clica(f.tbLinhas->BotaoCancela);
+    f.linhas.First();
+    EXPECT_EQ(f.Campos(), (QStringList{u"100=BANCO"_s, u"101=AGENCIA"_s}));
 }
 
 } // namespace

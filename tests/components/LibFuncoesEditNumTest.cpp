@@ -72,9 +72,10 @@ TEST(LibFuncoesEditNum, FormataNumero) {
         {"123-", "999", true, false, "-", 0}, // '-' after a number restarts it
         {"-5-", "999", true, false, "", 0},
         {"123-", "999", false, false, "", 0},
-        // a debit copied from a statement into an amount whose sign is carried elsewhere
-        {"-25000", "999.999.999,99", false, true, "0,00", 0},
-        {"-25.000,00", "999.999.999,99", false, false, "", 0},
+        // only a typed '-' is cleared where negatives are not taken: a negative value given by code
+        // keeps its sign (a paste of one is refused by the edit itself)
+        {"-25000", "999.999.999,99", false, true, "-25.000,00", 0},
+        {"-25.000,00", "999.999.999,99", false, false, "-25.000,00", 0},
         {"25000", "999.999.999,99", false, true, "25.000,00", 0},
         {"-5+", "999", true, false, "5", 0},
         {"-1234", "9.999.999,99", true, true, "-1.234,00", 0},

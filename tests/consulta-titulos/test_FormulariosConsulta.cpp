@@ -367,6 +367,30 @@ TEST_F(Consultas, SelecaoTitulosLiquidadoEReceberSemBanco) {
     Fotografa(&form, u"SelRelTitulosPagarReceber"_s);
 }
 
+// The credit entries report runs for every entity of its side when none is chosen.
+TEST_F(Consultas, SelecaoLancamentosCreditosDeTodasAsEntidades) {
+    const struct {
+        const char* lado;
+        QString vazio;
+    } casos[] = {{"C", u"Todos os Clientes"_s}, {"F", u"Todos os Fornecedores"_s}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lado);
+        Execucoes.clear();
+        TSelRelFinanceiroBase form(nullptr, TMembroSelRel::LancamentosCreditos, QString::fromLatin1(c.lado));
+        form.show();
+        auto* e = qobject_cast<QLineEdit*>(form.DbLCBEntidade->Edit());
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->placeholderText(), c.vazio);
+        form.EdDataInicial->SetAsDate(FromQDate(QDate(2026, 8, 1)));
+        form.EdDataFinal->SetAsDate(FromQDate(QDate(2026, 8, 31)));
+        ASSERT_TRUE(form.Imprime());
+        ASSERT_EQ(Execucoes.size(), 1u);
+        EXPECT_TRUE(Execucoes.front().Parametros.contains(u"iFK_Entidades=0"_s));
+        EXPECT_TRUE(Execucoes.front().Parametros.contains(u"sClienteFornecedor='"_s + QString::fromLatin1(c.lado) +
+                                                          u"'"_s));
+    }
+}
+
 TEST_F(Consultas, SelecaoEmpresaSemGrupoEscondeConsolidado) {
     Ambiente->PkGrupoEmpresas = 0;
     TSelRelBaixaTitulos form(nullptr, u"P"_s);

@@ -275,4 +275,43 @@ INSERT INTO ORDEMPAGAMENTO (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER) VALUES (9102
     EXPECT_FALSE(PassosRegistrados(db).contains(u"026_ordens_despesas_fixas"_s));
 }
 
+// User-defined fields in use that would break the searches of their purpose are listed, and the
+// step that checks them when stored is refused until they are put right.
+TEST(AtualizacaoBanco, CamposDefinidosPeloUsuarioInvalidosRecusamOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP TRIGGER CAMPOSMD_VALIDA;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '075_campos_md_validos';
+INSERT INTO CAMPOSMD (PK, CODIGO, FK_TIPOCAMPO, NOMECAMPO, TAMANHOCARACTER, CRIA) VALUES (9201, 1, 1, 'COR PREDIO', 10, 'S');
+INSERT INTO CAMPOSMD (PK, CODIGO, FK_TIPOCAMPO, NOMECAMPO, TAMANHOCARACTER, CRIA) VALUES (9202, 2, 1, 'OBRA', NULL, 'S');
+INSERT INTO CAMPOSMD (PK, CODIGO, FK_TIPOCAMPO, NOMECAMPO, TAMANHOCARACTER, CRIA) VALUES (9203, 3, 1, 'FORA USO', NULL, 'N');
+INSERT INTO CAMPOSMD (PK, CODIGO, FK_TIPOCAMPO, NOMECAMPO, TAMANHOCARACTER, CRIA) VALUES (9204, 4, 1, 'BOM', 5, 'S');
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"campos definidos pelo usuário em uso com nome que não é um identificador "
+                                         "ou tamanho de texto inválido (finalidade, código, nome, tipo, tamanho)"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"(vazio), 1, COR PREDIO, 1, 10"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"(vazio), 2, OBRA, 1, (vazio)"_s)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(u"FORA USO"_s)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(u"BOM"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"075_campos_md_validos"_s));
+    // put right, the step runs
+    ExecuteSqlScript(db, uR"(
+UPDATE CAMPOSMD SET NOMECAMPO = 'COR_PREDIO' WHERE PK = 9201;
+UPDATE CAMPOSMD SET TAMANHOCARACTER = 30 WHERE PK = 9202;
+)"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"075_campos_md_validos"_s));
+}
+
 } // namespace

@@ -213,6 +213,31 @@ TEST_F(EtiquetasServidor, EntidadesMarcadasEmImpressoraEltron) {
     Fotografa(&f, u"SelEtiquetasEntidades"_s);
 }
 
+// A run that failed before its print leaves its parameters in the generator (it clears them only
+// at the end of a print); the next run starts from its own: the labels of the delivery address
+// are printed with the delivery address, not with the failed run's billing one.
+TEST_F(EtiquetasServidor, ExecucaoQueFalhouNaoPassaOTipoDeEnderecoAdiante) {
+    Entidades();
+    Executa(u"insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, NUMERO, CIDADE, CEP) "
+            "values (703, 300, 3, 'RUA D', '4', 'NATAL', '59000-000')"_s);
+    const int l = Layout(921, 3, 1, 400, 200);
+    Item(922, l, 10, 20, {}, u"NOME"_s);
+    Item(923, l, 40, 20, {}, u"CIDADE"_s);
+    // what a run of the billing address that stopped before its print left behind
+    DMGeradorEtiquetas()->Parametros = {u"iFK_TipoEndereco=2"_s};
+    DMGeradorEtiquetas()->CamposOrdenacao = u"CIDADE"_s;
+    TCriteriosEtiquetasEntidades entrega = Criterios();
+    entrega.FkTipoEndereco = 3;
+    TSelEtiquetasEntidades f(nullptr, entrega);
+    TCvClientDataSet& d = *f.cdsEtiquetasEntidades();
+    for (d.First(); !d.Eof(); d.Next())
+        if (d.FieldByName(u"PK")->AsInteger() != 300) f.MarcaAtual();
+    f.cdsOpcoes()->FieldByName(u"FK_CONFIGURACAOETIQUETAS")->SetAsInteger(l);
+    f.Confirma();
+    EXPECT_TRUE(captura_->Bytes.contains("\"NATAL\"")) << captura_->Bytes.toStdString();
+    EXPECT_FALSE(captura_->Bytes.contains("RECIFE")) << captura_->Bytes.toStdString();
+}
+
 TEST_F(EtiquetasServidor, EntidadesEmPdf) {
     Entidades();
     const int l = Layout(910, 2, 3, 60, 30);

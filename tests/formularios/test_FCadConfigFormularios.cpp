@@ -822,7 +822,7 @@ TEST_F(DesignerTest, FontesDoTipoDeLoopETrocaDaTabelaMD) {
     cenario_->Executa(u"insert into FINALIDADECAMPOSMD (PK, CODIGO, DESCRICAO) values (700, 700, 'ORDENS MD')"_s);
     cenario_->Executa(u"insert into FINALIDADECAMPOSMD (PK, CODIGO, DESCRICAO) values (701, 701, 'OUTRA MD')"_s);
     cenario_->Executa(u"insert into CAMPOSMD (PK, CODIGO, FK_FINALIDADECAMPOSMD, DESCRICAO, FK_TIPOCAMPO, CRIA, "
-                      "NOMECAMPO) values (700, 1, 700, 'Obra', 1, 'S', 'OBRA')"_s);
+                      "NOMECAMPO, TAMANHOCARACTER) values (700, 1, 700, 'Obra', 1, 'S', 'OBRA', 40)"_s);
     cenario_->Executa(u"update TABELASDISPONIVEIS set FK_FINALIDADECAMPOSMD = 700 where PK = 1300"_s);
     cenario_->Executa(
         u"insert into TABELASDISPONIVEIS (PK, CODIGO, NOMEINTERNO, CAMINHO, FK_TABELAPAI, FK_FINALIDADEFORMULARIO, "

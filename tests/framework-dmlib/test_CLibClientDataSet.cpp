@@ -263,6 +263,43 @@ TEST_F(ClienteDMLib, ApplyUpdatesTransacaoCommitsOrRollsBackMasterAndDetailsToge
     }
 }
 
+// The server rolled the whole transaction back: the master's changes, already applied in it, are
+// still pending, and a second save after the detail is corrected stores both.
+TEST_F(ClienteDMLib, ApplyUpdatesTransacaoRecusadaGuardaAsAlteracoesParaAProximaGravacao) {
+    TCvClientDataSet mestre(u"cdsBancos"_s);
+    AbreBanco(mestre, s_->Modulo(), 0);
+    mestre.Append();
+    mestre.FieldByName(u"PK")->SetAsInteger(51);
+    mestre.FieldByName(u"CODIGOBANCO")->SetAsInteger(104);
+    mestre.FieldByName(u"DESCRICAO")->SetAsString(u"CAIXA"_s);
+    // left in insert: the apply posts it
+    TCvClientDataSet detalhe(u"cdsAgencias"_s);
+    detalhe.SetRemoteServer(&s_->Modulo());
+    detalhe.SetProviderName(u"dspAgencias"_s);
+    detalhe.Open();
+    detalhe.Append();
+    detalhe.FieldByName(u"PK")->SetAsInteger(10); // the key of an agency already stored
+    detalhe.FieldByName(u"FK_BANCOS")->SetAsInteger(51);
+    detalhe.FieldByName(u"NOMEAGENCIA")->SetAsString(u"NOVA DO 51"_s);
+    detalhe.Post();
+    EXPECT_THROW(mestre.ApplyUpdatesTransacao({&detalhe}), Exception);
+    EXPECT_EQ(s_->Conta("select count(*) from BANCOS where PK = 51"), 0);
+    EXPECT_EQ(mestre.ChangeCount(), 1);
+    EXPECT_EQ(detalhe.ChangeCount(), 1);
+    ASSERT_TRUE(mestre.Locate(u"PK"_s, 51));
+    EXPECT_EQ(mestre.FieldByName(u"DESCRICAO")->AsString(), u"CAIXA"_s);
+    // the user corrects the agency and saves again
+    ASSERT_TRUE(detalhe.Locate(u"NOMEAGENCIA"_s, u"NOVA DO 51"_s));
+    detalhe.Edit();
+    detalhe.FieldByName(u"PK")->SetAsInteger(61);
+    detalhe.Post();
+    EXPECT_TRUE(mestre.ApplyUpdatesTransacao({&detalhe}));
+    EXPECT_EQ(s_->Conta("select count(*) from BANCOS where PK = 51 and DESCRICAO = 'CAIXA'"), 1);
+    EXPECT_EQ(s_->Conta("select count(*) from AGENCIAS where PK = 61 and FK_BANCOS = 51"), 1);
+    EXPECT_EQ(mestre.ChangeCount(), 0);
+    EXPECT_EQ(detalhe.ChangeCount(), 0);
+}
+
 TEST_F(ClienteDMLib, LeGeneratorGoesPast32Bits) {
     // The jump goes through the server's own attachment: a client's SQL may not move generators.
     EXPECT_EQ(s_->Conta("select gen_id(GEN_TESTE, 2147483646) from RDB$DATABASE"), 2147483646);

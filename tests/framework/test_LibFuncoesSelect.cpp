@@ -50,6 +50,10 @@ TEST(LibFuncoesSelect, PalavrasDeComando) {
         {"select /* from */ pk from x", 22, 0},   // or inside a comment
         {"select (select max(pk) from b) m from a where 1=1", 34, 41},
         {"SELECT X\r\nFROM T\r\nWHERE Y = 1", 11, 19},
+        // an apostrophe inside a line comment opens no constant; a line comment ends with its line
+        {"select pk -- the client's key\r\nfrom t where 1=1", 32, 39},
+        {"select pk -- from t\nfrom u", 21, 0},
+        {"select '--' as a from t", 18, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PosFrom(S(c.sql)), c.from) << c.sql;
@@ -66,6 +70,9 @@ TEST(LibFuncoesSelect, ComentariosEParenteses) {
     EXPECT_EQ(RetiraComentarios(u"a /* b */ c"), S("a         c"));
     EXPECT_EQ(RetiraComentarios(u"a /* x\r\ny */c"), S("a           c"));
     EXPECT_EQ(RetiraComentarios(u"'/*' x"), S("'/*' x"));
+    EXPECT_EQ(RetiraComentarios(u"a -- it's b\r\nc"), S("a          \r\nc"));
+    EXPECT_EQ(RetiraComentarios(u"a -- b"), S("a     "));
+    EXPECT_EQ(RetiraComentarios(u"'--' x"), S("'--' x"));
     EXPECT_EQ(MensagemDe([] { RetiraComentarios(u"a /* b"); }), S("Fim de comentário indefinido."));
 
     EXPECT_EQ(MascaraParenteses(u"f(a(b)c) + (d"), S("f{     } + (d"));

@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <deque>
 #include <functional>
@@ -606,6 +608,35 @@ TEST_F(Cadastros, GrupoComHistoricosPermitidos) {
     EXPECT_EQ(Conta("select count(*) from HISTORICOSGRUPOENTIDADES HG join GRUPOENTIDADES G on G.PK = "
                     "HG.FK_GRUPOENTIDADES where G.CODIGOGRUPO = 5"),
               2);
+}
+
+// The "+" of the allowed history opens the history register on the row's history; the history
+// chosen there comes into the row being typed.
+TEST_F(Cadastros, GrupoHistoricoPeloCadastroDeHistoricos) {
+    QVariantList pedidos;
+    RegistraAbertura(u"AbreCadHistorico"_s, [&pedidos](QWidget*, const QVariantList& a) {
+        pedidos << a.value(0);
+        return QVariant(2);
+    });
+    const auto remove = qScopeGuard([] { RemoveAbertura(u"AbreCadHistorico"_s); });
+    auto f = Abre<TCadGrupoEntidades>();
+    f->ToolBar->BotaoInclue->Click();
+    f->cds()->FieldByName(u"CODIGOGRUPO")->SetAsInteger(6);
+    f->cds()->FieldByName(u"DESCRICAO")->SetAsString(u"VAREJO"_s);
+    TCvToolBarDetalhe* d = f->ToolBarHistoricos;
+    d->BotaoInclue->Click();
+    ASSERT_EQ(d->Estado, 1);
+    ASSERT_TRUE(f->BtnCadHistorico->isVisibleTo(f.get()));
+    QTest::mouseClick(f->BtnCadHistorico, Qt::LeftButton);
+    EXPECT_EQ(pedidos, QVariantList{0});
+    EXPECT_EQ(f->cdsHistoricos()->FieldByName(u"FK_HISTORICO")->AsInteger(), 2);
+    EXPECT_EQ(f->cdsHistoricos()->FieldByName(u"CODIGOHISTORICO")->AsInteger(), 20);
+    d->BotaoGrava->Click();
+    d->BotaoCancela->Click();
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(Conta("select count(*) from HISTORICOSGRUPOENTIDADES HG join GRUPOENTIDADES G on G.PK = "
+                    "HG.FK_GRUPOENTIDADES where G.CODIGOGRUPO = 6 and HG.FK_HISTORICO = 2"),
+              1);
 }
 
 TEST_F(Cadastros, LayoutDoGridGuardadoNoServidor) {

@@ -36,6 +36,10 @@ TEST_F(SelRelExtratoConta, LinhasETitulo) {
     EXPECT_FALSE(f.CkExibeLctosFuturos->isChecked());
     EXPECT_EQ(f.EdBanco->text(), u"Todos os Bancos"_s);
     EXPECT_EQ(f.EdAgencia->text(), u"Todas as Agências"_s);
+    // no account type chosen: every type
+    ASSERT_TRUE(f.DbLCBTipoConta->EditAssociado());
+    EXPECT_TRUE(f.DbLCBTipoConta->EditAssociado()->text().isEmpty());
+    EXPECT_EQ(f.DbLCBTipoConta->EditAssociado()->placeholderText(), u"Todos os Tipos de Conta"_s);
     // only the statement group's layouts
     f.DbLCBLayout->AtribuiChave(5101);
     EXPECT_EQ(f.PkLayout(), 0);

@@ -22,6 +22,7 @@
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
+#include "components/CLibCustomComboBox.h"
 #include "components/CLibCustomDbLookupComboBox1.h"
 #include "components/CLibCustomEditChar.h"
 #include "components/CLibDbGrid.h"
@@ -74,6 +75,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
@@ -244,6 +246,31 @@ protected:
     }
     QString Texto(const QString& sql) { return Valor(sql).toString().trimmed(); }
     QString Mensagens() const { return Textos.join(u" | "_s); }
+
+    // The program's openers and servers for one test (the other tests keep the set they run with):
+    // every opener of the program, the banks' own module in place of the one the test server stands
+    // in for it, and the printed forms' server beside ServerLumetra, logged in as the program logs
+    // in to both. Undone when the result goes.
+    [[nodiscard]] auto ComoOPrograma() {
+        const QStringList anteriores = AberturasRegistradas();
+        RegistraAberturasLumetra();
+        RegistraModulo(u"TrDMCadBancos", [] { return std::make_unique<TrDMCadBancos>(); });
+        cenario_->Servidor().AcrescentaServidor(ServidorCorvaneEmpresarial(), u"libServerCorvaneEmpresarial.so"_s,
+                                                [](const char* classe, IClassFactory** f) {
+                                                    return ServidorCorvaneEmpresarial().GetClassObject(classe, f);
+                                                });
+        std::shared_ptr<TCvSocketConnection> loja = cenario_->Servidor().Conexao();
+        loja->ServerName = QString::fromUtf16(kProgIdRaizCorvane);
+        loja->ServerGUID = QString::fromUtf16(kClassIdRaizCorvane);
+        loja->Login(QString::fromUtf16(cenario::kMaria), QString::fromUtf16(cenario::kSenhaMaria));
+        TCvSocketConnection* const lojaAnterior = dmClient_->SCGeralLoja;
+        dmClient_->SCGeralLoja = loja.get();
+        return qScopeGuard([this, anteriores, loja, lojaAnterior] {
+            dmClient_->SCGeralLoja = lojaAnterior;
+            for (const QString& a : AberturasRegistradas())
+                if (!anteriores.contains(a)) RemoveAbertura(a);
+        });
+    }
 
     int passo_ = 0;
     QString iniAnterior_;
@@ -1024,28 +1051,7 @@ TEST_F(PrimeiroDia, FormsCabemNaTelaEOUltimoCampoEAlcancado) {
 // Tab into it does. The forms a form opens on its way in are looked at in turn. Each window is
 // closed with its own cancel; questions on the way are answered "Não".
 TEST_F(PrimeiroDia, CadaFormDoMenuCabeNaTela) {
-    // the program's openers for this test only: the other tests keep the set they run with
-    const QStringList anteriores = AberturasRegistradas();
-    RegistraAberturasLumetra();
-    const auto limpa = qScopeGuard([anteriores] {
-        for (const QString& a : AberturasRegistradas())
-            if (!anteriores.contains(a)) RemoveAbertura(a);
-    });
-    // the servers as the program has them: the banks' own module in place of the one the test
-    // server stands in for it, and the printed forms' server beside ServerLumetra, logged in as
-    // the program logs in to both
-    RegistraModulo(u"TrDMCadBancos", [] { return std::make_unique<TrDMCadBancos>(); });
-    cenario_->Servidor().AcrescentaServidor(ServidorCorvaneEmpresarial(), u"libServerCorvaneEmpresarial.so"_s,
-                                            [](const char* classe, IClassFactory** f) {
-                                                return ServidorCorvaneEmpresarial().GetClassObject(classe, f);
-                                            });
-    std::unique_ptr<TCvSocketConnection> loja = cenario_->Servidor().Conexao();
-    loja->ServerName = QString::fromUtf16(kProgIdRaizCorvane);
-    loja->ServerGUID = QString::fromUtf16(kClassIdRaizCorvane);
-    loja->Login(QString::fromUtf16(cenario::kMaria), QString::fromUtf16(cenario::kSenhaMaria));
-    TCvSocketConnection* const lojaAnterior = dmClient_->SCGeralLoja;
-    dmClient_->SCGeralLoja = loja.get();
-    const auto restauraLoja = qScopeGuard([this, lojaAnterior] { dmClient_->SCGeralLoja = lojaAnterior; });
+    const auto programa = ComoOPrograma();
     DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
         // a form of the program is shown, to be looked at as the others
         if (p.Dialogo.startsWith(u'T')) return std::nullopt;
@@ -1174,6 +1180,115 @@ TEST_F(PrimeiroDia, CadaFormDoMenuCabeNaTela) {
     // the menu's forms were opened, not merely their items walked
     EXPECT_TRUE(semJanela.isEmpty()) << semJanela.join(u"\n"_s).toStdString();
     std::cout << vistas.size() << " janelas\n";
+}
+
+// Every form of the menu, each of its lookups and item lists dropped down and closed again with Esc
+// (as the user does), the last one left open, then the form closed and freed by its opener: the
+// lists that close as the form goes run nothing of the form (a crash here, or under the
+// sanitizers a use of a freed form).
+TEST_F(PrimeiroDia, CadaFormDoMenuFechaComAsListasAbertas) {
+    const auto programa = ComoOPrograma();
+    DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+        if (p.Dialogo.startsWith(u'T')) return std::nullopt;
+        Textos << p.Texto;
+        if (p.Dialogo == QLatin1String("MensagemBotoes")) return 2;
+        return p.Tipo == 3 ? 7 : 1;
+    });
+    QWidget principal;
+    principal.setObjectName(u"Principal"_s);
+    principal.resize(1000, 600);
+    Mostra(principal);
+
+    QString item;
+    QStringList listas, semJanela;
+    int forms = 0;
+    // the window's lists: the lookups and the item combos the user can reach
+    const auto abreListas = [&](QWidget* w) {
+        ++forms;
+        QApplication::processEvents();
+        QList<TCvCustomComboBox1*> combos;
+        for (TCvCustomComboBox1* c : w->findChildren<TCvCustomComboBox1*>())
+            if (c->window() == w && c->isVisibleTo(w) && c->CanFocus() && !c->ReadOnly()) combos << c;
+        for (qsizetype i = 0; i < combos.size(); ++i) {
+            TCvCustomComboBox1* c = combos[i];
+            Ativa(w);
+            c->Edit()->setFocus();
+            QTest::keyClick(c->Edit(), Qt::Key_Down, Qt::ControlModifier);
+            QWidget* lista = QApplication::activePopupWidget();
+            if (!lista) continue;
+            listas << item + u" / "_s + c->objectName();
+            // the last list stays open while the form goes
+            if (i + 1 == combos.size()) return;
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco ? foco : lista, Qt::Key_Escape);
+            if (QApplication::activePopupWidget() == lista) lista->close();
+        }
+    };
+    const auto visto = [](QWidget* w) {
+        const bool ja = w->property("listasAbertasNoTeste").toBool();
+        w->setProperty("listasAbertasNoTeste", true);
+        return ja;
+    };
+    QPointer<QWidget> ocupado;
+    QTimer relogio;
+    relogio.setInterval(40);
+    QObject::connect(&relogio, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || m == ocupado) return;
+        static const QStringList semBloqueio = {u"TLibAguardeProcessando"_s, u"TLibCancelaImpressao"_s};
+        if (semBloqueio.contains(QString::fromLatin1(m->metaObject()->className()))) return;
+        if (ocupado) {
+            // a search a lookup opened in place of its list: closed, its form goes on
+            if (auto* d = qobject_cast<QDialog*>(m))
+                d->reject();
+            else
+                m->close();
+            return;
+        }
+        ocupado = m;
+        if (!visto(m)) abreListas(m);
+        // closed with a list still open: the opener frees the form
+        if (auto* d = qobject_cast<QDialog*>(m))
+            d->reject();
+        else
+            m->close();
+        ocupado = nullptr;
+    });
+    relogio.start();
+    for (const TDefItemMenu& d : DefinicaoMenuPrincipal()) {
+        if (d.Tipo != TTipoItemMenu::Comando || d.Abertura.isEmpty() || !AberturaRegistrada(d.Abertura)) continue;
+        if (d.Acao == TAcaoMenu::Sair || d.Acao == TAcaoMenu::TrocaUsuario || d.Acao == TAcaoMenu::AtualizaAlertas)
+            continue;
+        item = d.Nome;
+        SCOPED_TRACE(item.toStdString());
+        const int antes = forms;
+        const QList<QWidget*> janelas = QApplication::topLevelWidgets();
+        try {
+            ExecutaAbertura(d.Abertura, &principal,
+                            d.Acao == TAcaoMenu::CadEmpresa ? QVariantList{Ambiente->PkEmpresa} : d.Argumentos);
+        } catch (const std::exception& e) {
+            Textos << QString::fromUtf8(e.what());
+        }
+        // a window left open (not modal) goes the way of a window closed by the user
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (janelas.contains(w) || !w->isVisible() || w->windowType() == Qt::Popup || visto(w)) continue;
+            abreListas(w);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        while (QWidget* p = QApplication::activePopupWidget())
+            p->close();
+        QApplication::processEvents();
+        Ativa(&principal);
+        if (forms == antes) semJanela << item;
+    }
+    relogio.stop();
+    EXPECT_TRUE(semJanela.isEmpty()) << semJanela.join(u"\n"_s).toStdString();
+    // lists were reached, not only forms (a register's lookups take input only while a record is
+    // typed: the selection forms' lists are the ones open here)
+    EXPECT_FALSE(listas.isEmpty());
+    std::cout << forms << " janelas, " << listas.size() << " listas abertas\n";
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+-- Upgrade of an older database to user-defined fields checked when they are stored: run
+-- sql/162_campos_md_validos.sql (once, with isql as the owner). It creates the trigger CAMPOSMD_VALIDA,
+-- which refuses a field in use (CRIA = 'S') whose name is not a plain identifier of at most 28
+-- characters or, for a text field, whose size is empty or outside 1 to 32765. Fields already stored
+-- that break these rules break every search of their purpose's forms: the upgrade lists them and
+-- stops before any change. Put them right first (a name without blanks, a size) or take them out of
+-- use:
+--
+--   select FK_FINALIDADECAMPOSMD, CODIGO, NOMECAMPO, FK_TIPOCAMPO, TAMANHOCARACTER from CAMPOSMD
+--   where CRIA = 'S' and (NOMECAMPO is null or char_length(trim(NOMECAMPO)) > 28
+--     or substring(trim(NOMECAMPO) from 1 for 1) || replace(substring(trim(NOMECAMPO) from 2), '_', 'X')
+--        not similar to '[ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz][ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789]*'
+--     or (FK_TIPOCAMPO = 1 and (TAMANHOCARACTER is null or TAMANHOCARACTER < 1 or TAMANHOCARACTER > 32765)));
+--
+-- Nothing else is needed: the reading user reads no new object.

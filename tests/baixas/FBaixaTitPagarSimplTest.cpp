@@ -122,6 +122,8 @@ TEST_F(BaixaPagarSimpl, PeriodoConcluidoRecusaBaixaESeuMovimento) {
     Executa(u"update CONTACORRENTE set CONCILIACAOCONCLUIDA = '%1' where PK = 1"_s.arg(hoje.toString(Qt::ISODate)));
     auto f = Abre();
     ASSERT_TRUE(inicio_);
+    // paid in cash from account 1: the settlement moves money
+    f->cdsBaixa()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(1);
     Textos.clear();
     EXPECT_FALSE(f->Confirma());
     EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Data inferior a conclusão da conciliação da Conta Corrente. A conta "_s))
@@ -135,6 +137,7 @@ TEST_F(BaixaPagarSimpl, PeriodoConcluidoRecusaBaixaESeuMovimento) {
     Executa(u"update CONTACORRENTE set CONCILIACAOCONCLUIDA = '%1' where PK = 1"_s.arg(
         hoje.addDays(-1).toString(Qt::ISODate)));
     auto g = Abre();
+    g->cdsBaixa()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(1);
     ASSERT_TRUE(g->Confirma()) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 300 and DEBITOCREDITO = 'D'"_s), 1);
     EXPECT_EQ(Status(11), 11);

@@ -57,12 +57,14 @@ protected:
                     .arg(QString::fromLatin1(numero), QString::fromLatin1(data), QString::fromLatin1(valor)));
     }
     // A título of MATRIZ that uses `valor` of the note (the database lowers its balance).
-    void Titulo(int pk, int nota, const char* livro, const char* valor) {
+    // (of the note's own entity: the database refuses another's)
+    void Titulo(int pk, int nota, const char* livro, const char* valor, int entidade = 303) {
         Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, "
                 "DOCUMENTO, DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL, FK_NOTAEMPENHO) values (%1, 1, "
-                "'%2', '2026-03-15', 303, 'T%1', 'TITULO', %3, %3, %4)"_s.arg(pk)
+                "'%2', '2026-03-15', %5, 'T%1', 'TITULO', %3, %3, %4)"_s.arg(pk)
                     .arg(QString::fromLatin1(livro), QString::fromLatin1(valor))
-                    .arg(nota));
+                    .arg(nota)
+                    .arg(entidade));
     }
     std::unique_ptr<TCadNotaEmpenho> Abre(const QString& livro, int pk = 0) {
         auto f = std::make_unique<TCadNotaEmpenho>(nullptr, livro);
@@ -329,7 +331,7 @@ TEST_F(NotasEmpenho, NumeroSemDistinguirMaiusculasNemEspacos) {
 // clerk then types 600,00 and the note is saved with nothing left.
 TEST_F(NotasEmpenho, ValorAbaixoDoUtilizadoRecusado) {
     Nota(530, "P", "NE-30", "1000", 302);
-    Titulo(630, 530, "P", "600");
+    Titulo(630, 530, "P", "600", 302);
     auto f = Abre(u"P"_s, 530);
     Ativa(*f);
     EXPECT_EQ(f->EdSaldo->text(), u"400,00"_s);

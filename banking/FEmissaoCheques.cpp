@@ -509,6 +509,23 @@ bool TEmissaoCheques::EmiteCheques() {
         }
     }
 
+    // A cheque dated inside the account's concluded reconciliation would be printed and then
+    // refused by the database with its settlement: none is printed.
+    if (dadosConta.ConciliacaoConcluida != DataVazia) {
+        for (const TChequeMontado& ch : cheques) {
+            if (ch.Data > dadosConta.ConciliacaoConcluida) continue;
+            Mensagem(u"Data inferior a conclusão da conciliação da Conta Corrente. A conta %1 está conciliada até %2 "
+                     "e o cheque %3 tem data de emissão %4."_s.arg(dadosConta.ContaCorrente.trimmed(),
+                                                                   ToQDate(dadosConta.ConciliacaoConcluida)
+                                                                       .toString(u"dd/MM/yyyy"_s))
+                         .arg(ch.Numero)
+                         .arg(ToQDate(ch.Data).toString(u"dd/MM/yyyy"_s)),
+                     1);
+            DescartaEmissao();
+            return false;
+        }
+    }
+
     TCvCheques impressora(this);
     impressora.SetModeloCheque(p.FieldByName(u"FK_CONFIGURACAOCHEQUE")->AsInteger());
     impressora.DefineDataSets(impressao_.get(), pagamentos_.get());

@@ -69,7 +69,7 @@ QString FaltaApropriacaoHistorico(int PkHistorico) {
 TContaCheque LeContaCheque(int PkConta) {
     TContaCheque c;
     auto ds = CriaConsultaGenerica(
-        u"select CC.CONTACORRENTE, CC.NUMEROULTIMOCHEQUE, A.CODIGOAGENCIA, A.NOMEAGENCIA, B.CODIGOBANCO,\n"
+        u"select CC.CONTACORRENTE, CC.NUMEROULTIMOCHEQUE, CC.CONCILIACAOCONCLUIDA, A.CODIGOAGENCIA, A.NOMEAGENCIA, B.CODIGOBANCO,\n"
         "  B.DESCRICAO as NOMEBANCO, B.FK_CONFIGURACAOCHEQUE\n"
         "from CONTACORRENTE CC left join AGENCIAS A on A.PK = CC.FK_AGENCIAS\n"
         "left join BANCOS B on B.PK = A.FK_BANCOS\n"
@@ -84,6 +84,8 @@ TContaCheque LeContaCheque(int PkConta) {
     c.NomeAgencia = ds->FieldByName(u"NOMEAGENCIA")->AsString();
     c.CodigoBanco = ds->FieldByName(u"CODIGOBANCO")->AsString();
     c.NomeBanco = ds->FieldByName(u"NOMEBANCO")->AsString();
+    if (const TField* f = ds->FieldByName(u"CONCILIACAOCONCLUIDA"); !f->IsNull())
+        c.ConciliacaoConcluida = f->AsDateTime();
     return c;
 }
 

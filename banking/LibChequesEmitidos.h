@@ -2,6 +2,8 @@
 // What the forms of issued cheques share: the company's place of issue, the port of the cheque
 // printer, the account lookup with its bank's cheque model and last number, the duplicate-number
 // check and the apportionment obligations of a history.
+#include "platform/core/DateTime.h"
+
 #include <QString>
 
 class QWidget;
@@ -22,6 +24,8 @@ struct TContaCheque {
     int PkModelo = 0;
     int UltimoCheque = 0;
     QString ContaCorrente, Agencia, NomeAgencia, CodigoBanco, NomeBanco;
+    // the date up to which the account's reconciliation is concluded (DataVazia: none)
+    TDateTime ConciliacaoConcluida = DataVazia;
 };
 TContaCheque LeContaCheque(int PkConta);
 // The lookup of the company's accounts (only active ones when SomenteAtivas) into Campo.

@@ -223,6 +223,38 @@ const VerificacaoPasso FeriadosRepetidos{
     "and trim(B.DIAMES) = trim(A.DIAMES) and (B.ANO is null or A.ANO is null or B.ANO = A.ANO) "
     "and (B.FK_ESTADOS is null or B.FK_ESTADOS = coalesce(A.FK_ESTADOS, 0)) "
     "and (B.CODIGOMUNICIPIO is null or B.CODIGOMUNICIPIO = coalesce(A.CODIGOMUNICIPIO, 0))"};
+// Dates, amounts and notes typed wrong before the database refused them: put right by hand.
+const VerificacaoPasso MovimentosCompensadosAntesDaEmissao{
+    "lançamentos bancários compensados antes da data do lançamento (empresa, lançamento, conta, emissão, "
+    "compensação)",
+    "select FK_EMPRESAS, LANCAMENTO, FK_CONTACORRENTE, DATAEMISSAO, DATACOMPENSACAO from MOVTOCONTACORRENTE "
+    "where DATACOMPENSACAO < DATAEMISSAO"};
+const VerificacaoPasso ParcelasTotalNegativo{
+    "parcelas de títulos de valor total negativo (título, documento, valor, abatimento, valor total)",
+    "select FK_TITULOPAGARRECEBER, DOCUMENTOPARCELA, VALORPARCELA, VALORABATIMENTO, VALORTOTAL from PARCPAGARRECEBER "
+    "where VALORTOTAL < 0"};
+const VerificacaoPasso ParcelasAbaixoDoPago{
+    "parcelas de títulos de valor total menor que o já pago (título, documento, valor total, pago)",
+    "select P.FK_TITULOPAGARRECEBER, P.DOCUMENTOPARCELA, P.VALORTOTAL, sum(L.VALORPARCELAPAGO) "
+    "from PARCPAGARRECEBER P join PARCELASPAGASBAIXA L on L.FK_PARCELAPAGARRECEBER = P.PK "
+    "group by P.PK, P.FK_TITULOPAGARRECEBER, P.DOCUMENTOPARCELA, P.VALORTOTAL "
+    "having coalesce(P.VALORTOTAL, 0) < sum(L.VALORPARCELAPAGO)"};
+const VerificacaoPasso BoletosAbatimentoAcimaDoValor{
+    "boletos com abatimento maior que o valor (empresa, documento, valor, abatimento)",
+    "select FK_EMPRESAS, NUMERODOCUMENTO, VALOR, VALORABATIMENTO from BOLETOS where VALORABATIMENTO > coalesce(VALOR, 0)"};
+const VerificacaoPasso TitulosComNotaDeOutraEntidade{
+    "títulos com nota de empenho de outra empresa, livro ou entidade (empresa, P/R, documento, entidade do título, "
+    "nota, entidade da nota)",
+    "select T.FK_EMPRESAS, T.PAGARRECEBER, T.DOCUMENTO, T.FK_ENTIDADES, N.CODIGO, N.FK_ENTIDADES "
+    "from TITULOPAGARRECEBER T join NOTAEMPENHO N on N.PK = T.FK_NOTAEMPENHO "
+    "where N.FK_EMPRESAS is distinct from T.FK_EMPRESAS or N.PAGARRECEBER is distinct from T.PAGARRECEBER "
+    "or N.FK_ENTIDADES is distinct from T.FK_ENTIDADES"};
+const VerificacaoPasso NotasEmpenhoRepetidasSemCaixa{
+    "notas de empenho com o mesmo número, sem distinguir maiúsculas nem espaços, na mesma empresa, livro e entidade "
+    "(empresa, livro, entidade, número, vezes)",
+    "select FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, upper(replace(CODIGO, ' ', '')), count(*) from NOTAEMPENHO "
+    "where FK_EMPRESAS is not null and PAGARRECEBER is not null and CODIGO is not null "
+    "group by 1, 2, 3, 4 having count(*) > 1"};
 
 // ---------------------------------------------------------------------------------------------
 // The steps. A new one is one more line at the end: its note's name, the scripts in the order
@@ -282,6 +314,9 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"062_notas_empenho_entidade", {"sql/148_notas_empenho_entidade.sql"}, Restricao("UK_NOTAEMPENHO_ENTIDADE_NUMERO"), {}},
     {"063_digitos_boletos_brb", {"atualizacao/063_digitos_boletos_brb.sql"}, PodeRodarDeNovo(), {}, false, "RecalculaDigitosBoletosBRB"},
     {"064_leitor_proxima_sequencia", {"sql/990_leitura.sql", "atualizacao/064_leitor_proxima_sequencia.sql"}, PodeRodarDeNovo(), {}},
+    {"067_periodo_concluido_correcoes", {"sql/154_periodo_concluido_correcoes.sql", "atualizacao/067_periodo_concluido_correcoes.sql"}, PodeRodarDeNovo(),
+     {MovimentosCompensadosAntesDaEmissao, ParcelasTotalNegativo, ParcelasAbaixoDoPago, BoletosAbatimentoAcimaDoValor,
+      TitulosComNotaDeOutraEntidade, NotasEmpenhoRepetidasSemCaixa}},
     {"069_rateio_exato_relatorios", {"sql/156_rateio_exato_relatorios.sql", "atualizacao/069_rateio_exato_relatorios.sql"}, PodeRodarDeNovo(), {}},
     {"071_chaves_unicas_cadastros", {"sql/158_chaves_unicas_cadastros.sql", "atualizacao/071_chaves_unicas_cadastros.sql"}, Tabela("CV_VERSAOFERIADOS"),
      {EntidadesCodigoRepetido, HistoricosRepetidos, CentrosCustoRepetidos, AdministradorasRepetidas, ModelosChequeRepetidos, NiveisAreasRepetidos, AreasRepetidas, ClassificacoesRepetidas, RateiosCentroCustoRepetidos, RateiosAreasRepetidos, LinhasRateioCentroCustoRepetidas, LinhasRateioAreasRepetidas, AgenciasRepetidas, ContasRepetidas, BeneficiariosRepetidos, RetornosCnabRepetidos, ColunasErroRetornoRepetidas, ParametrosNumeracaoRepetidos, CpfClientesRepetidos, CentrosCustoDoMesmoCliente, FeriadosRepetidos}},

@@ -187,7 +187,10 @@ bool TCadNotaEmpenho::NumeroValido() {
             .arg(Ambiente ? Ambiente->PkEmpresa : 0)
             .arg(lado_)
             .arg(entidade != 0 ? u"FK_ENTIDADES = %1"_s.arg(entidade) : u"FK_ENTIDADES is null"_s);
-    if (ExisteRegistro(u"NotaEmpenho"_s, u"Codigo"_s, numero, condicao, QString(), nullptr, true)) {
+    // "2026ne 000005" is the number "2026NE000005": compared without case and blanks, as the
+    // database compares them.
+    if (ExisteRegistro(u"NotaEmpenho"_s, u"upper(replace(Codigo, ' ', ''))"_s, numero.toUpper().remove(u' '),
+                       condicao, QString(), nullptr, true)) {
         MensagemComponente(u"Número de Nota de Empenho já existe."_s, 1, 2);
         return false;
     }

@@ -114,6 +114,35 @@ TEST_F(BaixaPagarSimpl, DataAntesDaEmissaoRecusada) {
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 0);
 }
 
+// The account's reconciliation concluded up to the settlement's own date (today): the settlement
+// and its movement are refused together, the date named, the instalment still open; concluded up
+// to yesterday, the same settlement goes.
+TEST_F(BaixaPagarSimpl, PeriodoConcluidoRecusaBaixaESeuMovimento) {
+    const QDate hoje = QDate::currentDate();
+    Executa(u"update CONTACORRENTE set CONCILIACAOCONCLUIDA = '%1' where PK = 1"_s.arg(hoje.toString(Qt::ISODate)));
+    auto f = Abre();
+    ASSERT_TRUE(inicio_);
+    // paid in cash from account 1: the settlement moves money
+    f->cdsBaixa()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(1);
+    Textos.clear();
+    EXPECT_FALSE(f->Confirma());
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Data inferior a conclusão da conciliação da Conta Corrente. A conta "_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"e o lançamento tem data de emissão %1"_s.arg(hoje.toString(u"dd/MM/yyyy"_s))))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = 11 and VALOREMABERTOPARCELA = 300"_s), 1);
+
+    Executa(u"update CONTACORRENTE set CONCILIACAOCONCLUIDA = '%1' where PK = 1"_s.arg(
+        hoje.addDays(-1).toString(Qt::ISODate)));
+    auto g = Abre();
+    g->cdsBaixa()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(1);
+    ASSERT_TRUE(g->Confirma()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 300 and DEBITOCREDITO = 'D'"_s), 1);
+    EXPECT_EQ(Status(11), 11);
+}
+
 TEST_F(BaixaPagarSimpl, SemDireitoDeBaixaNaoAbre) {
     QString formLido;
     DefineLeDireitosForm([&](const QString& nome, int, TDireitosToolBar& d) {

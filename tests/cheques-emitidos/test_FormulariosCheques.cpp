@@ -253,6 +253,53 @@ TEST_F(FormulariosCheques, PortaIndisponivelNadaGrava) {
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 0);
 }
 
+// Account 11 concluded to 31/03/2026: a cheque dated 20/03 is neither printed nor saved, by the
+// issue for payables (its own check, before printing) nor by the single issue (the database's, when
+// it saves before printing); the dates are named. Dated 01/04 the single cheque goes.
+TEST_F(FormulariosCheques, PeriodoConcluidoNaoEmiteCheque) {
+    CincoParcelas();
+    Executa(u"update CONTACORRENTE set CONCILIACAOCONCLUIDA = '2026-03-31' where PK = 11"_s);
+    auto f = Emissao(2);
+    f->ChkMantemVencimento->setChecked(false);
+    f->cdsPanel()->FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+    Textos.clear();
+    f->SelecionaTitulosClick();
+    EXPECT_TRUE(Textos.contains(u"Data inferior a conclusão da conciliação da Conta Corrente. A conta 11111 está "
+                                "conciliada até 31/03/2026 e o cheque 101 tem data de emissão 20/03/2026."_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s));
+    EXPECT_TRUE(saida_->Gerado().isEmpty()) << saida_->Gerado().toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where VALOREMABERTOPARCELA = VALORPARCELA"_s), 5);
+    EXPECT_EQ(Conta(u"select NUMEROULTIMOCHEQUE from CONTACORRENTE where PK = 11"_s), 100);
+
+    auto a = std::make_unique<TEmissaoChequeAvulsos>(nullptr);
+    a->show();
+    a->DbLCBContaCorrente->AtribuiChave(11);
+    a->ContaEscolhida();
+    TClientDataSet* p = a->cdsPanel();
+    p->FieldByName(u"VALOR")->SetAsCurrency(*Currency::FromString(u"250.00"_s));
+    p->FieldByName(u"FAVORECIDO")->SetAsString(u"JOAO"_s);
+    p->FieldByName(u"OBSERVACAO")->SetAsString(u"ALUGUEL"_s);
+    p->FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+    Textos.clear();
+    EXPECT_FALSE(a->Imprime());
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Data inferior a conclusão da conciliação da Conta Corrente. A conta "
+                                               "11111 está conciliada até 31/03/2026 e o lançamento tem data de "
+                                               "emissão 20/03/2026"_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(saida_->Gerado().isEmpty());
+    EXPECT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE"_s), 0);
+    p->FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(QDate(2026, 4, 1)));
+    ASSERT_TRUE(a->Imprime()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select cast(VALOR as varchar(20)) || ' ' || cast(DATAEMISSAO as varchar(10)) from "
+                    "MOVTOCONTACORRENTE where FK_COPIACHEQUE is not null"_s)
+                  .toString(),
+              u"250.00 2026-04-01"_s);
+}
+
 // The grouping restricts the payee options.
 TEST_F(FormulariosCheques, FavorecidoPorAgrupamento) {
     auto f = std::make_unique<TEmissaoCheques>(nullptr);

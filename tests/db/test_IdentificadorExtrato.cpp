@@ -64,9 +64,13 @@ TEST_F(IdentificadorExtratoTest, IdentificadorInteiroNoBancoNovo) {
 // An older database: the columns of 30 characters (the movement's with its index) and a line
 // already reconciled; the upgrade widens both and keeps what they held.
 TEST_F(IdentificadorExtratoTest, AtualizacaoAlargaAsColunasEGuardaOQueHavia) {
-    // (the closed-period guard of a later step reads the column: an older database has none)
+    // (the closed-period guard and the check of payments by cheque of later steps read the
+    // column: an older database has neither)
     ExecuteSqlScript(*db_, uR"(
 DROP TRIGGER TG_MOVTOCONTACORRENTE_FECHADO;
+SET TERM ^ ;
+CREATE OR ALTER PROCEDURE P_CV_BAIXASEMCHEQUE (IPKBAIXA INTEGER, SACAO VARCHAR(20)) AS BEGIN END^
+SET TERM ; ^
 DROP INDEX IX_MOVTOCONTACORRENTE_ID_1B95E4;
 ALTER TABLE MOVTOCONTACORRENTE DROP IDLCTOBANCO;
 ALTER TABLE CREDITOSENTIDADES DROP IDLCTOBANCO;
@@ -88,6 +92,7 @@ COMMIT;
     }
     ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/atualizacao/041_identificador_extrato.sql"_s));
     ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/sql/145_sinais_periodo_conciliado.sql"_s));
+    ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/sql/154_periodo_concluido_correcoes.sql"_s));
     {
         TCvTransaction tr(*db_);
         EXPECT_EQ(Tamanho(tr, u"MOVTOCONTACORRENTE"_s), u"255"_s);

@@ -205,7 +205,7 @@ TEST_F(SinaisPeriodoConciliado, ChequeConciliadoNaoMudaPeloCadastroDeCheques) {
     {
         TCvTransaction tr(*db_);
         Executa(tr, u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO, "
-                    "FAVORECIDO) values (9030, 1, 1, 990030, 75, '2020-03-20', 'FORNECEDOR')"_s);
+                    "FAVORECIDO) values (9030, 1, 1, 990030, 75, '2020-04-20', 'FORNECEDOR')"_s);
         Executa(tr, u"update MOVTOCONTACORRENTE set IDLCTOBANCO = 'FIT-75' where FK_COPIACHEQUE = 9030"_s);
         tr.Commit();
     }

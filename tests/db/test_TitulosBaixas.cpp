@@ -864,10 +864,10 @@ TEST_F(TitulosBaixasTest, TaxaDaAdministradoraPorQuantidadeDeParcelas) {
 
 TEST_F(TitulosBaixasTest, SaldoDaNotaDeEmpenho) {
     // the balance a client writes is not taken
-    Sql("insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) values (9001, 1, 'P', "
-        "'NE1', 1000.00, 5)");
-    Sql("insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) values (9002, 1, 'P', "
-        "'NE2', 500.00, 0)");
+    Sql("insert into NOTAEMPENHO (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, CODIGO, VALOR, SALDO) values (9001, 1, "
+        "4, 'P', 'NE1', 1000.00, 5)");
+    Sql("insert into NOTAEMPENHO (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, CODIGO, VALOR, SALDO) values (9002, 1, "
+        "4, 'P', 'NE2', 500.00, 0)");
     auto saldos = [&] {
         return Le("select cast(SALDO as varchar(20)) from NOTAEMPENHO where PK in (9001, 9002) order by PK");
     };

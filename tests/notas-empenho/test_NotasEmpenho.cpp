@@ -57,12 +57,14 @@ protected:
                     .arg(QString::fromLatin1(numero), QString::fromLatin1(data), QString::fromLatin1(valor)));
     }
     // A título of MATRIZ that uses `valor` of the note (the database lowers its balance).
-    void Titulo(int pk, int nota, const char* livro, const char* valor) {
+    // (of the note's own entity: the database refuses another's)
+    void Titulo(int pk, int nota, const char* livro, const char* valor, int entidade = 303) {
         Executa(u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, "
                 "DOCUMENTO, DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL, FK_NOTAEMPENHO) values (%1, 1, "
-                "'%2', '2026-03-15', 303, 'T%1', 'TITULO', %3, %3, %4)"_s.arg(pk)
+                "'%2', '2026-03-15', %5, 'T%1', 'TITULO', %3, %3, %4)"_s.arg(pk)
                     .arg(QString::fromLatin1(livro), QString::fromLatin1(valor))
-                    .arg(nota));
+                    .arg(nota)
+                    .arg(entidade));
     }
     std::unique_ptr<TCadNotaEmpenho> Abre(const QString& livro, int pk = 0) {
         auto f = std::make_unique<TCadNotaEmpenho>(nullptr, livro);
@@ -300,12 +302,36 @@ TEST_F(NotasEmpenho, DuasEntidadesMesmoNumeroPeloTeclado) {
     EXPECT_EQ(Conta(u"select count(*) from NOTAEMPENHO where CODIGO = '2026NE000007'"_s), 2);
 }
 
+// A body's note stored as "2026ne000009" (written by another program): the same number typed with
+// a blank in the middle, for the same body, is refused as the number is left; the note is not
+// written, by the form nor by a forged request.
+TEST_F(NotasEmpenho, NumeroSemDistinguirMaiusculasNemEspacos) {
+    Nota(521, "R", "2026ne000009", "800", 301);
+    auto f = Abre(u"R"_s);
+    f->ToolBar->InclusaoEmLote = false;
+    Ativa(*f);
+    QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->DbLCBEntidade->SetFocus();
+    QTest::keyClicks(f->DbLCBEntidade->Edit(), u"301"_s);
+    QTest::keyClick(f->DbLCBEntidade->Edit(), Qt::Key_Tab);
+    Textos.clear();
+    f->DbECCodigo->setFocus();
+    QTest::keyClicks(f->DbECCodigo, u"2026NE 000009"_s);
+    QTest::keyClick(f->DbECCodigo, Qt::Key_Tab);
+    EXPECT_TRUE(Textos.contains(u"Número de Nota de Empenho já existe."_s)) << Textos.join(u" | "_s).toStdString();
+    Respostas = {6};
+    QTest::mouseClick(f->ToolBar->BotaoCancela, Qt::LeftButton);
+    EXPECT_ANY_THROW(Nota(522, "R", "2026NE000009", "100", 301));
+    EXPECT_EQ(Conta(u"select count(*) from NOTAEMPENHO where FK_ENTIDADES = 301"_s), 1);
+}
+
 // A note of 1.000,00 with a título of 600,00: the clerk lowers it to 400,00 and saves; the
 // database refuses it with the value in use, the note keeps 1.000,00 and its balance 400,00; the
 // clerk then types 600,00 and the note is saved with nothing left.
 TEST_F(NotasEmpenho, ValorAbaixoDoUtilizadoRecusado) {
     Nota(530, "P", "NE-30", "1000", 302);
-    Titulo(630, 530, "P", "600");
+    Titulo(630, 530, "P", "600", 302);
     auto f = Abre(u"P"_s, 530);
     Ativa(*f);
     EXPECT_EQ(f->EdSaldo->text(), u"400,00"_s);

@@ -29,6 +29,38 @@ protected:
         t.FieldByName(u"VALORORIGINAL"_s)->SetAsCurrency(Rs(valor));
         f.RegeneraParcela();
     }
+    // An entry of 100,00 and its instalment, as the entry saves them (account 1).
+    void EntradaSimplificada(int pk) {
+        Dados().Titulo(pk, 1, "P", QDate(2026, 11, 1), 100, u", LCTOSIMPLIFICADO, FK_CONTACORRENTE"_s, u", 'S', 1"_s);
+        Executa(u"update TITULOPAGARRECEBER set VALORORIGINAL = 100, VALORTOTAL = 100, QUANTIDADEPARCELAS = 1 "
+                  "where PK = %1"_s.arg(pk));
+        Dados().Parcela(pk * 10 + 1, pk, 1, QDate(2026, 11, 1), u"100"_s, {}, u", FK_CONTACORRENTE"_s, u", 1"_s);
+        Executa(u"update PARCPAGARRECEBER set DOCUMENTOPARCELA = 'T%1-1/1' where PK = %2"_s.arg(pk).arg(pk * 10 + 1));
+    }
+
+    // The entry opened for "Altera" with a new amount typed and saved: what the clerk was told.
+    QStringList CorrigeValor(int pk, const QString& valor) {
+        auto f = std::make_unique<TCadLctoTitPagarSimplificado>(nullptr);
+        f->Acao = 2;
+        EXPECT_TRUE(f->Inicializa(pk));
+        MostraJanela(*f);
+        QApplication::processEvents();
+        EXPECT_EQ(f->ToolBar->Estado, 2);
+        f->DBENValorOriginal->setFocus();
+        QApplication::processEvents();
+        f->DBENValorOriginal->selectAll();
+        QTest::keyClicks(f->DBENValorOriginal, valor);
+        QTest::keyClick(f->DBENValorOriginal, Qt::Key_Tab);
+        QApplication::processEvents();
+        Textos.clear();
+        QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+        // refused: the entry stays in edit with what was typed, for the clerk to put right
+        EXPECT_NE(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+        const QStringList ditos = Textos;
+        Respostas = {6};
+        f->ToolBar->BotaoCancela->Click();
+        return ditos;
+    }
 };
 
 TEST_F(LctoSimplificado, UmaParcelaRefeitaAPartirDoTitulo) {
@@ -185,6 +217,66 @@ TEST_F(LctoSimplificado, EntradaPagaCorrigidaEExcluidaPeloFormulario) {
         << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 7610"_s), 0);
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 7610"_s), 0);
+}
+
+// 50,00 paid of 100,00, the amount typed as 40,00: refused with what was paid, nothing changes
+// (instalment, open value, paid row, settlement).
+TEST_F(LctoSimplificado, ParcialmentePagaNaoCorrigidaAbaixoDoPago) {
+    EntradaSimplificada(770);
+    Dados().Baixa(7710, 1, "P", QDate(2026, 11, 3));
+    Dados().Paga(7711, 7710, 7701, u"100"_s, u"50"_s, false);
+    const auto estado = [this] {
+        return Valor(u"select P.VALORTOTAL || ' ' || P.VALOREMABERTOPARCELA || ' ' || L.VALORPARCELAPAGO || ' ' || "
+                     "B.VALORPAGOBAIXA || ' ' || T.VALORTOTAL from PARCPAGARRECEBER P "
+                     "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER "
+                     "join PARCELASPAGASBAIXA L on L.FK_PARCELAPAGARRECEBER = P.PK "
+                     "join BAIXAPAGARRECEBER B on B.PK = L.FK_BAIXAPAGARRECEBER where P.PK = 7701"_s)
+            .toString();
+    };
+    ASSERT_EQ(estado(), u"100.00 50.00 50.00 50.00 100.00"_s);
+    const QStringList textos = CorrigeValor(770, u"40,00"_s);
+    EXPECT_TRUE(textos.join(u" | "_s).contains(
+        u"Valor da parcela T770-1/1 (40,00) não pode ser menor que o já pago (50,00)."_s))
+        << textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(estado(), u"100.00 50.00 50.00 50.00 100.00"_s);
+}
+
+// Paid in full by issued cheque 123456 of account 1234 (100,00, its debit on the account): the
+// correction to 120,00 and the deletion are refused in words naming the cheque; cheque, movement,
+// payment and entry stay as they were.
+TEST_F(LctoSimplificado, PagaComChequeNaoCorrigidaNemExcluidaSemOCheque) {
+    EntradaSimplificada(780);
+    Dados().Baixa(7810, 1, "P", QDate(2026, 11, 3));
+    Dados().Paga(7811, 7810, 7801, u"100"_s, u"100"_s, true);
+    Executa(u"update BAIXAPAGARRECEBER set FK_CONTACORRENTE = 1, FK_TIPOPAGAMENTORECEBIMENTO = 2 where PK = 7810"_s);
+    Executa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_BAIXAPAGARRECEBER, NUMEROCHEQUE, VALOR, "
+            "DATAEMISSAO, FAVORECIDO) values (7800, 1, 1, 7810, 123456, 100, '2026-11-03', 'ACME LTDA')"_s);
+    const auto estado = [this] {
+        return Valor(u"select C.VALOR || ' ' || M.VALOR || ' ' || L.VALORBAIXA || ' ' || B.VALORPAGOBAIXA || ' ' || "
+                     "P.VALORTOTAL from COPIACHEQUE C join MOVTOCONTACORRENTE M on M.FK_COPIACHEQUE = C.PK "
+                     "join BAIXAPAGARRECEBER B on B.PK = C.FK_BAIXAPAGARRECEBER "
+                     "join PARCELASPAGASBAIXA L on L.FK_BAIXAPAGARRECEBER = B.PK "
+                     "join PARCPAGARRECEBER P on P.PK = L.FK_PARCELAPAGARRECEBER where C.PK = 7800"_s)
+            .toString();
+    };
+    ASSERT_EQ(estado(), u"100.00 100.00 100.00 100.00 100.00"_s);
+    const QString cheque = u"O lançamento foi pago com o cheque nº 123456 da conta 1234, de 100,00, já impresso"_s;
+    const QStringList textos = CorrigeValor(780, u"120,00"_s);
+    EXPECT_TRUE(textos.join(u" | "_s).contains(cheque + u": o pagamento não pode ser corrigido sem o cheque."_s))
+        << textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(estado(), u"100.00 100.00 100.00 100.00 100.00"_s);
+
+    auto f = std::make_unique<TCadLctoTitPagarSimplificado>(nullptr);
+    f->Acao = 3;
+    ASSERT_TRUE(f->Inicializa(780));
+    Textos.clear();
+    MostraJanela(*f);
+    QApplication::processEvents();
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(cheque + u": o pagamento não pode ser excluído sem o cheque."_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(Textos.join(u" | "_s).contains(u"COPIACHEQUE"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 780"_s), 1);
+    EXPECT_EQ(estado(), u"100.00 100.00 100.00 100.00 100.00"_s);
 }
 
 TEST_F(LctoSimplificado, AcaoSoNaPrimeiraAtivacao) {

@@ -460,7 +460,11 @@ bool TRetornoCNAB::Executa() {
         ImprimeRejeicoes(r);
     }
     if (somenteRejeicoes) return true;
-    if (r.TemLancamentos()) VerificaConciliacao(r.DataCompensacao());
+    // the movements carry the settlement's date as issue and the credit's as clearing: the earlier
+    // one must lie after the concluded reconciliation
+    if (r.TemLancamentos())
+        VerificaConciliacao(r.DataBaixa > DataVazia ? std::min(r.DataBaixa, r.DataCompensacao())
+                                                    : r.DataCompensacao());
     Grava(r, resumo);
     if (!cdsLote_->ApplyUpdatesTransacao(
             {cdsBoletos_.get(), cdsBaixa_.get(), cdsHistorico_.get(), cdsMovimento_.get()}))
@@ -470,7 +474,7 @@ bool TRetornoCNAB::Executa() {
     return true;
 }
 
-// The run's movements are dated by its credit date: a date within the account's concluded
+// The run's movements are dated by its settlement and credit dates: a date within the account's concluded
 // reconciliation would change a balance the clerk closed, and the whole run is refused before
 // anything is written.
 void TRetornoCNAB::VerificaConciliacao(TDateTime data) {
@@ -484,8 +488,8 @@ void TRetornoCNAB::VerificaConciliacao(TDateTime data) {
     const TDateTime ate = DateOf(concluida->AsDateTime());
     if (ate <= DataVazia || DateOf(data) > ate) return;
     throw Exception(
-        u"A Conta Corrente %1 tem a conciliação concluída até %2, e o crédito deste retorno seria "
-        "lançado em %3. Nada foi gravado: reabra a conciliação da conta para processar o arquivo."_s.arg(
+        u"A Conta Corrente %1 tem a conciliação concluída até %2, e os lançamentos deste retorno "
+        "seriam datados de %3. Nada foi gravado: reabra a conciliação da conta para processar o arquivo."_s.arg(
             Texto(*c, u"CONTACORRENTE"_s).trimmed(), FormataDataExibicao(ate, u"dd/mm/yyyy"_s),
             FormataDataExibicao(data, u"dd/mm/yyyy"_s)));
 }

@@ -737,21 +737,33 @@ TEST_F(RetornoCNAB, RestoDeUmPagamentoParcialEmOutroArquivo) {
 TEST_F(RetornoCNAB, CreditoEmPeriodoConciliadoRecusado) {
     Layout(LayoutCurto());
     Boleto(1, u"101"_s, u"D1"_s, u"100.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
-    Executa(
-        u"update CONTACORRENTE set CONTACORRENTE = '4455', CONCILIACAOCONCLUIDA = '2026-03-11' where PK = 21"_s);
     const QString arquivo = Copia(ArquivoCurto({{.Numero = "101", .Documento = "D1", .Pago = 10000}}));
-    const QString antes = Estado();
-    Clica(arquivo);
-    EXPECT_FALSE(liquidou_);
-    EXPECT_EQ(Estado(), antes);
-    EXPECT_TRUE(
-        Textos.contains(u"A Conta Corrente 4455 tem a conciliação concluída até 11/03/2026, e o crédito "
-                        "deste retorno seria lançado em 11/03/2026. Nada foi gravado: reabra a conciliação "
-                        "da conta para processar o arquivo."_s))
-        << Textos.join(u" | "_s).toStdString();
-    // the day after is open
-    Executa(u"update CONTACORRENTE set CONCILIACAOCONCLUIDA = '2026-03-10' where PK = 21"_s);
-    Clica(arquivo);
-    EXPECT_TRUE(liquidou_);
-    EXPECT_EQ(Texto(u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE"_s), u"100.00"_s);
+    // paid 10/03, credited 11/03: the movements are issued on the first and cleared on the second
+    struct Caso {
+        const char* concluida;
+        const char16_t* ate; // empty: processed
+    } const casos[] = {
+        {"2026-03-11", u"11/03/2026"},
+        {"2026-03-10", u"10/03/2026"},
+        {"2026-03-09", u""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.concluida);
+        Executa(u"update CONTACORRENTE set CONTACORRENTE = '4455', CONCILIACAOCONCLUIDA = '%1' where PK = 21"_s.arg(
+            QLatin1String(c.concluida)));
+        const QString antes = Estado();
+        Clica(arquivo);
+        const QString ate = QString::fromUtf16(c.ate);
+        if (ate.isEmpty()) {
+            EXPECT_TRUE(liquidou_);
+            EXPECT_EQ(Texto(u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE"_s), u"100.00"_s);
+            continue;
+        }
+        EXPECT_FALSE(liquidou_);
+        EXPECT_EQ(Estado(), antes);
+        EXPECT_TRUE(Textos.contains(u"A Conta Corrente 4455 tem a conciliação concluída até %1, e os lançamentos "
+                                    "deste retorno seriam datados de 10/03/2026. Nada foi gravado: reabra a "
+                                    "conciliação da conta para processar o arquivo."_s.arg(ate)))
+            << Textos.join(u" | "_s).toStdString();
+    }
 }

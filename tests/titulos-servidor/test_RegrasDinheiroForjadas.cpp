@@ -308,7 +308,8 @@ TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
                  ->SetAsInteger(m.FieldByName(u"FK_CONTACORRENTE")->AsInteger() == 1 ? 2 : 1);
          }},
         {"another date",
-         [](TClientDataSet& m) { m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia.addDays(3))); }},
+         // earlier: a later issue date would fall after the clearing date, refused on its own
+         [](TClientDataSet& m) { m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia.addDays(-3))); }},
     };
     struct Movto {
         const char* nome;

@@ -9,6 +9,8 @@
 #include "tests/server/casos/ServerTestSupport.h"
 #include <functional>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace apoiotitulos;
@@ -61,21 +63,29 @@ QString Aplica(TRemoteDataProvider& prov, TClientDataSet& ds) {
     }
 }
 
-// The same in the client's transaction, which a forged client commits whatever it was told; a
-// refused packet or commit is rolled back.
-QString AplicaNaTransacao(TRemoteDataProvider& prov, TClientDataSet& ds) {
-    prov.DataRequest(QVariant(int(drIniciaTransacao)));
-    QString erro = Aplica(prov, ds);
+// The same in the client's transaction, which a forged client commits whatever it was told: the
+// packets in order (through providers of the module that opens the transaction), each only while
+// the ones before went through; a refused packet or commit is rolled back.
+QString AplicaNaTransacao(TRemoteDataProvider& modulo,
+                          std::initializer_list<std::pair<TRemoteDataProvider*, TClientDataSet*>> pacotes) {
+    modulo.DataRequest(QVariant(int(drIniciaTransacao)));
+    QString erro;
+    for (const auto& [prov, ds] : pacotes)
+        if (erro.isEmpty()) erro = Aplica(*prov, *ds);
     if (erro.isEmpty()) {
         try {
-            prov.DataRequest(QVariant(int(drCommit)));
+            modulo.DataRequest(QVariant(int(drCommit)));
             return {};
         } catch (const ERemoteError& e) {
             erro = e.Message();
         }
     }
-    prov.DataRequest(QVariant(int(drRollBack)));
+    modulo.DataRequest(QVariant(int(drRollBack)));
     return erro;
+}
+
+QString AplicaNaTransacao(TRemoteDataProvider& prov, TClientDataSet& ds) {
+    return AplicaNaTransacao(prov, {{&prov, &ds}});
 }
 
 void EsperaRecusa(const QString& erro, const QString& mensagem) {
@@ -622,17 +632,7 @@ TEST_F(RegrasDinheiroForjadas, ASettlementThatWritesItsOwnMovementsMovesWhatItPa
             MontaBaixa(b, baixa, parcela, "R", true);
             MovimentoDaBaixa(m, baixa + 1, baixa, "C", c.valor);
             if (!c.tarifa.isEmpty()) MovimentoDaBaixa(m, baixa + 2, baixa, "D", c.tarifa);
-            s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
-            erro = Aplica(*s->prov, b);
-            if (erro.isEmpty()) erro = Aplica(*mp, m);
-            if (erro.isEmpty()) {
-                try {
-                    s->prov->DataRequest(QVariant(int(drCommit)));
-                } catch (const ERemoteError& e) {
-                    erro = e.Message();
-                }
-            }
-            if (!erro.isEmpty()) s->prov->DataRequest(QVariant(int(drRollBack)));
+            erro = AplicaNaTransacao(*s->prov, {{s->prov.get(), &b}, {mp.get(), &m}});
         } else if (c.via == 1) {
             auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspCadBaixaTitulosPagar"_s);
             TClientDataSet b(u"cdsBaixa"_s);
@@ -658,17 +658,7 @@ TEST_F(RegrasDinheiroForjadas, ASettlementThatWritesItsOwnMovementsMovesWhatItPa
             ch.FieldByName(u"VALOR")->SetAsCurrency(Valor(c.valor));
             ch.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
             ch.Post();
-            s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
-            erro = Aplica(*s->prov, b);
-            if (erro.isEmpty()) erro = Aplica(*cp, ch);
-            if (erro.isEmpty()) {
-                try {
-                    s->prov->DataRequest(QVariant(int(drCommit)));
-                } catch (const ERemoteError& e) {
-                    erro = e.Message();
-                }
-            }
-            if (!erro.isEmpty()) s->prov->DataRequest(QVariant(int(drRollBack)));
+            erro = AplicaNaTransacao(*s->prov, {{s->prov.get(), &b}, {cp.get(), &ch}});
         }
         const QString baixaGravada = u"select count(*) from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa);
         if (c.aceito) {

@@ -5,6 +5,7 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
+#include "server/LibComandosPreparados.h"
 #include "server/LibConteudoDelta.h"
 #include "server/LibDireitosForms.h"
 #include "server/LibEscopoAplicacao.h"
@@ -487,6 +488,12 @@ void EsperaNovaTentativa(int tentativa) {
 }
 
 void ExecutaNaTransacao(TCvCustomQuery& q, const QString& sql) {
+    // the statements of every apply (its rules, savepoints and marks), kept prepared
+    if (q.Database())
+        if (TCvQuery* doAnexo = ComandoDoAnexo(*q.Database(), sql, q.Transaction())) {
+            doAnexo->ExecSQL();
+            return;
+        }
     TCvQuery s;
     s.SetDatabase(q.Database());
     s.SetTransaction(q.Transaction());

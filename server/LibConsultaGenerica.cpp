@@ -160,8 +160,19 @@ QByteArray TProviderGenerico::GetRecords(const TRemoteParams& params, const QStr
         if (!DataSet || !DataSet->Database()) throw Exception(u"Provedor sem banco de dados."_s);
         const qint64 ultima = ReservaChaves(*DataSet->Database(), modulo_.Session()->PkUsuario, g.Generator,
                                             g.Incremento, modulo_.Session().get());
-        return Executa(DataSet, {}, u"select cast(%1 as bigint) as GEN_ID from RDB$DATABASE"_s.arg(ultima), count,
-                       metadataOnly, outParams, true);
+        // The answer is the one value, written as the packet of "select cast(<ultima> as bigint) as
+        // GEN_ID" would carry it, without a statement (and a transaction) more in the database.
+        TColunaPacote coluna;
+        coluna.Nome = u"GEN_ID"_s;
+        coluna.Tipo = TipoCampo::Largeint;
+        coluna.SomenteLeitura = true;
+        const auto w = CriaEscritorPacote({coluna}, metadataOnly);
+        if (!metadataOnly && count != 0) {
+            w->BeginRow();
+            w->WriteInteger(ultima);
+            w->EndRow();
+        }
+        return w->Finish();
     }
     if (const TConsultaPropria* c = ConsultaPropria(commandText)) {
         TRemoteParams proprios;

@@ -6,7 +6,11 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/remote/RemoteDataModule.h"
 #include "server/LibAutorizacaoDireito.h"
+#include "server/LibComandosPreparados.h"
+#include "server/LibComandosPreparados.h"
 #include <QHash>
+#include <optional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -75,12 +79,19 @@ void ConfereDireitosPedidos(TCvDataBase& banco, const TSession& sessao, const QS
     if (forms.isEmpty()) return;
     TDireitosPedidos faltam{inclui, altera, exclui};
     // The rights procedure answers every right to a supervisor and a form's own rows (the user's
-    // or his groups') to anyone else; a form it does not know grants nothing.
-    TCvTransaction t(banco, TransactionMode::ReadOnly);
-    TCvQuery q;
-    q.SetDatabase(&banco);
-    q.SetTransaction(&t);
-    q.SetSQL(u"select SINCLUE, SALTERA, SEXCLUE from PROC_DIREITOFORM(:S, :U, :F)"_s);
+    // or his groups') to anyone else; a form it does not know grants nothing. Read in the
+    // attachment's shared read-only transaction: every save asks, and a transaction of its own
+    // would cost a write of the database's header page.
+    const QString sql = u"select SINCLUE, SALTERA, SEXCLUE from PROC_DIREITOFORM(:S, :U, :F)"_s;
+    std::optional<TCvQuery> propria;
+    TCvQuery* doAnexo = ComandoDoAnexo(banco, sql, &banco.SharedReadTransaction());
+    if (!doAnexo) {
+        propria.emplace();
+        propria->SetDatabase(&banco);
+        propria->SetTransaction(&banco.SharedReadTransaction());
+        propria->SetSQL(sql);
+    }
+    TCvQuery& q = doAnexo ? *doAnexo : *propria;
     for (const QString& form : forms) {
         q.Close();
         q.ParamByName(u"S").SetAsInteger(PkSistemaLumetra);
@@ -98,7 +109,6 @@ void ConfereDireitosPedidos(TCvDataBase& banco, const TSession& sessao, const QS
         if (sim(u"SEXCLUE")) faltam.Exclui = false;
     }
     q.Close();
-    if (t.Active()) t.Commit();
     if (!faltam.Inclui && !faltam.Altera && !faltam.Exclui) return;
     // What he lacks, another user may have authorised for this one operation on one of the forms.
     const TDireitosEmprestados autorizado = DireitosAutorizados(&sessao, forms);

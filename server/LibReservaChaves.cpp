@@ -6,6 +6,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/LibAutorizacaoDireito.h"
+#include "server/LibComandosPreparados.h"
 #include "server/LibDireitosForms.h"
 #include "server/LibTabelasInseridas.h"
 #include <QDateTime>
@@ -15,10 +16,11 @@
 #include <atomic>
 #include <chrono>
 #include <map>
-#include <thread>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -40,6 +42,9 @@ struct TFaixa {
     qint64 Ultima = 0;
     qint64 Livres = 0;  // keys of the range no row has taken
     qint64 Momento = 0; // of the range's last draw, seconds since 1970 (UTC)
+    // Not in the database yet: written with the user's next draw that is, or never, when rows take
+    // its keys first (see ReservaChaves).
+    bool AGravar = false;
 };
 
 struct TReservasUsuario {
@@ -56,6 +61,9 @@ struct TReservasUsuario {
     // Rows of the database of ranges that expired: removed with the user's next range, in its
     // transaction.
     bool Obsoletas = false;
+    // The ranges not in the database yet, and their unused keys.
+    std::set<TChaveFaixa> AGravar;
+    qint64 ChavesAGravar = 0;
     // A user at his allowance reads his rows again (the administrator may have cleared them) at
     // most this often.
     Relogio::time_point Sincronizadas{};
@@ -73,7 +81,7 @@ std::atomic<qint64> g_esperaRecusaMs{50};
 struct TEstado {
     std::mutex Mutex; // held only to find an entry below, never across database work
     QHash<QString, std::shared_ptr<TReservasUsuario>> Usuarios; // by database and user
-    QHash<QString, bool> Guardam;                                // by database
+    QHash<QString, bool> Guardam;                               // by database
     QHash<QString, QString> Tabelas; // by database and generator: its table ("-": none)
 };
 
@@ -93,6 +101,27 @@ std::shared_ptr<TReservasUsuario> Usuario(const QString& banco, int pkUsuario) {
     if (!r) r = std::make_shared<TReservasUsuario>();
     return r;
 }
+
+// The statement `sql` on `banco` in `t`: the attachment's prepared one, or else `propria`.
+TCvQuery& Comando(TCvDataBase& banco, TCvTransaction& t, const QString& sql,
+                  std::optional<TCvQuery>& propria) {
+    if (TCvQuery* q = ComandoDoAnexo(banco, sql, &t)) return *q;
+    propria.emplace();
+    propria->SetDatabase(&banco);
+    propria->SetTransaction(&t);
+    propria->SetSQL(sql);
+    return *propria;
+}
+
+// A read in the attachment's shared read-only transaction: no transaction of its own to start and
+// end (each start is a write of the database's header page), and the statement kept prepared.
+struct TLeituraCompartilhada {
+    std::optional<TCvQuery> propria;
+    TCvQuery& q;
+    TLeituraCompartilhada(TCvDataBase& banco, const QString& sql)
+        : q(Comando(banco, banco.SharedReadTransaction(), sql, propria)) {}
+    ~TLeituraCompartilhada() { q.Close(); }
+};
 
 struct TLeitura {
     TCvTransaction t;
@@ -143,6 +172,7 @@ void DefineLivres(TReservasUsuario& r, TFaixa& f, qint64 livres) {
     if (f.Livres == 0 && livres > 0) --r.Vazias;
     if (f.Livres > 0 && livres == 0) ++r.Vazias;
     r.Pendentes += livres - f.Livres;
+    if (f.AGravar) r.ChavesAGravar += livres - f.Livres;
     f.Livres = livres;
 }
 
@@ -151,6 +181,10 @@ void Acrescenta(TReservasUsuario& r, TFaixa f) {
     f.Livres = std::max<qint64>(f.Livres, 0);
     if (f.Livres == 0) ++r.Vazias;
     r.Pendentes += f.Livres;
+    if (f.AGravar) {
+        r.ChavesAGravar += f.Livres;
+        r.AGravar.insert(k);
+    }
     r.PorMomento.insert({f.Momento, k});
     r.Faixas.insert_or_assign(k, std::move(f));
 }
@@ -158,6 +192,10 @@ void Acrescenta(TReservasUsuario& r, TFaixa f) {
 void Remove(TReservasUsuario& r, std::map<TChaveFaixa, TFaixa>::iterator it) {
     r.Pendentes -= it->second.Livres;
     if (it->second.Livres == 0) --r.Vazias;
+    if (it->second.AGravar) {
+        r.ChavesAGravar -= it->second.Livres;
+        r.AGravar.erase(it->first);
+    }
     r.PorMomento.erase({it->second.Momento, it->first});
     if (it->second.Pk != 0) r.Obsoletas = true;
     r.Faixas.erase(it);
@@ -191,7 +229,9 @@ std::vector<TFaixa> LeFaixasDoBanco(TCvDataBase& banco, int pkUsuario) {
 void LeFaixas(TCvDataBase& banco, int pkUsuario, TReservasUsuario& r) {
     r.Faixas.clear();
     r.PorMomento.clear();
+    r.AGravar.clear();
     r.Pendentes = 0;
+    r.ChavesAGravar = 0;
     r.Vazias = 0;
     r.Obsoletas = false;
     if (GuardaNoBanco(banco))
@@ -271,8 +311,9 @@ QString TabelaDoGenerator(TCvDataBase& banco, const QString& generator) {
 bool GeneratorDoBanco(TCvDataBase& banco, const QString& generator) {
     static const QRegularExpression nome(u"^[A-Z][A-Z0-9_$]*$"_s);
     if (!nome.match(generator).hasMatch()) return false;
-    TLeitura l(banco, u"select 1 from RDB$GENERATORS G\n"
-                      "where G.RDB$GENERATOR_NAME = :G and coalesce(G.RDB$SYSTEM_FLAG, 0) = 0"_s);
+    TLeituraCompartilhada l(banco,
+                            u"select 1 from RDB$GENERATORS G\n"
+                            "where G.RDB$GENERATOR_NAME = :G and coalesce(G.RDB$SYSTEM_FLAG, 0) = 0"_s);
     l.q.ParamByName(u"G").SetAsString(generator);
     l.q.Open();
     return !l.q.Eof();
@@ -300,7 +341,7 @@ bool PodeInserir(TCvDataBase& banco, int pkUsuario, const QString& tabela, const
         if (!forms.contains(f, Qt::CaseInsensitive)) forms.append(f);
     // The rights procedure answers every right to a supervisor and a form's own rows (the user's
     // or his groups') to anyone else; a form it does not know grants nothing.
-    TLeitura l(banco, u"select SINCLUE, SALTERA from PROC_DIREITOFORM(:S, :U, :F)"_s);
+    TLeituraCompartilhada l(banco, u"select SINCLUE, SALTERA from PROC_DIREITOFORM(:S, :U, :F)"_s);
     for (const QString& form : forms) {
         l.q.Close();
         l.q.ParamByName(u"S").SetAsInteger(PkSistemaLumetra);
@@ -328,7 +369,8 @@ QString Milhares(qint64 n) {
 }
 
 // The range of `r` that holds `chave` of `tabela`, or end().
-std::map<TChaveFaixa, TFaixa>::iterator FaixaDaChave(TReservasUsuario& r, const QString& tabela, qint64 chave) {
+std::map<TChaveFaixa, TFaixa>::iterator FaixaDaChave(TReservasUsuario& r, const QString& tabela,
+                                                     qint64 chave) {
     // the last range of the table that starts at or below the key
     auto it = r.Faixas.upper_bound(TChaveFaixa{tabela, chave, QString(QChar(0xFFFF))});
     if (it == r.Faixas.begin()) return r.Faixas.end();
@@ -340,17 +382,71 @@ std::map<TChaveFaixa, TFaixa>::iterator FaixaDaChave(TReservasUsuario& r, const 
 // The range of the user that the draw [primeira, ...] of `generator` continues (its last key is
 // the one before), or end().
 std::map<TChaveFaixa, TFaixa>::iterator FaixaContinuada(TReservasUsuario& r, const QString& tabela,
-                                                       const QString& generator, qint64 primeira) {
+                                                        const QString& generator, qint64 primeira) {
     const auto it = FaixaDaChave(r, tabela, primeira - 1);
     if (it == r.Faixas.end() || it->second.Gerador != generator || it->second.Ultima != primeira - 1)
         return r.Faixas.end();
     return it;
 }
 
+// Whether the user's draw, already counted in r.Pendentes, may wait to be written to the database:
+// while the user's keys not written stay few and he is far from both his allowances, what a
+// restart of the server would forget of him is those few keys, never a way past his allowance.
+// r.Mutex held.
+bool AdiaGravacao(const TReservasUsuario& r, qint64 quantidade) {
+    // (rows of ranges that expired go with the next range written: this one)
+    return !r.Obsoletas && r.ChavesAGravar + quantidade <= kChavesSemGravacao &&
+           r.Pendentes <= kChavesPendentesPorUsuario - kChavesSemGravacao &&
+           qint64(r.Faixas.size()) - r.Vazias + r.EmCurso <= kFaixasPorUsuario - kChavesSemGravacao;
+}
+
+// Writes in `t` the user's ranges not in the database yet; their rows, to be noted in memory once
+// `t` commits (MarcaGravadas). r.Mutex held.
+std::vector<std::pair<TChaveFaixa, qint64>> GravaPendentes(TReservasUsuario& r, TCvTransaction& t,
+                                                           int pkUsuario) {
+    std::vector<std::pair<TChaveFaixa, qint64>> gravadas;
+    if (r.AGravar.empty()) return gravadas;
+    TComando c(t, u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA,\n"
+                  "  LIVRES, MOMENTO)\n"
+                  "values (next value for G_CV_CHAVESRESERVADAS, :U, :G, :T, :A, :B, :N, :M)\n"
+                  "returning PK"_s);
+    for (const TChaveFaixa& k : r.AGravar) {
+        const auto it = r.Faixas.find(k);
+        if (it == r.Faixas.end() || it->second.Livres <= 0) continue;
+        const TFaixa& f = it->second;
+        c.q.ParamByName(u"U").SetAsInteger(pkUsuario);
+        c.q.ParamByName(u"G").SetAsString(f.Gerador);
+        c.q.ParamByName(u"T").SetAsString(f.Tabela);
+        c.q.ParamByName(u"A").SetAsLargeInt(f.Primeira);
+        c.q.ParamByName(u"B").SetAsLargeInt(f.Ultima);
+        c.q.ParamByName(u"N").SetAsLargeInt(f.Livres);
+        c.q.ParamByName(u"M").SetAsLargeInt(f.Momento);
+        c.q.ExecSQL();
+        gravadas.emplace_back(k, c.q.FieldByName(u"PK").AsLargeInt());
+    }
+    return gravadas;
+}
+
+// The ranges GravaPendentes wrote, once their transaction committed. r.Mutex held.
+void MarcaGravadas(TReservasUsuario& r, const std::vector<std::pair<TChaveFaixa, qint64>>& gravadas) {
+    for (const auto& [k, pk] : gravadas) {
+        const auto it = r.Faixas.find(k);
+        if (it == r.Faixas.end()) continue;
+        TFaixa& f = it->second;
+        f.Pk = pk;
+        if (f.AGravar) {
+            r.ChavesAGravar -= f.Livres;
+            f.AGravar = false;
+            r.AGravar.erase(k);
+        }
+    }
+}
+
 // Keeps the draw [primeira, ultima] of the user, joined to the range it continues when there is
-// one, in the database (in `t`, when given) and in memory. r.Mutex held.
+// one, in the database (in `t`, when given) and in memory (`aGravar`: to be written later).
+// r.Mutex held.
 void GuardaFaixa(TReservasUsuario& r, TCvTransaction* t, int pkUsuario, const QString& generator,
-                 const QString& tabela, qint64 primeira, qint64 ultima, qint64 agora) {
+                 const QString& tabela, qint64 primeira, qint64 ultima, qint64 agora, bool aGravar = false) {
     const qint64 quantidade = ultima - primeira + 1;
     auto continuada = FaixaContinuada(r, tabela, generator, primeira);
     qint64 pk = 0;
@@ -374,10 +470,11 @@ void GuardaFaixa(TReservasUsuario& r, TCvTransaction* t, int pkUsuario, const QS
         }
         if (pk == 0) {
             continuada = r.Faixas.end();
-            TComando c(*t, u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA,\n"
-                           "  LIVRES, MOMENTO)\n"
-                           "values (next value for G_CV_CHAVESRESERVADAS, :U, :G, :T, :A, :B, :N, :M)\n"
-                           "returning PK"_s);
+            TComando c(
+                *t, u"insert into CV_CHAVESRESERVADAS (PK, FK_USUARIOS, GERADOR, TABELA, PRIMEIRA, ULTIMA,\n"
+                    "  LIVRES, MOMENTO)\n"
+                    "values (next value for G_CV_CHAVESRESERVADAS, :U, :G, :T, :A, :B, :N, :M)\n"
+                    "returning PK"_s);
             c.q.ParamByName(u"U").SetAsInteger(pkUsuario);
             c.q.ParamByName(u"G").SetAsString(generator);
             c.q.ParamByName(u"T").SetAsString(tabela);
@@ -405,6 +502,9 @@ void GuardaFaixa(TReservasUsuario& r, TCvTransaction* t, int pkUsuario, const QS
         }
     } else {
         continuada = FaixaContinuada(r, tabela, generator, primeira);
+        // a range to be written joins only another such: a written one would need its row changed
+        if (aGravar && continuada != r.Faixas.end() && !continuada->second.AGravar)
+            continuada = r.Faixas.end();
     }
     if (continuada != r.Faixas.end()) {
         TFaixa& f = continuada->second;
@@ -414,7 +514,7 @@ void GuardaFaixa(TReservasUsuario& r, TCvTransaction* t, int pkUsuario, const QS
         f.Momento = agora;
         r.PorMomento.insert({f.Momento, continuada->first});
     } else {
-        Acrescenta(r, {pk, generator, tabela, primeira, ultima, quantidade, agora});
+        Acrescenta(r, {pk, generator, tabela, primeira, ultima, quantidade, agora, aGravar && pk == 0});
     }
 }
 
@@ -424,13 +524,15 @@ thread_local TChavesDaAplicacao* t_aplicacao = nullptr;
 } // namespace
 
 QString MensagemLimiteChaves(qint64 pendentes, qint64 pedidas) {
-    return u"Reserva de chaves recusada: este usuário já tem %1 chaves reservadas que nenhum registro usou, e "
+    return u"Reserva de chaves recusada: este usuário já tem %1 chaves reservadas que nenhum registro usou, "
+           u"e "
            "com mais %2 passaria do limite de %3 chaves. Conclua ou cancele o que está em andamento e tente "
            "novamente."_s.arg(Milhares(pendentes), Milhares(pedidas), Milhares(kChavesPendentesPorUsuario));
 }
 
 QString MensagemLimiteFaixas() {
-    return u"Reserva de chaves recusada: este usuário já tem %1 faixas de chaves reservadas que nenhum registro "
+    return u"Reserva de chaves recusada: este usuário já tem %1 faixas de chaves reservadas que nenhum "
+           u"registro "
            "usou, o limite de faixas. Conclua ou cancele o que está em andamento e tente novamente."_s.arg(
                Milhares(kFaixasPorUsuario));
 }
@@ -457,7 +559,8 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
             return {};
         };
         motivo = recusa();
-        if (!motivo.isEmpty() && Relogio::now() - r.Sincronizadas >= std::chrono::milliseconds(g_intervaloSincronizacaoMs.load())) {
+        if (!motivo.isEmpty() && Relogio::now() - r.Sincronizadas >=
+                                     std::chrono::milliseconds(g_intervaloSincronizacaoMs.load())) {
             Sincroniza(banco, pkUsuario, r);
             motivo = recusa();
         }
@@ -496,24 +599,39 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
 
     const bool guarda = GuardaNoBanco(banco);
     // The generator and the note of the range in one transaction: the range is kept once the
-    // keys are given.
+    // keys are given. A draw that may wait (AdiaGravacao) is noted in memory alone: a clerk's keys
+    // for the form he is saving cost the database the generator and no row, and when his rows
+    // take them (the usual case) no row ever.
     TCvTransaction t(banco, TransactionMode::ReadWrite);
     qint64 ultima = 0;
     {
         // The name was checked against the database's own generators just above.
-        TComando c(t, u"select gen_id(%1, %2) from RDB$DATABASE"_s.arg(generator).arg(quantidade));
-        c.q.Open();
-        ultima = c.q.Fields(0).AsLargeInt();
-        c.q.Close();
+        std::optional<TCvQuery> propria;
+        TCvQuery& q = Comando(
+            banco, t, u"select gen_id(%1, cast(:N as bigint)) from RDB$DATABASE"_s.arg(generator), propria);
+        q.ParamByName(u"N").SetAsLargeInt(quantidade);
+        q.Open();
+        ultima = q.Fields(0).AsLargeInt();
+        q.Close();
     }
     const qint64 primeira = ultima - quantidade + 1;
     agora = QDateTime::currentSecsSinceEpoch();
     std::lock_guard trava(r.Mutex);
     bool guardada = false;
     try {
-        GuardaFaixa(r, guarda ? &t : nullptr, pkUsuario, generator, tabela, primeira, ultima, agora);
-        guardada = true;
-        t.Commit();
+        if (guarda && AdiaGravacao(r, quantidade)) {
+            GuardaFaixa(r, nullptr, pkUsuario, generator, tabela, primeira, ultima, agora, true);
+            guardada = true;
+            t.Commit();
+        } else {
+            // with the user's ranges that waited
+            const auto gravadas =
+                guarda ? GravaPendentes(r, t, pkUsuario) : std::vector<std::pair<TChaveFaixa, qint64>>{};
+            GuardaFaixa(r, guarda ? &t : nullptr, pkUsuario, generator, tabela, primeira, ultima, agora);
+            guardada = true;
+            t.Commit();
+            MarcaGravadas(r, gravadas);
+        }
     } catch (...) {
         // The keys were drawn all the same: they count, in memory, until they expire.
         if (t.Active()) t.ForceRollback();
@@ -586,6 +704,8 @@ void TChavesDaAplicacao::Confirma(TCvTransaction& t, int pkUsuario) noexcept {
                 const auto it = r.Faixas.find(faixa);
                 if (it == r.Faixas.end()) continue;
                 DefineLivres(r, it->second, it->second.Livres - tomada.second);
+                // a range never written whose keys rows took whole: nothing left to keep
+                if (it->second.AGravar && it->second.Livres == 0) Remove(r, it);
             }
         });
     } catch (...) {

@@ -3,7 +3,8 @@
 // for the rows he is about to insert into TABLE). A generator is the same for every company, and
 // a key column that passes its end stops every insert of every user into that table: so each user
 // may hold reserved only so many keys that no row has taken yet, over all his sessions and across
-// restarts of the server (his ranges are kept in CV_CHAVESRESERVADAS), only from a generator of the
+// restarts of the server (his ranges are kept in CV_CHAVESRESERVADAS; a few keys far from his
+// allowance wait in memory, kChavesSemGravacao), only from a generator of the
 // database, and only for a table he may write: one that a provider takes new rows of through a
 // form he may include with.
 //
@@ -12,8 +13,8 @@
 // transaction commits; a range not drawn from for a day stops counting whatever became of its
 // keys (a client that crashed, a cancelled bank return), so nobody is refused for good; and the
 // administrator may clear a user's ranges (lumetra-admin clear-reservations; a running server
-// sees it at the user's next refused request, within a minute). A refused request costs the server no database work, and one user's
-// requests never hold another's.
+// sees it at the user's next refused request, within a minute). A refused request costs the server no
+// database work, and one user's requests never hold another's.
 #include <QString>
 #include <QtGlobal>
 #include <chrono>
@@ -28,6 +29,10 @@ inline constexpr qint64 kChavesPendentesPorUsuario = 1000000;
 // Ranges one user may hold; contiguous draws of one generator make one range, so only a user who
 // takes keys one by one while others take theirs in between reaches it.
 inline constexpr qint64 kFaixasPorUsuario = 100000;
+// A user's draws may wait to be written to the database while his keys not written stay within
+// this, and he is this far from his allowances of keys and of ranges: a restart of the server
+// forgets at most these keys of his.
+inline constexpr qint64 kChavesSemGravacao = 1000;
 // A range stops counting this long after its last draw.
 inline constexpr qint64 kSegundosValidadeReserva = 24 * 60 * 60;
 

@@ -3,6 +3,7 @@
 #include "platform/firebird/Database.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "server/LibComandosPreparados.h"
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -261,6 +262,9 @@ std::optional<TChaveLida> ChaveDoCampo(const TField& f) {
 
 TCvQuery& ComandoPreparado(TComandosAplicacao& comandos, const QString& sql, TCvDataBase* banco,
                            TCvTransaction* transacao) {
+    // kept on the attachment for the applies to come
+    if (banco)
+        if (TCvQuery* doAnexo = ComandoDoAnexo(*banco, sql, transacao)) return *doAnexo;
     std::unique_ptr<TCvQuery>& s = comandos[sql];
     if (!s) {
         s = std::make_unique<TCvQuery>();

@@ -6,6 +6,14 @@
 //                                for the instalment, and the apply. Figures: títulos a second over
 //                                all of them, and the p50 of one save.
 //   BM_TitulosUmEscriturario     the same with one clerk alone.
+//   BM_InsercaoDiretaOitoEscriturarios, BM_InsercaoDiretaUmEscriturario
+//                                the engine's own cost of the same saves, the floor of the two
+//                                above: each clerk an attachment of his own that, in one
+//                                transaction per título, draws the same two generator values and
+//                                inserts the same columns of the título and of its instalment
+//                                (the statements prepared once), then commits.
+//   Besides títulos a second and the p50, each gives the database's page writes and the
+//   process's CPU time per título (the host, the client and the engine all run in it).
 //   BM_ChavesComUsuarioNoLimite  one user at his allowance asking for keys again and again from
 //                                sixteen sessions, while another clerk asks for a key at a time:
 //                                the other clerk's p50 and p99, and the refusals served.
@@ -14,6 +22,9 @@
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/remote/RemoteServer.h"
 #include "server/ProviderPacket.h"
 #include "tests/server/casos/ServerTestSupport.h"
@@ -22,7 +33,9 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <functional>
 #include <latch>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -50,6 +63,18 @@ double Percentil(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
+double CpuProcessoS() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Pages the engine has written to the database file since it opened it (all attachments).
+qint64 EscritasBanco(TCenarioEmpresas& c) {
+    return c.Valor(u"select MON$PAGE_WRITES from MON$IO_STATS where MON$STAT_GROUP = 0"_s).toLongLong();
+}
+
 // The scenario with its supplier and document type, and clerks 1..8 (users 71..78, password
 // "Certa1") with MARIA's rights: her companies and every form's include, change and delete.
 std::unique_ptr<TCenarioEmpresas> Cenario() {
@@ -62,18 +87,23 @@ std::unique_ptr<TCenarioEmpresas> Cenario() {
     for (int k = 1; k <= kEscriturarios; ++k) {
         const int u = 70 + k, us = 700 + k;
         c->Executa(u"insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO)\n"
-                   "values (%1, 'CAIXA%2', %1, 'N', 'S')"_s.arg(u).arg(k));
-        c->Executa(u"insert into SEGREDOSUSUARIOS (PK, SENHAHASH) select %1, SENHAHASH from SEGREDOSUSUARIOS\n"
-                   "where PK = 50"_s.arg(u));
+                   "values (%1, 'CAIXA%2', %1, 'N', 'S')"_s.arg(u)
+                       .arg(k));
+        c->Executa(
+            u"insert into SEGREDOSUSUARIOS (PK, SENHAHASH) select %1, SENHAHASH from SEGREDOSUSUARIOS\n"
+            "where PK = 50"_s.arg(u));
         c->Executa(u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR)\n"
-                   "values (%1, %2, 3, 'N')"_s.arg(us).arg(u));
+                   "values (%1, %2, 3, 'N')"_s.arg(us)
+                       .arg(u));
         c->Executa(u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS)\n"
                    "select next value for G_EMPRESASUSUARIO, %1, FK_EMPRESAS from EMPRESASUSUARIO\n"
                    "where FK_USUARIOSPORSISTEMA = 60"_s.arg(us));
-        c->Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE,\n"
-                   "  IMPRIME)\n"
-                   "select next value for G_FORMSUSUARIO, %1, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME\n"
-                   "from FORMSUSUARIO where FK_USUARIOSPORSISTEMA = 60"_s.arg(us));
+        c->Executa(
+            u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, "
+            u"EXCLUE,\n"
+            "  IMPRIME)\n"
+            "select next value for G_FORMSUSUARIO, %1, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME\n"
+            "from FORMSUSUARIO where FK_USUARIOSPORSISTEMA = 60"_s.arg(us));
     }
     return c;
 }
@@ -102,7 +132,8 @@ struct TEscriturario {
         titulos = c.Entra(usuario, u"Certa1"_s, u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s);
         lib.ParentConnection = titulos->conexao.get();
         lib.ChildName = u"DMLib"_s;
-        TCenarioEmpresas::Abre(*titulos->prov, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
+        TCenarioEmpresas::Abre(*titulos->prov, ds,
+                               {{u"PK", -1}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
         parcelas.SetDataSetField(ds.FieldByName(u"QParcTitulosPagar"));
     }
     ~TEscriturario() { lib.Close(); }
@@ -148,13 +179,16 @@ struct TEscriturario {
     }
 };
 
-void Titulos(benchmark::State& state, int escriturarios) {
+// One save of a clerk, timed: `Salva(n)` of TEscriturario or of TInsercaoDireta.
+template <class TClerk>
+void Salvamentos(benchmark::State& state, int escriturarios,
+                 const std::function<std::unique_ptr<TClerk>(TCenarioEmpresas&, int)>& novo) {
     for (auto _ : state) {
         state.PauseTiming();
         auto c = Cenario();
-        std::vector<std::unique_ptr<TEscriturario>> e;
+        std::vector<std::unique_ptr<TClerk>> e;
         for (int k = 1; k <= escriturarios; ++k)
-            e.push_back(std::make_unique<TEscriturario>(*c, u"CAIXA%1"_s.arg(k)));
+            e.push_back(novo(*c, k));
         // one título each first: the modules' statements prepared, as after a morning's work
         for (auto& x : e)
             x->Salva(0);
@@ -163,6 +197,8 @@ void Titulos(benchmark::State& state, int escriturarios) {
         const int n = TitulosPorEscriturario();
         std::latch largada(escriturarios);
         std::atomic<int> falhas{0};
+        const qint64 escritasAntes = EscritasBanco(*c);
+        const double cpuAntes = CpuProcessoS();
         state.ResumeTiming();
         const auto inicio = Relogio::now();
         std::vector<std::thread> threads;
@@ -181,17 +217,103 @@ void Titulos(benchmark::State& state, int escriturarios) {
             t.join();
         const double segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
         state.PauseTiming();
+        const double cpu = CpuProcessoS() - cpuAntes;
         std::vector<double> todos;
         for (auto& x : e)
             todos.insert(todos.end(), x->tempos.begin(), x->tempos.end());
+        const double salvos = std::max<double>(1, double(todos.size()));
         state.counters["titulos_por_s"] = double(todos.size()) / segundos;
         state.counters["p50_ms"] = Percentil(todos, 0.50);
         state.counters["p99_ms"] = Percentil(todos, 0.99);
         state.counters["falhas"] = falhas.load();
+        state.counters["escritas_por_titulo"] = double(EscritasBanco(*c) - escritasAntes) / salvos;
+        state.counters["cpu_ms_por_titulo"] = 1000.0 * cpu / salvos;
         e.clear();
         c.reset();
         state.ResumeTiming();
     }
+}
+
+void Titulos(benchmark::State& state, int escriturarios) {
+    Salvamentos<TEscriturario>(state, escriturarios, [](TCenarioEmpresas& c, int k) {
+        return std::make_unique<TEscriturario>(c, u"CAIXA%1"_s.arg(k));
+    });
+}
+
+// The same título and instalment written by the engine alone: an attachment of the clerk's own,
+// one transaction per título with the two generator values and the two inserts (the columns the
+// títulos' module writes, with the values the clerk's form gives), then the commit.
+struct TInsercaoDireta {
+    TCvDataBase banco;
+    TCvQuery chaves, titulo, parcela;
+    std::vector<double> tempos;
+
+    explicit TInsercaoDireta(TCenarioEmpresas& c) {
+        banco.SetDatabaseName(c.Servidor().CaminhoBanco());
+        banco.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+        banco.Open();
+        for (TCvQuery* q : {&chaves, &titulo, &parcela})
+            q->SetDatabase(&banco);
+        chaves.SetSQL(
+            u"select gen_id(G_TITULOPAGARRECEBER, 1), gen_id(G_PARCPAGARRECEBER, 1) from RDB$DATABASE"_s);
+        titulo.SetSQL(
+            u"insert into TITULOPAGARRECEBER (PK, FK_TIPODOCUMENTO, FK_TIPOPAGAMENTORECEBIMENTO, "
+            u"FK_RATEIOCENTROCUSTO,\n"
+            "  FK_RATEIOAREASEMPRESA, FK_ENTIDADES, FK_CONDICAOPAGAMENTO, FK_HISTORICOS, FK_BANCOS, "
+            "FK_CONTACORRENTE,\n"
+            "  FK_EMPRESAS, FK_TIPOCOBRANCA, FK_NOTAFISCALSAIDA, FK_NOTAEMPENHO, FK_MOEDAS, DOCUMENTO,\n"
+            "  DESCRICAOHISTORICO, DATAEMISSAO, DATALANCAMENTO, VALORORIGINAL, VALORDESCONTO, VALORCREDITO, "
+            "VALORTOTAL,\n"
+            "  QUANTIDADEPARCELAS, PAGARRECEBER, LCTOSIMPLIFICADO, OBSERVACAO, FK_NOTAFISCALENTRADA, "
+            "FK_DESPESASFIXAS,\n"
+            "  FK_ENTIDADESREEMBOLSO)\n"
+            "values (:PK, 1, null, null, null, 100, null, null, null, null, 1, null, null, null, null, "
+            ":DOCUMENTO,\n"
+            "  null, :EMISSAO, null, :VALOR, null, null, :VALOR2, 1, 'P', 'N', null, null, null, null)"_s);
+        parcela.SetSQL(
+            u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, FK_CONTACORRENTE, FK_TIPOCOBRANCA,\n"
+            "  FK_TIPOPAGAMENTORECEBIMENTO, FK_BANCOS, APROVADO, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+            "VALORPARCELA,\n"
+            "  NUMERODAPARCELA, DATAPREVISAO, VALORTOTAL, PERCENTUALMULTA, PERCENTUALJUROS, DATAPRAZOMULTA,\n"
+            "  PERCENTUALDESCONTO, DATAPRAZODESCONTO, NUMERODOCUMENTO, CODIGOPAGAMENTO, CODIGODEBARRAS,\n"
+            "  IDENTIFICADORPAGAMENTO, VALORABATIMENTO, OBSERVACAO, VALOREMABERTOPARCELA)\n"
+            "values (:PK, :TITULO, null, null, null, null, 'N', :DOCUMENTO, :VENCIMENTO, :VALOR, 1, null, "
+            ":VALOR2,\n"
+            "  null, null, null, null, null, null, null, null, null, null, null, :VALOR3)"_s);
+    }
+
+    void Salva(int n) {
+        const auto inicio = Relogio::now();
+        const Currency valor = Currency::FromString(u"150.25").value();
+        TCvTransaction t(banco, TransactionMode::ReadWrite);
+        for (TCvQuery* q : {&chaves, &titulo, &parcela})
+            q->SetTransaction(&t);
+        chaves.Open();
+        const qint64 pk = chaves.Fields(0).AsLargeInt();
+        const qint64 pkParcela = chaves.Fields(1).AsLargeInt();
+        chaves.Close();
+        titulo.ParamByName(u"PK").SetAsLargeInt(pk);
+        titulo.ParamByName(u"DOCUMENTO").SetAsString(u"NF %1"_s.arg(pk));
+        titulo.ParamByName(u"EMISSAO").SetAsDateTime(FromQDate(QDate(2026, 3, 2)));
+        titulo.ParamByName(u"VALOR").SetAsCurrency(valor);
+        titulo.ParamByName(u"VALOR2").SetAsCurrency(valor);
+        titulo.ExecSQL();
+        parcela.ParamByName(u"PK").SetAsLargeInt(pkParcela);
+        parcela.ParamByName(u"TITULO").SetAsLargeInt(pk);
+        parcela.ParamByName(u"DOCUMENTO").SetAsString(u"NF %1/1"_s.arg(pk));
+        parcela.ParamByName(u"VENCIMENTO").SetAsDateTime(FromQDate(QDate(2026, 4, 2).addDays(n % 300)));
+        parcela.ParamByName(u"VALOR").SetAsCurrency(valor);
+        parcela.ParamByName(u"VALOR2").SetAsCurrency(valor);
+        parcela.ParamByName(u"VALOR3").SetAsCurrency(valor);
+        parcela.ExecSQL();
+        t.Commit();
+        tempos.push_back(Ms(Relogio::now() - inicio));
+    }
+};
+
+void InsercoesDiretas(benchmark::State& state, int escriturarios) {
+    Salvamentos<TInsercaoDireta>(
+        state, escriturarios, [](TCenarioEmpresas& c, int) { return std::make_unique<TInsercaoDireta>(c); });
 }
 
 void BM_TitulosOitoEscriturarios(benchmark::State& state) {
@@ -203,6 +325,16 @@ void BM_TitulosUmEscriturario(benchmark::State& state) {
     Titulos(state, 1);
 }
 BENCHMARK(BM_TitulosUmEscriturario)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_InsercaoDiretaOitoEscriturarios(benchmark::State& state) {
+    InsercoesDiretas(state, kEscriturarios);
+}
+BENCHMARK(BM_InsercaoDiretaOitoEscriturarios)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_InsercaoDiretaUmEscriturario(benchmark::State& state) {
+    InsercoesDiretas(state, 1);
+}
+BENCHMARK(BM_InsercaoDiretaUmEscriturario)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_ChavesComUsuarioNoLimite(benchmark::State& state) {
     for (auto _ : state) {

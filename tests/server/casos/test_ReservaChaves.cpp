@@ -335,6 +335,64 @@ TEST(ReservaChaves, OnlyForTablesTheUserMayWrite) {
     EXPECT_EQ(Reserva(chefe->modulo, u"G_FERIADOS"_s, 1), u"(reservou)"_s);
 }
 
+// The key the program's request answers: the last of the range, as the generator stands.
+qint64 ChaveDada(TCvSharedConnection& lib, const QString& generator, int quantidade) {
+    TRemoteParams nome{{u"NOME"_s, TipoCampo::String, generator, 1}};
+    TClientDataSet ds;
+    ds.SetData(lib.AS_GetRecords(
+        kProvedorDasChaves, nome,
+        u"Select Gen_ID(%1, %2) from RDB$GENERATORS where RDB$GENERATOR_NAME = :NOME"_s.arg(generator).arg(
+            quantidade)));
+    return ds.Fields(0)->AsLargeInt();
+}
+
+// A clerk's keys for the form he is saving (a few, far from his allowance) cost the database no
+// row of their own: his save takes them, and nothing of them is ever written. Once his draws not
+// written would pass 1,000 keys, or he nears an allowance, the draw writes them all with itself,
+// and a restart finds them.
+TEST(ReservaChaves, AClerksFewKeysAreWrittenOnlyWhenTheyCount) {
+    TCenarioEmpresas c;
+    auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+    const auto linhas = [&] {
+        return c.Conta(u"select count(*) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50"_s);
+    };
+    const qint64 primeira = ChaveDada(s->modulo, u"G_REGIAO"_s, 1);
+    EXPECT_EQ(primeira, Gerador(c, u"G_REGIAO"_s));
+    EXPECT_EQ(ChaveDada(s->modulo, u"G_REGIAO"_s, 2), primeira + 2);
+    EXPECT_EQ(linhas(), 0);
+    // the save takes one of the three keys: still no row
+    EXPECT_EQ(GravaRegioes(c, {primeira}), u"(gravou)"_s);
+    EXPECT_EQ(linhas(), 0);
+    // 998,998 more: written at once, with the two keys left of the first range
+    EXPECT_EQ(ChaveDada(s->modulo, u"G_REGIAO"_s, 998998), primeira + 2 + 998998);
+    EXPECT_EQ(c.Conta(u"select sum(LIVRES) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50"_s), 999000);
+    EXPECT_EQ(c.Conta(u"select count(*) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50 and PRIMEIRA = %1 and\n"
+                      "  ULTIMA = %2 and LIVRES = 2"_s.arg(primeira).arg(primeira + 2)),
+              1);
+    c.Servidor().Reinicia();
+    auto depois = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+    EXPECT_EQ(Reserva(depois->modulo, u"G_REGIAO"_s, 1001), RecusaChaves("999.000", "1.001"));
+    // 1,000 short of the allowance: even one key is written at once
+    EXPECT_EQ(Reserva(depois->modulo, u"G_FERIADOS"_s, 1), u"(reservou)"_s);
+    EXPECT_EQ(c.Conta(u"select sum(LIVRES) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50"_s), 999001);
+}
+
+// Keys drawn one at a time, each save taking its own (a clerk's morning): none of them ever makes
+// a row, and none stays counted.
+TEST(ReservaChaves, KeysTakenBeforeTheyAreWrittenLeaveNothingCounted) {
+    TCenarioEmpresas c;
+    auto s = c.EntraMaria(u"DMLib"_s, kProvedorDasChaves);
+    for (int i = 0; i < 30; ++i) {
+        const qint64 k = ChaveDada(s->modulo, u"G_REGIAO"_s, 1);
+        ASSERT_EQ(GravaRegioes(c, {k}), u"(gravou)"_s);
+    }
+    EXPECT_EQ(c.Conta(u"select count(*) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50"_s), 0);
+    // the whole allowance is there to be drawn, and is written as it is
+    EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1000000), u"(reservou)"_s);
+    EXPECT_EQ(c.Conta(u"select sum(LIVRES) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50"_s), 1000000);
+    EXPECT_EQ(Reserva(s->modulo, u"G_REGIAO"_s, 1), RecusaChaves("1.000.000", "1"));
+}
+
 // What a user holds reserved is kept in the database: a server stopped and started again on the
 // same database still refuses the user who was over his allowance.
 TEST(ReservaChaves, TheAllowanceOutlastsARestartOfTheServer) {

@@ -136,8 +136,9 @@ where coalesce(R.RDB$SYSTEM_FLAG, 0) = 0 and C.RDB$CONSTRAINT_TYPE <> 'NOT NULL'
         {u"indices"_s, uR"(select trim(I.RDB$INDEX_NAME) || ' ' || trim(I.RDB$RELATION_NAME) || ' ' ||
   coalesce(I.RDB$UNIQUE_FLAG, 0) || coalesce(I.RDB$INDEX_TYPE, 0) || coalesce(I.RDB$INDEX_INACTIVE, 0) || ' ' ||
   coalesce(I.RDB$EXPRESSION_SOURCE, '') || ' ' ||
-  coalesce((select list(trim(S.RDB$FIELD_NAME) || ':' || S.RDB$FIELD_POSITION) from RDB$INDEX_SEGMENTS S
-            where S.RDB$INDEX_NAME = I.RDB$INDEX_NAME), '')
+  coalesce((select list(X.SEGMENTO) from (select trim(S.RDB$FIELD_NAME) || ':' || S.RDB$FIELD_POSITION as SEGMENTO
+            from RDB$INDEX_SEGMENTS S where S.RDB$INDEX_NAME = I.RDB$INDEX_NAME
+            order by S.RDB$FIELD_POSITION) X), '')
 from RDB$INDICES I where coalesce(I.RDB$SYSTEM_FLAG, 0) = 0)"_s},
         {u"procedimentos"_s, uR"(select trim(RDB$PROCEDURE_NAME) || ' ' || coalesce(RDB$PROCEDURE_SOURCE, '')
 from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"_s},

@@ -3,6 +3,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include <QObject>
+#include <QThread>
 #include <memory>
 #include <unordered_map>
 
@@ -23,6 +24,8 @@ public:
 } // namespace
 
 fb::TCvQuery* ComandoDoAnexo(fb::TCvDataBase& banco, const QString& sql, fb::TCvTransaction* transacao) {
+    // kept with the attachment's object, on its thread only (the connection's own)
+    if (banco.thread() != QThread::currentThread()) return nullptr;
     auto* doAnexo =
         banco.findChild<TComandosDoAnexo*>(u"LumetraComandosDoAnexo"_s, Qt::FindDirectChildrenOnly);
     if (!doAnexo) doAnexo = new TComandosDoAnexo(banco);

@@ -11,7 +11,7 @@
 // The statement `sql` prepared on `banco` (at first use, and again after the attachment was
 // closed), to run in `transacao`. A caller runs it to the end (ExecSQL, or Open ... Close) before
 // it asks for the same text again; the statement belongs to the attachment and goes with it. At
-// most kMaximoComandosPreparados texts per attachment: beyond them nullptr, and the caller
-// prepares one of its own.
+// most kMaximoComandosPreparados texts per attachment: beyond them (or on another thread than the
+// attachment's object's) nullptr, and the caller prepares one of its own.
 inline constexpr int kMaximoComandosPreparados = 512;
 fb::TCvQuery* ComandoDoAnexo(fb::TCvDataBase& banco, const QString& sql, fb::TCvTransaction* transacao);

@@ -274,8 +274,18 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
         lValido = false;
     });
     connect(DbENValorReceber, &QLineEdit::editingFinished, this, [this] { ValorPagoAlterado(); });
-    connect(ENValorDesconto, &QLineEdit::editingFinished, this, [this] { DescontoAlterado(); });
-    connect(ENPercDesconto, &QLineEdit::editingFinished, this, [this] { PercentualAlterado(); });
+    // The discount amount and its rate derive one another only when the one left was changed:
+    // the focus passing through either field keeps what was typed in the other.
+    const auto mudou = [](const TCvEditNum* e) { return e->AsFloat() != e->ValorAnterior; };
+    connect(ENValorDesconto, &QLineEdit::editingFinished, this, [this, mudou] {
+        if (mudou(ENValorDesconto)) DescontoAlterado();
+    });
+    connect(ENPercDesconto, &QLineEdit::editingFinished, this, [this, mudou] {
+        if (mudou(ENPercDesconto))
+            PercentualAlterado();
+        else
+            AtualizaValorPagoBaixa();
+    });
     ENValorRecebidoGrande->installEventFilter(this);
     connect(ENValorRecebidoGrande, &QLineEdit::editingFinished, this, [this] { ValorRecebidoAlterado(); });
     connect(DBLCBCredito, &QComboBox::currentIndexChanged, this, [this] { CreditoEscolhido(); });

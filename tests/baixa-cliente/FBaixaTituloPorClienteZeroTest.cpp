@@ -119,6 +119,32 @@ TEST_F(ReciboSemValor, DescontoDigitadoSobreviveAoFocoDePassagem) {
     r.reject();
 }
 
+// A post-dated cheque: its good-for date, set apart from the payment date, stays when the focus
+// passes through "Valor Pago" without a change; a changed amount still reaches the cheque.
+TEST_F(ReciboSemValor, ChequePreDatadoSobreviveAoFocoDePassagemNoValor) {
+    auto s = Selecao();
+    TBaixaTitulosPorCliente r(nullptr, 100, u"ACME LTDA"_s, *s->cdsTitulos(), s->TotalSelecionado());
+    ASSERT_TRUE(r.Inicia());
+    MostraJanela(r);
+    r.cdsBaixaTituloReceber()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
+    TClientDataSet& c = *r.cdsControleCheque();
+    ASSERT_FALSE(c.IsEmpty());
+    const QDate bomPara = QDate::currentDate().addDays(30);
+    if (c.State() == dsBrowse) c.Edit();
+    c.FieldByName(u"DATAPARADEPOSITO")->SetAsDateTime(FromQDate(bomPara));
+    c.Post();
+    for (int vez = 0; vez < 2; ++vez) {
+        r.DbENValorReceber->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(r.DbENValorReceber, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(ToQDate(c.FieldByName(u"DATAPARADEPOSITO")->AsDateTime()), bomPara) << vez;
+    }
+    Digita(r.DbENValorReceber, u"60"_s);
+    EXPECT_EQ(c.FieldByName(u"VALOR")->AsCurrency(), Currency(60));
+    r.reject();
+}
+
 // 50,00 settled, all of it discounted: the instalment's 50,00 is settled, no money moved, so no
 // bank movement is written (a 0,00 movement would sit in the statement and the reconciliation).
 TEST_F(ReciboSemValor, TodoDescontadoNaoEscreveMovimentoZero) {

@@ -44,9 +44,7 @@ TCadConfiguracaoFormularios::TCadConfiguracaoFormularios(QWidget* owner, int pFi
     connect(BtnCompacta, &QPushButton::clicked, this, [this] { CompactaCampos(); });
     // the sheet-number and legal-sentence lines must fit in the form
     ToolBar->BotaoGrava->OnClick = [this](TCustomButton* b) {
-        TClientDataSet& ds = *cds();
-        // saved from the keyboard, the value typed in the focused edit is not in its field yet
-        if (ds.Active() && (ds.State() == dsEdit || ds.State() == dsInsert)) ds.UpdateRecord();
+        const TClientDataSet& ds = *cds();
         const double tamanho = Numero(ds, u"TAMANHOFORMULARIO");
         if (Numero(ds, u"LINHAFOLHA") > tamanho || Numero(ds, u"LINHAPORTCAT") > tamanho) {
             Mensagem(u"Linha maior que o Tamanho do Formulario"_s, 1, 2);

@@ -7,6 +7,7 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesSistema.h"
+#include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
 #include <QBuffer>
@@ -69,6 +70,10 @@ TCadImagens::TCadImagens(QWidget* owner)
         BtnSalvaImagem->setEnabled(true);
         MostraImagem();
     };
+    // the preview follows the record: moving to another image, or reloading one, shows its picture
+    connect(DataSource(), &TDataSource::DataChange, this, [this](TField* f) {
+        if (!f || f->FieldName().compare(u"IMAGEM"_s, Qt::CaseInsensitive) == 0) MostraImagem();
+    });
     resize(520, 460);
 }
 

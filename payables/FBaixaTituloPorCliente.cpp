@@ -273,9 +273,22 @@ TBaixaTitulosPorCliente::TBaixaTitulosPorCliente(QWidget* owner, int PkCliente, 
         Mensagem(u"O valor recebido não pode ser inferior ao valor a pagar."_s, 1);
         lValido = false;
     });
-    connect(DbENValorReceber, &QLineEdit::editingFinished, this, [this] { ValorPagoAlterado(); });
-    connect(ENValorDesconto, &QLineEdit::editingFinished, this, [this] { DescontoAlterado(); });
-    connect(ENPercDesconto, &QLineEdit::editingFinished, this, [this] { PercentualAlterado(); });
+    // "Valor Pago", the discount amount and its rate act on what depends on them only when the
+    // field left was changed: the focus passing through keeps what was typed elsewhere (the
+    // other discount field, a post-dated cheque's dates).
+    const auto mudou = [](const TCvEditNum* e) { return e->AsFloat() != e->ValorAnterior; };
+    connect(DbENValorReceber, &QLineEdit::editingFinished, this, [this, mudou] {
+        if (mudou(DbENValorReceber)) ValorPagoAlterado();
+    });
+    connect(ENValorDesconto, &QLineEdit::editingFinished, this, [this, mudou] {
+        if (mudou(ENValorDesconto)) DescontoAlterado();
+    });
+    connect(ENPercDesconto, &QLineEdit::editingFinished, this, [this, mudou] {
+        if (mudou(ENPercDesconto))
+            PercentualAlterado();
+        else
+            AtualizaValorPagoBaixa();
+    });
     ENValorRecebidoGrande->installEventFilter(this);
     connect(ENValorRecebidoGrande, &QLineEdit::editingFinished, this, [this] { ValorRecebidoAlterado(); });
     connect(DBLCBCredito, &QComboBox::currentIndexChanged, this, [this] { CreditoEscolhido(); });

@@ -337,6 +337,7 @@ bool TManParcPagarReceber::CarregaParcela(int Pk) {
     DBENValorAbatimento->setEnabled(!temBaixas && ds.FieldByName(u"FK_STATUS")->AsInteger() != 10);
     DbEDDataVencimento->setFocus();
     vencimentoAoEntrar_ = DbEDDataVencimento->AsDate();
+    previsaoAoEntrar_ = DbEDDataPrevisao->AsDate();
     return true;
 }
 
@@ -400,12 +401,15 @@ void TManParcPagarReceber::SaiVencimento() {
     const TDateTime venc = DbEDDataVencimento->AsDate();
     if (std::floor(venc) != std::floor(vencimentoAoEntrar_) && !EhDataVazia(venc)) {
         DbEDDataPrevisao->SetAsDate(CalendarioEmpresa().ProximoDiaUtilEmpresa(venc));
+        previsaoAoEntrar_ = DbEDDataPrevisao->AsDate();
         vencimentoAoEntrar_ = venc;
     }
 }
 
 void TManParcPagarReceber::SaiPrevisao() {
     if (!cds_->Active() || !ValidaData(DbEDDataPrevisao)) return;
+    // only a forecast the user changed: the focus passing through keeps the one the instalment has
+    if (std::floor(DbEDDataPrevisao->AsDate()) == std::floor(previsaoAoEntrar_)) return;
     // the forecast follows the due date (the user decides about a non-business one); the typed
     // forecast itself is not kept
     TDateTime data = DbEDDataVencimento->AsDate();
@@ -419,6 +423,7 @@ void TManParcPagarReceber::SaiPrevisao() {
         }
     });
     DbEDDataPrevisao->SetAsDate(data);
+    previsaoAoEntrar_ = data;
 }
 
 bool TManParcPagarReceber::SaiAbatimento() {

@@ -73,6 +73,8 @@ private:
     bool confirmado_ = false;
     Currency valorCarregado_, valorConfirmado_;
     TDateTime vencimentoAoEntrar_ = DataVazia;
+    // the forecast as loaded or last set by the form: leaving the edit acts only on a change
+    TDateTime previsaoAoEntrar_ = DataVazia;
     TDateTime emissao_ = DataVazia;
     std::unique_ptr<TCvSharedConnection> conexao_;
     std::unique_ptr<TCvClientDataSet> cds_;

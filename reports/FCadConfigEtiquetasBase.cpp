@@ -421,8 +421,14 @@ void TCadConfigEtiquetasBase::LigaEventos() {
         BtnReposiciona->setEnabled(true);
     };
     if (auto* grava = dynamic_cast<TBtnGrava*>(ToolBar->BotaoGrava))
-        grava->OnBeforePost = [this](TCustomButton*) {
+        grava->OnBeforePost = [this](TCustomButton* b) {
             if (!EmEdicao(*cds())) return;
+            const QString erro = ErroItensGuardados();
+            if (!erro.isEmpty()) {
+                ::Mensagem(erro, 1, 2);
+                b->InterrompeProcesso();
+                return;
+            }
             // The entity label form opens the graphic designer for layouts marked graphic.
             cds()
                 ->FieldByName(u"GRAFICA")
@@ -509,6 +515,31 @@ void TCadConfigEtiquetasBase::MoveDetalhesParaFim() {
         delete tirada.fieldItem;
         camposLayout_->addRow(w);
     }
+}
+
+QString TCadConfigEtiquetasBase::ErroItensGuardados() {
+    // An item is checked against the label's height and width when it is entered; a label made
+    // smaller afterwards is checked here against every item it keeps. The cursor stays on the
+    // item at fault.
+    TClientDataSet& c = *cdsCampos_;
+    if (Familia == TFamiliaEtiquetas::CodBarras || !c.Active() || c.IsEmpty() || EmEdicao(c)) return {};
+    const TBookmark marca = c.GetBookmark();
+    c.DisableControls();
+    QString erro;
+    for (c.First(); !c.Eof() && erro.isEmpty(); c.Next()) {
+        TValoresChecagem v;
+        v.Altura = Real(*cds(), u"ALTURA");
+        v.Largura = Real(*cds(), u"LARGURA");
+        for (const QString& campo : {u"LINHA"_s, u"COLUNA"_s}) {
+            v.Valor = Real(c, campo == u"LINHA"_s ? u"LINHA" : u"COLUNA");
+            erro = ChecaCampoEtiqueta(Familia, campo, v);
+            if (!erro.isEmpty()) break;
+        }
+        if (!erro.isEmpty()) break;
+    }
+    if (erro.isEmpty() && c.BookmarkValid(marca)) c.GotoBookmark(marca);
+    c.EnableControls();
+    return erro;
 }
 
 TCampoEtiqueta TCadConfigEtiquetasBase::CampoAtual() const {

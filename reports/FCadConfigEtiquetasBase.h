@@ -110,6 +110,9 @@ public:
     QString ExportaTexto();
     bool ExportaArquivo(const QString& Arquivo);
     void ImportaArquivo(const QString& Arquivo);
+    // The first item kept in the layout that lies below or right of the label as it stands now
+    // (text and graphic families): its message, empty when all fit.
+    QString ErroItensGuardados();
 
     void PreparaParametros() override;
     void AposAbrir() override;

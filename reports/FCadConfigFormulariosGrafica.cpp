@@ -40,6 +40,11 @@ bool EmEdicao(const TClientDataSet& ds) {
     return ds.Active() && (ds.State() == dsEdit || ds.State() == dsInsert);
 }
 
+int Inteiro(const TClientDataSet& ds, const char16_t* Campo) {
+    const TField* f = ds.Active() ? ds.FindField(QStringView(Campo)) : nullptr;
+    return f && !f->IsNull() ? f->AsInteger() : 0;
+}
+
 void Atribui(TClientDataSet& ds, const QString& Campo, const QVariant& Valor) {
     TField* f = ds.FindField(Campo);
     if (!f) return;
@@ -160,6 +165,8 @@ TCadConfigFormulariosGrafica::TCadConfigFormulariosGrafica(QWidget* owner, int p
     connect(fonteCampos_, &TDataSource::DataChange, this, [this](TField* Campo) {
         if (Campo && Campo->FieldName().compare(u"FK_FORMATOIMPRESSAOCAMPO"_s, Qt::CaseInsensitive) == 0)
             FormatoAlterado(Campo->AsInteger());
+        // another field, or the same one back from a cancelled change: the measures it requires
+        if (!Campo) ExigeMedidas(Inteiro(*cdsCamposFormularioSelecionados(), u"FK_FORMATOIMPRESSAOCAMPO"));
     });
     // the font groups: their dialogs, and the panels and samples that follow the record
     const auto liga = [this](TGrupoFonteLayout& g, TClientDataSet* Registro) {
@@ -300,12 +307,16 @@ void TCadConfigFormulariosGrafica::ReiniciaFonteCampo() {
         Atribui(c, e, u"N"_s);
 }
 
+void TCadConfigFormulariosGrafica::ExigeMedidas(int Formato) {
+    DbENAltura->Corvane()->Obrigatorio = Formato == 8;
+    DbENComprimento->Corvane()->Obrigatorio = Formato == 8;
+}
+
 void TCadConfigFormulariosGrafica::FormatoAlterado(int Formato) {
     TClientDataSet& c = *cdsCamposFormularioSelecionados();
     // a multi-line box needs its height and length and takes no size nor wrap of its own
     const bool caixa = Formato == 8;
-    DbENAltura->Corvane()->Obrigatorio = caixa;
-    DbENComprimento->Corvane()->Obrigatorio = caixa;
+    ExigeMedidas(Formato);
     if (caixa && EmEdicao(c)) {
         Atribui(c, u"TAMANHO"_s, QVariant());
         Atribui(c, u"QUEBRALINHA"_s, u"N"_s);

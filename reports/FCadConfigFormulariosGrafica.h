@@ -55,6 +55,8 @@ public:
     void HabilitaTipoImagem(int Tipo);
     // A change of the print format of the current field (8: a multi-line box).
     void FormatoAlterado(int Formato);
+    // Height and length are required of a multi-line box (format 8) only.
+    void ExigeMedidas(int Formato);
 
     // The colour panels and samples of the three font groups, their buttons enabled while editing.
     void MostraFontes();

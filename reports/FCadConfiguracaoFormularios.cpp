@@ -49,7 +49,12 @@ TCadConfiguracaoFormularios::TCadConfiguracaoFormularios(QWidget* owner, int pFi
         if (Numero(ds, u"LINHAFOLHA") > tamanho || Numero(ds, u"LINHAPORTCAT") > tamanho) {
             Mensagem(u"Linha maior que o Tamanho do Formulario"_s, 1, 2);
             b->InterrompeProcesso();
+            return;
         }
+        const QString erro = ErroLinhasGuardadas();
+        if (erro.isEmpty()) return;
+        Mensagem(erro, erro.startsWith(u"Linha Final"_s) ? 2 : 1, 2);
+        b->InterrompeProcesso();
     };
 }
 
@@ -115,6 +120,35 @@ QString TCadConfiguracaoFormularios::ErroLoop() const {
     const bool variavel = cds()->FieldByName(u"LOOPVARIAVEL")->AsString().trimmed() == u"S"_s;
     if (!variavel && final < inicial) return u"Linha Final não pode ser menor que Linha Inicial."_s;
     return {};
+}
+
+QString TCadConfiguracaoFormularios::ErroLinhasGuardadas() {
+    // The areas and fields kept before are checked again as the layout stands now: a form made
+    // shorter, or "Loop Variável" unticked, after they were entered must not leave a line outside
+    // the form. The cursor stays on the area and field at fault.
+    TClientDataSet& l = *cdsLoopFormularios();
+    TClientDataSet& c = *cdsCamposFormularioSelecionados();
+    const auto editando = [](const TClientDataSet& d) {
+        return d.Active() && (d.State() == dsEdit || d.State() == dsInsert);
+    };
+    if (!l.Active() || l.IsEmpty() || editando(l) || editando(c)) return {};
+    const TBookmark marcaArea = l.GetBookmark();
+    l.DisableControls();
+    c.DisableControls();
+    QString erro;
+    for (l.First(); !l.Eof(); l.Next()) {
+        erro = ErroLoop();
+        if (erro.isEmpty() && c.Active())
+            for (c.First(); !c.Eof() && erro.isEmpty(); c.Next()) {
+                erro = ErroLinhaCampo();
+                if (!erro.isEmpty()) break;
+            }
+        if (!erro.isEmpty()) break;
+    }
+    if (erro.isEmpty() && l.BookmarkValid(marcaArea)) l.GotoBookmark(marcaArea);
+    c.EnableControls();
+    l.EnableControls();
+    return erro;
 }
 
 QString TCadConfiguracaoFormularios::ErroLinhaCampo() const {

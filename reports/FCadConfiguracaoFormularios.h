@@ -24,6 +24,9 @@ public:
 
     // "C": asks the direction and compacts or decompacts the fields of the current area.
     void CompactaCampos();
+    // The first line rule that an area or field kept in the layout breaks as the layout stands
+    // now (form length, "Loop Variável"); empty when all fit.
+    QString ErroLinhasGuardadas();
 
 protected:
     void MontaCabecalho(QWidget* Pagina) override;

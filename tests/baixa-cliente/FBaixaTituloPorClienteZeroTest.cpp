@@ -82,6 +82,69 @@ TEST_F(ReciboSemValor, SemSinalEDescontoAte100) {
     r.reject();
 }
 
+// The global discount typed as an amount, then as a rate, with the focus passing through the
+// other field and back without typing: what was typed stays, and the header follows it.
+TEST_F(ReciboSemValor, DescontoDigitadoSobreviveAoFocoDePassagem) {
+    auto s = Selecao();
+    TBaixaTitulosPorCliente r(nullptr, 100, u"ACME LTDA"_s, *s->cdsTitulos(), s->TotalSelecionado());
+    ASSERT_TRUE(r.Inicia());
+    MostraJanela(r);
+    EmDinheiro(r);
+    const auto passa = [](TCvEditNum* e) {
+        e->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const auto cabecalho = [&] { return r.cdsBaixaTituloReceber()->FieldByName(u"VALORPAGOBAIXA")->AsCurrency(); };
+    Digita(r.DbENValorReceber, u"80"_s);
+    // an amount typed: the rate goes to 0, the header is 80,00 - 12,34
+    Digita(r.ENValorDesconto, u"12,34"_s);
+    for (int vez = 0; vez < 2; ++vez) {
+        passa(r.ENPercDesconto);
+        passa(r.ENValorDesconto);
+        EXPECT_EQ(r.ENValorDesconto->AsCurrency(), Currency::FromRaw(123400)) << vez;
+        EXPECT_EQ(r.ENPercDesconto->AsCurrency(), Currency()) << vez;
+        EXPECT_EQ(cabecalho(), Currency::FromRaw(676600)) << vez;
+    }
+    // a rate typed: 2,5 % of 80,00 is 2,00
+    Digita(r.ENPercDesconto, u"2,5"_s);
+    for (int vez = 0; vez < 2; ++vez) {
+        passa(r.ENValorDesconto);
+        passa(r.ENPercDesconto);
+        EXPECT_EQ(r.ENValorDesconto->AsCurrency(), Currency(2)) << vez;
+        EXPECT_EQ(r.ENPercDesconto->AsCurrency(), Currency::FromRaw(25000)) << vez;
+        EXPECT_EQ(cabecalho(), Currency(78)) << vez;
+    }
+    r.reject();
+}
+
+// A post-dated cheque: its good-for date, set apart from the payment date, stays when the focus
+// passes through "Valor Pago" without a change; a changed amount still reaches the cheque.
+TEST_F(ReciboSemValor, ChequePreDatadoSobreviveAoFocoDePassagemNoValor) {
+    auto s = Selecao();
+    TBaixaTitulosPorCliente r(nullptr, 100, u"ACME LTDA"_s, *s->cdsTitulos(), s->TotalSelecionado());
+    ASSERT_TRUE(r.Inicia());
+    MostraJanela(r);
+    r.cdsBaixaTituloReceber()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
+    TClientDataSet& c = *r.cdsControleCheque();
+    ASSERT_FALSE(c.IsEmpty());
+    const QDate bomPara = QDate::currentDate().addDays(30);
+    if (c.State() == dsBrowse) c.Edit();
+    c.FieldByName(u"DATAPARADEPOSITO")->SetAsDateTime(FromQDate(bomPara));
+    c.Post();
+    for (int vez = 0; vez < 2; ++vez) {
+        r.DbENValorReceber->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(r.DbENValorReceber, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(ToQDate(c.FieldByName(u"DATAPARADEPOSITO")->AsDateTime()), bomPara) << vez;
+    }
+    Digita(r.DbENValorReceber, u"60"_s);
+    EXPECT_EQ(c.FieldByName(u"VALOR")->AsCurrency(), Currency(60));
+    r.reject();
+}
+
 // 50,00 settled, all of it discounted: the instalment's 50,00 is settled, no money moved, so no
 // bank movement is written (a 0,00 movement would sit in the statement and the reconciliation).
 TEST_F(ReciboSemValor, TodoDescontadoNaoEscreveMovimentoZero) {

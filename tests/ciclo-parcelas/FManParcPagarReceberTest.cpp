@@ -13,6 +13,7 @@
 #include "payables/LibAberturasPayables.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/Field.h"
+#include "tests/support/AplicacaoTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,6 +101,44 @@ TEST_F(ManutencaoParcela, PrevisaoSegueOVencimento) {
     EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = 701\n"
                     "  and DATAVENCIMENTO = '2026-04-11' and DATAPREVISAO = '2026-04-13'"_s),
               1);
+}
+
+// The focus passing through the dates without typing changes none of them: a forecast kept apart
+// from the due date stays where it was, also when the due date is not a business day.
+TEST_F(ManutencaoParcela, FocoDePassagemNasDatasNaoMudaAPrevisao) {
+    struct Caso {
+        QDate vencimento, previsao;
+    };
+    const Caso casos[] = {
+        {QDate(2026, 4, 10), QDate(2026, 4, 14)}, // a Friday, forecast the Tuesday after
+        {QDate(2026, 4, 11), QDate(2026, 4, 15)}, // a Saturday: nothing is asked either
+    };
+    for (const Caso& c : casos) {
+        Titulo(800, "P", 1, u"300"_s);
+        Executa(u"update PARCPAGARRECEBER set DATAVENCIMENTO = '%1', DATAPREVISAO = '%2' where PK = 801"_s.arg(
+            c.vencimento.toString(Qt::ISODate), c.previsao.toString(Qt::ISODate)));
+        auto f = Abre(u'P', 801);
+        MostraJanela(*f);
+        ASSERT_TRUE(f->PParcela->isEnabled());
+        Textos.clear();
+        for (TCvEditDate* e : {f->DbEDDataVencimento, f->DbEDDataPrevisao, f->DbEDDataVencimento}) {
+            e->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(e, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(f->DbEDDataPrevisao->AsDate(), FromQDate(c.previsao)) << c.vencimento.toString().toStdString();
+        EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+        QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+        EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER where PK = 801 and DATAVENCIMENTO = '%1' and "
+                        "DATAPREVISAO = '%2'"_s.arg(c.vencimento.toString(Qt::ISODate),
+                                                   c.previsao.toString(Qt::ISODate))),
+                  1)
+            << c.vencimento.toString().toStdString();
+        f.reset();
+        Executa(u"delete from PARCPAGARRECEBER where PK = 801"_s);
+        Executa(u"delete from TITULOPAGARRECEBER where PK = 800"_s);
+    }
 }
 
 TEST_F(ManutencaoParcela, ParcelasOferecidasEOrigem) {

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 
 using namespace Qt::StringLiterals;
@@ -594,6 +595,107 @@ TEST_F(EtiquetasServidor, OpcoesDoMenuRegistradas) {
 } // namespace
 
 namespace {
+
+// Items are checked against the label when they are entered; a label made lower or narrower
+// afterwards is checked against the items it keeps when it is saved, and nothing is stored.
+TEST_F(EtiquetasServidor, EtiquetaReduzidaDepoisDosItensERecusadaAoGravar) {
+    const int l = Layout(950, 1, 1, 40, 10);
+    Item(951, l, 3, 12, u"NOME"_s, {});
+    Item(952, l, 8, 30, u"CIDADE"_s, {});
+    struct Caso {
+        const char* altura;
+        const char* largura;
+        const char* mensagem; // empty: saved
+    };
+    const Caso casos[] = {
+        {"5", "40", "Linha maior a Altura da Etiqueta"},        // line 8 below a label of 5
+        {"10", "20", "Coluna maior que a Largura da Etiqueta"}, // column 30 right of a label of 20
+        {"8", "30", ""},                                        // both on the edge
+    };
+    TCadConfiguracaoEtiquetas f(nullptr);
+    ASSERT_TRUE(f.Inicializa(l));
+    f.show();
+    const auto digita = [](TCvDbEditNum* e, const char* valor) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(valor));
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    for (const Caso& c : casos) {
+        Textos.clear();
+        QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+        ASSERT_EQ(f.ToolBar->Estado, 2);
+        digita(f.DbENAltura, c.altura);
+        digita(f.DbENLargura, c.largura);
+        QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+        const QString esperado = QString::fromUtf8(c.mensagem);
+        if (esperado.isEmpty()) {
+            EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+            EXPECT_EQ(Valor(u"select cast(ALTURA as integer) || '/' || cast(LARGURA as integer) from CONFIGURACAOETIQUETAS where PK = 950"_s)
+                          .toString(),
+                      u"8/30"_s);
+        } else {
+            EXPECT_EQ(f.ToolBar->Estado, 2) << c.altura << "/" << c.largura;
+            EXPECT_TRUE(Textos.contains(esperado)) << Textos.join(u" | "_s).toStdString();
+            EXPECT_EQ(Valor(u"select cast(ALTURA as integer) || '/' || cast(LARGURA as integer) from CONFIGURACAOETIQUETAS where PK = 950"_s)
+                          .toString(),
+                      u"10/40"_s);
+            QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+            ASSERT_EQ(f.ToolBar->Estado, 0);
+        }
+    }
+}
+
+// The format of a label-printer item chosen in its lookup: passing through changes nothing; a
+// bar code brings its defaults; after a cancelled change the same choice brings them again.
+TEST_F(EtiquetasServidor, FormatoDoItemNaEtiquetadoraTambemDepoisDeCancelar) {
+    const int l = Layout(960, 3, 3, 272, 184);
+    Item(961, l, 10, 10, {}, u"NOME"_s, 1);
+    Executa(u"update CAMPOSETIQUETA set ALTURA = 0, COMPRIMENTO = 0 where PK = 961"_s);
+    TLibCadConfigEtiquetasCodBarras f(nullptr);
+    ASSERT_TRUE(f.Inicializa(l));
+    f.show();
+    TClientDataSet& c = *f.cdsCamposEtiqueta();
+    const auto valores = [&] {
+        QStringList v;
+        for (const char16_t* n : {u"FK_FORMATOIMPRESSAOCAMPO", u"ALTURA", u"LARGURABARRALARGA", u"LARGURABARRAFINA",
+                                  u"FONTE", u"SUBTIPOFONTE"})
+            v << QString::number(c.FieldByName(QString::fromUtf16(n))->AsInteger());
+        return v.join(u' ');
+    };
+    const auto escolheFormato = [&](const char* codigo) {
+        f.DbLCFormato->SetFocus();
+        if (codigo) {
+            f.DbLCFormato->Edit()->selectAll();
+            QTest::keyClicks(f.DbLCFormato->Edit(), QString::fromLatin1(codigo));
+        }
+        QTest::keyClick(f.DbLCFormato->Edit(), Qt::Key_Tab);
+    };
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    QTest::mouseClick(f.ToolBarCampos->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(c.State(), dsEdit);
+    // format 1 (text), height and widths 0, font 2, subtype 0
+    const QString texto = u"1 0 0 0 2 0"_s;
+    ASSERT_EQ(valores(), texto);
+    escolheFormato(nullptr); // the focus only passes
+    EXPECT_EQ(valores(), texto);
+    // hand-worked from the ELP defaults: height 32, wide 5, narrow 2, font and subtype 0
+    const QString barras = u"5 32 5 2 0 0"_s;
+    escolheFormato("5");
+    EXPECT_EQ(valores(), barras) << Textos.join(u" | "_s).toStdString();
+    escolheFormato(nullptr);
+    EXPECT_EQ(valores(), barras);
+    QTest::mouseClick(f.ToolBarCampos->BotaoCancela, Qt::LeftButton);
+    ASSERT_EQ(c.State(), dsBrowse);
+    EXPECT_EQ(valores(), texto);
+    QTest::mouseClick(f.ToolBarCampos->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(c.State(), dsEdit);
+    escolheFormato("5");
+    EXPECT_EQ(valores(), barras) << Textos.join(u" | "_s).toStdString();
+    QTest::mouseClick(f.ToolBarCampos->BotaoCancela, Qt::LeftButton);
+    QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+}
 
 TEST_F(EtiquetasServidor, ReposicionaLinhasNoGraficoPeloDialogoDecimal) {
     const int l = Layout(940, 2, 1, 60, 30);

@@ -51,7 +51,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -566,6 +568,116 @@ TEST_F(DesignerTest, LinhasDoLoopEALinha999ComQuebra) {
     GravaDetalhe(f.TBarDCamposFormularioSelecionados);
     EXPECT_EQ(f.TBarDCamposFormularioSelecionados->Estado, 0) << Textos.join(u" | "_s).toStdString();
     f.ToolBar->BotaoCancela->Click();
+}
+
+// The lines kept in areas and fields are checked again when the layout is saved: a form made
+// shorter, or "Loop Variável" unticked, after they were entered is refused and nothing is stored.
+TEST_F(DesignerTest, FormularioEncurtadoDepoisDasLinhasERecusadoAoGravar) {
+    const int pk = LayoutGravado(false, {{60, 1, "N"}});
+    // an item area of lines 50 to 45, kept while the loop was variable
+    cenario_->Executa(u"update CONFIGURACAOFORMULARIOS set FK_FINALIDADEFORMULARIO = 14, LOOPVARIAVEL = 'S' "
+                      "where PK = 700"_s);
+    cenario_->Executa(u"insert into LOOPFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_TIPOLOOP, LINHAINICIAL, "
+                      "LINHAFINAL) values (701, 700, 2, 50, 45)"_s);
+    struct Caso {
+        const char* tamanho;   // typed into "Linhas Formulario"
+        const char* folha;     // then typed into the sheet number's line (empty: not touched)
+        bool desmarcaVariavel; // "Loop Variável" unticked
+        const char* mensagem;  // empty: saved
+    };
+    const Caso casos[] = {
+        {"40", "", false, "Linha maior que o Tamanho do Formulario"}, // the field at line 60, the area to 50
+        {"59", "", false, "Linha maior que o Tamanho do Formulario"}, // the field at line 60 alone
+        {"66", "67", false, "Linha maior que o Tamanho do Formulario"}, // the sheet number below the form
+        {"60", "", true, "Linha Final não pode ser menor que Linha Inicial."},
+        {"60", "", false, ""},
+    };
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    for (const Caso& c : casos) {
+        Textos.clear();
+        QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+        ASSERT_EQ(f.ToolBar->Estado, 2);
+        f.PCPrincipal->setCurrentIndex(0);
+        if (c.desmarcaVariavel) {
+            f.DbCBLoopVariavel->setFocus();
+            QTest::keyClick(f.DbCBLoopVariavel, Qt::Key_Space);
+        }
+        // typed, and saved from the keyboard (Alt+G) while the last edit still has the focus
+        TCvDbEditNum* ultimo = nullptr;
+        for (auto [edit, texto] : {std::pair{f.DbENTamanhoFormulario, c.tamanho}, std::pair{f.DbENLinhaFolha, c.folha}}) {
+            if (!*texto) continue;
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(texto));
+            ultimo = edit;
+        }
+        QTest::keyClick(ultimo, Qt::Key_G, Qt::AltModifier);
+        const QString esperado = QString::fromUtf8(c.mensagem);
+        if (esperado.isEmpty()) {
+            EXPECT_EQ(f.ToolBar->Estado, 0) << c.tamanho << Textos.join(u" | "_s).toStdString();
+            EXPECT_EQ(cenario_->Valor(u"select TAMANHOFORMULARIO from CONFIGURACAOFORMULARIOS where PK = 700"_s)
+                          .toInt(),
+                      60);
+        } else {
+            EXPECT_EQ(f.ToolBar->Estado, 2) << c.tamanho;
+            EXPECT_TRUE(Textos.contains(esperado)) << c.tamanho << Textos.join(u" | "_s).toStdString();
+            EXPECT_EQ(cenario_->Valor(u"select TAMANHOFORMULARIO || LOOPVARIAVEL from CONFIGURACAOFORMULARIOS "
+                                      "where PK = 700"_s)
+                          .toString(),
+                      u"66S"_s)
+                << c.tamanho;
+            QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+            ASSERT_EQ(f.ToolBar->Estado, 0);
+        }
+    }
+}
+
+// A multi-line box (format 8) requires height and length; a field whose change to format 8 was
+// cancelled is a plain text field again and saves without them.
+TEST_F(DesignerTest, GraficaFormatoOitoCanceladoNaoExigeMedidas) {
+    const int pk = LayoutGravado(true, {{10, 10, "N"}});
+    TCadConfigFormulariosGrafica f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    f.PCPrincipal->setCurrentIndex(1);
+    // the field list's page of the loop area
+    for (QWidget* p = f.TBarDCamposFormularioSelecionados; p && p != &f; p = p->parentWidget())
+        if (auto* abas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+            abas->setCurrentWidget(p);
+    // the fields of an area are edited with the area
+    QTest::mouseClick(f.TBarDLoopFormularios->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.cdsLoopFormularios()->State(), dsEdit);
+    ASSERT_TRUE(f.TBarDCamposFormularioSelecionados->BotaoAltera->isEnabled());
+    for (int vez = 0; vez < 2; ++vez) {
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoAltera, Qt::LeftButton);
+        ASSERT_EQ(c.State(), dsEdit) << vez;
+        f.DBLCBFormatoImpressaoCampo->SetFocus();
+        f.DBLCBFormatoImpressaoCampo->Edit()->selectAll();
+        QTest::keyClicks(f.DBLCBFormatoImpressaoCampo->Edit(), u"8"_s);
+        QTest::keyClick(f.DBLCBFormatoImpressaoCampo->Edit(), Qt::Key_Tab);
+        ASSERT_EQ(c.FieldByName(u"FK_FORMATOIMPRESSAOCAMPO")->AsInteger(), 8) << vez;
+        // a box without its measures is refused
+        Textos.clear();
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoGrava, Qt::LeftButton);
+        EXPECT_EQ(c.State(), dsEdit) << vez;
+        EXPECT_TRUE(Textos.contains(u"Campo de preenchimento Obrigatório."_s)) << vez;
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoCancela, Qt::LeftButton);
+        ASSERT_EQ(c.State(), dsBrowse) << vez;
+        ASSERT_EQ(c.FieldByName(u"FK_FORMATOIMPRESSAOCAMPO")->AsInteger(), 1) << vez;
+    }
+    // the text field, back on format 1, is saved as it is
+    QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(c.State(), dsEdit);
+    Textos.clear();
+    QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(c.State(), dsBrowse) << Textos.join(u" | "_s).toStdString();
+    if (c.State() != dsBrowse) QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoCancela, Qt::LeftButton);
+    QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
 }
 
 TEST_F(DesignerTest, TrocaDeTabelaETipoDoCampoESemLoopPerguntam) {

@@ -276,10 +276,14 @@ function(lumetra_test_library target)
 endfunction()
 
 # lumetra_benchmark(<target> <sources>... DEPS <libs>...)
+#   A benchmark program, part of the target "benchmarks".
 function(lumetra_benchmark target)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   add_executable(${target} ${L_UNPARSED_ARGUMENTS})
   lumetra_automoc(${target} ${L_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE ${L_DEPS} benchmark::benchmark)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  # Built by the target "benchmarks", not by "all".
+  set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+  add_dependencies(benchmarks ${target})
 endfunction()

@@ -56,6 +56,7 @@ TAssistenteInstalador::TAssistenteInstalador(QWidget* Owner, const QString& Titu
     l->addStretch();
     // Full width: the texts change while the page is shown.
     LbAguarde->setAlignment(Qt::AlignHCenter);
+    LbAguarde->setWordWrap(true); // the final text may name several steps
     LbOperacao->setAlignment(Qt::AlignHCenter);
     l->addWidget(LbAguarde);
     l->addWidget(LbOperacao);
@@ -126,7 +127,11 @@ void TAssistenteInstalador::ExecutaInstalacao(const std::function<bool()>& Insta
             LbOperacao->setText(u"Erro na Instalação."_s);
     }
     if (!TextoErro.isEmpty()) {
-        LbAguarde->setText(ok ? u"Instalação efetuada."_s : TextoErro);
+        // The run's own last line, when it names the steps that failed, is the final text.
+        QString erro = TextoErro;
+        const QString ultima = LbOperacao->text();
+        if (erro.endsWith(u'.') && ultima.startsWith(erro.chopped(1))) erro = ultima;
+        LbAguarde->setText(ok ? u"Instalação efetuada."_s : erro);
         LbOperacao->clear();
     }
     BtnCancela->setEnabled(true);

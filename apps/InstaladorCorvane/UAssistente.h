@@ -34,7 +34,8 @@ protected:
     QVBoxLayout* NovaPagina(const QString& Nome, const QString& Titulo);
     void MostraPagina(QWidget* Pagina);
     // Shows the installing page, runs the installation and leaves "Encerra" to close.
-    // The final text goes to the wait label (the operation line cleared) when TextoErro is given;
+    // The final text goes to the wait label (the operation line cleared) when TextoErro is given
+    // (the engine's last line instead when it begins as TextoErro and names the failed steps);
     // otherwise the engine's own last operation text stays.
     void ExecutaInstalacao(const std::function<bool()>& Instalacao, const QString& TextoErro = {});
     virtual void AtualizaBotoes() = 0;

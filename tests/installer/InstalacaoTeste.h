@@ -16,6 +16,11 @@ struct Instalacao {
     QList<uint16_t> respostas;
     // Output and exit code of a command, by its program (default: code 0, no output).
     std::map<QString, TResultadoComando> saidas;
+    // The port of this machine: taken by another program before the run, and whether a server the
+    // run started (a program left running, a unit started at once) takes connections on it.
+    bool portaOcupada = false;
+    bool servidorAtende = true;
+    bool servidorIniciado = false;
 
     QString Raiz() const { return dir.filePath(QStringLiteral("raiz")); }
     QString Origem() const { return dir.filePath(QStringLiteral("origem")); }
@@ -36,10 +41,13 @@ struct Instalacao {
             for (const QString& a : c.Argumentos) linha += u' ' + a;
             if (!c.Espera) linha += QStringLiteral(" &");
             comandos << linha.replace(Raiz(), QStringLiteral("<raiz>"));
+            if (!c.Espera || c.Argumentos.contains(QStringLiteral("--now"))) servidorIniciado = true;
             const auto it = saidas.find(c.Programa);
             if (it != saidas.end()) return it->second;
-            return TResultadoComando{true, 0, {}};
+            // a program left running: a process this /proc does not show, so one that has ended
+            return TResultadoComando{true, 0, {}, c.Espera ? 0 : 999999};
         };
+        A.PortaAtende = [this](int) { return portaOcupada || (servidorIniciado && servidorAtende); };
         A.Mensagem = [this](const QString& t, int tipo) { mensagens << QString::number(tipo) + u':' + t; };
         A.Operacao = [this](const QString& t) { operacoes << t; };
         A.Dialogos.Pergunta = [this](const TPerguntaCopia& p) {

@@ -262,7 +262,7 @@ TEST(AssistenteClientMiddleware, PastaDoInstaladorSemSeusArquivos) {
     a.f->show();
     for (int i = 0; i < 3; ++i) Clica(a.f->BtnProximo);
     Clica(a.f->BtnInstala);
-    EXPECT_EQ(a.f->LbAguarde->text(), u"Ocorreram erros na instalação."_s);
+    EXPECT_EQ(a.f->LbAguarde->text(), u"Ocorreram erros na instalação: cópia dos arquivos."_s);
     EXPECT_EQ(a.f->BtnCancela->text(), u"Encerra"_s);
     ASSERT_FALSE(a.inst.mensagens.isEmpty());
     EXPECT_EQ(a.inst.mensagens.first(),

@@ -130,50 +130,93 @@ TEST(InstalaClienteServidor, PassoQueNaoFazSeuTrabalhoEhRelatado) {
         bool client, middleware;
         std::function<void(InstalacaoLumetra&)> prepara;
         QStringList mensagens;
+        const char16_t* passo; // the failed step the final message names
     };
     const Caso casos[] = {
-        {"pasta pessoal sem escrita", true, false,
+        {"pasta pessoal sem escrita",
+         true,
+         false,
          [](InstalacaoLumetra& i) {
              QDir().mkpath(i.Raiz() + u"/home/ana"_s);
              QFile f(i.Raiz() + u"/home/ana/.config"_s);
              f.open(QIODevice::WriteOnly);
          },
-         {u"1:Não foi possível gravar o arquivo <raiz>/home/ana/.config/Corvane/InstaladorCorvane.ini."_s}},
-        {"lançador ausente", true, false,
+         {u"1:Não foi possível gravar o arquivo <raiz>/home/ana/.config/Corvane/InstaladorCorvane.ini."_s},
+         u"pasta de instalação nas configurações do usuário"},
+        {"lançador ausente",
+         true,
+         false,
          [](InstalacaoLumetra& i) { QFile::remove(i.Origem() + u"/CorvaneStart"_s); },
          {u"1:Arquivo \"<origem>/CorvaneStart\" não encontrado na pasta do instalador."_s,
           u"1:Erro na cópia de \"CorvaneStart\".\rVerifique se há sistemas abertos."_s,
-          u"1:Erro ao copiar arquivos"_s}},
-        {"programa ausente", true, false,
+          u"1:Erro ao copiar arquivos"_s},
+         u"cópia dos arquivos"},
+        {"programa ausente",
+         true,
+         false,
          [](InstalacaoLumetra& i) { QFile::remove(i.Origem() + u"/Lumetra"_s); },
          {u"1:Arquivo \"<origem>/Lumetra\" não encontrado na pasta do instalador."_s,
-          u"1:Erro na cópia de \"Lumetra\".\rVerifique se há sistemas abertos."_s, u"1:Erro ao copiar arquivos"_s}},
-        {"servidor de sockets ausente", false, true,
+          u"1:Erro na cópia de \"Lumetra\".\rVerifique se há sistemas abertos."_s,
+          u"1:Erro ao copiar arquivos"_s},
+         u"cópia dos arquivos"},
+        {"servidor de sockets ausente",
+         false,
+         true,
          [](InstalacaoLumetra& i) { QFile::remove(i.Origem() + u"/scktsrvr"_s); },
          {u"1:Arquivo \"<origem>/scktsrvr\" não encontrado na pasta do instalador."_s,
-          u"1:Erro na cópia de \"scktsrvr\".\rVerifique se há sistemas abertos."_s, u"1:Erro ao copiar arquivos"_s}},
-        {"biblioteca do servidor ausente", false, true,
+          u"1:Erro na cópia de \"scktsrvr\".\rVerifique se há sistemas abertos."_s,
+          u"1:Erro ao copiar arquivos"_s},
+         u"cópia dos arquivos"},
+        {"biblioteca do servidor ausente",
+         false,
+         true,
          [](InstalacaoLumetra& i) { QFile::remove(i.Origem() + u"/libServerLumetra.so"_s); },
          {u"1:Arquivo \"<origem>/libServerLumetra.so\" não encontrado na pasta do instalador."_s,
           u"1:Erro na cópia de \"libServerLumetra.so\".\rVerifique se há sistemas abertos."_s,
-          u"1:Erro ao copiar arquivos"_s}},
-        {"biblioteca dos formulários ausente", false, true,
+          u"1:Erro ao copiar arquivos"_s},
+         u"cópia dos arquivos"},
+        {"biblioteca dos formulários ausente",
+         false,
+         true,
          [](InstalacaoLumetra& i) { QFile::remove(i.Origem() + u"/libServerCorvaneEmpresarial.so"_s); },
          {u"1:Arquivo \"<origem>/libServerCorvaneEmpresarial.so\" não encontrado na pasta do instalador."_s,
           u"1:Erro na cópia de \"libServerCorvaneEmpresarial.so\".\rVerifique se há sistemas abertos."_s,
-          u"1:Erro ao copiar arquivos"_s}},
-        {"servidor que não inicia", false, true,
+          u"1:Erro ao copiar arquivos"_s},
+         u"cópia dos arquivos"},
+        {"servidor que não inicia",
+         false,
+         true,
          [](InstalacaoLumetra& i) {
              i.A.Root = true;
              i.saidas[u"runuser"_s] = {false, -1, {}};
          },
-         {u"1:Não foi possível iniciar o servidor de aplicação \"<raiz>/opt/corvane/Server/scktsrvr\"."_s}},
-        {"serviço que não habilita", false, true,
+         {u"1:Não foi possível iniciar o servidor de aplicação \"<raiz>/opt/corvane/Server/scktsrvr\"."_s},
+         u"início do servidor de aplicação na porta 211"},
+        {"serviço que não habilita",
+         false,
+         true,
          [](InstalacaoLumetra& i) {
              i.O.SocketComoServico = true;
              i.saidas[u"systemctl"_s] = {true, 1, {}};
          },
-         {u"1:Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s}},
+         {u"1:Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s},
+         u"início do servidor de aplicação na porta 211"},
+        {"servidor iniciado que não atende na sua porta",
+         false,
+         true,
+         [](InstalacaoLumetra& i) { i.servidorAtende = false; },
+         {u"1:O servidor de aplicação \"<raiz>/opt/corvane/Server/scktsrvr\" foi iniciado, mas não atende na "
+          u"porta "
+          u"211: veja o seu arquivo de log e o certificado e a chave nomeados em "
+          u"\"<raiz>/opt/corvane/Server/ServerLumetra.ini\"."_s},
+         u"início do servidor de aplicação na porta 211"},
+        {"porta já usada por outro programa",
+         false,
+         true,
+         [](InstalacaoLumetra& i) { i.portaOcupada = true; },
+         {u"1:A porta 211 deste computador já é usada por outro programa: o servidor de aplicação "
+          u"\"<raiz>/opt/corvane/Server/scktsrvr\" não pode atendê-la. Escolha outra porta."_s},
+         u"início do servidor de aplicação na porta 211"},
     };
     for (const Caso& c : casos) {
         InstalacaoLumetra i;
@@ -184,7 +227,9 @@ TEST(InstalaClienteServidor, PassoQueNaoFazSeuTrabalhoEhRelatado) {
         QStringList mensagens;
         for (QString m : i.mensagens) mensagens << m.replace(i.Raiz(), u"<raiz>"_s).replace(i.Origem(), u"<origem>"_s);
         EXPECT_EQ(mensagens, c.mensagens) << c.nome;
-        EXPECT_EQ(i.operacoes.last(), u"Ocorreram erros na instalação."_s) << c.nome;
+        EXPECT_EQ(i.operacoes.last(),
+                  u"Ocorreram erros na instalação: "_s + QString::fromUtf16(c.passo) + u'.')
+            << c.nome;
         // Nothing after the failed step: no menu entry announces a system that is not there.
         EXPECT_FALSE(QFileInfo::exists(i.Raiz() + u"/usr/local/share/applications/corvane-Lumetra.desktop"_s))
             << c.nome;
@@ -230,6 +275,8 @@ TEST(InstalaClienteServidor, ReexecucaoPartindoDoQueFoiConfigurado) {
     EXPECT_EQ(o.CaminhoAtualizacao, u"/mnt/SRV01/Arquivos Comuns/Versao"_s);
     EXPECT_EQ(o.BaseCorvane, u"servidor/3050:/var/lib/firebird/3.0/data/LUMETRA.FDB"_s);
     i.respostas = {rcSim, rcSim, rcSim, rcSim};
+    // the host the first run started still runs: the second finds it
+    i.ProcessoRodando(4321, i.Raiz() + u"/opt/corvane/Server/scktsrvr"_s);
     ASSERT_TRUE(InstalaClienteServidor(i.A, o)) << i.mensagens.join(u'|').toStdString();
     EXPECT_EQ(LeTudo(i.Raiz() + u"/opt/corvane/Client/Lumetra.ini"_s), cliente);
     EXPECT_EQ(LeTudo(i.Raiz() + u"/opt/corvane/Server/ServerLumetra.ini"_s), servidor);
@@ -292,7 +339,7 @@ TEST(InstalaClienteServidor, CopiaRecusadaParaMasOIniDoClienteEhGravado) {
     EXPECT_EQ(LeTudo(i.Raiz() + u"/opt/corvane/Client/Lumetra"_s), "versao instalada\n");
     EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Client/Lumetra.ini"_s));
     EXPECT_FALSE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Server"_s));
-    EXPECT_EQ(i.operacoes.last(), u"Ocorreram erros na instalação."_s);
+    EXPECT_EQ(i.operacoes.last(), u"Ocorreram erros na instalação: cópia dos arquivos."_s);
     EXPECT_TRUE(i.comandos.isEmpty());
 }
 

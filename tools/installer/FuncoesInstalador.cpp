@@ -3,10 +3,16 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/IniFile.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -23,7 +29,7 @@ QString HomeDe(const QString& usuario) {
 TResultadoComando ExecutorReal(const TComandoExterno& c) {
     TResultadoComando r;
     if (!c.Espera) {
-        r.Iniciado = QProcess::startDetached(c.Programa, c.Argumentos);
+        r.Iniciado = QProcess::startDetached(c.Programa, c.Argumentos, QString(), &r.Pid);
         r.Codigo = r.Iniciado ? 0 : -1;
         return r;
     }
@@ -82,6 +88,33 @@ void TAmbienteInstalacao::MostraOperacao(const QString& Texto) const {
 
 TResultadoComando Executa(const TAmbienteInstalacao& A, const QString& Arquivo, const QStringList& Parametros) {
     return A.Executa(Arquivo, Parametros, false);
+}
+
+bool PortaEmUso(const TAmbienteInstalacao& A, int Porta) {
+    if (A.PortaAtende) return A.PortaAtende(Porta);
+    if (Porta <= 0 || Porta > 65535) return false;
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return false;
+    sockaddr_in e{};
+    e.sin_family = AF_INET;
+    e.sin_port = htons(uint16_t(Porta));
+    e.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool aceita = ::connect(s, reinterpret_cast<const sockaddr*>(&e), sizeof e) == 0;
+    ::close(s);
+    return aceita;
+}
+
+bool AguardaServidorAtender(const TAmbienteInstalacao& A, int Porta, qint64 Pid) {
+    const auto espera = A.Processos.Espera ? A.Processos.Espera : [](int ms) { QThread::msleep(ulong(ms)); };
+    // A busy machine makes a server slow to read its files, so the bound is generous; a server
+    // whose process ended (a port taken, a configuration refused) is told at once.
+    const QDeadlineTimer prazo(A.PrazoServidorMs);
+    for (;;) {
+        if (PortaEmUso(A, Porta)) return true;
+        if ((Pid > 0 && !ProcessoVivo(pid_t(Pid), A.Processos)) || prazo.hasExpired())
+            return PortaEmUso(A, Porta);
+        espera(50);
+    }
 }
 
 TResultadoComando ExecutaEEspera(const TAmbienteInstalacao& A, const QString& Programa, const QStringList& Argumentos,

@@ -19,6 +19,7 @@ struct TResultadoComando {
     bool Iniciado = false;
     int Codigo = -1;
     QByteArray Saida;
+    qint64 Pid = 0; // a program left running: its process (0 when not known)
 };
 using TExecutor = std::function<TResultadoComando(const TComandoExterno&)>;
 // Runs the command with QProcess: no shell, so nothing in an argument is ever interpreted.
@@ -36,6 +37,10 @@ struct TAmbienteInstalacao {
     QString UsuarioInvocador;              // the user who asked for it (sudo's caller) ...
     QString PastaPessoalInvocador;         // ... and that user's home: the desktop entry goes there
     TAmbienteProcessos Processos;          // where running processes are looked up
+    // Whether a program of this machine takes connections on the port now (default: a connection
+    // to 127.0.0.1 on it is accepted), and how long a server just started has to begin taking them.
+    std::function<bool(int Porta)> PortaAtende;
+    int PrazoServidorMs = 180000;
 
     // The defaults of this machine: superuser or not, homes, the caller behind sudo.
     static TAmbienteInstalacao DoSistema(const QString& PastaOrigem);
@@ -49,6 +54,11 @@ struct TAmbienteInstalacao {
 
 // Starts a program with its arguments and leaves it running.
 TResultadoComando Executa(const TAmbienteInstalacao& A, const QString& Arquivo, const QStringList& Parametros);
+// Whether a program of this machine takes connections on the port now.
+bool PortaEmUso(const TAmbienteInstalacao& A, int Porta);
+// Waits until a server just started takes connections on the port: true once it does; false when
+// its process (Pid, when known) has ended without taking them or the environment's bound passed.
+bool AguardaServidorAtender(const TAmbienteInstalacao& A, int Porta, qint64 Pid);
 // Runs a program with its arguments (no shell) and waits for it to end.
 TResultadoComando ExecutaEEspera(const TAmbienteInstalacao& A, const QString& Programa, const QStringList& Argumentos,
                                  const QStringList& Variaveis = {});

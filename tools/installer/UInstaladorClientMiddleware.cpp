@@ -43,37 +43,63 @@ void PreparaUsuarioServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
 
 // Starts the socket server unless this installation's one runs (another host of the machine, of
 // another folder or user, is not this one): as a service, or as the user who asked for the
-// installation; false, with the reason shown, when it could not be.
+// installation. A server started here must take connections on its port before the run goes on:
+// false, with the reason shown, when it could not be started or does not take them.
 bool IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
     const QString programa = PastaServidor(O) + u"/scktsrvr"_s;
     if (ContaProcessosDoArquivo(A.NaRaiz(programa), A.Processos) > 0 ||
         ContaProcessosDoArquivo(programa, A.Processos) > 0)
         return true;
-    if (O.SocketComoServico) {
-        PreparaUsuarioServidor(A, O);
-        if (InstalaServicoSystemd(A, u"scktsrvr.service"_s, UnidadeScktsrvr(O).toUtf8())) return true;
-        A.Avisa(u"Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s, 1);
+    const QString executavel = A.NaRaiz(programa);
+    // Into another root the unit is only enabled there: nothing starts on this machine.
+    const bool nestaMaquina = !O.SocketComoServico || A.NaRaiz(u"/"_s) == u"/"_s;
+    if (nestaMaquina && PortaEmUso(A, O.Porta)) {
+        A.Avisa(
+            u"A porta %1 deste computador já é usada por outro programa: o servidor de aplicação \""_s.arg(
+                O.Porta) +
+                executavel + u"\" não pode atendê-la. Escolha outra porta."_s,
+            1);
         return false;
     }
-    const QString executavel = A.NaRaiz(programa);
-    const QStringList args{u"--ini"_s, A.NaRaiz(PastaServidor(O) + u'/' + IniServidor(O.NomeSistema))};
     TResultadoComando r;
-    if (!A.Root) {
-        r = Executa(A, executavel, args);
-    } else {
-        // A network server is never left running as the superuser: it runs as the user behind
-        // sudo, or, when the superuser himself installs, as the server's own account.
-        QString usuario = A.UsuarioInvocador;
-        if (usuario.isEmpty() || usuario == u"root"_s) {
-            PreparaUsuarioServidor(A, O);
-            usuario = kUsuarioServidor;
-        } else {
-            DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), usuario);
+    if (O.SocketComoServico) {
+        PreparaUsuarioServidor(A, O);
+        if (!InstalaServicoSystemd(A, u"scktsrvr.service"_s, UnidadeScktsrvr(O).toUtf8())) {
+            A.Avisa(u"Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s,
+                    1);
+            return false;
         }
-        r = Executa(A, u"runuser"_s, QStringList{u"-u"_s, usuario, u"--"_s, executavel} + args);
+        if (!nestaMaquina) return true;
+        r.Iniciado = true; // systemd runs it: no process of this run to watch
+    } else {
+        const QStringList args{u"--ini"_s, A.NaRaiz(PastaServidor(O) + u'/' + IniServidor(O.NomeSistema))};
+        if (!A.Root) {
+            r = Executa(A, executavel, args);
+        } else {
+            // A network server is never left running as the superuser: it runs as the user behind
+            // sudo, or, when the superuser himself installs, as the server's own account.
+            QString usuario = A.UsuarioInvocador;
+            if (usuario.isEmpty() || usuario == u"root"_s) {
+                PreparaUsuarioServidor(A, O);
+                usuario = kUsuarioServidor;
+            } else {
+                DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), usuario);
+            }
+            r = Executa(A, u"runuser"_s, QStringList{u"-u"_s, usuario, u"--"_s, executavel} + args);
+        }
+        if (!r.Iniciado) {
+            A.Avisa(u"Não foi possível iniciar o servidor de aplicação \""_s + executavel + u"\"."_s, 1);
+            return false;
+        }
     }
-    if (r.Iniciado) return true;
-    A.Avisa(u"Não foi possível iniciar o servidor de aplicação \""_s + executavel + u"\"."_s, 1);
+    A.MostraOperacao(u"Aguardando o servidor de aplicação atender na porta %1."_s.arg(O.Porta));
+    if (AguardaServidorAtender(A, O.Porta, r.Pid)) return true;
+    A.Avisa(u"O servidor de aplicação \""_s + executavel +
+                u"\" foi iniciado, mas não atende na porta %1: "
+                u"veja o seu arquivo de log e o certificado e a "
+                u"chave nomeados em \""_s.arg(O.Porta) +
+                A.NaRaiz(PastaServidor(O) + u'/' + IniServidor(O.NomeSistema)) + u"\"."_s,
+            1);
     return false;
 }
 } // namespace
@@ -151,23 +177,26 @@ bool GravaIniServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddlewar
 
 bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
     const QString cliente = O.Pasta + u"/Client"_s, servidor = PastaServidor(O);
-    // Steps the run goes on after (menu and desktop entries): named in the final message.
+    // Steps that failed, named in the final message: those the run goes on after (menu and
+    // desktop entries) and the one that ended it.
     QStringList falharam;
-    auto fim = [&](bool ok) {
-        if (ok && !falharam.isEmpty()) {
-            A.MostraOperacao(u"Ocorreram erros na instalação: "_s + falharam.join(u"; "_s) + u'.');
-            return false;
+    auto fim = [&](bool ok, const QString& passo = {}) {
+        if (!passo.isEmpty()) falharam << passo;
+        if (falharam.isEmpty()) {
+            A.MostraOperacao(ok ? u"Instalação efetuada."_s : u"Ocorreram erros na instalação."_s);
+            return ok;
         }
-        A.MostraOperacao(ok ? u"Instalação efetuada."_s : u"Ocorreram erros na instalação."_s);
-        return ok;
+        A.MostraOperacao(u"Ocorreram erros na instalação: "_s + falharam.join(u"; "_s) + u'.');
+        return false;
     };
     // 1. Folders.
     A.MostraOperacao(u"Criando diretório do sistema."_s);
     if (!QDir().mkpath(A.NaRaiz(O.Pasta))) {
         A.Avisa(u"Erro ao criar o diretório do sistema"_s, 1);
-        return fim(false);
+        return fim(false, u"diretório do sistema"_s);
     }
-    if (!GravaPastaInstalacao(A, O.Pasta)) return fim(false);
+    if (!GravaPastaInstalacao(A, O.Pasta))
+        return fim(false, u"pasta de instalação nas configurações do usuário"_s);
     if (O.Middleware)
         for (const QString& p : {u"/Arquivos Comuns/Versao"_s, u"/Arquivos Comuns/Tabelas"_s,
                                 u"/Arquivos Comuns/Schemas/NF-e"_s, u"/Arquivos Comuns/Schemas/MDFe"_s,
@@ -200,7 +229,7 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
     }
     if (!ok) {
         A.Avisa(u"Erro ao copiar arquivos"_s, 1);
-        return fim(false);
+        return fim(false, u"cópia dos arquivos"_s);
     }
 
     // 3. The socket server's autostart entry.
@@ -228,12 +257,15 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
                                 A.NaRaiz(servidor + u'/' + biblioteca)});
             if (!r.Iniciado || r.Codigo != 0) {
                 A.Avisa(u"Erro ao registrar Dlls"_s, 1);
-                return fim(false);
+                return fim(false, u"registro de "_s + biblioteca + u" no servidor de sockets"_s);
             }
         }
         // 5. The server's configuration, then the server itself.
         A.MostraOperacao(u"Criando arquivos de inicialização do server."_s);
-        if (!GravaIniServidor(A, O) || !IniciaSocketServer(A, O)) return fim(false);
+        if (!GravaIniServidor(A, O))
+            return fim(false, u"configuração do servidor ("_s + IniServidor(O.NomeSistema) + u')');
+        if (!IniciaSocketServer(A, O))
+            return fim(false, u"início do servidor de aplicação na porta "_s + QString::number(O.Porta));
     }
 
     // 6. Desktop and menu entries.

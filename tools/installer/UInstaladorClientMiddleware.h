@@ -39,6 +39,7 @@ bool LeIniServidor(const TAmbienteInstalacao& A, TOpcoesClientMiddleware& O);
 
 bool GravaIniCliente(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);
 bool GravaIniServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);
-// The installation run; ends with "Instalação efetuada." or "Ocorreram erros na instalação.", the
-// latter followed by the steps that failed when the run went on past them (menu entries).
+// The installation run; ends with "Instalação efetuada." or "Ocorreram erros na instalação: " and
+// the steps that failed (the one that ended the run, and those it went on after: menu entries).
+// A socket server it starts must take connections on its port: one that does not is a failed step.
 bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O);

@@ -112,6 +112,10 @@ bool EncerraProcesso(const QString& Arquivo, const TAmbienteProcessos& a) {
     return !terminados.isEmpty();
 }
 
+bool ProcessoVivo(pid_t Pid, const TAmbienteProcessos& a) {
+    return a.Vivo ? a.Vivo(Pid) : VivoPadrao(a.RaizProc, Pid);
+}
+
 int ContaProcessos(const QString& Nome, const TAmbienteProcessos& a) {
     int n = 0;
     for (const TProcesso& p : Processos(a)) {

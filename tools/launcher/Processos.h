@@ -27,6 +27,8 @@ int ContaProcessos(const QString& Nome, const TAmbienteProcessos& Ambiente = {})
 // Number of running processes (of any user) whose executable is the file Caminho (full path,
 // compared as the kernel shows it: links resolved).
 int ContaProcessosDoArquivo(const QString& Caminho, const TAmbienteProcessos& Ambiente = {});
+// Whether the process runs (one that ended and was not yet collected has ended).
+bool ProcessoVivo(pid_t Pid, const TAmbienteProcessos& Ambiente = {});
 inline bool ProcessoEmExecucao(const QString& Nome, const TAmbienteProcessos& Ambiente = {}) {
     return ContaProcessos(Nome, Ambiente) > 0;
 }

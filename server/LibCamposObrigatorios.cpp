@@ -59,7 +59,8 @@ constexpr TNomeCampo kNomesTabelas[] = {
     {u"PREVISAOAREAS", u"da previsão orçamentária por área"},
     {u"PREVISAOCENTROCUSTO", u"da previsão orçamentária por centro de custo"},
     {u"PREVISAOCLASSFINANCEIRA", u"da previsão orçamentária por classificação financeira"},
-    {u"PREVISAOCLASSFINANCEIRAXCC", u"da previsão orçamentária por classificação financeira e centro de custo"},
+    {u"PREVISAOCLASSFINANCEIRAXCC",
+     u"da previsão orçamentária por classificação financeira e centro de custo"},
 };
 
 const char16_t* Procura(std::span<const TNomeCampo> nomes, QStringView chave) {
@@ -78,10 +79,12 @@ std::optional<QString> MensagemCampoObrigatorio(const QString& mensagemBanco) {
     const QString tabela = m.captured(1).toUpper();
     const QString coluna = m.captured(2).toUpper();
     // (a new row whose key neither the client nor the database drew)
-    if (coluna == u"PK"_s) return u"O registro não pode ser gravado sem a sua chave (PK de %1)."_s.arg(tabela);
+    if (coluna == u"PK"_s)
+        return u"O registro não pode ser gravado sem a sua chave (PK de %1)."_s.arg(tabela);
     const char16_t* campo = Procura(kNomesCampos, coluna);
     const char16_t* deQue = Procura(kNomesTabelas, tabela);
     if (campo && deQue)
-        return u"O campo \"%1\" %2 deve ser preenchido."_s.arg(QString::fromUtf16(campo), QString::fromUtf16(deQue));
+        return u"O campo \"%1\" %2 deve ser preenchido."_s.arg(QString::fromUtf16(campo),
+                                                               QString::fromUtf16(deQue));
     return u"O campo \"%1\" da tabela %2 deve ser preenchido."_s.arg(coluna, tabela);
 }

@@ -9,14 +9,17 @@ constexpr size_t kUsuariosGuardados = 4096;
 } // namespace
 
 QString TLimiteRegistroUsuario::Resumo(const QString& quem, qint64 omitidas) const {
-    return u"%1: %2 linha(s) do registro omitida(s) (mais de %3 por minuto)"_s.arg(quem).arg(omitidas).arg(limite_);
+    return u"%1: %2 linha(s) do registro omitida(s) (mais de %3 por minuto)"_s.arg(quem).arg(omitidas).arg(
+        limite_);
 }
 
-QStringList TLimiteRegistroUsuario::Filtra(const QString& quem, const QString& linha, Clock::time_point agora) {
+QStringList TLimiteRegistroUsuario::Filtra(const QString& quem, const QString& linha,
+                                           Clock::time_point agora) {
     QMutexLocker trava(&mutex_);
     if (porQuem_.size() >= kUsuariosGuardados)
         for (auto it = porQuem_.begin(); it != porQuem_.end();)
-            it = it->second.Omitidas == 0 && agora - it->second.Inicio >= kMinuto ? porQuem_.erase(it) : std::next(it);
+            it = it->second.Omitidas == 0 && agora - it->second.Inicio >= kMinuto ? porQuem_.erase(it)
+                                                                                  : std::next(it);
     QStringList saida;
     auto [it, novo] = porQuem_.try_emplace(quem, TMinuto{agora, 0, 0});
     TMinuto& m = it->second;

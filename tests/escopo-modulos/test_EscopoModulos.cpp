@@ -1074,6 +1074,16 @@ TEST(LinhasHostis, NoProviderStoresARowWithNothingInIt) {
     constexpr THostil vazias[] = {THostil::InsereSemCampo, THostil::InsereNulos, THostil::InsereSemCampoSobMestre,
                                   THostil::InsereNulosSobMestre};
     const QString alterado = u"O registro foi alterado por outro usuário. Consulte-o novamente."_s;
+    // what the clerk reads for a few of them: the field left empty, as the forms name it
+    const std::map<QString, QString> esperadas = {
+        {u"DmCadMovtoContaCorrente.dspCadMovtoContaCorrente [QMovtoContaCorrente] insere sem campo"_s,
+         u"O campo \"Empresa\" do lançamento bancário deve ser preenchido."_s},
+        {u"DmCadControleCheque.dspManutencaoHistoricoCheques [QManutencaoHistoricoCheques] insere so nulos"_s,
+         u"O campo \"Cheque\" da ocorrência do cheque deve ser preenchido."_s},
+        {u"DmCadTitulosReceber.dspManParcPagarReceber [QManParcPagarReceber] insere sem campo"_s,
+         u"Não é possível incluir registros aqui: só os registros já gravados podem ser alterados."_s},
+    };
+    std::map<QString, QString> lidas;
     QStringList aceitas, malRespondidas;
     int casos = 0;
     PercorreHostis(
@@ -1081,6 +1091,7 @@ TEST(LinhasHostis, NoProviderStoresARowWithNothingInIt) {
         [&](const QString& caso, TCvDataSetProvider& p, const QByteArray& delta) {
             ++casos;
             const QString r = Resposta(p, delta, true);
+            if (esperadas.count(caso)) lidas[caso] = r;
             if (qEnvironmentVariableIsSet("LUMETRA_LISTA_VAZIAS")) std::cerr << qPrintable(caso + u" => "_s + r) << "\n";
             if (r == u"(aceito)"_s)
                 aceitas.append(caso);
@@ -1095,6 +1106,7 @@ TEST(LinhasHostis, NoProviderStoresARowWithNothingInIt) {
             return nivel == 1 || h == THostil::InsereSemCampoSobMestre || h == THostil::InsereNulosSobMestre;
         });
     EXPECT_GT(casos, 200);
+    EXPECT_EQ(lidas, esperadas);
     EXPECT_TRUE(aceitas.isEmpty()) << aceitas.size() << " aceitas:\n" << aceitas.join(u"\n"_s).toStdString();
     EXPECT_TRUE(malRespondidas.isEmpty()) << malRespondidas.size() << " mal respondidas:\n"
                                           << malRespondidas.join(u"\n"_s).toStdString();

@@ -10,8 +10,9 @@ namespace deltateste {
 
 // `linhas` rows of `provedor` keyed from `primeiraChave` (column PK), texts filled to their size;
 // each row's `campo` then changed.
-inline QByteArray DeltaDeChavesInexistentes(TCvRemoteServer& modulo, const QString& provedor, const QString& campo,
-                                            int linhas, qint64 primeiraChave = 900000000) {
+inline QByteArray DeltaDeChavesInexistentes(TCvRemoteServer& modulo, const QString& provedor,
+                                            const QString& campo, int linhas,
+                                            qint64 primeiraChave = 900000000) {
     TRemoteParams params;
     const std::vector<TFieldDef> defs = ReadPacketFields(modulo.AS_GetRecords(provedor, params, {}, 0, true));
     TPacketWriter w(defs);

@@ -29,7 +29,8 @@ TEST(LimiteRegistroUsuario, LinesBeyondTheBoundOfAMinuteAreCountedInOneLine) {
     EXPECT_TRUE(Envia(l, u"MARIA"_s, 2, t0 + std::chrono::seconds(64)).isEmpty());
     // her next minute: first what was left out of the last, then the line
     EXPECT_EQ(Envia(l, u"MARIA"_s, 1, t0 + std::chrono::seconds(65)),
-              (QStringList{u"MARIA: 9 linha(s) do registro omitida(s) (mais de 3 por minuto)"_s, u"MARIA linha 1"_s}));
+              (QStringList{u"MARIA: 9 linha(s) do registro omitida(s) (mais de 3 por minuto)"_s,
+                           u"MARIA linha 1"_s}));
     EXPECT_TRUE(l.Pendentes(u"MARIA"_s).isEmpty());
 }
 
@@ -38,7 +39,8 @@ TEST(LimiteRegistroUsuario, WhatWasLeftOutIsWrittenWhenTheConnectionOrTheHostEnd
     const Clock::time_point t0{};
     Envia(l, u"MARIA"_s, 5, t0);
     Envia(l, u"10.0.0.9"_s, 4, t0);
-    EXPECT_EQ(l.Pendentes(u"MARIA"_s), QStringList{u"MARIA: 3 linha(s) do registro omitida(s) (mais de 2 por minuto)"_s});
+    EXPECT_EQ(l.Pendentes(u"MARIA"_s),
+              QStringList{u"MARIA: 3 linha(s) do registro omitida(s) (mais de 2 por minuto)"_s});
     // told once; the minute and its bound go on
     EXPECT_TRUE(l.Pendentes(u"MARIA"_s).isEmpty());
     EXPECT_TRUE(Envia(l, u"MARIA"_s, 1, t0 + std::chrono::seconds(1)).isEmpty());

@@ -280,14 +280,14 @@ const VerificacaoPasso RecebimentosCartaoSemConteudo{
     "recebimentos de parcelas de cartão sem valor recebido (chave, parcela, valor)",
     "select PK, FK_PARCELASCONTROLECARTAO, VALORRECEBIDO from RECEBIMENTOPARCCONTROLECARTAO where VALORRECEBIDO is null"};
 const VerificacaoPasso OcorrenciasParcelasSemConteudo{
-    "ocorrências de parcelas sem parcela ou situação (chave, parcela, situação)",
-    "select PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER is null or FK_STATUSPARCPAGARRECEBER is null"};
+    "ocorrências de parcelas sem parcela (chave, parcela, situação)",
+    "select PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER is null"};
 const VerificacaoPasso LotesBoletosSemConteudo{
     "lotes de boletos sem empresa (chave, empresa)",
     "select PK, FK_EMPRESAS from LOTEBOLETOS where FK_EMPRESAS is null"};
 const VerificacaoPasso OcorrenciasBoletosSemConteudo{
-    "ocorrências de boletos sem boleto, situação ou data (chave, boleto, situação, data)",
-    "select PK, FK_BOLETOS, FK_STATUSBOLETO, DATA from HISTORICOBOLETO where FK_BOLETOS is null or FK_STATUSBOLETO is null or DATA is null"};
+    "ocorrências de boletos sem boleto ou situação (chave, boleto, situação)",
+    "select PK, FK_BOLETOS, FK_STATUSBOLETO from HISTORICOBOLETO where FK_BOLETOS is null or FK_STATUSBOLETO is null"};
 const VerificacaoPasso ParcelasPagasSemConteudo{
     "parcelas baixadas sem baixa ou parcela (chave, baixa, parcela)",
     "select PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER is null or FK_PARCELAPAGARRECEBER is null"};

@@ -1,9 +1,9 @@
 -- Upgrade of an older database to rows that keep the columns they cannot mean anything without:
 -- run sql/170_linhas_com_conteudo.sql (with isql as the owner; it can be run again). It makes
 -- required the company, account, direction, date and value of bank movements; the account, value
--- and date of issued cheques; the company and value of received cheques; what an occurrence of a
--- cheque or boleto happened to, its status and date, the instalment and status of an instalment's
--- occurrence; the company and value of card sales, the sale and number of their instalments, the
+-- and date of issued cheques; the company and value of received cheques; the cheque, status and
+-- date of a cheque's occurrence, the boleto and status of a boleto's, the instalment of an
+-- instalment's; the company and value of card sales, the sale and number of their instalments, the
 -- value of their receipts;
 -- the company of boleto batches; the settlement and instalment of paid rows; the company, item and
 -- value of appropriations; the company, item(s), year and month of budget forecasts.

@@ -1,8 +1,9 @@
 -- Rows that mean nothing without some of their columns: a bank movement without its company,
 -- account, direction, date or value; an issued cheque without its account, value and date (its
--- movement takes them), a received one without company and value; an occurrence of a cheque or a
--- boleto without what it happened to, its status and date, of an instalment without the instalment
--- and status; a card sale without company and value, its instalments without sale and number,
+-- movement takes them), a received one without company and value; an occurrence of a cheque
+-- without the cheque, its status and date, of a boleto without the boleto and its status, of an
+-- instalment without the instalment (older imports left statuses and dates of the instalments' and
+-- boletos' histories empty, which the status procedures read past); a card sale without company and value, its instalments without sale and number,
 -- their receipts without value; a boleto batch without company; a paid row without
 -- its settlement and instalment; an appropriation without company, item and value; a budget
 -- forecast without company, item(s), year and month. Every form and procedure that writes them
@@ -39,13 +40,11 @@ ALTER TABLE PARCELASCONTROLECARTAO ALTER COLUMN NUMEROPARCELA SET NOT NULL;
 ALTER TABLE RECEBIMENTOPARCCONTROLECARTAO ALTER COLUMN VALORRECEBIDO SET NOT NULL;
 
 ALTER TABLE HISTORICOPARCPAGARRECEBER ALTER COLUMN FK_PARCPAGARRECEBER SET NOT NULL;
-ALTER TABLE HISTORICOPARCPAGARRECEBER ALTER COLUMN FK_STATUSPARCPAGARRECEBER SET NOT NULL;
 
 ALTER TABLE LOTEBOLETOS ALTER COLUMN FK_EMPRESAS SET NOT NULL;
 
 ALTER TABLE HISTORICOBOLETO ALTER COLUMN FK_BOLETOS SET NOT NULL;
 ALTER TABLE HISTORICOBOLETO ALTER COLUMN FK_STATUSBOLETO SET NOT NULL;
-ALTER TABLE HISTORICOBOLETO ALTER COLUMN DATA SET NOT NULL;
 
 ALTER TABLE PARCELASPAGASBAIXA ALTER COLUMN FK_BAIXAPAGARRECEBER SET NOT NULL;
 ALTER TABLE PARCELASPAGASBAIXA ALTER COLUMN FK_PARCELAPAGARRECEBER SET NOT NULL;

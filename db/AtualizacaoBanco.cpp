@@ -256,6 +256,63 @@ const VerificacaoPasso NotasEmpenhoRepetidasSemCaixa{
     "where FK_EMPRESAS is not null and PAGARRECEBER is not null and CODIGO is not null "
     "group by 1, 2, 3, 4 having count(*) > 1"};
 
+// Rows stored without a column they cannot mean anything without (sql/170): each is completed or
+// deleted by hand, as the document shows it; the upgrade never guesses what they lacked.
+const VerificacaoPasso MovimentosSemConteudo{
+    "lançamentos bancários sem empresa, conta, débito/crédito, data de emissão ou valor (chave, empresa, conta, D/C, emissão, valor)",
+    "select PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO, VALOR from MOVTOCONTACORRENTE where FK_EMPRESAS is null or FK_CONTACORRENTE is null or DEBITOCREDITO is null or DATAEMISSAO is null or VALOR is null"};
+const VerificacaoPasso ChequesEmitidosSemConteudo{
+    "cheques emitidos sem conta, valor ou data de emissão (chave, conta, valor, emissão)",
+    "select PK, FK_CONTACORRENTE, VALOR, DATAEMISSAO from COPIACHEQUE where FK_CONTACORRENTE is null or VALOR is null or DATAEMISSAO is null"};
+const VerificacaoPasso ChequesRecebidosSemConteudo{
+    "cheques recebidos sem empresa ou valor (chave, empresa, valor)",
+    "select PK, FK_EMPRESAS, VALOR from CONTROLECHEQUE where FK_EMPRESAS is null or VALOR is null"};
+const VerificacaoPasso OcorrenciasChequesSemConteudo{
+    "ocorrências de cheques recebidos sem cheque, situação ou data (chave, cheque, situação, data)",
+    "select PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA from HISTORICOCHEQUE where FK_CONTROLECHEQUE is null or FK_STATUSCHEQUE is null or DATAOCORRENCIA is null"};
+const VerificacaoPasso VendasCartaoSemConteudo{
+    "vendas em cartão sem empresa ou valor da venda (chave, empresa, valor)",
+    "select PK, FK_EMPRESAS, VALORVENDA from CONTROLECARTAO where FK_EMPRESAS is null or VALORVENDA is null"};
+const VerificacaoPasso ParcelasCartaoSemConteudo{
+    "parcelas de vendas em cartão sem venda ou número da parcela (chave, venda, parcela)",
+    "select PK, FK_CONTROLECARTAO, NUMEROPARCELA from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO is null or NUMEROPARCELA is null"};
+const VerificacaoPasso RecebimentosCartaoSemConteudo{
+    "recebimentos de parcelas de cartão sem valor recebido (chave, parcela, valor)",
+    "select PK, FK_PARCELASCONTROLECARTAO, VALORRECEBIDO from RECEBIMENTOPARCCONTROLECARTAO where VALORRECEBIDO is null"};
+const VerificacaoPasso OcorrenciasParcelasSemConteudo{
+    "ocorrências de parcelas sem parcela (chave, parcela, situação)",
+    "select PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER is null"};
+const VerificacaoPasso LotesBoletosSemConteudo{
+    "lotes de boletos sem empresa (chave, empresa)",
+    "select PK, FK_EMPRESAS from LOTEBOLETOS where FK_EMPRESAS is null"};
+const VerificacaoPasso OcorrenciasBoletosSemConteudo{
+    "ocorrências de boletos sem boleto ou situação (chave, boleto, situação)",
+    "select PK, FK_BOLETOS, FK_STATUSBOLETO from HISTORICOBOLETO where FK_BOLETOS is null or FK_STATUSBOLETO is null"};
+const VerificacaoPasso ParcelasPagasSemConteudo{
+    "parcelas baixadas sem baixa ou parcela (chave, baixa, parcela)",
+    "select PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER is null or FK_PARCELAPAGARRECEBER is null"};
+const VerificacaoPasso ApropriacoesAreasSemConteudo{
+    "apropriações por área sem empresa, área ou valor (chave, empresa, área, valor)",
+    "select PK, FK_EMPRESAS, FK_AREAS, VALOR from APROPRIACAOAREAS where FK_EMPRESAS is null or FK_AREAS is null or VALOR is null"};
+const VerificacaoPasso ApropriacoesCentrosCustoSemConteudo{
+    "apropriações por centro de custo sem empresa, centro de custo ou valor (chave, empresa, centro de custo, valor)",
+    "select PK, FK_EMPRESAS, FK_CENTROCUSTO, VALOR from APROPRIACAOCENTROCUSTO where FK_EMPRESAS is null or FK_CENTROCUSTO is null or VALOR is null"};
+const VerificacaoPasso ApropriacoesClassificacoesSemConteudo{
+    "apropriações por classificação financeira sem empresa, classificação ou valor (chave, empresa, classificação, valor)",
+    "select PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, VALOR from APROPRIACAOCLASSFINANCEIRA where FK_EMPRESAS is null or FK_CLASSFINANCEIRA is null or VALOR is null"};
+const VerificacaoPasso PrevisoesAreasSemConteudo{
+    "previsões orçamentárias por área sem empresa, área, ano ou mês (chave, empresa, área, ano, mês)",
+    "select PK, FK_EMPRESAS, FK_AREAS, ANO, MES from PREVISAOAREAS where FK_EMPRESAS is null or FK_AREAS is null or ANO is null or MES is null"};
+const VerificacaoPasso PrevisoesCentrosCustoSemConteudo{
+    "previsões orçamentárias por centro de custo sem empresa, centro de custo, ano ou mês (chave, empresa, centro de custo, ano, mês)",
+    "select PK, FK_EMPRESAS, FK_CENTROCUSTO, ANO, MES from PREVISAOCENTROCUSTO where FK_EMPRESAS is null or FK_CENTROCUSTO is null or ANO is null or MES is null"};
+const VerificacaoPasso PrevisoesClassificacoesSemConteudo{
+    "previsões orçamentárias por classificação financeira sem empresa, classificação, ano ou mês (chave, empresa, classificação, ano, mês)",
+    "select PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, ANO, MES from PREVISAOCLASSFINANCEIRA where FK_EMPRESAS is null or FK_CLASSFINANCEIRA is null or ANO is null or MES is null"};
+const VerificacaoPasso PrevisoesClassificacoesCentrosCustoSemConteudo{
+    "previsões orçamentárias por classificação e centro de custo sem empresa, classificação, centro de custo, ano ou mês (chave, empresa, centro de custo, classificação, ano, mês)",
+    "select PK, FK_EMPRESAS, FK_CENTROCUSTO, FK_CLASSFINANCEIRA, ANO, MES from PREVISAOCLASSFINANCEIRAXCC where FK_EMPRESAS is null or FK_CENTROCUSTO is null or FK_CLASSFINANCEIRA is null or ANO is null or MES is null"};
+
 // ---------------------------------------------------------------------------------------------
 // The steps. A new one is one more line at the end: its note's name, the scripts in the order
 // its note gives, how an older database shows it (or PodeRodarDeNovo) and its checks.
@@ -323,6 +380,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"072_regra_numeracao", {"sql/159_regra_numeracao.sql", "atualizacao/072_regra_numeracao.sql"}, PodeRodarDeNovo(), {}},
     {"075_campos_md_validos", {"sql/162_campos_md_validos.sql"}, Gatilho("CAMPOSMD_VALIDA"), {CamposMDInvalidos}},
     {"077_donos_movimentos_lados", {"sql/164_donos_movimentos_lados.sql", "atualizacao/077_donos_movimentos_lados.sql"}, PodeRodarDeNovo(), {}},
+    {"083_linhas_com_conteudo", {"sql/170_linhas_com_conteudo.sql"}, PodeRodarDeNovo(),
+     {MovimentosSemConteudo, ChequesEmitidosSemConteudo, ChequesRecebidosSemConteudo, OcorrenciasChequesSemConteudo, VendasCartaoSemConteudo, ParcelasCartaoSemConteudo, RecebimentosCartaoSemConteudo, OcorrenciasParcelasSemConteudo, LotesBoletosSemConteudo, OcorrenciasBoletosSemConteudo, ParcelasPagasSemConteudo, ApropriacoesAreasSemConteudo, ApropriacoesCentrosCustoSemConteudo, ApropriacoesClassificacoesSemConteudo, PrevisoesAreasSemConteudo, PrevisoesCentrosCustoSemConteudo, PrevisoesClassificacoesSemConteudo, PrevisoesClassificacoesCentrosCustoSemConteudo}},
     {"087_sinais_em_linha", {"sql/174_sinais_em_linha.sql", "atualizacao/087_sinais_em_linha.sql"}, PodeRodarDeNovo(), {}},
 };
 

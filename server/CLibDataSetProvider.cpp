@@ -6,6 +6,7 @@
 #include "platform/firebird/Transaction.h"
 #include "server/LibAplicacaoDelta.h"
 #include "server/LibAutorizacaoDireito.h"
+#include "server/LibCamposObrigatorios.h"
 #include "server/LibEscopoAplicacao.h"
 #include "server/LibPacoteProvider.h"
 #include "server/LibValoresProvider.h"
@@ -32,7 +33,8 @@ ERemoteError ErroRemotoDoBanco(const EDatabaseError& e) {
     QList<qint64> gds;
     for (intptr_t c : e.GdsCodes())
         gds.append(qint64(c));
-    return ERemoteError(e.Message(), e.SqlCode(), gds);
+    // a row without a required column: the field the user left empty, not the database's text
+    return ERemoteError(MensagemCampoObrigatorio(e.Message()).value_or(e.Message()), e.SqlCode(), gds);
 }
 
 const QStringList& TCvDataSetProvider::PartesColunasSecretas() {
@@ -165,7 +167,17 @@ TRemoteParams TCvDataSetProvider::Execute(const TRemoteParams& params, const QSt
 }
 
 int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) {
-    return Protegido([&] { return AplicaDelta(*this, delta, maxErrors, errors); });
+    const qsizetype antes = errors.size();
+    Protegido([&] { return AplicaDelta(*this, delta, maxErrors, errors); });
+    // What the apply returns stays within the room its delta was given: so many errors, each of
+    // a message of so many characters (the client shows the first few anyway).
+    if (errors.size() - antes > kMaxErrosAplicacao) errors.resize(antes + kMaxErrosAplicacao);
+    for (qsizetype i = antes; i < errors.size(); ++i)
+        if (errors[i].Message.size() > kTamanhoMensagemErro) {
+            errors[i].Message.truncate(kTamanhoMensagemErro - 3);
+            errors[i].Message += u"..."_s;
+        }
+    return int(errors.size());
 }
 
 void TCvDataSetProvider::ChaveComEmpresa(const QString& nome, const QString& tabela) {

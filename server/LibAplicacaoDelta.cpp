@@ -42,6 +42,11 @@ namespace {
 
 const QString kRegistroAlteradoOutroUsuario =
     u"O registro foi alterado por outro usuário. Consulte-o novamente."_s;
+// A new row, or a deletion, where the form only changes rows already stored: nobody else's doing.
+const QString kInclusaoNaoPermitida =
+    u"Não é possível incluir registros aqui: só os registros já gravados podem ser alterados."_s;
+const QString kExclusaoNaoPermitida =
+    u"Não é possível excluir registros aqui: só os registros já gravados podem ser alterados."_s;
 
 // The connection's user as the new value of a user column.
 TValorDelta ValorUsuario(const TSession& sessao) {
@@ -142,8 +147,9 @@ bool EscreveAlgumaAlteracao(TCvQuery& s, const TNivel& n, const TLinhaDelta& lin
 // also requires the row to still hold what the client read in the columns the statement writes
 // and in its company columns. A row must change what it names: one of a kind the module gave no
 // statement for (but a nested deletion under a deleted master), and an UPDATE or DELETE that found
-// no row, fail as changed by another user (an
-// INSERT ... SELECT that finds its row already written, and a procedure, answer for themselves).
+// no row, fail: a changed or deleted row as changed by another user, a new row as one the form
+// does not take (an INSERT ... SELECT that finds its row already written, and a procedure, answer
+// for themselves).
 void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     TCvUpdateSql* upd = q.UpdateObject();
     const TUpdateKind kind = KindDoDelta(linha.Tipo);
@@ -152,7 +158,9 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& l
         // A nested row that the client deletes with its master (cascaded deletes) goes with the
         // master's own deletion, or stays when it is not the master's to delete (a list only read).
         if (linha.Tipo == 3 && n.Mestre && n.Mestre->Linha->Tipo == 3) return;
-        throw Exception(kRegistroAlteradoOutroUsuario);
+        throw Exception(linha.Tipo == 2   ? kInclusaoNaoPermitida
+                        : linha.Tipo == 3 ? kExclusaoNaoPermitida
+                                          : kRegistroAlteradoOutroUsuario);
     }
     bool conferir = false;
     TCvQuery* comando =
@@ -164,7 +172,8 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& l
     s.ExecSQL();
     const bool alteracao =
         s.StatementType() == TStatementType::Update || s.StatementType() == TStatementType::Delete;
-    if ((conferir || alteracao) && s.RowsAffected() == 0) throw Exception(kRegistroAlteradoOutroUsuario);
+    if ((conferir || alteracao) && s.RowsAffected() == 0)
+        throw Exception(linha.Tipo == 2 ? kInclusaoNaoPermitida : kRegistroAlteradoOutroUsuario);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/remote/Protocol.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibEscopoTabelas.h"
+#include "server/LibMemoriaDelta.h"
 #include "server/LibParadaAplicacoes.h"
 #include "server/LibValoresProvider.h"
 #include "server/ProviderPacket.h"
@@ -185,7 +186,7 @@ struct TAplicacao {
     // A failed row takes the whole apply back, so the rows after the first hundred refused would
     // be written only to be undone: the apply stops there, whatever the client allowed, and its
     // error list (kept, sent and shown) stays small.
-    static constexpr qsizetype kMaxErros = 100;
+    static constexpr qsizetype kMaxErros = kMaxErrosAplicacao;
     bool Parou() const {
         return recusada || (maxErrors >= 0 && errors->size() > maxErrors) || errors->size() >= kMaxErros ||
                ServidorParandoAplicacoes();

@@ -2,9 +2,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/HeapTuning.h"
 #include "server/ProviderPacket.h"
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -13,44 +10,21 @@ namespace {
 // A delta whose memory is worth handing back to the system once it is applied.
 constexpr qint64 kMemoriaDevolvida = 32ll << 20;
 
-struct TMemoriaEmUso {
-    std::mutex m;
-    std::condition_variable livre;
-    qint64 bytes = 0;
-};
-
-TMemoriaEmUso& EmUso() {
-    static TMemoriaEmUso u;
-    return u;
-}
-
 } // namespace
 
 TReservaMemoriaDelta::TReservaMemoriaDelta(const TMedidaDelta& medida, int esperaMs) {
-    const qint64 bytes = medida.Memoria();
+    const qint64 bytes = medida.Memoria() + kMemoriaErrosEResposta;
     if (bytes > kMemoriaDeltasSimultaneos)
         throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(medida.Linhas));
-    TMemoriaEmUso& u = EmUso();
-    std::unique_lock trava(u.m);
-    const bool cabe = u.livre.wait_for(trava, std::chrono::milliseconds(esperaMs),
-                                       [&] { return u.bytes + bytes <= kMemoriaDeltasSimultaneos; });
-    if (!cabe) throw Exception(QString::fromUtf16(kServidorOcupadoDeltas));
-    u.bytes += bytes;
-    bytes_ = bytes;
+    if (!reserva_.Reserva(bytes, esperaMs)) throw Exception(QString::fromUtf16(kServidorOcupadoDeltas));
 }
 
 TReservaMemoriaDelta::~TReservaMemoriaDelta() {
-    TMemoriaEmUso& u = EmUso();
-    {
-        const std::lock_guard trava(u.m);
-        u.bytes -= bytes_;
-    }
-    u.livre.notify_all();
-    if (bytes_ >= kMemoriaDevolvida) DevolveMemoriaLivreAoSistema();
+    const qint64 bytes = reserva_.Bytes();
+    reserva_.Devolve();
+    if (bytes >= kMemoriaDevolvida) DevolveMemoriaLivreAoSistema();
 }
 
 qint64 MemoriaDeltasEmUso() {
-    TMemoriaEmUso& u = EmUso();
-    const std::lock_guard trava(u.m);
-    return u.bytes;
+    return MemoriaPedidosEmUso();
 }

@@ -1,18 +1,28 @@
 #pragma once
 // The server's memory for the clients' deltas it reads: each delta is measured before it is read
-// (its bytes and a record per row), and all the deltas being read and applied at once share a bound: one
-// that alone would pass it is refused, one that would pass it with the others waits for them, and
-// is refused with a message when they take too long.
+// (its bytes and a record per row, and room for the errors and the reply its apply builds), and
+// all the deltas being read and applied at once, with the frames the host is reading, share a
+// bound: one that alone would pass it is refused, one that would pass it with the others waits for
+// them, and is refused with a message when they take too long.
+#include "platform/core/MemoriaCompartilhada.h"
 #include <QtGlobal>
 
 struct TMedidaDelta;
 
-// What all the deltas being read and applied at once may take together; a delta that alone would
-// take more is refused before it is read. (A read delta takes a few times its size on the wire and
-// one frame holds at most 32 MB: many clients saving large deltas at once are what it bounds.)
-inline constexpr qint64 kMemoriaDeltasSimultaneos = 2ll << 30;
+// What all the deltas being read and applied at once may take together (with the frames being
+// read); a delta that alone would take more is refused before it is read. (A read delta takes a
+// few times its size on the wire and one frame holds at most 32 MB: many clients saving large
+// deltas at once are what it bounds.)
+inline constexpr qint64 kMemoriaDeltasSimultaneos = kMemoriaPedidosSimultaneos;
 // How long a delta waits for the others to leave it room.
 inline constexpr int kEsperaMemoriaDeltaMs = 30000;
+
+// An apply keeps at most this many errors (a failed row takes the whole apply back: the rows after
+// them would be written only to be undone), each message at most kTamanhoMensagemErro characters.
+inline constexpr qsizetype kMaxErrosAplicacao = 100;
+inline constexpr qsizetype kTamanhoMensagemErro = 1000;
+// What those errors take, in the list and again in the reply that carries them.
+inline constexpr qint64 kMemoriaErrosEResposta = kMaxErrosAplicacao * 6 * 1024;
 
 inline constexpr char16_t kServidorOcupadoDeltas[] =
     u"O servidor está gravando outros pacotes de alterações grandes e não tem memória para este agora. "
@@ -28,11 +38,11 @@ public:
     ~TReservaMemoriaDelta();
     TReservaMemoriaDelta(const TReservaMemoriaDelta&) = delete;
     TReservaMemoriaDelta& operator=(const TReservaMemoriaDelta&) = delete;
-    qint64 Bytes() const { return bytes_; }
+    qint64 Bytes() const { return reserva_.Bytes(); }
 
 private:
-    qint64 bytes_ = 0;
+    TReservaMemoriaPedido reserva_;
 };
 
-// The memory the deltas being read and applied now hold, as reserved.
+// The memory the requests being read and applied now hold, as reserved.
 qint64 MemoriaDeltasEmUso();

@@ -1,4 +1,5 @@
 #include "platform/remote/SocketServerHost.h"
+#include "platform/core/MemoriaCompartilhada.h"
 #include "platform/remote/Protocol.h"
 #include "platform/remote/RegistryFile.h"
 #include <QDebug>
@@ -81,7 +82,8 @@ QString AddressOf(const sockaddr_storage& ss, socklen_t len) {
 } // namespace
 
 TSocketServerHost::TSocketServerHost(THostOptions options)
-    : options_(std::move(options)), throttle_(options_.LoginDelayBaseMs, options_.LoginDelayMaxMs) {}
+    : options_(std::move(options)), throttle_(options_.LoginDelayBaseMs, options_.LoginDelayMaxMs),
+      logBound_(std::max(1, options_.LogLinesPerUserMinute)) {}
 
 TSocketServerHost::~TSocketServerHost() {
     Stop();
@@ -92,6 +94,16 @@ void TSocketServerHost::Report(const QString& text) const {
         Log(text);
     else
         qInfo().noquote() << "scktsrvr:" << text;
+}
+
+void TSocketServerHost::ReportOf(const QString& who, const QString& text) {
+    for (const QString& line : logBound_.Filtra(who, text))
+        Report(line);
+}
+
+void TSocketServerHost::ReportLeftOut(const QString& who) {
+    for (const QString& line : logBound_.Pendentes(who))
+        Report(line);
 }
 
 void TSocketServerHost::AddInProcessServer(const QString& libraryPath, TDllGetClassObject entry,
@@ -198,6 +210,8 @@ void TSocketServerHost::Stop() {
         }
     }
     TellLibraries(0);
+    for (const QString& line : logBound_.TodosPendentes())
+        Report(line);
     Report(u"parado"_s);
 }
 
@@ -346,7 +360,7 @@ void TSocketServerHost::AcceptLoop() {
         }
         if (const QString refusal = MakeRoomFor(c->address); !refusal.isEmpty()) {
             close(fd);
-            Report(u"conexão de %1 recusada: %2"_s.arg(c->address, refusal));
+            ReportOf(c->address, u"conexão de %1 recusada: %2"_s.arg(c->address, refusal));
             continue;
         }
         try {
@@ -358,7 +372,7 @@ void TSocketServerHost::AcceptLoop() {
             });
         } catch (const Exception& e) {
             close(fd);
-            Report(u"conexão de %1 recusada: %2"_s.arg(c->address, e.Message()));
+            ReportOf(c->address, u"conexão de %1 recusada: %2"_s.arg(c->address, e.Message()));
             continue;
         }
         c->started = true;
@@ -502,7 +516,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
         return; // the stream (or the bare fd) closes with its owner
     }
     const QString peer = stream->PeerAddress();
-    Report(u"conexão de %1"_s.arg(peer));
+    ReportOf(peer, u"conexão de %1"_s.arg(peer));
 
     // Children are declared after the root so that they are freed first: a child never outlives
     // its root's database.
@@ -541,7 +555,22 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 stream->ClearFrameDeadline();
                 const QString m = delta ? DeltaGrandeDemais(cabecalho.Length, limiteDoPedido)
                                         : PedidoGrandeDemais(cabecalho.Length, limiteDoPedido);
-                Report(u"%1 (%2) %3: %4"_s.arg(peer, loggedUser, delta ? u"ApplyUpdates"_s : u"pedido"_s, m));
+                ReportOf(loggedUser, u"%1 (%2) %3: %4"_s.arg(peer, loggedUser, delta ? u"ApplyUpdates"_s : u"pedido"_s, m));
+                stream->WriteFrame(uint8_t(TMsg::ReplyError), ErrorPayload(m));
+                c->busy = false;
+                continue;
+            }
+            // The frame's bytes count with the other requests being served, until its reply is
+            // sent; one that finds no room is read through without being kept, and refused.
+            TReservaMemoriaPedido memoriaDoQuadro;
+            if (!memoriaDoQuadro.Reserva(qint64(cabecalho.Length), options_.FrameMemoryWaitMs)) {
+                stream->SkipPayload(cabecalho);
+                stream->ClearFrameDeadline();
+                const QString m = QString::fromUtf16(kServidorSemMemoriaPedido);
+                ReportOf(loggedUser.isEmpty() ? peer : loggedUser,
+                         u"%1 (%2) pedido de %3 bytes: %4"_s.arg(peer, loggedUser.isEmpty() ? u"-"_s : loggedUser)
+                             .arg(cabecalho.Length)
+                             .arg(m));
                 stream->WriteFrame(uint8_t(TMsg::ReplyError), ErrorPayload(m));
                 c->busy = false;
                 continue;
@@ -587,7 +616,7 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                     break;
                 }
                 rootFace->WatchClient(c->gone);
-                Report(u"%1 criou %2"_s.arg(peer, cls->ProgId));
+                ReportOf(peer, u"%1 criou %2"_s.arg(peer, cls->ProgId));
                 break;
             }
             case TMsg::Login: {
@@ -624,15 +653,15 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                     w.I32(res.PkUsuario);
                     reply = w.Take();
                     loggedUser = user;
-                    Report(u"%1 entrou como %2"_s.arg(peer, user));
+                    ReportOf(user, u"%1 entrou como %2"_s.arg(peer, user));
                 } else if (res.NotChecked) {
                     // Nothing was guessed: the user's next logins must not wait for this one.
-                    Report(u"login de %1 de %2 não verificado: %3"_s.arg(
+                    ReportOf(peer, u"login de %1 de %2 não verificado: %3"_s.arg(
                         user, peer, res.Detail.isEmpty() ? res.Message : res.Detail));
                     fail(res.Message);
                 } else {
                     throttle_.RecordFailure(user, peer, TLoginThrottle::Clock::now());
-                    Report(u"login recusado para %1 de %2"_s.arg(user, peer));
+                    ReportOf(peer, u"login recusado para %1 de %2"_s.arg(user, peer));
                     fail(res.Message.isEmpty() ? u"Usuário ou senha inválidos."_s : res.Message);
                 }
                 break;
@@ -689,11 +718,14 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
             // The login's refusal is reported above; every other failure a client sees, here.
             if (msg != TMsg::Login)
                 for (const QString& f : FailuresOf(msg, payload, replyType, reply, replyParts))
-                    Report(u"%1 (%2) %3"_s.arg(peer, loggedUser.isEmpty() ? u"-"_s : loggedUser, f));
+                    ReportOf(loggedUser.isEmpty() ? peer : loggedUser,
+                             u"%1 (%2) %3"_s.arg(peer, loggedUser.isEmpty() ? u"-"_s : loggedUser, f));
             if (replyParts.isEmpty())
                 stream->WriteFrame(uint8_t(replyType), reply);
             else
                 stream->WriteFrame(uint8_t(replyType), replyParts);
+            // (the frame's room goes back with its bytes)
+            payload = QByteArray();
             c->busy = false;
         }
     } catch (const Exception& e) {
@@ -704,7 +736,9 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
     // The host's reason, rather than what the socket it shut made of it.
     if (c->ended == Ended::Late) reason = kLate;
     if (c->ended == Ended::Evicted) reason = kEvicted;
-    Report(u"conexão de %1 encerrada: %2"_s.arg(peer, reason));
+    const QString who = loggedUser.isEmpty() ? peer : loggedUser;
+    ReportOf(who, u"conexão de %1 encerrada: %2"_s.arg(peer, reason));
+    ReportLeftOut(who);
     children.clear();
     root.reset();
     QMutexLocker lock(&c->mutex);

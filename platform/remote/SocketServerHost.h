@@ -3,6 +3,7 @@
 // the client names by ProgID, from the library that the registry file names for it. Each
 // connection has a thread of its own on which its modules are created and called, so one client's
 // calls run in order without locks and clients never wait for one another.
+#include "platform/remote/LimiteRegistroUsuario.h"
 #include "platform/remote/LoginThrottle.h"
 #include "platform/remote/RemoteDataModule.h"
 #include "platform/remote/Transport.h"
@@ -36,6 +37,9 @@ inline constexpr int kDefaultMaxChildren = 256;
 // The deepest SELECT of 64 KB measured (a chain of 21,800 concatenations of one-digit numbers)
 // takes 27 MB of the embedded engine's stack; other shapes take less (bench/remote/bench_pilha).
 inline constexpr size_t kDefaultConnectionStack = size_t(64) << 20;
+inline constexpr char16_t kServidorSemMemoriaPedido[] =
+    u"O servidor está atendendo outros pedidos grandes e não tem memória para este agora. "
+    u"Tente novamente em alguns instantes.";
 
 struct THostOptions {
     QString Address = u"0.0.0.0"_s;
@@ -73,6 +77,12 @@ struct THostOptions {
     // Stack of each connection's thread: the embedded database engine parses and compiles a
     // statement on it, recursively, as deep as the statement nests.
     size_t ThreadStackBytes = kDefaultConnectionStack;
+    // Log lines of one user (before the login, of one address) per minute; the lines beyond are
+    // counted and written as one line.
+    int LogLinesPerUserMinute = 120;
+    // How long a frame waits for room among the requests being served (the process's one bound
+    // of MemoriaCompartilhada, which the deltas being applied share) before it is refused.
+    int FrameMemoryWaitMs = 30000;
 };
 
 class TSocketServerHost {
@@ -123,10 +133,15 @@ private:
     void WaitLoginDelay(Connection& c, int ms, bool loggedIn);
     TDllGetClassObject EntryFor(const QString& library, QString& error);
     void Report(const QString& text) const;
+    // A line of `who`'s (the user, or the address before the login), within the user's bound.
+    void ReportOf(const QString& who, const QString& text);
+    // What was left out of `who`'s lines, as one line.
+    void ReportLeftOut(const QString& who);
 
     THostOptions options_;
     std::shared_ptr<TTlsContext> tls_;
     TLoginThrottle throttle_;
+    TLimiteRegistroUsuario logBound_;
     int listenFd_ = -1;
     uint16_t port_ = 0;
     int wakeFd_ = -1; // an eventfd that wakes the accept loop on Stop()

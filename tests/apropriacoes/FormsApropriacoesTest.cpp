@@ -36,11 +36,16 @@ protected:
                  "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA) values (51, 1, "
                  "'R', "
                  "'2026-03-15')",
-                 "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER) values (81, 51)",
-                 "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, DATAEMISSAO, VALOR, DEBITOCREDITO, "
-                 "DESCRICAOHISTORICO) values (41, 1, '2026-03-11', 40, 'D', 'TARIFA')",
-                 "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_BAIXAPAGARRECEBER, DATAEMISSAO, VALOR, "
-                 "DEBITOCREDITO) values (42, 1, 51, '2026-03-15', 250, 'C')",
+                 "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+                 "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA) "
+                 "values (22, 21, 1, 'VENDA/1', '2026-03-10', 250, 250, 250)",
+                 "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, VALORPARCELA) "
+                 "values (81, 51, 22, 250)",
+                 "insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (40, 1, '40', 'S')",
+                 "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DATAEMISSAO, VALOR, DEBITOCREDITO, "
+                 "DESCRICAOHISTORICO) values (41, 1, 40, '2026-03-11', 40, 'D', 'TARIFA')",
+                 "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_BAIXAPAGARRECEBER, DATAEMISSAO, "
+                 "VALOR, DEBITOCREDITO) values (42, 1, 40, 51, '2026-03-15', 250, 'C')",
                  // 71 manual, 72 of the movement, 73 of the settlement line (also carrying the título)
                  "insert into APROPRIACAOAREAS (PK, FK_EMPRESAS, FK_AREAS, VALOR, DATA, DEBITOCREDITO, "
                  "DESCRICAOHISTORICO) values (71, 1, 34, 10, '2026-03-01', 'C', 'MANUAL')",

@@ -21,8 +21,9 @@ protected:
                  "'VENDAS', 'S', 10)",
                  "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, VALORTOTAL) "
                  "values (21, 1, 'R', '2026-03-10', 100)",
-                 "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, DATAEMISSAO, VALOR, DEBITOCREDITO) "
-                 "values (41, 1, '2026-03-11', 40, 'D')",
+                 "insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (40, 1, '40', 'S')",
+                 "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DATAEMISSAO, VALOR, DEBITOCREDITO) "
+                 "values (41, 1, 40, '2026-03-11', 40, 'D')",
                  "insert into APROPRIACAOAREAS (PK, FK_EMPRESAS, FK_AREAS, VALOR, DATA, DEBITOCREDITO, "
                  "DESCRICAOHISTORICO) values (71, 1, 34, 10, '2026-01-05', 'C', 'MANUAL')",
                  "insert into APROPRIACAOAREAS (PK, FK_EMPRESAS, FK_AREAS, FK_MOVTOCONTACORRENTE, VALOR, "

@@ -227,8 +227,8 @@ TEST_F(RegrasBancarias, ChequeEmitido) {
                                                  u"N"_s, u"<null>"_s, u"0"_s}}));
     SaldosConferem("compensado");
     // One number once per account.
-    EXPECT_FALSE(B().Recusa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR) "
-                            "values (4, 1, 11, 151, 1)"_s)
+    EXPECT_FALSE(B().Recusa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, "
+                            "DATAEMISSAO) values (4, 1, 11, 151, 1, '2026-03-05')"_s)
                      .isEmpty());
     B().Executa(u"delete from COPIACHEQUE where PK = 1"_s);
     EXPECT_TRUE(movimento(1).empty());
@@ -329,21 +329,30 @@ TEST_F(RegrasBancarias, ChavesENumeros) {
         B().Executa(u"insert into MOVTOCONTACORRENTE (FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
                     "DATAEMISSAO) values (1, 11, 'C', 1, '2026-03-01')"_s);
     B().Executa(u"insert into MOVTOCONTACORRENTE (FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, DATAEMISSAO) "
-                "values (2, null, 'C', 1, '2026-03-01')"_s);
-    // 1 and 3 for company 1 (2 was typed), 1 for company 2
+                "values (3, 13, 'C', 1, '2026-03-01')"_s);
+    // 1 and 3 for company 1 (2 was typed), 1 for company 3
     EXPECT_EQ(B().Le(u"select FK_EMPRESAS, LANCAMENTO from MOVTOCONTACORRENTE where PK is not null "
                      "order by FK_EMPRESAS, LANCAMENTO"_s),
-              (std::vector<Linha>{{u"1"_s, u"1"_s}, {u"1"_s, u"2"_s}, {u"1"_s, u"3"_s}, {u"2"_s, u"1"_s}}));
-    EXPECT_FALSE(B().Recusa(u"insert into MOVTOCONTACORRENTE (FK_EMPRESAS, LANCAMENTO) values (1, 3)"_s).isEmpty());
+              (std::vector<Linha>{{u"1"_s, u"1"_s}, {u"1"_s, u"2"_s}, {u"1"_s, u"3"_s}, {u"3"_s, u"1"_s}}));
+    EXPECT_FALSE(B().Recusa(u"insert into MOVTOCONTACORRENTE (FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+                            "DATAEMISSAO, LANCAMENTO) values (1, 11, 'C', 1, '2026-03-01', 3)"_s)
+                     .isEmpty());
     // received cheques
     B().Executa(u"insert into CONTROLECHEQUE (FK_EMPRESAS, CHEQUE, VALOR) values (1, 'A', 1)"_s);
     EXPECT_EQ(B().Um(u"select LANCAMENTO from CONTROLECHEQUE"_s), u"1"_s);
-    EXPECT_FALSE(B().Recusa(u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, LANCAMENTO) values (99, 1, 1)"_s).isEmpty());
+    EXPECT_FALSE(
+        B().Recusa(u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, LANCAMENTO, VALOR) values (99, 1, 1, 1)"_s).isEmpty());
     // keys of rows of the other tables that arrive without one
-    for (const char* sql : {"insert into APROPRIACAOAREAS (FK_EMPRESAS, VALOR) values (1, 1)",
-                            "insert into APROPRIACAOCENTROCUSTO (FK_EMPRESAS, VALOR) values (1, 1)",
-                            "insert into APROPRIACAOCLASSFINANCEIRA (FK_EMPRESAS, VALOR) values (1, 1)",
-                            "insert into COPIACHEQUE (FK_EMPRESAS, NUMEROCHEQUE) values (1, 5)"})
+    B().Executa(u"insert into AREAS (PK, FK_EMPRESAS, CODIGO, DESCRICAO) values (61, 1, 61, 'OBRAS')"_s);
+    B().Executa(u"insert into CENTROCUSTO (PK, FK_EMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (62, 1, 62, 'ADM')"_s);
+    B().Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) "
+                "values (63, 1, '6.3', 'DESPESAS')"_s);
+    for (const char* sql : {"insert into APROPRIACAOAREAS (FK_EMPRESAS, FK_AREAS, VALOR) values (1, 61, 1)",
+                            "insert into APROPRIACAOCENTROCUSTO (FK_EMPRESAS, FK_CENTROCUSTO, VALOR) values (1, 62, 1)",
+                            "insert into APROPRIACAOCLASSFINANCEIRA (FK_EMPRESAS, FK_CLASSFINANCEIRA, VALOR) "
+                            "values (1, 63, 1)",
+                            "insert into COPIACHEQUE (FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO) "
+                            "values (1, 12, 5, 1, '2026-03-01')"})
         EXPECT_TRUE(B().Recusa(QString::fromLatin1(sql)).isEmpty()) << sql;
 }
 

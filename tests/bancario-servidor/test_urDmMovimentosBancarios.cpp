@@ -108,8 +108,10 @@ TEST_F(ModulosMovimentos, SoExcluiMovimentoSemOrigem) {
     Movimento(203, 1, kConta2, "C", "20.00", "2026-03-01", "2026-03-01", "N", u", FK_MOVTOCONTACORRENTE"_s,
               u", 202"_s);
     Movimento(204, 1, kConta1, "C", "5.00", "2026-03-01", "2026-03-01", "N");
-    C().Executa(u"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_MOVTOCONTACORRENTE, FK_EMPRESAS, VALOR, PERCENTUAL) "
-                "values (205, 204, 1, 5, 100)"_s);
+    C().Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) "
+                "values (206, 1, '2.06', 'TARIFAS')"_s);
+    C().Executa(u"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_MOVTOCONTACORRENTE, FK_EMPRESAS, FK_CLASSFINANCEIRA, "
+                "VALOR, PERCENTUAL) values (205, 204, 1, 206, 5, 100)"_s);
     auto s = C().EntraMaria(u"DmCadMovtoContaCorrente"_s, u"dspCadMovtoContaCorrente"_s);
     struct Caso {
         int pk;

@@ -75,11 +75,12 @@ TEST_F(CadClassificacoes, LancamentosSemApropriacao) {
         "values (23, 2, 'P', '2026-03-12', 300)",
         "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA) values (51, 1, 'P', "
         "'2026-03-15')",
-        "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, DATAEMISSAO, VALOR, DEBITOCREDITO) "
-        "values (41, 1, '2026-03-11', 40, 'D')",
-        "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_BAIXAPAGARRECEBER, DATAEMISSAO, VALOR, "
-        "DEBITOCREDITO) "
-        "values (42, 1, 51, '2026-03-15', 100, 'D')",
+        "insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (40, 1, '40', 'S')",
+        "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DATAEMISSAO, VALOR, DEBITOCREDITO) "
+        "values (41, 1, 40, '2026-03-11', 40, 'D')",
+        "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_BAIXAPAGARRECEBER, DATAEMISSAO, "
+        "VALOR, DEBITOCREDITO) "
+        "values (42, 1, 40, 51, '2026-03-15', 100, 'D')",
         "insert into APROPRIACAOCENTROCUSTO (PK, FK_EMPRESAS, FK_CENTROCUSTO, FK_TITULOPAGARRECEBER, VALOR, "
         "DATA) "
         "values (61, 1, 31, 21, 100, '2026-03-10')",

@@ -119,8 +119,9 @@ protected:
             u"insert into PARCELASCONTROLECARTAO (PK, FK_CONTROLECARTAO, NUMEROPARCELA, DATAREPASSE,\n"
             "  VALORPARCELA, VALORRECEBER, VALOREMABERTO) values (5002, 5000, 2, '2026-05-01', 100, 97, 0)"_s);
         // (the open values follow from the receipts of a payout)
-        c.Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, DEBITOCREDITO, VALOR, DATAEMISSAO, LANCAMENTO)\n"
-                  "values (5100, 1, 'C', 147, '2020-01-01', 5100)"_s);
+        c.Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (5099, 1, '5099', 'S')"_s);
+        c.Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, DATAEMISSAO,\n"
+                  "  LANCAMENTO) values (5100, 1, 5099, 'C', 147, '2020-01-01', 5100)"_s);
         // (the payout's receipts together: its movement is their sum)
         c.Executa(u"execute block as begin\n"
                   "insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO,\n"

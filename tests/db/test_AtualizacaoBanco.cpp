@@ -6,6 +6,7 @@
 #include "BancoVersao.h"
 
 #include "db/AtualizacaoBanco.h"
+#include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Script.h"
 
 #include <QFile>
@@ -312,6 +313,54 @@ UPDATE CAMPOSMD SET TAMANHOCARACTER = 30 WHERE PK = 9202;
 )"_s);
     AtualizaBancoDados(db, Opcoes(banco.Caminho()));
     EXPECT_TRUE(PassosRegistrados(db).contains(u"075_campos_md_validos"_s));
+}
+
+// Rows stored without what they cannot mean anything without (a bank movement without its account,
+// value and date, a boleto batch without its company) are listed, table by table with their keys,
+// and the step that makes those columns required is refused until they are put right.
+TEST(AtualizacaoBanco, LinhasSemConteudoRecusamOPassoQueAsTornaObrigatorias) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+ALTER TABLE MOVTOCONTACORRENTE ALTER COLUMN FK_CONTACORRENTE DROP NOT NULL;
+ALTER TABLE MOVTOCONTACORRENTE ALTER COLUMN DATAEMISSAO DROP NOT NULL;
+ALTER TABLE MOVTOCONTACORRENTE ALTER COLUMN VALOR DROP NOT NULL;
+ALTER TABLE LOTEBOLETOS ALTER COLUMN FK_EMPRESAS DROP NOT NULL;
+COMMIT;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '083_linhas_com_conteudo';
+INSERT INTO MOVTOCONTACORRENTE (PK, FK_EMPRESAS, DEBITOCREDITO, LANCAMENTO) VALUES (9301, 1, 'C', 9301);
+INSERT INTO LOTEBOLETOS (PK, CODIGO) VALUES (9302, 9302);
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"lançamentos bancários sem empresa, conta, débito/crédito, data de emissão ou "
+                                         "valor (chave, empresa, conta, D/C, emissão, valor)"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9301, 1, (vazio), C, (vazio), (vazio)"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"lotes de boletos sem empresa (chave, empresa)"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9302, (vazio)"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"083_linhas_com_conteudo"_s));
+    // put right (the empty movement deleted, the batch given its company), the step runs and the
+    // columns are required again
+    ExecuteSqlScript(db, uR"(
+DELETE FROM MOVTOCONTACORRENTE WHERE PK = 9301;
+UPDATE LOTEBOLETOS SET FK_EMPRESAS = 1 WHERE PK = 9302;
+)"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"083_linhas_com_conteudo"_s));
+    try {
+        ExecuteSqlScript(db, u"INSERT INTO LOTEBOLETOS (PK, CODIGO) VALUES (9303, 9303);"_s);
+        ADD_FAILURE() << "um lote sem empresa foi gravado";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(u"\"LOTEBOLETOS\".\"FK_EMPRESAS\""_s)) << e.Message().toStdString();
+    }
 }
 
 } // namespace

@@ -132,8 +132,9 @@ TEST_F(ClassificacoesTest, AnaliticoPorBaseDeDataEFiltros) {
         tr,
         u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, FK_ENTIDADES) "
         "values (9801, 9701, 9602, 9201)"_s);
-    Executa(tr, u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, DATAEMISSAO, VALOR, DEBITOCREDITO) "
-                "values (9901, 900, '2026-03-20', 40, 'D')"_s);
+    Executa(tr, u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (9900, 900, '9900', 'S')"_s);
+    Executa(tr, u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DATAEMISSAO, VALOR, DEBITOCREDITO) "
+                "values (9901, 900, 9900, '2026-03-20', 40, 'D')"_s);
     const char* const apropria =
         "insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_EMPRESAS, FK_CLASSFINANCEIRA, FK_TITULOPAGARRECEBER, "
         "FK_PARCELASPAGASBAIXA, FK_MOVTOCONTACORRENTE, VALOR, DATA, DEBITOCREDITO) values (:PK, :E, :C, :T, "

@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -189,6 +190,8 @@ private:
     }
 
     static QString Literal(const TColunaBanco& c) {
+        // (a movement's direction holds D or C: a credit receives what credits receive)
+        if (c.Nome == u"DEBITOCREDITO"_s) return u"'C'"_s;
         switch (c.Tipo) {
         case 12:
             return u"'2026-01-15'"_s;
@@ -825,7 +828,10 @@ enum class THostil {
     ExcluiChaveInexistente,
     AninhadaSemMestre,
     TextosNoTamanho,
-    TextosAlemDoTamanho
+    TextosAlemDoTamanho,
+    // (the rows with nothing in them, nested under a stored master)
+    InsereSemCampoSobMestre,
+    InsereNulosSobMestre
 };
 constexpr THostil kHostis[] = {THostil::InsereSemCampo,         THostil::InsereNulos,
                                THostil::AlteraSemOriginais,     THostil::AlteraChaveInexistente,
@@ -834,7 +840,8 @@ constexpr THostil kHostis[] = {THostil::InsereSemCampo,         THostil::InsereN
 const char* NomeHostil(THostil h) {
     static const char* nomes[] = {"insere sem campo",       "insere so nulos",           "altera sem originais",
                                   "altera chave inexistente", "exclui chave inexistente", "aninhada sem mestre",
-                                  "textos no tamanho",      "textos alem do tamanho"};
+                                  "textos no tamanho",      "textos alem do tamanho",
+                                  "insere sem campo sob mestre", "insere so nulos sob mestre"};
     return nomes[int(h)];
 }
 constexpr qint64 kChaveInexistente = 987654321;
@@ -889,7 +896,8 @@ TField* CampoChave(TClientDataSet& ds, TCvCustomQuery* q, bool geraComandos) {
 // The delta of `h` at the level `caminho.back()`, built through client datasets as a client
 // would; empty when the shape does not apply to the level.
 QByteArray DeltaHostil(TCvDataSetProvider& p, const std::vector<TCvCustomQuery*>& caminho, THostil h) {
-    if (h == THostil::AninhadaSemMestre && caminho.size() < 2) return {};
+    const bool sobMestre = h == THostil::InsereSemCampoSobMestre || h == THostil::InsereNulosSobMestre;
+    if ((h == THostil::AninhadaSemMestre || sobMestre) && caminho.size() < 2) return {};
     std::vector<std::unique_ptr<TClientDataSet>> niveis;
     niveis.push_back(std::make_unique<TClientDataSet>());
     niveis.back()->SetData(ColunasAlargadas(p, h == THostil::TextosAlemDoTamanho ? 8 : 0));
@@ -915,12 +923,16 @@ QByteArray DeltaHostil(TCvDataSetProvider& p, const std::vector<TCvCustomQuery*>
     }
     TClientDataSet& ds = *niveis.back();
     TField* chave = CampoChave(ds, caminho.back(), p.GeraComandos);
+    // the masters as stored: only the nested row is new
+    if (sobMestre) niveis.front()->MergeChangeLog();
     switch (h) {
     case THostil::InsereSemCampo:
+    case THostil::InsereSemCampoSobMestre:
         ds.Append();
         ds.Post();
         break;
     case THostil::InsereNulos:
+    case THostil::InsereNulosSobMestre:
         ds.Append();
         for (int i = 0; i < ds.FieldCount(); ++i)
             if (ds.Fields(i)->DataType() != ftDataSet && !ds.Fields(i)->ReadOnly()) ds.Fields(i)->Clear();
@@ -964,7 +976,9 @@ QByteArray DeltaHostil(TCvDataSetProvider& p, const std::vector<TCvCustomQuery*>
 
 // Every provider that takes changes, at every level: `aplica` gets the provider, the level's
 // path and each hostile delta.
-void PercorreHostis(int usuario, const std::function<void(const QString&, TCvDataSetProvider&, const QByteArray&)>& aplica) {
+void PercorreHostis(int usuario, const std::function<void(const QString&, TCvDataSetProvider&, const QByteArray&)>& aplica,
+                    std::span<const THostil> formas = kHostis,
+                    const std::function<bool(size_t, THostil)>& noNivel = {}) {
     for (const TModuloRegistrado& m : ModulosRegistrados()) {
         std::unique_ptr<TrDmAbstractLumetra> mod;
         try {
@@ -984,7 +998,8 @@ void PercorreHostis(int usuario, const std::function<void(const QString&, TCvDat
                         caminhos.push_back(std::move(mais));
                     }
             for (const auto& caminho : caminhos)
-                for (THostil h : kHostis) {
+                for (THostil h : formas) {
+                    if (noNivel && !noNivel(caminho.size(), h)) continue;
                     const QString caso = u"%1.%2 [%3] %4"_s.arg(m.Nome, nome, caminho.back()->objectName(),
                                                                 QString::fromLatin1(NomeHostil(h)));
                     QByteArray delta;
@@ -1049,6 +1064,52 @@ TEST(LinhasHostis, EveryProviderAnswersHostileRowsAndGoesOnServing) {
     EXPECT_GT(casos, 500);
     EXPECT_TRUE(semResposta.isEmpty()) << semResposta.join(u"\n"_s).toStdString();
     EXPECT_TRUE(parou.isEmpty()) << parou.join(u"\n"_s).toStdString();
+}
+
+// Rows with nothing in them: an insert that sets no field, and one of nothing but nulls, at every
+// level of every provider (a nested one under a stored master), by a user granted every form. None
+// is stored, and each is answered with what the row lacks: never as a row another user changed,
+// and never with the database's own text.
+TEST(LinhasHostis, NoProviderStoresARowWithNothingInIt) {
+    constexpr THostil vazias[] = {THostil::InsereSemCampo, THostil::InsereNulos, THostil::InsereSemCampoSobMestre,
+                                  THostil::InsereNulosSobMestre};
+    const QString alterado = u"O registro foi alterado por outro usuário. Consulte-o novamente."_s;
+    // what the clerk reads for a few of them: the field left empty, as the forms name it
+    const std::map<QString, QString> esperadas = {
+        {u"DmCadMovtoContaCorrente.dspCadMovtoContaCorrente [QMovtoContaCorrente] insere sem campo"_s,
+         u"O campo \"Empresa\" do lançamento bancário deve ser preenchido."_s},
+        {u"DmCadControleCheque.dspManutencaoHistoricoCheques [QManutencaoHistoricoCheques] insere so nulos"_s,
+         u"O campo \"Cheque\" da ocorrência do cheque deve ser preenchido."_s},
+        {u"DmCadTitulosReceber.dspManParcPagarReceber [QManParcPagarReceber] insere sem campo"_s,
+         u"Não é possível incluir registros aqui: só os registros já gravados podem ser alterados."_s},
+    };
+    std::map<QString, QString> lidas;
+    QStringList aceitas, malRespondidas;
+    int casos = 0;
+    PercorreHostis(
+        kPkAmbas,
+        [&](const QString& caso, TCvDataSetProvider& p, const QByteArray& delta) {
+            ++casos;
+            const QString r = Resposta(p, delta, true);
+            if (esperadas.count(caso)) lidas[caso] = r;
+            if (qEnvironmentVariableIsSet("LUMETRA_LISTA_VAZIAS")) std::cerr << qPrintable(caso + u" => "_s + r) << "\n";
+            if (r == u"(aceito)"_s)
+                aceitas.append(caso);
+            else if (SemResposta(r) || r == alterado || r.contains(u"validation error"_s, Qt::CaseInsensitive) ||
+                     r.contains(u"*** null ***"_s))
+                malRespondidas.append(caso + u": "_s + r);
+        },
+        vazias,
+        // (a nested row is made empty under a stored master; the shapes without one would insert
+        // the master again)
+        [](size_t nivel, THostil h) {
+            return nivel == 1 || h == THostil::InsereSemCampoSobMestre || h == THostil::InsereNulosSobMestre;
+        });
+    EXPECT_GT(casos, 200);
+    EXPECT_EQ(lidas, esperadas);
+    EXPECT_TRUE(aceitas.isEmpty()) << aceitas.size() << " aceitas:\n" << aceitas.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(malRespondidas.isEmpty()) << malRespondidas.size() << " mal respondidas:\n"
+                                          << malRespondidas.join(u"\n"_s).toStdString();
 }
 
 // A user with no form gets the rights message from every provider the forms write through (one

@@ -458,8 +458,9 @@ TEST_F(ModulosBaixas, ANestedRowOfAnotherCompanyRefusesTheRead) {
     TClientDataSet ds(u"cdsBaixa"_s);
     Abre(*s->prov, ds, {{u"PK", 5700}, {u"FK_EMPRESAS", 1}});
     ASSERT_EQ(ds.RecordCount(), 1);
-    C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_BAIXAPAGARRECEBER, DEBITOCREDITO,\n"
-                "  DATAEMISSAO, VALOR) values (5701, 3, 5700, 'C', '2026-03-20', 10)"_s);
+    C().Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (5702, 3, '5702', 'S')"_s);
+    C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_BAIXAPAGARRECEBER,\n"
+                "  DEBITOCREDITO, DATAEMISSAO, VALOR) values (5701, 3, 5702, 5700, 'C', '2026-03-20', 10)"_s);
     try {
         Abre(*s->prov, ds, {{u"PK", 5700}, {u"FK_EMPRESAS", 1}});
         ADD_FAILURE() << "the settlement came with company 3's movement";

@@ -65,6 +65,8 @@ void TServidorTeste::IniciaHost() {
     h.Tls.PlainTcp = true;
     h.LoginDelayBaseMs = 20;
     h.LoginDelayMaxMs = 100;
+    // (a frame that finds no memory is refused after a short wait, not the installation's)
+    h.FrameMemoryWaitMs = 200;
     host_ = std::make_unique<TSocketServerHost>(h);
     host_->Log = [registro = registro_, mutex = registroMutex_](const QString& linha) {
         QMutexLocker trava(mutex.get());

@@ -1,7 +1,8 @@
 // Rows of a client's packet that would change nothing: a kind of change the provider's module has
 // no statement for, a statement that finds no row, nested rows of a list that is only read. Each
-// goes over the wire as a forged packet, fails with the message of a row changed by another user
-// and leaves the database as it was; the honest change beside them still goes through.
+// goes over the wire as a forged packet, fails (a new row or a deletion the form does not take with
+// a message of its own, a change with the message of a row changed by another user) and leaves the
+// database as it was; the honest change beside them still goes through.
 #include "CenarioEmpresas.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
@@ -20,6 +21,10 @@ using cenario::TCenarioEmpresas;
 namespace {
 
 const QString kAlteradoOutroUsuario = u"O registro foi alterado por outro usuário. Consulte-o novamente."_s;
+const QString kInclusaoNaoPermitida =
+    u"Não é possível incluir registros aqui: só os registros já gravados podem ser alterados."_s;
+const QString kExclusaoNaoPermitida =
+    u"Não é possível excluir registros aqui: só os registros já gravados podem ser alterados."_s;
 
 class LinhasSemEfeito : public ::testing::Test {
 protected:
@@ -60,10 +65,13 @@ protected:
 
 TCenarioEmpresas* LinhasSemEfeito::c_ = nullptr;
 
-// The single error of an apply, which must be the row changed by another user.
-void EsperaAlteradoOutroUsuario(const TApplyResult& r, const std::string& caso) {
+// The single error of an apply, which must be `mensagem`.
+void EsperaErro(const TApplyResult& r, const QString& mensagem, const std::string& caso) {
     ASSERT_EQ(r.ErrorCount, 1) << caso;
-    EXPECT_EQ(r.Errors[0].Message, kAlteradoOutroUsuario) << caso;
+    EXPECT_EQ(r.Errors[0].Message, mensagem) << caso;
+}
+void EsperaAlteradoOutroUsuario(const TApplyResult& r, const std::string& caso) {
+    EsperaErro(r, kAlteradoOutroUsuario, caso);
 }
 
 using TValoresCaso = std::vector<std::pair<const char16_t*, QVariant>>;
@@ -138,7 +146,8 @@ TEST_F(LinhasSemEfeito, NewRowsThatNoStatementWritesAreRefused) {
                 f->SetValue(valor);
         }
         ds.Post();
-        EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), c.caso);
+        // a new row the form does not take: not a row another user changed
+        EsperaErro(s->prov->ApplyUpdates(ds.Delta(), 0), kInclusaoNaoPermitida, c.caso);
         EXPECT_EQ(C().Conta(QString::fromUtf16(c.escrita)), 0) << c.caso;
     }
 }
@@ -164,7 +173,7 @@ TEST_F(LinhasSemEfeito, AnInstalmentIsNotDeletedFromItsMaintenance) {
     TCenarioEmpresas::Abre(*s->prov, ds, {{u"iPk", 601}});
     ASSERT_EQ(ds.RecordCount(), 1);
     ds.Delete();
-    EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), "delete");
+    EsperaErro(s->prov->ApplyUpdates(ds.Delta(), 0), kExclusaoNaoPermitida, "delete");
     EXPECT_EQ(C().Conta(u"select count(*) from PARCPAGARRECEBER where PK = 601"_s), 1);
 }
 
@@ -203,7 +212,7 @@ TEST_F(LinhasSemEfeito, NestedRowsOfAListThatIsOnlyReadAreRefused) {
     parcelas.SetDataSetField(ds.FieldByName(u"qParcContrCartaoMovCC"));
     ASSERT_EQ(parcelas.RecordCount(), 1);
     parcelas.Delete();
-    EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), "nested delete");
+    EsperaErro(s->prov->ApplyUpdates(ds.Delta(), 0), kExclusaoNaoPermitida, "nested delete");
     EXPECT_EQ(C().Conta(u"select count(*) from RECEBIMENTOPARCCONTROLECARTAO where PK = 812"_s), 1);
 }
 

@@ -39,7 +39,8 @@ TEST(MemoriaDelta, ADeltaThatAloneWouldPassTheBoundIsRefused) {
         QString esperado;
     } const casos[] = {
         {"a small delta", 40 * MB, u"(reservou 40 MB)"_s},
-        {"up to the bound", 2048 * MB, u"(reservou 2048 MB)"_s},
+        // (with the room of the errors and the reply the apply builds)
+        {"up to the bound", 2048 * MB - kMemoriaErrosEResposta, u"(reservou 2048 MB)"_s},
         {"just past it", 2049 * MB, grande},
         {"a hundred megabytes of nulls, 4.3 GB once read", 4400 * MB, grande},
     };
@@ -53,10 +54,10 @@ TEST(MemoriaDelta, DeltasReadAtOnceShareABound) {
     // Three deltas of 25 MB on the wire took 3 GB at once: the third waits for room.
     std::optional<TReservaMemoriaDelta> a(std::in_place, Medida(1000 * MB), 0);
     std::optional<TReservaMemoriaDelta> b(std::in_place, Medida(1000 * MB), 0);
-    EXPECT_EQ(MemoriaDeltasEmUso(), 2000 * MB);
+    EXPECT_EQ(MemoriaDeltasEmUso(), 2000 * MB + 2 * kMemoriaErrosEResposta);
     // No room left for a third: refused once its wait is over, with the message of a busy server.
     EXPECT_EQ(ReservaDelta(1000 * MB, 50), QString::fromUtf16(kServidorOcupadoDeltas));
-    EXPECT_EQ(ReservaDelta(48 * MB, 0), u"(reservou 48 MB)"_s);
+    EXPECT_EQ(ReservaDelta(40 * MB, 0), u"(reservou 40 MB)"_s);
     // A delta that waits gets its room as soon as another gives its own back.
     auto espera = std::async(std::launch::async, [] { return ReservaDelta(1000 * MB, 20000); });
     EXPECT_EQ(espera.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);

@@ -1,10 +1,13 @@
 // The host program itself: registering the library, serving a connection, stopping on SIGTERM,
 // and its log.
+#include "DeltaChavesInexistentes.h"
 #include "Espera.h"
 #include "RedeTeste.h"
 #include "db/CriaBancoDados.h"
 #include "modulo/ModuloTeste.h"
 #include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/firebird/Script.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/RemoteServer.h"
@@ -13,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -248,6 +252,117 @@ TEST(Scktsrvr, TwoHostsInOneFolderServeTheDatabaseOfTheirOwnFile) {
         h.processo->terminate();
         EXPECT_TRUE(espera::Termina(*h.processo)) << "o host não terminou com SIGTERM";
     }
+}
+
+// A user's sessions keep the host applying large forged deltas (changes to keys that do not exist,
+// "apply every row"); SIGTERM comes in the middle of it. The host ends its applies, writing nothing
+// of them, and exits of itself: the sessions see their link end or the stop's message.
+TEST(Scktsrvr, StopsOnTermWhileSessionsApplyLargeForgedDeltas) {
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(u"cert.pem"_s);
+    const QString key = dir.filePath(u"key.pem"_s);
+    ASSERT_TRUE(GeraCertificado(cert, key));
+    const QString reg = dir.filePath(u"registry.ini"_s);
+    ASSERT_EQ(Executa({u"--registry"_s, reg, u"--register"_s, kBiblioteca}), 0);
+    const QString banco = dir.filePath(u"LUMETRA.FDB"_s);
+    servertest::CriaBancoTeste(banco);
+    TCvDataBase db;
+    db.SetDatabaseName(banco);
+    db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
+    ExecuteSqlScript(db, u"INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
+                         "VALUES (50, 'MARIA', 50, 'S', 'S');"_s);
+    DefineSenhaUsuario(db, u"MARIA"_s, u"Maria1"_s);
+    db.Close();
+    const int porta = redeteste::PortaLivre();
+    QFile ini(dir.filePath(u"ServerLumetra.ini"_s));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(u"[SocketServer]\r\nEndereco=127.0.0.1\r\nPorta=%1\r\nArquivoRegistro=%2\r\n"
+              "Certificado=%3\r\nChavePrivada=%4\r\n[Server]\r\nServerName=%5\r\n"_s.arg(porta)
+                  .arg(reg, cert, key, banco)
+                  .toUtf8());
+    ini.close();
+    ini.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString log = dir.filePath(u"scktsrvr.log"_s);
+    QProcess host;
+    host.start(kPrograma, {u"--ini"_s, ini.fileName(), u"--log"_s, log});
+    ASSERT_TRUE(espera::Inicia(host)) << "o host não iniciou";
+
+    constexpr int kSessoes = 4;
+    std::vector<std::unique_ptr<TCvSocketConnection>> conexoes;
+    std::vector<std::unique_ptr<TCvSharedConnection>> paises;
+    for (int i = 0; i < kSessoes; ++i) {
+        auto c = std::make_unique<TCvSocketConnection>();
+        c->Address = u"127.0.0.1"_s;
+        c->Port = porta;
+        c->ServerName = u"ServerLumetra.rDmLumetra"_s;
+        c->ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
+        c->Tls.TrustedCertificateFile = cert;
+        const bool aberta = espera::Ate(
+            [&] {
+                try {
+                    c->Open();
+                    return true;
+                } catch (const ERemoteLinkError&) {
+                    return false;
+                }
+            },
+            [&] { return host.state() == QProcess::NotRunning; });
+        ASSERT_TRUE(aberta) << "o host terminou sem escutar";
+        c->Login(u"MARIA"_s, u"Maria1"_s);
+        auto m = std::make_unique<TCvSharedConnection>();
+        m->ParentConnection = c.get();
+        m->ChildName = u"DMCadPaises"_s;
+        m->Open();
+        conexoes.push_back(std::move(c));
+        paises.push_back(std::move(m));
+    }
+    const QByteArray delta =
+        deltateste::DeltaDeChavesInexistentes(*paises.front(), u"dspPaises"_s, u"NOME"_s, 100000);
+    std::atomic<int> aplicadas{0};
+    std::atomic<bool> parar{false};
+    std::vector<QString> fins(kSessoes);
+    std::vector<std::thread> sessoes;
+    for (int i = 0; i < kSessoes; ++i)
+        sessoes.emplace_back([&, i] {
+            while (!parar) {
+                try {
+                    QList<TApplyError> erros;
+                    paises[size_t(i)]->AS_ApplyUpdates(u"dspPaises"_s, delta, -1, erros);
+                    ++aplicadas;
+                } catch (const ERemoteLinkError&) {
+                    fins[size_t(i)] = u"(ligação encerrada)"_s;
+                    return;
+                } catch (const Exception& e) {
+                    fins[size_t(i)] = e.Message();
+                    ++aplicadas;
+                }
+            }
+        });
+    // under load: every session has had an apply answered and sends the next
+    espera::Ate([&] { return aplicadas >= 2 * kSessoes; }, [&] { return host.state() == QProcess::NotRunning; });
+    host.terminate();
+    const bool terminou = espera::Termina(host);
+    parar = true;
+    for (std::thread& t : sessoes)
+        t.join();
+    ASSERT_TRUE(terminou) << "o host não terminou com SIGTERM";
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host.exitCode(), 0);
+    for (const QString& f : fins)
+        EXPECT_TRUE(f == u"(ligação encerrada)"_s || f.startsWith(u"O servidor está parando"_s)) << f.toStdString();
+    EXPECT_TRUE(LinhasDoLog(log).join(u'\n').contains(u"parado"_s));
+    // nothing of the forged rows was written
+    db.Open();
+    {
+        TCvTransaction tr(db, TransactionMode::ReadOnly);
+        TCvQuery q;
+        q.SetTransaction(&tr);
+        q.SetSQL(u"select count(*) from PAISES where PK >= 900000000"_s);
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 0);
+        q.Close();
+    }
+    db.Close();
 }
 
 } // namespace

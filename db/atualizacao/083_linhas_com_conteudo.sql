@@ -1,0 +1,19 @@
+-- Upgrade of an older database to rows that keep the columns they cannot mean anything without:
+-- run sql/170_linhas_com_conteudo.sql (with isql as the owner; it can be run again). It makes
+-- required the company, account, direction, date and value of bank movements; the account, value
+-- and date of issued cheques; the company and value of received cheques; the cheque, status and
+-- date of a cheque's occurrence, the boleto and status of a boleto's, the instalment of an
+-- instalment's; the company and value of card sales, the sale and number of their instalments, the
+-- value of their receipts;
+-- the company of boleto batches; the settlement and instalment of paid rows; the company, item and
+-- value of appropriations; the company, item(s), year and month of budget forecasts.
+--
+-- Rows already stored without one of these cannot be made required: `lumetra-admin upgrade` lists
+-- them (table by table, with their keys) and stops before any change. Complete each from its
+-- document, or delete it when it is an empty row, for example:
+--
+--   select PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, DATAEMISSAO, VALOR from MOVTOCONTACORRENTE
+--   where FK_EMPRESAS is null or FK_CONTACORRENTE is null or DEBITOCREDITO is null
+--     or DATAEMISSAO is null or VALOR is null;
+--
+-- Nothing else is needed: the reading user reads no new object.

@@ -383,6 +383,7 @@ bool TRetornoCNAB::Executa() {
         TField* total = parcelas.FieldByName(u"VALORTOTAL"_s);
         TField* statusParcela = parcelas.FieldByName(u"FK_STATUSPARCELA"_s);
         TField* documentoParcela = parcelas.FieldByName(u"DOCUMENTOPARCELA"_s);
+        TField* ultimaBaixa = parcelas.FieldByName(u"DATAULTIMABAIXA"_s);
         for (b.First(); !b.Eof(); b.Next()) {
             TBoletoRetorno x;
             x.Pk = pk->AsInteger();
@@ -407,7 +408,7 @@ bool TRetornoCNAB::Executa() {
             for (parcelas.First(); !parcelas.Eof(); parcelas.Next())
                 x.Parcelas.push_back({Inteiro(parcela), Inteiro(entidade), emAberto->AsCurrency(),
                                       total->AsCurrency(), Inteiro(statusParcela),
-                                      documentoParcela->AsString().trimmed()});
+                                      documentoParcela->AsString().trimmed(), DataDe(ultimaBaixa)});
             boletos.push_back(std::move(x));
         }
         parcelas.SetDataSetField(nullptr);

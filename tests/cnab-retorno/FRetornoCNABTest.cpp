@@ -767,3 +767,31 @@ TEST_F(RetornoCNAB, CreditoEmPeriodoConciliadoRecusado) {
             << Textos.join(u" | "_s).toStdString();
     }
 }
+
+// A boleto still at the bank whose instalment was settled in part at the counter: the bank's
+// protest after that settlement is not recorded on the instalment (the database would refuse the
+// whole file) but named; the file's other lines are applied.
+TEST_F(RetornoCNAB, ProtestoDeParcelaJaBaixadaNaoImpedeORetorno) {
+    Layout(LayoutCurto());
+    Boleto(1, u"101"_s, u"D1"_s, u"100.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    Boleto(2, u"102"_s, u"D2"_s, u"50.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    apoiotitulos::TDados dados(*cenario_);
+    dados.Baixa(950, 1, "R", QDate(2026, 3, 5));
+    dados.Paga(951, 950, 20001, u"100.00"_s, u"40.00"_s, false);
+    const QString arquivo =
+        Copia(ArquivoCurto({{.Numero = "101", .Documento = "D1", .Ocorrencia = "19"},
+                            {.Numero = "102", .Documento = "D2", .Pago = 5000}}));
+    Clica(arquivo);
+    EXPECT_TRUE(liquidou_) << Textos.join(u" | "_s).toStdString();
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos.last().contains(
+        u"Linha 2: parcela P20001 do boleto 101 baixada em 05/03/2026: protesto de 10/03/2026 não registrado nela."_s))
+        << Textos.last().toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER = 6"_s), 0);
+    EXPECT_EQ(
+        Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20002"_s),
+        u"0.00"_s);
+    EXPECT_EQ(
+        Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20001"_s),
+        u"60.00"_s);
+}

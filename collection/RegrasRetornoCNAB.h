@@ -125,7 +125,10 @@ struct TResultadoRetornoCNAB {
     int PagamentosRetidos = 0;  // payments held for the clerk to confirm (each one a note)
     QStringList Avisos;         // details that changed nothing, or not all, for a reason the user must know
 
-    bool TemLote() const { return !Eventos.empty(); }
+    // Whether the run records a return batch: for its boletos' history, and for the instalments'
+    // protests and notary submissions as well, so that the file (its digest kept on the batch) is
+    // recognised when it is brought back.
+    bool TemLote() const { return !Eventos.empty() || !HistoricosParcela.empty(); }
     // Whether the run posts money to the account: a settlement or an amount not applied.
     bool TemLancamentos() const { return TemBaixa || !NaoAplicados.empty(); }
     // The credit movement's clearing date: the run's credit date, else the settlement's.

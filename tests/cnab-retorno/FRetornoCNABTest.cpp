@@ -768,6 +768,32 @@ TEST_F(RetornoCNAB, CreditoEmPeriodoConciliadoRecusado) {
     }
 }
 
+// A file that only protests and sends to the notary keeps its batch all the same: brought back, it
+// is recognised, and "Não" leaves the instalments' history as it was.
+TEST_F(RetornoCNAB, ArquivoSoDeProtestosReconhecidoAoVoltar) {
+    Layout(LayoutCurto());
+    Boleto(1, u"101"_s, u"D1"_s, u"100.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    Boleto(2, u"102"_s, u"D2"_s, u"50.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    const QString arquivo = Copia(ArquivoCurto({{.Numero = "101", .Documento = "D1", .Ocorrencia = "19"},
+                                                {.Numero = "102", .Documento = "D2", .Ocorrencia = "23"}}));
+    Clica(arquivo);
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos.last().contains(u"Títulos Protestados.: 1\rTítulos Em Cartório.: 1"_s))
+        << Textos.last().toStdString();
+    const auto historicos = [this] {
+        return Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER in (4, 6)"_s);
+    };
+    EXPECT_EQ(historicos(), 2);
+    const QString antes = Estado();
+    Textos.clear();
+    Respostas = {7};
+    Clica(arquivo);
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos[0].startsWith(u"Arquivo de retorno já processado em "_s)) << Textos[0].toStdString();
+    EXPECT_EQ(historicos(), 2);
+    EXPECT_EQ(Estado(), antes);
+}
+
 // A boleto still at the bank whose instalment was settled in part at the counter: the bank's
 // protest after that settlement is not recorded on the instalment (the database would refuse the
 // whole file) but named; the file's other lines are applied.

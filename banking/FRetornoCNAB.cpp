@@ -11,6 +11,7 @@
 #include "framework/LibAberturas.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/LibDMLumetra.h"
 #include "framework/LibFormatoExibicao.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
@@ -682,6 +683,9 @@ void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) 
     m.FieldByName(u"VALOR"_s)->SetAsCurrency(r.ValorPagoBaixa);
     m.Post();
 
+    // the fee's history as the configuration stands now, whoever changed it since this station
+    // first read it
+    if (DMLumetra) AtualizaConfigFinan();
     const int historicoTarifa = ConfigFinanBoleto(u"FK_HistoricoTarifaCobranca"_s).toInt();
     if (r.TotalTarifas.IsZero() || historicoTarifa == 0) return;
     auto h = CriaConsultaGenerica(u"Select Descricao, FK_ClassFinanceira From Historico Where Pk = :PK"_s,

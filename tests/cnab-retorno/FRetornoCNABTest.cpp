@@ -6,6 +6,7 @@
 #include "FixtureBoletos.h"
 #include "LayoutsRetorno.h"
 #include "banking/LibAberturasBanking.h"
+#include "banking/LibBoletos.h"
 #include "framework/LibAberturas.h"
 #include "client/LibDadosSeguranca.h"
 #include "components/CLibDbLookupComboBox.h"
@@ -820,4 +821,17 @@ TEST_F(RetornoCNAB, ProtestoDeParcelaJaBaixadaNaoImpedeORetorno) {
     EXPECT_EQ(
         Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20001"_s),
         u"60.00"_s);
+}
+
+// The fee's history changed by another station after this one read the financial configuration:
+// the fee movement takes the history as it stands when the file is applied.
+TEST_F(RetornoCNAB, HistoricoDeTarifaMudadoPorOutraEstacao) {
+    Layout(Santander240());
+    Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    // this station has read the configuration (61); another one saves 62
+    ASSERT_EQ(ConfigFinanBoleto(u"FK_HistoricoTarifaCobranca"_s), u"61"_s);
+    Executa(u"update CONFIGURACAOFINANCEIRO set FK_HISTORICOTARIFACOBRANCA = 62 where FK_EMPRESA = 1"_s);
+    ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Texto(u"select VALOR || '/' || FK_HISTORICOS from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s),
+              u"3.92/62"_s);
 }

@@ -3,7 +3,6 @@
 #include "components/LibEscFormulario.h"
 
 #include "banking/LibBoletos.h"
-#include "framework/LibDMLumetra.h"
 #include "framework/LibAberturas.h"
 #include "client/LibFuncoesSeguranca.h"
 #include "collection/CobrancaPorBanco.h"
@@ -17,6 +16,7 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFormatoExibicao.h"
 #include "framework/LibFuncoesSistema.h"

@@ -526,7 +526,8 @@ void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) 
         TField* status = h.FieldByName(u"FK_STATUSBOLETO"_s);
         TField* data = h.FieldByName(u"DATA"_s);
         // a batch of protests and notary submissions only has no boleto history of its own
-        int64_t chave = r.Eventos.empty() ? 0 : ReservaGenerator(u"G_HistoricoBoleto"_s, int(r.Eventos.size()));
+        int64_t chave =
+            r.Eventos.empty() ? 0 : ReservaGenerator(u"G_HistoricoBoleto"_s, int(r.Eventos.size()));
         for (const TEventoBoletoRetorno& e : r.Eventos) {
             h.Append();
             pk->SetAsLargeInt(chave++);

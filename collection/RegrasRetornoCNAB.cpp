@@ -183,19 +183,20 @@ void TProcessamentoRetornoCNAB::VerificaData(int indice, const TDetalheRetornoCN
 }
 
 void TProcessamentoRetornoCNAB::HistoricoParcelas(int indice, const TDetalheRetornoCNAB& d, int status,
-                                                   TDateTime data, const QString& nome) {
+                                                  TDateTime data, const QString& nome) {
     const TBoletoRetorno& b = boletos_[indice];
     for (const TParcelaBoletoRetorno& p : b.Parcelas) {
         // an instalment settled (in part or in full) at the counter while its boleto was at the
         // bank takes no protest or notary submission dated after that: it is named, and the
         // file's other lines are applied
         if (p.UltimaBaixa != DataVazia && DateOf(p.UltimaBaixa) <= DateOf(data)) {
-            resultado_.Avisos << u"Linha %1: parcela %2 do boleto %3 baixada em %4: %5 de %6 não registrado nela."_s
-                                     .arg(d.LinhaInicial())
-                                     .arg(p.Documento.isEmpty() ? QString::number(p.Pk) : p.Documento,
-                                          SemZerosAEsquerda(b.NossoNumero),
-                                          ToQDate(p.UltimaBaixa).toString(u"dd/MM/yyyy"_s), nome,
-                                          ToQDate(data).toString(u"dd/MM/yyyy"_s));
+            resultado_.Avisos
+                << u"Linha %1: parcela %2 do boleto %3 baixada em %4: %5 de %6 não registrado nela."_s
+                       .arg(d.LinhaInicial())
+                       .arg(p.Documento.isEmpty() ? QString::number(p.Pk) : p.Documento,
+                            SemZerosAEsquerda(b.NossoNumero),
+                            ToQDate(p.UltimaBaixa).toString(u"dd/MM/yyyy"_s), nome,
+                            ToQDate(data).toString(u"dd/MM/yyyy"_s));
             continue;
         }
         resultado_.HistoricosParcela.push_back({p.Pk, status, data});

@@ -268,7 +268,9 @@ TEST_F(GeraRemessaPagtos, TypedChargesSurviveTheFocusPassing) {
     auto f = Abre();
     Pesquisa(*f);
     QApplication::setActiveWindow(f.get());
-    const auto valor = [](const QLineEdit* e) { return Currency::FromString(e->text()).value_or(Currency(-1)); };
+    const auto valor = [](const QLineEdit* e) {
+        return Currency::FromString(e->text()).value_or(Currency(-1));
+    };
     const auto digita = [](QLineEdit* e, const QString& texto) {
         e->setFocus();
         e->selectAll();
@@ -283,7 +285,7 @@ TEST_F(GeraRemessaPagtos, TypedChargesSurviveTheFocusPassing) {
     };
     struct Caso {
         int parcela;
-        QLineEdit* encargo;       // the charge the user types
+        QLineEdit* encargo;        // the charge the user types
         const char16_t* calculado; // what the list computed
         QLineEdit* percentual;     // a percentage typed afterwards
         const char16_t* novo;      // and the charge it gives

@@ -7,9 +7,9 @@
 #include "LayoutsRetorno.h"
 #include "banking/LibAberturasBanking.h"
 #include "banking/LibBoletos.h"
-#include "framework/LibAberturas.h"
 #include "client/LibDadosSeguranca.h"
 #include "components/CLibDbLookupComboBox.h"
+#include "framework/LibAberturas.h"
 #include "framework/LibFuncoesSistema.h"
 #include "reports/CLibRelatorio.h"
 
@@ -782,7 +782,8 @@ TEST_F(RetornoCNAB, ArquivoSoDeProtestosReconhecidoAoVoltar) {
     EXPECT_TRUE(Textos.last().contains(u"Títulos Protestados.: 1\rTítulos Em Cartório.: 1"_s))
         << Textos.last().toStdString();
     const auto historicos = [this] {
-        return Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER in (4, 6)"_s);
+        return Conta(
+            u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER in (4, 6)"_s);
     };
     EXPECT_EQ(historicos(), 2);
     const QString antes = Estado();
@@ -805,16 +806,16 @@ TEST_F(RetornoCNAB, ProtestoDeParcelaJaBaixadaNaoImpedeORetorno) {
     apoiotitulos::TDados dados(*cenario_);
     dados.Baixa(950, 1, "R", QDate(2026, 3, 5));
     dados.Paga(951, 950, 20001, u"100.00"_s, u"40.00"_s, false);
-    const QString arquivo =
-        Copia(ArquivoCurto({{.Numero = "101", .Documento = "D1", .Ocorrencia = "19"},
-                            {.Numero = "102", .Documento = "D2", .Pago = 5000}}));
+    const QString arquivo = Copia(ArquivoCurto({{.Numero = "101", .Documento = "D1", .Ocorrencia = "19"},
+                                                {.Numero = "102", .Documento = "D2", .Pago = 5000}}));
     Clica(arquivo);
     EXPECT_TRUE(liquidou_) << Textos.join(u" | "_s).toStdString();
     ASSERT_FALSE(Textos.isEmpty());
     EXPECT_TRUE(Textos.last().contains(
         u"Linha 2: parcela P20001 do boleto 101 baixada em 05/03/2026: protesto de 10/03/2026 não registrado nela."_s))
         << Textos.last().toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER = 6"_s), 0);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER = 6"_s),
+              0);
     EXPECT_EQ(
         Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20002"_s),
         u"0.00"_s);
@@ -832,6 +833,7 @@ TEST_F(RetornoCNAB, HistoricoDeTarifaMudadoPorOutraEstacao) {
     ASSERT_EQ(ConfigFinanBoleto(u"FK_HistoricoTarifaCobranca"_s), u"61"_s);
     Executa(u"update CONFIGURACAOFINANCEIRO set FK_HISTORICOTARIFACOBRANCA = 62 where FK_EMPRESA = 1"_s);
     ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Texto(u"select VALOR || '/' || FK_HISTORICOS from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s),
-              u"3.92/62"_s);
+    EXPECT_EQ(
+        Texto(u"select VALOR || '/' || FK_HISTORICOS from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s),
+        u"3.92/62"_s);
 }

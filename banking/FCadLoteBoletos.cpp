@@ -167,12 +167,18 @@ QString TCadLoteBoletos::MotivoRecusaExclusao() const {
         ds->Open();
         if (ds->Active() && !ds->IsEmpty()) return u"Existem boletos que não se encontram em aberto."_s;
     } else if (tipo == u"R"_s) {
-        // deleting it would reopen boletos whose títulos stay settled
-        auto ds = CriaConsultaGenerica(
-            u"Select first 1 X.PK From BAIXAPAGARRECEBER X Where X.FK_LOTEBOLETOS = :PK"_s, {{u"PK"_s, pk}});
-        ds->Open();
-        if (ds->Active() && !ds->IsEmpty())
-            return u"Lote de retorno com baixa de títulos não pode ser excluído."_s;
+        // deleting it would reopen boletos whose títulos stay settled, or whose payment the run
+        // credited to the account apart (no instalment could take it): the file brought back would
+        // then be taken for a new one and credited again
+        const QString consultas[] = {
+            u"Select first 1 X.PK From BAIXAPAGARRECEBER X Where X.FK_LOTEBOLETOS = :PK"_s,
+            u"Select first 1 H.PK From HISTORICOBOLETO H Where H.FK_LOTEBOLETOS = :PK and H.FK_STATUSBOLETO = 7"_s};
+        for (const QString& sql : consultas) {
+            auto ds = CriaConsultaGenerica(sql, {{u"PK"_s, pk}});
+            ds->Open();
+            if (ds->Active() && !ds->IsEmpty())
+                return u"Lote de retorno com baixa de títulos não pode ser excluído."_s;
+        }
     }
     return {};
 }

@@ -16,6 +16,7 @@
 #include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFormatoExibicao.h"
 #include "framework/LibFuncoesSistema.h"
@@ -417,6 +418,9 @@ bool TGeraBoletos::Gera() {
     if (boletos.empty()) return false;
 
     const int carteira = Chave(DbLCBCarteira);
+    // the boletos' discount, fine and interest as the configuration stands now, whoever changed
+    // it since this station first read it
+    if (DMLumetra) AtualizaConfigFinan();
     const auto percentual = [](const char16_t* chave) {
         return Currency::FromString(ConfigFinanBoleto(QString::fromUtf16(chave))).value_or(Currency());
     };

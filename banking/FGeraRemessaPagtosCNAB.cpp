@@ -384,16 +384,22 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
     });
     EdPrazoDesconto->SetOnValida([this](QObject*, bool& valido) {
         valido = ValidaCampoEdicao(TCampoPagamento::PrazoDesconto);
-        if (valido) RecalculaEdicao(true, false);
+        if (valido && Mudou(prazoDescontoEdicao_, EdPrazoDesconto->AsDate())) RecalculaEdicao(true, false);
     });
     // the discount and the increase are checked when left, as at "&Grava"
     EdDesconto->SetOnValida(
         [this](QObject*, bool& valido) { valido = ValidaCampoEdicao(TCampoPagamento::Desconto); });
     EdAcrescimo->SetOnValida(
         [this](QObject*, bool& valido) { valido = ValidaCampoEdicao(TCampoPagamento::Acrescimo); });
-    connect(EdPercDesconto, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(true, false); });
-    connect(EdPercMulta, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(false, true); });
-    connect(EdPercJuros, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(false, true); });
+    connect(EdPercDesconto, &QLineEdit::editingFinished, this, [this] {
+        if (Mudou(percDescontoEdicao_, LeValor(EdPercDesconto))) RecalculaEdicao(true, false);
+    });
+    connect(EdPercMulta, &QLineEdit::editingFinished, this, [this] {
+        if (Mudou(percMultaEdicao_, LeValor(EdPercMulta))) RecalculaEdicao(false, true);
+    });
+    connect(EdPercJuros, &QLineEdit::editingFinished, this, [this] {
+        if (Mudou(percJurosEdicao_, LeValor(EdPercJuros))) RecalculaEdicao(false, true);
+    });
 
     PanelDados->setEnabled(false);
     PanelEdicao->setEnabled(false);
@@ -630,6 +636,10 @@ void TGeraRemessaPagtosCNAB::CarregaEdicao() {
     EdPercJuros->setText(F(ds, u"PERCENTUALJUROS")->AsCurrency().ToString(u','));
     EdAcrescimo->setText(F(ds, u"ICalcAcrescimo")->AsCurrency().ToString(u',', 2));
     dataPagamentoEdicao_ = EdDataPagamento->AsDate();
+    prazoDescontoEdicao_ = EdPrazoDesconto->AsDate();
+    percDescontoEdicao_ = LeValor(EdPercDesconto);
+    percMultaEdicao_ = LeValor(EdPercMulta);
+    percJurosEdicao_ = LeValor(EdPercJuros);
 }
 
 // The discount and the increase of the panel's values, asking before replacing one already there.

@@ -134,6 +134,17 @@ private:
     Currency total_;
     Currency pagoAntes_;
     TDateTime dataPagamentoEdicao_ = DataVazia;
+    // The values of the discount deadline and the percentages the panel last computed with: only a
+    // new one recomputes the charges, so that a discount or an increase the user typed survives the
+    // focus passing through them.
+    TDateTime prazoDescontoEdicao_ = DataVazia;
+    Currency percDescontoEdicao_, percMultaEdicao_, percJurosEdicao_;
+    // Whether `atual` differs from the value last seen in `visto` (which then takes it).
+    template <class T> static bool Mudou(T& visto, const T& atual) {
+        if (visto == atual) return false;
+        visto = atual;
+        return true;
+    }
 };
 
 void AbreGeraRemessaPagtosCNAB(QWidget* Owner);

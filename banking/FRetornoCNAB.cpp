@@ -11,6 +11,7 @@
 #include "framework/LibAberturas.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
+#include "framework/LibDMLumetra.h"
 #include "framework/LibFormatoExibicao.h"
 #include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
@@ -383,6 +384,7 @@ bool TRetornoCNAB::Executa() {
         TField* total = parcelas.FieldByName(u"VALORTOTAL"_s);
         TField* statusParcela = parcelas.FieldByName(u"FK_STATUSPARCELA"_s);
         TField* documentoParcela = parcelas.FieldByName(u"DOCUMENTOPARCELA"_s);
+        TField* ultimaBaixa = parcelas.FieldByName(u"DATAULTIMABAIXA"_s);
         for (b.First(); !b.Eof(); b.Next()) {
             TBoletoRetorno x;
             x.Pk = pk->AsInteger();
@@ -407,7 +409,7 @@ bool TRetornoCNAB::Executa() {
             for (parcelas.First(); !parcelas.Eof(); parcelas.Next())
                 x.Parcelas.push_back({Inteiro(parcela), Inteiro(entidade), emAberto->AsCurrency(),
                                       total->AsCurrency(), Inteiro(statusParcela),
-                                      documentoParcela->AsString().trimmed()});
+                                      documentoParcela->AsString().trimmed(), DataDe(ultimaBaixa)});
             boletos.push_back(std::move(x));
         }
         parcelas.SetDataSetField(nullptr);
@@ -523,7 +525,9 @@ void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) 
         TField* boleto = h.FieldByName(u"FK_BOLETOS"_s);
         TField* status = h.FieldByName(u"FK_STATUSBOLETO"_s);
         TField* data = h.FieldByName(u"DATA"_s);
-        int64_t chave = ReservaGenerator(u"G_HistoricoBoleto"_s, int(r.Eventos.size()));
+        // a batch of protests and notary submissions only has no boleto history of its own
+        int64_t chave =
+            r.Eventos.empty() ? 0 : ReservaGenerator(u"G_HistoricoBoleto"_s, int(r.Eventos.size()));
         for (const TEventoBoletoRetorno& e : r.Eventos) {
             h.Append();
             pk->SetAsLargeInt(chave++);
@@ -680,6 +684,9 @@ void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) 
     m.FieldByName(u"VALOR"_s)->SetAsCurrency(r.ValorPagoBaixa);
     m.Post();
 
+    // the fee's history as the configuration stands now, whoever changed it since this station
+    // first read it
+    if (DMLumetra) AtualizaConfigFinan();
     const int historicoTarifa = ConfigFinanBoleto(u"FK_HistoricoTarifaCobranca"_s).toInt();
     if (r.TotalTarifas.IsZero() || historicoTarifa == 0) return;
     auto h = CriaConsultaGenerica(u"Select Descricao, FK_ClassFinanceira From Historico Where Pk = :PK"_s,

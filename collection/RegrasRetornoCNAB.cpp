@@ -182,9 +182,25 @@ void TProcessamentoRetornoCNAB::VerificaData(int indice, const TDetalheRetornoCN
         throw Exception(u"A "_s + nome + u" não pode ser inferior que a Data de Emissão do Boleto."_s + boleto);
 }
 
-void TProcessamentoRetornoCNAB::HistoricoParcelas(int indice, int status, TDateTime data) {
-    for (const TParcelaBoletoRetorno& p : boletos_[indice].Parcelas)
+void TProcessamentoRetornoCNAB::HistoricoParcelas(int indice, const TDetalheRetornoCNAB& d, int status,
+                                                  TDateTime data, const QString& nome) {
+    const TBoletoRetorno& b = boletos_[indice];
+    for (const TParcelaBoletoRetorno& p : b.Parcelas) {
+        // an instalment settled (in part or in full) at the counter while its boleto was at the
+        // bank takes no protest or notary submission dated after that: it is named, and the
+        // file's other lines are applied
+        if (p.UltimaBaixa != DataVazia && DateOf(p.UltimaBaixa) <= DateOf(data)) {
+            resultado_.Avisos
+                << u"Linha %1: parcela %2 do boleto %3 baixada em %4: %5 de %6 não registrado nela."_s
+                       .arg(d.LinhaInicial())
+                       .arg(p.Documento.isEmpty() ? QString::number(p.Pk) : p.Documento,
+                            SemZerosAEsquerda(b.NossoNumero),
+                            ToQDate(p.UltimaBaixa).toString(u"dd/MM/yyyy"_s), nome,
+                            ToQDate(data).toString(u"dd/MM/yyyy"_s));
+            continue;
+        }
         resultado_.HistoricosParcela.push_back({p.Pk, status, data});
+    }
 }
 
 Currency AcrescimosPossiveis(const TBoletoRetorno& b, TDateTime data) {
@@ -486,12 +502,12 @@ void TProcessamentoRetornoCNAB::ProcessaDetalhe(const TDetalheRetornoCNAB& d) {
         case 5:
             VerificaData(i, d, data, u"Data de Protesto"_s);
             ++r.Protestados;
-            HistoricoParcelas(i, kParcelaProtesto, data);
+            HistoricoParcelas(i, d, kParcelaProtesto, data, u"protesto"_s);
             break;
         case 6:
             VerificaData(i, d, data, u"Data de Envio para Cartório"_s);
             ++r.EmCartorio;
-            HistoricoParcelas(i, kParcelaCobranca, data);
+            HistoricoParcelas(i, d, kParcelaCobranca, data, u"envio para cartório"_s);
             break;
         case 7:
             VerificaData(i, d, data, u"Data de Cancelamento/Baixa"_s);

@@ -17,6 +17,9 @@ struct TParcelaBoletoRetorno {
     Currency ValorTotal;
     int Status = 0; // the instalment's current status
     QString Documento;
+    // The date of its last settlement (in part or in full); DataVazia when it has none. A protest
+    // or a notary submission is not recorded on or after it.
+    TDateTime UltimaBaixa = DataVazia;
 };
 
 struct TBoletoRetorno {
@@ -122,7 +125,10 @@ struct TResultadoRetornoCNAB {
     int PagamentosRetidos = 0;  // payments held for the clerk to confirm (each one a note)
     QStringList Avisos;         // details that changed nothing, or not all, for a reason the user must know
 
-    bool TemLote() const { return !Eventos.empty(); }
+    // Whether the run records a return batch: for its boletos' history, and for the instalments'
+    // protests and notary submissions as well, so that the file (its digest kept on the batch) is
+    // recognised when it is brought back.
+    bool TemLote() const { return !Eventos.empty() || !HistoricosParcela.empty(); }
     // Whether the run posts money to the account: a settlement or an amount not applied.
     bool TemLancamentos() const { return TemBaixa || !NaoAplicados.empty(); }
     // The credit movement's clearing date: the run's credit date, else the settlement's.
@@ -159,7 +165,10 @@ private:
     void NaoAplicada(const QString& aviso);
     // Whether some instalment of the boleto can still be settled and has something open.
     bool ParcelasEmAberto(int indice) const;
-    void HistoricoParcelas(int indice, int status, TDateTime data);
+    // The occurrence on each instalment of the boleto, but for those settled on or before its date,
+    // which are named.
+    void HistoricoParcelas(int indice, const TDetalheRetornoCNAB& d, int status, TDateTime data,
+                           const QString& nome);
     // The occurrence's date must be given and not before the boleto's issue; `nome` names it.
     void VerificaData(int indice, const TDetalheRetornoCNAB& d, TDateTime data, const QString& nome) const;
     // The detail's reason codes into the rejection report, under that boleto's number and document.

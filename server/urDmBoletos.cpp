@@ -346,18 +346,23 @@ TRDMCadBoletos::TRDMCadBoletos() {
                       u"update BOLETOS set %1\nwhere PK = :OLD_PK"_s.arg(sets.join(u", "_s)), {});
     }
     // The instalment's current status: one settled, cancelled or renegotiated elsewhere is not
-    // settled again by the return. Ordered by boleto first: a batch of boletos is then read
-    // through the boleto's index and sorted, where the key order alone had the engine walk the
-    // whole table's key index once per batch, and a large return's reading grow with its square.
-    QParcelasBoleto = NovaQuery(u"QParcelasBoleto"_s, TrBoletos,
-                                u"select BP.PK, BP.FK_BOLETOS, BP.FK_PARCPAGARRECEBER, T.FK_ENTIDADES,\n"
-                                "  P.VALOREMABERTOPARCELA, P.VALORTOTAL, P.DOCUMENTOPARCELA,\n"
-                                "  %1 as FK_STATUSPARCELA\n"
-                                "from BOLETOPARCPAGARRECEBER BP\n"
-                                "join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
-                                "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
-                                "where BP.FK_BOLETOS = :PK\n"
-                                "order by BP.FK_BOLETOS, BP.PK"_s.arg(StatusAtualParcela(u"P"_s)));
+    // settled again by the return; the date of its last settlement: no protest or notary
+    // submission is recorded on it on or after that date. Ordered by boleto first: a batch of boletos is then
+    // read through the boleto's index and sorted, where the key order alone had the engine walk the whole
+    // table's key index once per batch, and a large return's reading grow with its square.
+    QParcelasBoleto =
+        NovaQuery(u"QParcelasBoleto"_s, TrBoletos,
+                  u"select BP.PK, BP.FK_BOLETOS, BP.FK_PARCPAGARRECEBER, T.FK_ENTIDADES,\n"
+                  "  P.VALOREMABERTOPARCELA, P.VALORTOTAL, P.DOCUMENTOPARCELA,\n"
+                  "  %1 as FK_STATUSPARCELA,\n"
+                  "  (select max(H.DATA) from HISTORICOPARCPAGARRECEBER H\n"
+                  "    where H.FK_PARCPAGARRECEBER = P.PK and H.FK_STATUSPARCPAGARRECEBER in (10, 11))\n"
+                  "    as DATAULTIMABAIXA\n"
+                  "from BOLETOPARCPAGARRECEBER BP\n"
+                  "join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
+                  "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+                  "where BP.FK_BOLETOS = :PK\n"
+                  "order by BP.FK_BOLETOS, BP.PK"_s.arg(StatusAtualParcela(u"P"_s)));
     NovoUpdateSql(QParcelasBoleto, {}, {}, {});
     LigaDetalhe(QParcelasBoleto, QBoletosRetorno, u"FK_BOLETOS"_s);
     auto& retorno = ProviderCliente(*this, u"dspBoletosRetorno"_s, QBoletosRetorno);

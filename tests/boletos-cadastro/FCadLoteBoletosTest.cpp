@@ -63,6 +63,12 @@ TEST_F(CadLoteBoletos, ExclusaoDeRemessasEDeRetornos) {
     Historico(3011, 102, 0, 1, 11); // history outside any batch stays
     Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA, FK_LOTEBOLETOS, "
             "VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO) values (300, 1, 'R', '2026-03-12', 30, 0, 'S')"_s);
+    // a return that settled boleto 501 with no settlement of títulos (its instalment was cancelled:
+    // the payment was credited to the account apart)
+    Lote(35, "R");
+    Parcela(501, 501, u"P501"_s, QDate(2026, 4, 10));
+    Boleto(*cenario_, 501, kCarteira31, u"501"_s, 501);
+    Historico(5011, 501, 35, 7, 12);
     Lote(40, "R");
     auto f = Abre(0);
     // the last batch first
@@ -75,6 +81,7 @@ TEST_F(CadLoteBoletos, ExclusaoDeRemessasEDeRetornos) {
     const Caso casos[] = {
         {20, u"Existem boletos que não se encontram em aberto."},
         {30, u"Lote de retorno com baixa de títulos não pode ser excluído."},
+        {35, u"Lote de retorno com baixa de títulos não pode ser excluído."},
         {10, nullptr},
         {40, nullptr},
     };

@@ -86,6 +86,22 @@ TEST_F(GeraBoletos, TresParcelasDoMesmoClienteEDataNumBoleto) {
     EXPECT_FALSE(f->cdsParcelas()->Active());
 }
 
+// The boletos' charges changed by another station after this one read the financial
+// configuration: the run takes them as they stand when it generates.
+TEST_F(GeraBoletos, EncargosMudadosPorOutraEstacao) {
+    Configura(u"PERCDESCONTOBOLETOS = 10, PERCMULTABOLETOS = 2, PERCMORABOLETOS = 1, DIASMULTABOLETOS = 1"_s);
+    Tres();
+    auto f = Abre(true);
+    Prepara(*f);
+    Executa(u"update CONFIGURACAOFINANCEIRO set PERCDESCONTOBOLETOS = 0, PERCMULTABOLETOS = 5, "
+            "PERCMORABOLETOS = 0.5 where FK_EMPRESA = 1"_s);
+    ASSERT_TRUE(f->Confirma(false)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select cast(VALORDESCONTO as varchar(20)) || '/' || cast(PERCMULTA as varchar(20)) || "
+                    "'/' || cast(PERCMORA as varchar(20)) from BOLETOS"_s)
+                  .toString(),
+              u"0.00/5.00/0.50"_s);
+}
+
 // An account whose company code at the bank is text: its boletos could not be printed, so the
 // wallet is refused when chosen and the run stops before any nosso número is drawn, saying which
 // field of the account to mend.

@@ -255,6 +255,66 @@ TEST_F(GeraRemessaPagtos, DiscountAndIncreaseCheckedWhenLeft) {
     f->Cancela();
 }
 
+// A discount or an increase the user typed stays when the focus merely passes through the discount
+// deadline and the percentages (Tab, nothing changed); a new percentage computes the charge again.
+TEST_F(GeraRemessaPagtos, TypedChargesSurviveTheFocusPassing) {
+    const QDate hoje = QDate::currentDate();
+    const QDate futuro = hoje.addDays(20), passado = hoje.addDays(-10);
+    // 5 % discount up to the due date; 2 % fine and 0,1 % a day, ten days late
+    Parcela(805, u"1000"_s, u"23790000000000000000000000000000000000000001"_s, futuro,
+            u", PERCENTUALDESCONTO, DATAPRAZODESCONTO"_s, u", 5, '%1'"_s.arg(apoiotitulos::Data(futuro)));
+    Parcela(806, u"1000"_s, u"23790000000000000000000000000000000000000002"_s, passado,
+            u", PERCENTUALMULTA, PERCENTUALJUROS"_s, u", 2, 0.1"_s);
+    auto f = Abre();
+    Pesquisa(*f);
+    QApplication::setActiveWindow(f.get());
+    const auto valor = [](const QLineEdit* e) {
+        return Currency::FromString(e->text()).value_or(Currency(-1));
+    };
+    const auto digita = [](QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    const auto passa = [](std::initializer_list<QWidget*> campos) {
+        for (QWidget* w : campos) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Tab);
+        }
+    };
+    struct Caso {
+        int parcela;
+        QLineEdit* encargo;        // the charge the user types
+        const char16_t* calculado; // what the list computed
+        QLineEdit* percentual;     // a percentage typed afterwards
+        const char16_t* novo;      // and the charge it gives
+    } const casos[] = {
+        {805, f->EdDesconto, u"50", f->EdPercDesconto, u"40"},
+        {806, f->EdAcrescimo, u"30", f->EdPercMulta, u"40"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.parcela);
+        ASSERT_TRUE(f->cdsTitulos()->Locate(u"PK"_s, c.parcela));
+        f->AlteraDados();
+        ASSERT_TRUE(f->PanelEdicao->isEnabled());
+        EXPECT_EQ(valor(c.encargo), *Currency::FromString(QString::fromUtf16(c.calculado)));
+        // the user agreed another charge with the supplier: no discount, an increase of 25,00
+        const Currency digitado = c.encargo == f->EdDesconto ? Currency() : Currency::FromUnits(25);
+        digita(c.encargo, digitado.ToString(u',', 2));
+        ASSERT_EQ(valor(c.encargo), digitado);
+        Textos.clear();
+        passa({f->EdPrazoDesconto, f->EdPercDesconto, f->EdPrazoMulta, f->EdPercMulta, f->EdPercJuros});
+        EXPECT_EQ(valor(c.encargo), digitado);
+        EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+        // a new percentage: 4 % discount, or 3 % fine with the ten days' 1 %; asked before replacing
+        Respostas = {6};
+        digita(c.percentual, c.percentual == f->EdPercDesconto ? u"4"_s : u"3"_s);
+        EXPECT_EQ(valor(c.encargo), *Currency::FromString(QString::fromUtf16(c.novo)));
+        f->Cancela();
+    }
+}
+
 // "Sal&var Configurações Padrão" keeps the account, the layout and the folder; a form opened
 // afterwards starts with them, and "&Restaurar Configurações Padrão" brings them back.
 TEST_F(GeraRemessaPagtos, SavedDefaultsComeBackOnOpening) {

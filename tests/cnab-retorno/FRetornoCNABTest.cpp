@@ -6,9 +6,10 @@
 #include "FixtureBoletos.h"
 #include "LayoutsRetorno.h"
 #include "banking/LibAberturasBanking.h"
-#include "framework/LibAberturas.h"
+#include "banking/LibBoletos.h"
 #include "client/LibDadosSeguranca.h"
 #include "components/CLibDbLookupComboBox.h"
+#include "framework/LibAberturas.h"
 #include "framework/LibFuncoesSistema.h"
 #include "reports/CLibRelatorio.h"
 
@@ -766,4 +767,73 @@ TEST_F(RetornoCNAB, CreditoEmPeriodoConciliadoRecusado) {
                                     "conciliação da conta para processar o arquivo."_s.arg(ate)))
             << Textos.join(u" | "_s).toStdString();
     }
+}
+
+// A file that only protests and sends to the notary keeps its batch all the same: brought back, it
+// is recognised, and "Não" leaves the instalments' history as it was.
+TEST_F(RetornoCNAB, ArquivoSoDeProtestosReconhecidoAoVoltar) {
+    Layout(LayoutCurto());
+    Boleto(1, u"101"_s, u"D1"_s, u"100.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    Boleto(2, u"102"_s, u"D2"_s, u"50.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    const QString arquivo = Copia(ArquivoCurto({{.Numero = "101", .Documento = "D1", .Ocorrencia = "19"},
+                                                {.Numero = "102", .Documento = "D2", .Ocorrencia = "23"}}));
+    Clica(arquivo);
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos.last().contains(u"Títulos Protestados.: 1\rTítulos Em Cartório.: 1"_s))
+        << Textos.last().toStdString();
+    const auto historicos = [this] {
+        return Conta(
+            u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER in (4, 6)"_s);
+    };
+    EXPECT_EQ(historicos(), 2);
+    const QString antes = Estado();
+    Textos.clear();
+    Respostas = {7};
+    Clica(arquivo);
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos[0].startsWith(u"Arquivo de retorno já processado em "_s)) << Textos[0].toStdString();
+    EXPECT_EQ(historicos(), 2);
+    EXPECT_EQ(Estado(), antes);
+}
+
+// A boleto still at the bank whose instalment was settled in part at the counter: the bank's
+// protest after that settlement is not recorded on the instalment (the database would refuse the
+// whole file) but named; the file's other lines are applied.
+TEST_F(RetornoCNAB, ProtestoDeParcelaJaBaixadaNaoImpedeORetorno) {
+    Layout(LayoutCurto());
+    Boleto(1, u"101"_s, u"D1"_s, u"100.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    Boleto(2, u"102"_s, u"D2"_s, u"50.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    apoiotitulos::TDados dados(*cenario_);
+    dados.Baixa(950, 1, "R", QDate(2026, 3, 5));
+    dados.Paga(951, 950, 20001, u"100.00"_s, u"40.00"_s, false);
+    const QString arquivo = Copia(ArquivoCurto({{.Numero = "101", .Documento = "D1", .Ocorrencia = "19"},
+                                                {.Numero = "102", .Documento = "D2", .Pago = 5000}}));
+    Clica(arquivo);
+    EXPECT_TRUE(liquidou_) << Textos.join(u" | "_s).toStdString();
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos.last().contains(
+        u"Linha 2: parcela P20001 do boleto 101 baixada em 05/03/2026: protesto de 10/03/2026 não registrado nela."_s))
+        << Textos.last().toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER = 6"_s),
+              0);
+    EXPECT_EQ(
+        Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20002"_s),
+        u"0.00"_s);
+    EXPECT_EQ(
+        Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20001"_s),
+        u"60.00"_s);
+}
+
+// The fee's history changed by another station after this one read the financial configuration:
+// the fee movement takes the history as it stands when the file is applied.
+TEST_F(RetornoCNAB, HistoricoDeTarifaMudadoPorOutraEstacao) {
+    Layout(Santander240());
+    Boleto(1, u"1406"_s, u"0000001406"_s, u"10.00"_s, QDate(2016, 3, 20), QDate(2016, 3, 21));
+    // this station has read the configuration (61); another one saves 62
+    ASSERT_EQ(ConfigFinanBoleto(u"FK_HistoricoTarifaCobranca"_s), u"61"_s);
+    Executa(u"update CONFIGURACAOFINANCEIRO set FK_HISTORICOTARIFACOBRANCA = 62 where FK_EMPRESA = 1"_s);
+    ASSERT_TRUE(Roda(Arquivo(u"CNAB240SANTANDER.RET"_s))) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        Texto(u"select VALOR || '/' || FK_HISTORICOS from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s),
+        u"3.92/62"_s);
 }

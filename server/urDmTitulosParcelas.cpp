@@ -509,7 +509,9 @@ TrDMCadDespesasFixas::TrDMCadDespesasFixas() {
     AtualizaParcelas(*this, p, parcela, false);
     LigaDetalhe(p, g, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, tg, g);
-    NovoProvider(u"dspTitulosGerados"_s, g);
+    // a confirmed value keeps the título and its instalments adding up: checked once the packet
+    // is whole
+    NovoProvider(u"dspTitulosGerados"_s, g).ConfereRegrasDelta = true;
 }
 
 TrDMGeracaoDespesas::TrDMGeracaoDespesas() {

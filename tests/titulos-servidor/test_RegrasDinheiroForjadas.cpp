@@ -1360,4 +1360,115 @@ TEST_F(RegrasDinheiroForjadas, ADiscountBatchIsWorthItsBillsAndReceivesTheRest) 
     }
 }
 
+// A título written by another register than the títulos form adds up all the same: an imported
+// título, and the value confirmed for a generated fixed expense.
+TEST_F(RegrasDinheiroForjadas, ATituloOfAnotherRegisterAddsUpToItsInstalments) {
+    struct Case {
+        const char* nome;
+        QString total;
+        QString mensagem; // empty: accepted
+    };
+    const Case importados[] = {
+        {"an imported título of 300.00 in two of 100.00", u"300"_s,
+         u"Total das Parcelas diferente do Valor do Título"_s},
+        {"an imported título of 200.00 in two of 100.00", u"200"_s, {}},
+    };
+    {
+        auto s = C().EntraMaria(u"DMImportacoes"_s, u"dspCadTitulos"_s);
+        int pk = 9400;
+        for (const Case& c : importados) {
+            SCOPED_TRACE(c.nome);
+            pk += 10;
+            TClientDataSet t(u"cdsTitulos"_s), p(u"cdsParcelas"_s);
+            Abre(*s->prov, t, {});
+            p.SetDataSetField(t.FieldByName(u"QParcTitulos"));
+            t.Append();
+            t.FieldByName(u"PK")->SetAsInteger(pk);
+            t.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+            t.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+            t.FieldByName(u"PAGARRECEBER")->SetAsString(u"P"_s);
+            t.FieldByName(u"DOCUMENTO")->SetAsString(u"IMP %1"_s.arg(pk));
+            t.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+            t.FieldByName(u"VALORORIGINAL")->SetAsCurrency(Valor(c.total));
+            t.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(c.total));
+            t.FieldByName(u"QUANTIDADEPARCELAS")->SetAsInteger(2);
+            t.Post();
+            for (int n = 1; n <= 2; ++n) {
+                p.Append();
+                p.FieldByName(u"PK")->SetAsInteger(pk + n);
+                p.FieldByName(u"FK_TITULOPAGARRECEBER")->SetAsInteger(pk);
+                p.FieldByName(u"NUMERODAPARCELA")->SetAsInteger(n);
+                p.FieldByName(u"DOCUMENTOPARCELA")->SetAsString(u"IMP %1/%2"_s.arg(pk).arg(n));
+                p.FieldByName(u"DATAVENCIMENTO")->SetAsDateTime(FromQDate(kDia.addDays(30 * n)));
+                p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(u"100"_s));
+                p.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(u"100"_s));
+                p.FieldByName(u"APROVADO")->SetAsString(u"N"_s);
+                p.Post();
+            }
+            const QString erro = Aplica(*s->prov, t);
+            const QString gravado = u"select count(*) from TITULOPAGARRECEBER where PK = %1"_s.arg(pk);
+            if (c.mensagem.isEmpty()) {
+                EXPECT_EQ(erro.toStdString(), "");
+                EXPECT_EQ(C().Conta(gravado), 1);
+                continue;
+            }
+            EsperaRecusa(erro, c.mensagem);
+            EXPECT_EQ(C().Conta(gravado), 0);
+        }
+    }
+    // a generated variable expense of 300.00 in one instalment, confirmed at 400.00
+    C().Executa(
+        u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, VALOR,\n"
+        "  VALORFIXO, DIAVENCIMENTO) values (9450, 1, 100, 9450, 'ENERGIA', 300, 'N', 10)"_s);
+    D().Titulo(9460, 1, "P", kDia, 100, u", FK_DESPESASFIXAS, DESPESAFIXACONFIRMADA"_s, u", 9450, 'N'"_s);
+    C().Executa(u"update TITULOPAGARRECEBER set VALORORIGINAL = 300, VALORTOTAL = 300 where PK = 9460"_s);
+    D().Parcela(9461, 9460, 1, kDia.addDays(30), u"300"_s);
+    const Case confirmacoes[] = {
+        {"the título at 400.00, its instalment left at 300.00", u"400"_s,
+         u"Total das Parcelas diferente do Valor do Título"_s},
+        {"the título and its instalment at 400.00", u"400"_s, {}},
+    };
+    auto s = C().EntraMaria(u"DmCadDespesasFixas"_s, u"dspTitulosGerados"_s);
+    bool segue = false;
+    for (const Case& c : confirmacoes) {
+        SCOPED_TRACE(c.nome);
+        TClientDataSet g(u"cdsTitulosGerados"_s), p(u"cdsParcelas"_s);
+        Abre(*s->prov, g,
+             {{u"iFK_Empresas", 1},
+              {u"iFK_DespesaFixa", 9450},
+              {u"sValorFixo", u"T"_s},
+              {u"iFK_Entidades", 0},
+              {u"sDespesaFixaConfirmada", u"T"_s},
+              {u"DataVencInicial", QDate(1899, 12, 30)},
+              {u"DataVencFinal", QDate(1899, 12, 30)}});
+        ASSERT_EQ(g.RecordCount(), 1);
+        p.SetDataSetField(g.FieldByName(u"QParcelas"));
+        g.Edit();
+        g.FieldByName(u"VALORORIGINAL")->SetAsCurrency(Valor(c.total));
+        g.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(c.total));
+        g.FieldByName(u"DESPESAFIXACONFIRMADA")->SetAsString(u"S"_s);
+        g.Post();
+        if (segue) {
+            ASSERT_EQ(p.RecordCount(), 1);
+            p.Edit();
+            p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(c.total));
+            p.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(c.total));
+            p.Post();
+        }
+        segue = true;
+        const QString erro = Aplica(*s->prov, g);
+        const QString estado =
+            C().Valor(u"select T.VALORTOTAL || '|' || P.VALORTOTAL from TITULOPAGARRECEBER T\n"
+                      "join PARCPAGARRECEBER P on P.FK_TITULOPAGARRECEBER = T.PK where T.PK = 9460"_s)
+                .toString();
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(estado, u"400.00|400.00"_s);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem);
+        EXPECT_EQ(estado, u"300.00|300.00"_s);
+    }
+}
+
 } // namespace

@@ -244,6 +244,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
     auto& boletos = ProviderCliente(*this, u"dspCadBoletos"_s, QBoletos);
     boletos.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
     boletos.ChavesComEmpresa.push_back({u"FK_CARTEIRASCONTACORRENTE"_s, kEmpresaDaCarteira});
+    // a boleto is worth its instalments: checked once the packet is whole
+    boletos.ConfereRegrasDelta = true;
 
     // Instalments that may get a boleto: none yet, or a cancelled one.
     QParcPagarReceber = NovaQuery(

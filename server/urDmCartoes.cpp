@@ -50,7 +50,10 @@ TrDMCadControleCartao::TrDMCadControleCartao() {
     bancario::Atualiza(*this, p, u"PARCELASCONTROLECARTAO"_s, parcelas, parcelas, {},
                        parcelas + QStringList{u"VALOREMABERTO"_s});
     LigaDetalhe(p, q, u"FK_CONTROLECARTAO"_s);
-    NovoProvider(u"dspCadControleCartao"_s, q).ChaveComEmpresa(u"FK_ADMCARTAOCREDITO"_s, u"ADMCARTAOCREDITO"_s);
+    TCvDataSetProvider& vendas = NovoProvider(u"dspCadControleCartao"_s, q);
+    vendas.ChaveComEmpresa(u"FK_ADMCARTAOCREDITO"_s, u"ADMCARTAOCREDITO"_s);
+    // the instalments divide the sale and receive it less its fee: checked once the packet is whole
+    vendas.ConfereRegrasDelta = true;
 }
 
 TrDMBaixaControleCartao::TrDMBaixaControleCartao() {

@@ -113,7 +113,8 @@ TRDMImportacoes::TRDMImportacoes() {
     AtualizaParcelas(*this, p, ColunasParcela(), true);
     LigaDetalhe(p, QTitulos, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, TrImportacoes, QTitulos);
-    NovoProvider(u"dspCadTitulos"_s, QTitulos);
+    // an imported título's instalments add up to it, as a typed título's do
+    NovoProvider(u"dspCadTitulos"_s, QTitulos).ConfereRegrasDelta = true;
 
     // The lookups of the import files' codes, each value bound.
     NovaQuery(u"QCliente"_s, TrConsultas,

@@ -509,7 +509,9 @@ TrDMCadDespesasFixas::TrDMCadDespesasFixas() {
     AtualizaParcelas(*this, p, parcela, false);
     LigaDetalhe(p, g, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, tg, g);
-    NovoProvider(u"dspTitulosGerados"_s, g);
+    // a confirmed value keeps the título and its instalments adding up: checked once the packet
+    // is whole
+    NovoProvider(u"dspTitulosGerados"_s, g).ConfereRegrasDelta = true;
 }
 
 TrDMGeracaoDespesas::TrDMGeracaoDespesas() {
@@ -660,7 +662,9 @@ TRDMCadDescontoDuplicatas::TRDMCadDescontoDuplicatas() {
                    {u"PK"_s, u"FK_DESCONTODUPLICATAS"_s, u"FK_PARCPAGARRECEBER"_s,
                     u"FK_STATUSPARCPAGARRECEBER"_s, u"DATA"_s});
     LigaDetalhe(p, q, u"FK_DESCONTODUPLICATAS"_s);
-    NovoProvider(u"dspCadDescontoDuplicatas"_s, q);
+    // the batch is worth its bills and receives that less its discount and expenses: checked
+    // once the packet is whole
+    NovoProvider(u"dspCadDescontoDuplicatas"_s, q).ConfereRegrasDelta = true;
 
     TCvTransaction* ts = NovaTransacao(u"TrSelecaoTitulos"_s);
     NovaQuery(u"QSelecaoTitulos"_s, ts,
@@ -788,6 +792,8 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
     AtualizaTabela(pc, u"PARCELASCONTROLECARTAO"_s, parcelasCartao);
     LigaDetalhe(pc, cc, u"FK_CONTROLECARTAO"_s);
     TCvDataSetProvider& p = NovoProvider(u"dspCreditosEntidades"_s, q);
+    // a card sale of the credit is divided as the card sales register divides it
+    p.ConfereRegrasDelta = true;
     p.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
     p.ChaveComEmpresa(u"FK_CONTACORRENTEDEPOSITO"_s, u"CONTACORRENTE"_s);
     // Only advances and their refunds are changed or deleted here: any other credit belongs to
@@ -882,7 +888,8 @@ TRDMCadApuracaoReembolsos::TRDMCadApuracaoReembolsos() {
     AtualizaParcelas(*this, p, ColunasParcela(), true);
     LigaDetalhe(p, ti, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, t, ti);
-    NovoProvider(u"dspApuracao"_s, q);
+    // the título receives what the calculation comes to, in instalments that add up to it
+    NovoProvider(u"dspApuracao"_s, q).ConfereRegrasDelta = true;
 
     TCvTransaction* ts = NovaTransacao(u"TrSelecaoReembolsos"_s);
     NovaQuery(u"QSelecaoReembolsos"_s, ts,

@@ -281,7 +281,8 @@ TEST_F(ExportacaoTeste, PreviewDecidesWhetherTheFileIsWritten) {
 
 // a provider that fails ends the run: the entries read before it are not written as the period
 TEST_F(ExportacaoTeste, AnErrorDuringGenerationWritesNoFile) {
-    Executa(u"alter table DESCONTODUPLICATAS alter column VALORRECEBIDO to VALORRECEBIDOX"_s);
+    // a column the export reads and no rule of the database does
+    Executa(u"alter table DESCONTODUPLICATAS alter column DESCRICAOHISTORICO to DESCRICAOHISTORICOX"_s);
     TExportacaoContabil f(nullptr);
     Prepara(f);
     int previas = 0;

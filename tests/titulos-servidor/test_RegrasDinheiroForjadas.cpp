@@ -10,7 +10,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace apoiotitulos;
@@ -36,6 +38,8 @@ protected:
         c_->Executa(u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, "
                     u"CARTAODEBITO)\n"
                     "values (30, 1, 30, 'REDE CARTOES', 'S', 'S')"_s);
+        c_->Executa(u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) "
+                    u"values (60, 1, 109, 'S')"_s);
     }
     static void TearDownTestSuite() {
         delete c_;
@@ -243,9 +247,10 @@ void MovimentoDaBaixa(TClientDataSet& m, int pk, int baixa, const char* lado, co
 
 // ---------------------------------------------------------------------------------------------
 
-// A movement that belongs to a settlement, a cheque, a transfer, a card payout or a boleto
-// return, rewritten through the movement form's provider: its value, side, account and date are
-// its owner's; a movement entered by hand takes every change.
+// A movement that belongs to a settlement, a cheque, a transfer, a card payout, a boleto return,
+// an entity credit or a batch of discounted bills, rewritten through the movement form's
+// provider: its value, side, account and date are its owner's; a movement entered by hand takes
+// every change.
 TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
     // a payable settlement of 100.00 whose debit the database wrote on account 1
     D().Titulo(8000, 1, "P", kDia);
@@ -293,6 +298,24 @@ TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
         "  DATACOMPENSACAO, VALOR, VINCULADO, DESCRICAOHISTORICO) values (8090, 1, 1, 'C', '%1', '%1', 25, "
         "'N', "
         "'DEPOSITO')"_s.arg(Data(kDia)));
+    // the credit of an entity's advance and the proceeds of a batch of discounted bills
+    C().Executa(
+        u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, FK_ENTIDADES, FK_TIPOOPERCREDITOENTIDADE,\n"
+        "  FK_CONTACORRENTE, CODIGO, CLIENTEFORNECEDOR, DATA, VALOR) values (8091, 1, 100, 1, 1, 8091, 'C',\n"
+        "  '%1', 60)"_s.arg(Data(kDia)));
+    C().Executa(
+        u"insert into DESCONTODUPLICATAS (PK, FK_EMPRESAS, FK_CONTACORRENTE, CODIGO, DATA, VALORDUPLICATAS,\n"
+        "  VALORDESCONTADO, VALORRECEBIDO) values (8092, 1, 1, 8092, '%1', 100, 5, 95)"_s.arg(Data(kDia)));
+    C().Executa(u"execute block as begin\n"
+                "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_CREDITOSENTIDADES, "
+                "DEBITOCREDITO,\n"
+                "  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO) values (8093, 1, 1, 8091, 'C', '%1', "
+                "'%1', 60, 'N');\n"
+                "insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, FK_DESCONTODUPLICATAS, "
+                "DEBITOCREDITO,\n"
+                "  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO) values (8094, 1, 1, 8092, 'C', '%1', "
+                "'%1', 95, 'N');\n"
+                "end"_s.arg(Data(kDia)));
     ASSERT_NE(daBaixa, 0);
     ASSERT_NE(doCheque, 0);
     ASSERT_NE(doDeposito, 0);
@@ -319,7 +342,9 @@ TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
          }},
         {"another date",
          // earlier: a later issue date would fall after the clearing date, refused on its own
-         [](TClientDataSet& m) { m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia.addDays(-3))); }},
+         [](TClientDataSet& m) {
+             m.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia.addDays(-3)));
+         }},
     };
     struct Movto {
         const char* nome;
@@ -339,6 +364,11 @@ TEST_F(RegrasDinheiroForjadas, AMovementChangesOnlyThroughWhatOwnsIt) {
         {"transfer's origin", 8060, dono(8060, u"de uma transferência"_s, u"pela transferência"_s), {}},
         {"transfer's destination", 8061, dono(8061, u"de uma transferência"_s, u"pela transferência"_s), {}},
         {"card payout", 8080, dono(8080, u"de um recebimento de cartões"_s, u"pelo recebimento"_s), {}},
+        {"entity credit's credit", 8093, dono(8093, u"do crédito de entidade 8091"_s, u"pelo crédito"_s), {}},
+        {"discounted bills' proceeds",
+         8094,
+         dono(8094, u"do desconto de duplicatas 8092"_s, u"pelo desconto"_s),
+         {}},
         {"entered by hand", 8090, {}, {}},
     };
     auto s = C().EntraMaria(u"DmCadMovtoContaCorrente"_s, u"dspCadMovtoContaCorrente"_s);
@@ -870,6 +900,574 @@ TEST_F(RegrasDinheiroForjadas, ACardPayoutReceivesWhatIsOpenAndMovesItsReceipts)
                             "PARCELASCONTROLECARTAO where PK in (8401, 8411) order by PK)"_s)
                       .toString(),
                   abertos);
+    }
+}
+
+// A card sale's instalments divide the sale, and each has to receive its value less the sale's
+// fee, rounded to the cent half away from zero, as the card sales register divides them.
+// Expected values by hand: 50.00 less 3% is 48.50; 33.33 less 2.75% is 32.413425, 32.41; 33.34 is
+// 32.42315, 32.42; 0.10 less 5% is 0.095, 0.10; 33.33 less 5% is 31.6635, 31.66.
+TEST_F(RegrasDinheiroForjadas, ACardSaleIsDividedAsItsRegisterDividesIt) {
+    struct Parcela {
+        QString valor, receber;
+    };
+    struct Case {
+        const char* nome;
+        QString venda, taxa;
+        std::vector<Parcela> parcelas;
+        QString mensagem; // %1: the sale; empty: accepted
+    };
+    const Case cases[] = {
+        {"70.00 of instalments for a sale of 100.00",
+         u"100"_s,
+         u"3"_s,
+         {{u"50"_s, u"48.50"_s}, {u"20"_s, u"19.40"_s}},
+         u"As parcelas da venda em cartão %1 somam 70.00 e a venda é de 100.00: as parcelas dividem o valor "
+         u"da venda."_s},
+        {"120.00 of instalments for a sale of 100.00",
+         u"100"_s,
+         u"3"_s,
+         {{u"60"_s, u"58.20"_s}, {u"60"_s, u"58.20"_s}},
+         u"As parcelas da venda em cartão %1 somam 120.00 e a venda é de 100.00: as parcelas dividem o valor "
+         u"da venda."_s},
+        {"the fee left on the first instalment",
+         u"100"_s,
+         u"3"_s,
+         {{u"50"_s, u"50"_s}, {u"50"_s, u"48.50"_s}},
+         u"A parcela 1 da venda em cartão %1 tem 50.00 a receber, e 50.00 menos a taxa de 3.00% são 48.50."_s},
+        {"a cent short on the second instalment",
+         u"100"_s,
+         u"3"_s,
+         {{u"50"_s, u"48.50"_s}, {u"50"_s, u"48.49"_s}},
+         u"A parcela 2 da venda em cartão %1 tem 48.49 a receber, e 50.00 menos a taxa de 3.00% são 48.50."_s},
+        {"0.10 less 5% rounded down",
+         u"0.10"_s,
+         u"5"_s,
+         {{u"0.10"_s, u"0.09"_s}},
+         u"A parcela 1 da venda em cartão %1 tem 0.09 a receber, e 0.10 menos a taxa de 5.00% são 0.10."_s},
+        {"0.10 less 5%: half a cent rounds up", u"0.10"_s, u"5"_s, {{u"0.10"_s, u"0.10"_s}}, {}},
+        {"100.00 in three less 2.75%",
+         u"100"_s,
+         u"2.75"_s,
+         {{u"33.33"_s, u"32.41"_s}, {u"33.33"_s, u"32.41"_s}, {u"33.34"_s, u"32.42"_s}},
+         {}},
+    };
+    auto s = C().EntraMaria(u"DmCadControleCartao"_s, u"dspCadControleCartao"_s);
+    int pk = 9000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        TClientDataSet v(u"cdsControleCartao"_s);
+        Abre(*s->prov, v, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        TClientDataSet p(u"cdsParcelas"_s);
+        p.SetDataSetField(v.FieldByName(u"QParcelasControleCartao"));
+        v.Append();
+        v.FieldByName(u"PK")->SetAsInteger(pk);
+        v.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        v.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(30);
+        v.FieldByName(u"CODIGO")->SetAsInteger(pk);
+        v.FieldByName(u"CARTAODEBITOCREDITO")->SetAsString(u"C"_s);
+        v.FieldByName(u"DATALANCAMENTO")->SetAsDateTime(FromQDate(kDia));
+        v.FieldByName(u"VALORVENDA")->SetAsCurrency(Valor(c.venda));
+        v.FieldByName(u"TAXAADMINISTRATIVA")->SetAsCurrency(Valor(c.taxa));
+        v.FieldByName(u"NUMEROPARCELAS")->SetAsInteger(int(c.parcelas.size()));
+        v.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
+        v.Post();
+        int i = 0;
+        for (const Parcela& x : c.parcelas) {
+            p.Append();
+            p.FieldByName(u"PK")->SetAsInteger(pk + 1 + i);
+            p.FieldByName(u"FK_CONTROLECARTAO")->SetAsInteger(pk);
+            p.FieldByName(u"NUMEROPARCELA")->SetAsInteger(++i);
+            p.FieldByName(u"DATAREPASSE")->SetAsDateTime(FromQDate(kDia.addDays(30 * i)));
+            p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(x.valor));
+            p.FieldByName(u"VALORRECEBER")->SetAsCurrency(Valor(x.receber));
+            p.Post();
+        }
+        const QString erro = Aplica(*s->prov, v);
+        const QString gravadas =
+            u"select count(*) from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(gravadas), int(c.parcelas.size()));
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem.arg(pk));
+        EXPECT_EQ(C().Conta(u"select count(*) from CONTROLECARTAO where PK = %1"_s.arg(pk)), 0);
+        EXPECT_EQ(C().Conta(gravadas), 0);
+    }
+    // the sale of three stored: its value raised alone, its fee raised alone
+    struct Mudanca {
+        const char* nome;
+        const char16_t* campo;
+        QString valor, mensagem;
+    };
+    const Mudanca mudancas[] = {
+        {"the sale raised to 150.00", u"VALORVENDA", u"150"_s,
+         u"As parcelas da venda em cartão %1 somam 100.00 e a venda é de 150.00: as parcelas dividem o valor "
+         u"da venda."_s},
+        {"the fee raised to 5%", u"TAXAADMINISTRATIVA", u"5"_s,
+         u"A parcela 1 da venda em cartão %1 tem 32.41 a receber, e 33.33 menos a taxa de 5.00% são 31.66."_s},
+    };
+    for (const Mudanca& m : mudancas) {
+        SCOPED_TRACE(m.nome);
+        TClientDataSet v(u"cdsControleCartao"_s);
+        Abre(*s->prov, v, {{u"TipoSelect", 3}, {u"PK", pk}, {u"FK_EMPRESAS", 1}});
+        ASSERT_EQ(v.RecordCount(), 1);
+        v.Edit();
+        v.FieldByName(QString::fromUtf16(m.campo))->SetAsCurrency(Valor(m.valor));
+        v.Post();
+        EsperaRecusa(Aplica(*s->prov, v), m.mensagem.arg(pk));
+        EXPECT_EQ(
+            C().Valor(
+                   u"select VALORVENDA || '|' || TAXAADMINISTRATIVA from CONTROLECARTAO where PK = %1"_s.arg(
+                       pk))
+                .toString(),
+            u"100.00|2.75"_s);
+    }
+}
+
+// A boleto issued for instalments is worth what they add up to; changing its value, or the
+// instalments it is for, keeps that sum.
+TEST_F(RegrasDinheiroForjadas, ABoletoIsWorthItsInstalments) {
+    struct Case {
+        const char* nome;
+        QString valor;
+        QString mensagem; // %1: the boleto's number; empty: accepted
+    };
+    const Case cases[] = {
+        {"1.00 for instalments of 150.25", u"1"_s,
+         u"O boleto %1 vale 1.00 e suas parcelas somam 150.25: o valor do boleto é a soma das parcelas."_s},
+        {"a cent over", u"150.26"_s,
+         u"O boleto %1 vale 150.26 e suas parcelas somam 150.25: o valor do boleto é a soma das parcelas."_s},
+        {"150.25 for 100.00 and 50.25", u"150.25"_s, {}},
+    };
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    int pk = 9100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        // a receivable of two instalments paid by boleto
+        D().Titulo(pk, 1, "R", kDia);
+        for (const auto& [n, valor] : {std::pair{1, u"100"_s}, std::pair{2, u"50.25"_s}})
+            D().Parcela(pk + n, pk, n, kDia.addDays(30 * n), valor, {}, u", FK_TIPOPAGAMENTORECEBIMENTO"_s,
+                        u", 6"_s);
+        TClientDataSet b(u"cdsBoletos"_s), l(u"cdsParcelas"_s);
+        Abre(*s->prov, b, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        l.SetDataSetField(b.FieldByName(u"QBoletoParcPagarReceber"));
+        b.Append();
+        b.FieldByName(u"PK")->SetAsInteger(pk + 5);
+        b.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        b.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+        b.FieldByName(u"FK_CARTEIRASCONTACORRENTE")->SetAsInteger(60);
+        b.FieldByName(u"NOSSONUMERO")->SetAsString(QString::number(pk));
+        b.FieldByName(u"VALOR")->SetAsCurrency(Valor(c.valor));
+        b.Post();
+        for (int n = 1; n <= 2; ++n) {
+            l.Append();
+            l.FieldByName(u"PK")->SetAsInteger(pk + 5 + n);
+            l.FieldByName(u"FK_BOLETOS")->SetAsInteger(pk + 5);
+            l.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(pk + n);
+            l.Post();
+        }
+        const QString erro = Aplica(*s->prov, b);
+        const QString gravado = u"select count(*) from BOLETOS where PK = %1"_s.arg(pk + 5);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(gravado), 1);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem.arg(pk));
+        EXPECT_EQ(C().Conta(gravado), 0);
+        EXPECT_EQ(
+            C().Conta(u"select count(*) from BOLETOPARCPAGARRECEBER where FK_BOLETOS = %1"_s.arg(pk + 5)), 0);
+    }
+    // the boleto of 150.25 stored: its value alone, an instalment taken out alone, and the
+    // register's path (the instalment out and the value with it)
+    const int boleto = pk + 5;
+    struct Mudanca {
+        const char* nome;
+        QString valor;    // empty: kept
+        bool tiraParcela; // the second instalment's link deleted
+        QString mensagem; // empty: accepted
+    };
+    const Mudanca mudancas[] = {
+        {"the value lowered to 10.00 alone", u"10"_s, false,
+         u"O boleto %1 vale 10.00 e suas parcelas somam 150.25: o valor do boleto é a soma das parcelas."_s},
+        {"an instalment taken out, the value kept",
+         {},
+         true,
+         u"O boleto %1 vale 150.25 e suas parcelas somam 100.00: o valor do boleto é a soma das parcelas."_s},
+        {"an instalment taken out and the value with it", u"100"_s, true, {}},
+    };
+    for (const Mudanca& m : mudancas) {
+        SCOPED_TRACE(m.nome);
+        TClientDataSet b(u"cdsBoletos"_s), l(u"cdsParcelas"_s);
+        Abre(*s->prov, b, {{u"TipoSelect", 3}, {u"PK", boleto}, {u"FK_EMPRESAS", 1}});
+        ASSERT_EQ(b.RecordCount(), 1);
+        l.SetDataSetField(b.FieldByName(u"QBoletoParcPagarReceber"));
+        if (!m.valor.isEmpty()) {
+            b.Edit();
+            b.FieldByName(u"VALOR")->SetAsCurrency(Valor(m.valor));
+            b.Post();
+        }
+        if (m.tiraParcela) {
+            ASSERT_TRUE(l.Locate(u"FK_PARCPAGARRECEBER"_s, pk + 2));
+            l.Delete();
+        }
+        const QString erro = Aplica(*s->prov, b);
+        const QString estado =
+            C().Valor(u"select B.VALOR || '|' || (select count(*) from BOLETOPARCPAGARRECEBER L\n"
+                      "  where L.FK_BOLETOS = B.PK) from BOLETOS B where B.PK = %1"_s.arg(boleto))
+                .toString();
+        if (m.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(estado, u"100.00|1"_s);
+            continue;
+        }
+        EsperaRecusa(erro, m.mensagem.arg(pk));
+        EXPECT_EQ(estado, u"150.25|2"_s);
+    }
+}
+
+// The título of a reimbursement calculation receives what the calculation comes to (its credits
+// less its debits), in instalments that add up to it: a new título, and a stored one when
+// another reimbursement joins the calculation.
+TEST_F(RegrasDinheiroForjadas, ACalculationsTituloReceivesWhatItComesTo) {
+    struct Case {
+        const char* nome;
+        QString titulo;
+        std::vector<QString> parcelas;
+        QString mensagem; // %1: the calculation; empty: accepted
+    };
+    const Case cases[] = {
+        {"a título of 700.00 for 70.00",
+         u"700"_s,
+         {u"350"_s, u"350"_s},
+         u"O título da apuração de reembolsos %1 vale 700.00 e a apuração 70.00: o título recebe o valor "
+         u"apurado."_s},
+        {"instalments of 65.00 under a título of 70.00",
+         u"70"_s,
+         {u"35"_s, u"30"_s},
+         u"Total das Parcelas diferente do Valor do Título"_s},
+        {"70.00 in two of 35.00", u"70"_s, {u"35"_s, u"35"_s}, {}},
+    };
+    auto s = C().EntraMaria(u"DMCadApuracaoReembolsos"_s, u"dspApuracao"_s);
+    int pk = 9200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        // reimbursements of 100.00 owed to the client and 30.00 owed by it: 70.00
+        C().Executa(u"insert into APURACAOREEMBOLSOS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DATA, VALOR)\n"
+                    "values (%1, 1, 100, %1, '%2', 0)"_s.arg(QString::number(pk), Data(kDia)));
+        for (const auto& [n, valor, lado] : {std::tuple{1, "100", "C"}, std::tuple{2, "30", "D"}})
+            C().Executa(u"insert into REEMBOLSOS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DATA, VALOR, "
+                        u"DEBITOCREDITO,\n"
+                        "  FK_APURACAOREEMBOLSOS) values (%1, 1, 100, %1, '%2', %3, '%4', %5)"_s.arg(
+                            QString::number(pk + n), Data(kDia), QString::fromLatin1(valor),
+                            QString::fromLatin1(lado), QString::number(pk)));
+        ASSERT_EQ(C().Conta(u"select VALOR * 100 from APURACAOREEMBOLSOS where PK = %1"_s.arg(pk)), 7000);
+        TClientDataSet a(u"cdsApuracao"_s), t(u"cdsTitulo"_s), p(u"cdsParcelas"_s);
+        Abre(*s->prov, a, {{u"TipoSelect", 3}, {u"PK", pk}, {u"FK_Empresas", 1}});
+        ASSERT_EQ(a.RecordCount(), 1);
+        t.SetDataSetField(a.FieldByName(u"QTitulosReceber"));
+        p.SetDataSetField(t.FieldByName(u"QParcTitulosReceber"));
+        // as the calculation form writes its título
+        t.Append();
+        t.FieldByName(u"PK")->SetAsInteger(pk + 5);
+        t.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        t.FieldByName(u"FK_APURACAOREEMBOLSOS")->SetAsInteger(pk);
+        t.FieldByName(u"PAGARRECEBER")->SetAsString(u"R"_s);
+        t.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(6);
+        t.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+        t.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+        t.FieldByName(u"DATALANCAMENTO")->SetAsDateTime(FromQDate(kDia));
+        t.FieldByName(u"VALORORIGINAL")->SetAsCurrency(Valor(c.titulo));
+        t.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(c.titulo));
+        t.FieldByName(u"QUANTIDADEPARCELAS")->SetAsInteger(int(c.parcelas.size()));
+        t.Post();
+        int n = 0;
+        for (const QString& valor : c.parcelas) {
+            ++n;
+            p.Append();
+            p.FieldByName(u"PK")->SetAsInteger(pk + 5 + n);
+            p.FieldByName(u"FK_TITULOPAGARRECEBER")->SetAsInteger(pk + 5);
+            p.FieldByName(u"NUMERODAPARCELA")->SetAsInteger(n);
+            p.FieldByName(u"DATAVENCIMENTO")->SetAsDateTime(FromQDate(kDia.addDays(30 * n)));
+            p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(valor));
+            p.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(valor));
+            p.FieldByName(u"APROVADO")->SetAsString(u"N"_s);
+            p.Post();
+        }
+        const QString erro = Aplica(*s->prov, a);
+        const QString titulo =
+            u"select count(*) from TITULOPAGARRECEBER where FK_APURACAOREEMBOLSOS = %1"_s.arg(pk);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(titulo), 1);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem.contains(u"%1"_s) ? c.mensagem.arg(pk) : c.mensagem);
+        EXPECT_EQ(C().Conta(titulo), 0);
+        EXPECT_EQ(C().Conta(u"select count(*) from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1"_s.arg(
+                      pk + 5)),
+                  0);
+    }
+    // a debit of 10.00 joins the stored calculation (now 60.00): with its título as it was, and as
+    // the calculation form writes it, the título and its instalments following
+    C().Executa(
+        u"insert into REEMBOLSOS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DATA, VALOR, DEBITOCREDITO)\n"
+        "values (%1, 1, 100, %1, '%2', 10, 'D')"_s.arg(QString::number(pk + 9), Data(kDia)));
+    for (const bool segue : {false, true}) {
+        SCOPED_TRACE(segue ? "the título following" : "the título as it was");
+        TClientDataSet a(u"cdsApuracao"_s), r(u"cdsReembolsos"_s), t(u"cdsTitulo"_s), p(u"cdsParcelas"_s);
+        Abre(*s->prov, a, {{u"TipoSelect", 3}, {u"PK", pk}, {u"FK_Empresas", 1}});
+        ASSERT_EQ(a.RecordCount(), 1);
+        r.SetDataSetField(a.FieldByName(u"QReembolsos"));
+        t.SetDataSetField(a.FieldByName(u"QTitulosReceber"));
+        p.SetDataSetField(t.FieldByName(u"QParcTitulosReceber"));
+        r.Append();
+        r.FieldByName(u"PK")->SetAsInteger(pk + 9);
+        r.FieldByName(u"FK_APURACAOREEMBOLSOS")->SetAsInteger(pk);
+        r.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        r.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+        r.Post();
+        if (segue) {
+            t.Edit();
+            t.FieldByName(u"VALORORIGINAL")->SetAsCurrency(Valor(u"60"_s));
+            t.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(u"60"_s));
+            t.Post();
+            ASSERT_EQ(p.RecordCount(), 2);
+            for (p.First(); !p.Eof(); p.Next()) {
+                p.Edit();
+                p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(u"30"_s));
+                p.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(u"30"_s));
+                p.Post();
+            }
+        }
+        const QString erro = Aplica(*s->prov, a);
+        const QString estado =
+            C().Valor(u"select A.VALOR || '|' || T.VALORTOTAL from APURACAOREEMBOLSOS A\n"
+                      "join TITULOPAGARRECEBER T on T.FK_APURACAOREEMBOLSOS = A.PK where A.PK = %1"_s.arg(pk))
+                .toString();
+        if (segue) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(estado, u"60.00|60.00"_s);
+            continue;
+        }
+        EsperaRecusa(erro,
+                     u"O título da apuração de reembolsos %1 vale 70.00 e a apuração 60.00: o título recebe "
+                     u"o valor apurado."_s.arg(pk));
+        EXPECT_EQ(estado, u"70.00|70.00"_s);
+    }
+}
+
+// A batch of discounted bills is worth the bills it discounts and receives that less its
+// discount and bank expenses: 150.25 of bills less 4.51 and 2.00 is 143.74.
+TEST_F(RegrasDinheiroForjadas, ADiscountBatchIsWorthItsBillsAndReceivesTheRest) {
+    struct Case {
+        const char* nome;
+        QString duplicatas, recebido;
+        QString mensagem; // %1: the batch; empty: accepted
+    };
+    const Case cases[] = {
+        {"bills of 150.25 said to be 1,000.00", u"1000"_s, u"993.49"_s,
+         u"O desconto de duplicatas %1 diz 1000.00 em duplicatas e elas somam 150.25: o valor das duplicatas "
+         u"é a soma delas."_s},
+        {"the whole 150.25 received", u"150.25"_s, u"150.25"_s,
+         u"O desconto de duplicatas %1 recebe 150.25, e 150.25 menos o desconto de 4.51 e as despesas de "
+         u"2.00 "
+         u"são 143.74."_s},
+        {"150.25 less 4.51 and 2.00", u"150.25"_s, u"143.74"_s, {}},
+    };
+    auto s = C().EntraMaria(u"DMCadDescontoDuplicatas"_s, u"dspCadDescontoDuplicatas"_s);
+    int pk = 9300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        D().Titulo(pk, 1, "R", kDia);
+        D().Parcela(pk + 1, pk, 1, kDia.addDays(30), u"100"_s);
+        D().Parcela(pk + 2, pk, 2, kDia.addDays(60), u"50.25"_s);
+        TClientDataSet d(u"cdsDesconto"_s), h(u"cdsParcelas"_s);
+        Abre(*s->prov, d, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_Empresas", 1}});
+        h.SetDataSetField(d.FieldByName(u"QParcPagarReceber"));
+        d.Append();
+        d.FieldByName(u"PK")->SetAsInteger(pk + 5);
+        d.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        d.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+        d.FieldByName(u"CODIGO")->SetAsInteger(pk);
+        d.FieldByName(u"DATA")->SetAsDateTime(FromQDate(kDia));
+        d.FieldByName(u"VALORDUPLICATAS")->SetAsCurrency(Valor(c.duplicatas));
+        d.FieldByName(u"VALORDESCONTADO")->SetAsCurrency(Valor(u"4.51"_s));
+        d.FieldByName(u"DESPESASBANCARIAS")->SetAsCurrency(Valor(u"2"_s));
+        d.FieldByName(u"VALORRECEBIDO")->SetAsCurrency(Valor(c.recebido));
+        d.Post();
+        for (int n = 1; n <= 2; ++n) {
+            h.Append();
+            h.FieldByName(u"PK")->SetAsInteger(pk + 5 + n);
+            h.FieldByName(u"FK_DESCONTODUPLICATAS")->SetAsInteger(pk + 5);
+            h.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(pk + n);
+            h.FieldByName(u"FK_STATUSPARCPAGARRECEBER")->SetAsInteger(2);
+            h.FieldByName(u"DATA")->SetAsDateTime(FromQDate(kDia));
+            h.Post();
+        }
+        const QString erro = Aplica(*s->prov, d);
+        const QString gravado = u"select count(*) from DESCONTODUPLICATAS where PK = %1"_s.arg(pk + 5);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(gravado), 1);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem.arg(pk));
+        EXPECT_EQ(C().Conta(gravado), 0);
+        EXPECT_EQ(
+            C().Conta(
+                u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_DESCONTODUPLICATAS = %1"_s.arg(pk +
+                                                                                                         5)),
+            0);
+    }
+    // the stored batch: what it receives raised alone, a bill taken out alone
+    const int lote = pk + 5;
+    for (const bool tiraDuplicata : {false, true}) {
+        SCOPED_TRACE(tiraDuplicata ? "a bill taken out" : "150.00 received");
+        TClientDataSet d(u"cdsDesconto"_s), h(u"cdsParcelas"_s);
+        Abre(*s->prov, d, {{u"TipoSelect", 3}, {u"PK", lote}, {u"FK_Empresas", 1}});
+        ASSERT_EQ(d.RecordCount(), 1);
+        h.SetDataSetField(d.FieldByName(u"QParcPagarReceber"));
+        QString mensagem;
+        if (tiraDuplicata) {
+            ASSERT_TRUE(h.Locate(u"FK_PARCPAGARRECEBER"_s, pk + 2));
+            h.Delete();
+            mensagem =
+                u"O desconto de duplicatas %1 diz 150.25 em duplicatas e elas somam 100.00: o valor das "
+                u"duplicatas é a soma delas."_s;
+        } else {
+            d.Edit();
+            d.FieldByName(u"VALORRECEBIDO")->SetAsCurrency(Valor(u"150"_s));
+            d.Post();
+            mensagem =
+                u"O desconto de duplicatas %1 recebe 150.00, e 150.25 menos o desconto de 4.51 e as despesas "
+                u"de 2.00 são 143.74."_s;
+        }
+        EsperaRecusa(Aplica(*s->prov, d), mensagem.arg(pk));
+        EXPECT_EQ(
+            C().Valor(
+                   u"select D.VALORRECEBIDO || '|' || (select count(*) from HISTORICOPARCPAGARRECEBER H\n"
+                   "  where H.FK_DESCONTODUPLICATAS = D.PK) from DESCONTODUPLICATAS D where D.PK = %1"_s.arg(
+                       lote))
+                .toString(),
+            u"143.74|2"_s);
+    }
+}
+
+// A título written by another register than the títulos form adds up all the same: an imported
+// título, and the value confirmed for a generated fixed expense.
+TEST_F(RegrasDinheiroForjadas, ATituloOfAnotherRegisterAddsUpToItsInstalments) {
+    struct Case {
+        const char* nome;
+        QString total;
+        QString mensagem; // empty: accepted
+    };
+    const Case importados[] = {
+        {"an imported título of 300.00 in two of 100.00", u"300"_s,
+         u"Total das Parcelas diferente do Valor do Título"_s},
+        {"an imported título of 200.00 in two of 100.00", u"200"_s, {}},
+    };
+    {
+        auto s = C().EntraMaria(u"DMImportacoes"_s, u"dspCadTitulos"_s);
+        int pk = 9400;
+        for (const Case& c : importados) {
+            SCOPED_TRACE(c.nome);
+            pk += 10;
+            TClientDataSet t(u"cdsTitulos"_s), p(u"cdsParcelas"_s);
+            Abre(*s->prov, t, {});
+            p.SetDataSetField(t.FieldByName(u"QParcTitulos"));
+            t.Append();
+            t.FieldByName(u"PK")->SetAsInteger(pk);
+            t.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+            t.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+            t.FieldByName(u"PAGARRECEBER")->SetAsString(u"P"_s);
+            t.FieldByName(u"DOCUMENTO")->SetAsString(u"IMP %1"_s.arg(pk));
+            t.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kDia));
+            t.FieldByName(u"VALORORIGINAL")->SetAsCurrency(Valor(c.total));
+            t.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(c.total));
+            t.FieldByName(u"QUANTIDADEPARCELAS")->SetAsInteger(2);
+            t.Post();
+            for (int n = 1; n <= 2; ++n) {
+                p.Append();
+                p.FieldByName(u"PK")->SetAsInteger(pk + n);
+                p.FieldByName(u"FK_TITULOPAGARRECEBER")->SetAsInteger(pk);
+                p.FieldByName(u"NUMERODAPARCELA")->SetAsInteger(n);
+                p.FieldByName(u"DOCUMENTOPARCELA")->SetAsString(u"IMP %1/%2"_s.arg(pk).arg(n));
+                p.FieldByName(u"DATAVENCIMENTO")->SetAsDateTime(FromQDate(kDia.addDays(30 * n)));
+                p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(u"100"_s));
+                p.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(u"100"_s));
+                p.FieldByName(u"APROVADO")->SetAsString(u"N"_s);
+                p.Post();
+            }
+            const QString erro = Aplica(*s->prov, t);
+            const QString gravado = u"select count(*) from TITULOPAGARRECEBER where PK = %1"_s.arg(pk);
+            if (c.mensagem.isEmpty()) {
+                EXPECT_EQ(erro.toStdString(), "");
+                EXPECT_EQ(C().Conta(gravado), 1);
+                continue;
+            }
+            EsperaRecusa(erro, c.mensagem);
+            EXPECT_EQ(C().Conta(gravado), 0);
+        }
+    }
+    // a generated variable expense of 300.00 in one instalment, confirmed at 400.00
+    C().Executa(
+        u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, VALOR,\n"
+        "  VALORFIXO, DIAVENCIMENTO) values (9450, 1, 100, 9450, 'ENERGIA', 300, 'N', 10)"_s);
+    D().Titulo(9460, 1, "P", kDia, 100, u", FK_DESPESASFIXAS, DESPESAFIXACONFIRMADA"_s, u", 9450, 'N'"_s);
+    C().Executa(u"update TITULOPAGARRECEBER set VALORORIGINAL = 300, VALORTOTAL = 300 where PK = 9460"_s);
+    D().Parcela(9461, 9460, 1, kDia.addDays(30), u"300"_s);
+    const Case confirmacoes[] = {
+        {"the título at 400.00, its instalment left at 300.00", u"400"_s,
+         u"Total das Parcelas diferente do Valor do Título"_s},
+        {"the título and its instalment at 400.00", u"400"_s, {}},
+    };
+    auto s = C().EntraMaria(u"DmCadDespesasFixas"_s, u"dspTitulosGerados"_s);
+    bool segue = false;
+    for (const Case& c : confirmacoes) {
+        SCOPED_TRACE(c.nome);
+        TClientDataSet g(u"cdsTitulosGerados"_s), p(u"cdsParcelas"_s);
+        Abre(*s->prov, g,
+             {{u"iFK_Empresas", 1},
+              {u"iFK_DespesaFixa", 9450},
+              {u"sValorFixo", u"T"_s},
+              {u"iFK_Entidades", 0},
+              {u"sDespesaFixaConfirmada", u"T"_s},
+              {u"DataVencInicial", QDate(1899, 12, 30)},
+              {u"DataVencFinal", QDate(1899, 12, 30)}});
+        ASSERT_EQ(g.RecordCount(), 1);
+        p.SetDataSetField(g.FieldByName(u"QParcelas"));
+        g.Edit();
+        g.FieldByName(u"VALORORIGINAL")->SetAsCurrency(Valor(c.total));
+        g.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(c.total));
+        g.FieldByName(u"DESPESAFIXACONFIRMADA")->SetAsString(u"S"_s);
+        g.Post();
+        if (segue) {
+            ASSERT_EQ(p.RecordCount(), 1);
+            p.Edit();
+            p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(c.total));
+            p.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(c.total));
+            p.Post();
+        }
+        segue = true;
+        const QString erro = Aplica(*s->prov, g);
+        const QString estado =
+            C().Valor(u"select T.VALORTOTAL || '|' || P.VALORTOTAL from TITULOPAGARRECEBER T\n"
+                      "join PARCPAGARRECEBER P on P.FK_TITULOPAGARRECEBER = T.PK where T.PK = 9460"_s)
+                .toString();
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(estado, u"400.00|400.00"_s);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem);
+        EXPECT_EQ(estado, u"300.00|300.00"_s);
     }
 }
 

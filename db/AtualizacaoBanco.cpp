@@ -324,6 +324,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"075_campos_md_validos", {"sql/162_campos_md_validos.sql"}, Gatilho("CAMPOSMD_VALIDA"), {CamposMDInvalidos}},
     {"077_donos_movimentos_lados", {"sql/164_donos_movimentos_lados.sql", "atualizacao/077_donos_movimentos_lados.sql"}, PodeRodarDeNovo(), {}},
     {"087_sinais_em_linha", {"sql/174_sinais_em_linha.sql", "atualizacao/087_sinais_em_linha.sql"}, PodeRodarDeNovo(), {}},
+    {"088_lado_parcela_uma_leitura", {"sql/175_lado_parcela_uma_leitura.sql", "atualizacao/088_lado_parcela_uma_leitura.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

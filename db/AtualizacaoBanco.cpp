@@ -384,6 +384,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"083_linhas_com_conteudo", {"sql/170_linhas_com_conteudo.sql"}, PodeRodarDeNovo(),
      {MovimentosSemConteudo, ChequesEmitidosSemConteudo, ChequesRecebidosSemConteudo, OcorrenciasChequesSemConteudo, VendasCartaoSemConteudo, ParcelasCartaoSemConteudo, RecebimentosCartaoSemConteudo, OcorrenciasParcelasSemConteudo, LotesBoletosSemConteudo, OcorrenciasBoletosSemConteudo, ParcelasPagasSemConteudo, ApropriacoesAreasSemConteudo, ApropriacoesCentrosCustoSemConteudo, ApropriacoesClassificacoesSemConteudo, PrevisoesAreasSemConteudo, PrevisoesCentrosCustoSemConteudo, PrevisoesClassificacoesSemConteudo, PrevisoesClassificacoesCentrosCustoSemConteudo}},
     {"087_sinais_em_linha", {"sql/174_sinais_em_linha.sql", "atualizacao/087_sinais_em_linha.sql"}, PodeRodarDeNovo(), {}},
+    {"088_lado_parcela_uma_leitura", {"sql/175_lado_parcela_uma_leitura.sql", "atualizacao/088_lado_parcela_uma_leitura.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -376,7 +376,10 @@ TRDMCadBoletos::TRDMCadBoletos() {
 
     // The account's boletos no longer open at the bank (rejected, cancelled, settled), by number
     // and document only: a return line that names one of them is that boleto's, reported as such,
-    // and never passed on to another boleto whose number merely begins with its own.
+    // and never passed on to another boleto whose number merely begins with its own. A boleto's
+    // status is that of one of its history rows (1 without any), so only a boleto with a row of
+    // such a status can be one: the others, every open boleto of a large return, are left out
+    // through the history's index without working out their status a second time.
     QBoletosFechadosRetorno =
         NovaQuery(u"QBoletosFechadosRetorno"_s, TrConsultaBoletos,
                   u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR,\n"
@@ -386,6 +389,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
                   "join P_STATUSBOLETO(B.PK) SB on 1 = 1\n"
                   "where B.FK_EMPRESAS = :iFk_Empresas\n"
                   "  and W.FK_CONTACORRENTE = :iFK_ContaCorrente\n"
+                  "  and exists (select 1 from HISTORICOBOLETO H where H.FK_BOLETOS = B.PK\n"
+                  "    and H.FK_STATUSBOLETO >= 4 and H.FK_STATUSBOLETO <> 6)\n"
                   "  and SB.FK_STATUS >= 4\n"
                   "order by B.PK"_s);
     SomenteLeitura(*this, u"dspBoletosFechadosRetorno"_s, QBoletosFechadosRetorno)

@@ -15,6 +15,7 @@
 #include "reports/FSelRelatorioCodigos.h"
 #include "reports/LibDMGeradorRelatorios.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -139,7 +140,12 @@ TSelEmissaoBoletos::TSelEmissaoBoletos(QWidget* Owner, int ContaCorrente, int Ca
     BtnEmail->setObjectName(u"BtnEmail"_s);
     BtnCancela = new QPushButton(u"C&ancela"_s, this);
     BtnCancela->setObjectName(u"BtnCancela"_s);
+    // only for the e-mail run, which is enabled with it
+    CBReenviaEnviados = new QCheckBox(u"Reenvia Boletos já Enviados por Email"_s, this);
+    CBReenviaEnviados->setObjectName(u"CBReenviaEnviados"_s);
+    CBReenviaEnviados->setEnabled(false);
     auto* botoes = new QHBoxLayout;
+    botoes->addWidget(CBReenviaEnviados);
     botoes->addStretch();
     for (QPushButton* b : {BtnImprime, BtnEmail, BtnCancela})
         botoes->addWidget(b);
@@ -218,6 +224,7 @@ void TSelEmissaoBoletos::CarteiraEscolhida() {
     DbLCBLayOutCustomizado->setEnabled(preImpresso);
     DbLCBLayOutCustomizado->Corvane()->Obrigatorio = preImpresso;
     BtnEmail->setEnabled(carteira != 0 && !preImpresso);
+    CBReenviaEnviados->setEnabled(BtnEmail->isEnabled());
 }
 
 QStringList TSelEmissaoBoletos::Variaveis() const {
@@ -248,8 +255,9 @@ bool TSelEmissaoBoletos::Emite(bool EnviaEmail) {
         if (EmissaoGrafica)
             EmissaoGrafica(this, Carteira(), ChaveLookupBoleto(DbLCBEntidade), NumeroInicial(), NumeroFinal(),
                            ChaveLookupBoleto(DBLCBGrupoEntidades), EDEmissaoInicial->AsDate(),
-                           EDEmissaoFinal->AsDate(), EDVencimentoInicial->AsDate(), EDVencimentoFinal->AsDate(),
-                           EnviaEmail);
+                           EDEmissaoFinal->AsDate(), EDVencimentoInicial->AsDate(),
+                           EDVencimentoFinal->AsDate(), EnviaEmail,
+                           EnviaEmail && CBReenviaEnviados->isChecked());
     });
 }
 

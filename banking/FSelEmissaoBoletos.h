@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QPushButton;
 class TClientDataSet;
 class TCvDbLookupComboBox;
@@ -35,16 +36,19 @@ public:
     TCvEditDate* EDVencimentoInicial;
     TCvEditDate* EDVencimentoFinal;
     TCvDbLookupComboBox* DbLCBLayOutCustomizado;
+    // The e-mail run leaves out the boletos sent before unless this is ticked.
+    QCheckBox* CBReenviaEnviados;
     QPushButton* BtnImprime;
     QPushButton* BtnEmail;
     QPushButton* BtnCancela;
 
     // The graphic route (ImprimeBoletosGrafico unless a test records instead): carteira, customer,
-    // number range, group, emission and due ranges, and whether to e-mail.
-    using TEmissaoGrafica = std::function<void(QObject* Owner, int Carteira, int Entidade, qint64 NumeroInicial,
-                                               qint64 NumeroFinal, int GrupoClientes, TDateTime EmissaoInicial,
-                                               TDateTime EmissaoFinal, TDateTime VencimentoInicial,
-                                               TDateTime VencimentoFinal, bool EnviaEmail)>;
+    // number range, group, emission and due ranges, whether to e-mail and whether to e-mail again
+    // the boletos sent before.
+    using TEmissaoGrafica = std::function<void(
+        QObject* Owner, int Carteira, int Entidade, qint64 NumeroInicial, qint64 NumeroFinal,
+        int GrupoClientes, TDateTime EmissaoInicial, TDateTime EmissaoFinal, TDateTime VencimentoInicial,
+        TDateTime VencimentoFinal, bool EnviaEmail, bool ReenviaEnviados)>;
     static TEmissaoGrafica EmissaoGrafica;
 
     int ContaCorrente() const;

@@ -2,6 +2,7 @@
 
 #include "collection/BoletoTexto.h"
 #include "collection/CobrancaPorBanco.h"
+#include "collection/CorridaEmailBoletos.h"
 #include "collection/RegrasCadastroBoletos.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
@@ -10,6 +11,7 @@
 #include "framework/LibFuncoesSistema.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
+#include "platform/remote/CodigoDataRequest.h"
 #include "platform/remote/RemoteServer.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
@@ -412,12 +414,15 @@ const std::vector<TBoletoRecusado>& TDMEmissaoBoletosGrafico::ConfereBoletos() {
 }
 
 QString TDMEmissaoBoletosGrafico::ResumoCorrida(bool Email) const {
-    if (recusados_.empty() && FalhaEnvio.isEmpty()) return {};
+    if (recusados_.empty() && FalhaEnvio.isEmpty() && (!Email || JaEnviados.isEmpty())) return {};
     QStringList partes;
     if (Email) {
         QString enviados = u"Boletos enviados: "_s + QString::number(Enviados.size());
         if (!Enviados.isEmpty()) enviados += u"\r"_s + Enviados.join(u"\r"_s);
         partes << enviados;
+        if (!JaEnviados.isEmpty())
+            partes << u"Boletos já enviados anteriormente (não reenviados): "_s +
+                          QString::number(JaEnviados.size()) + u"\r"_s + JaEnviados.join(u"\r"_s);
     }
     if (!recusados_.empty()) {
         QString recusados =
@@ -478,21 +483,29 @@ void TDMEmissaoBoletosGrafico::ImprimeBoletos() {
     }
 }
 
-void TDMEmissaoBoletosGrafico::EnviaBoletosEmail() {
+void TDMEmissaoBoletosGrafico::EnviaBoletosEmail(bool ReenviaEnviados) {
     TTrabalhoBoleto job;
     job.Rel.OnInputEmail = [this](QString& email, QString&, QString&) { email = EmailsBoleto(); };
     const TDataSet& e = *emitente_;
     ConfereBoletos();
     Enviados.clear();
     NaoEnviados.clear();
+    JaEnviados.clear();
     FalhaEnvio.clear();
+    std::vector<TBoletoCorridaEmail> corrida;
     for (boletos_->First(); !boletos_->Eof(); boletos_->Next()) {
         if (Recusado()) continue;
-        // after a failure nothing more is sent: the summary says which boletos still are to go
-        if (!FalhaEnvio.isEmpty()) {
-            NaoEnviados << TituloBoleto(1);
-            continue;
-        }
+        TBoletoCorridaEmail b;
+        b.Pk = Inteiro(*boletos_, u"PK"_s);
+        b.Titulo = TituloBoleto(1);
+        b.Enderecos = EmailsBoleto();
+        const TField* ultimo = boletos_->FindField(u"ULTIMOENVIOEMAIL"_s);
+        b.JaEnviado = ultimo && !ultimo->IsNull();
+        if (b.JaEnviado) b.UltimoEnvio = ToQDateTime(ultimo->AsDateTime()).toString(u"dd/MM/yyyy hh:mm"_s);
+        corrida.push_back(std::move(b));
+    }
+    const auto envia = [&](const TBoletoCorridaEmail& boleto) {
+        if (!boletos_->Locate(u"PK"_s, boleto.Pk)) throw Exception(u"Boleto não encontrado."_s);
         PreparaConta();
         PreencheTitulo(true);
         const TDataSet& b = *boletos_;
@@ -512,23 +525,29 @@ void TDMEmissaoBoletosGrafico::EnviaBoletosEmail() {
         const auto apaga = qScopeGuard([&job] {
             if (!job.Rel.NomeArquivo.isEmpty()) QFile::remove(job.Rel.NomeArquivo);
         });
-        try {
-            if (job.Executa(CvBoletoGrafico))
-                Enviados << TituloBoleto(1);
-            else
-                FalhaEnvio = u"o envio foi interrompido."_s;
-        } catch (const Exception& x) {
-            FalhaEnvio = x.Message();
-        } catch (const std::exception& x) {
-            FalhaEnvio = QString::fromUtf8(x.what());
-        }
-        if (!FalhaEnvio.isEmpty()) NaoEnviados << TituloBoleto(1);
-    }
+        // a mail form closed without sending sent nothing
+        return job.Executa(CvBoletoGrafico) && job.Rel.EmailEnviado;
+    };
+    const auto registra = [this](const TBoletoCorridaEmail& boleto) {
+        RegistraEnvio(boleto.Pk, boleto.Enderecos);
+    };
+    const TResultadoCorridaEmail r = CorridaEmailBoletos(corrida, ReenviaEnviados, envia, registra);
+    Enviados = r.Enviados;
+    NaoEnviados = r.NaoEnviados;
+    JaEnviados = r.JaEnviados;
+    FalhaEnvio = r.FalhaEnvio;
 }
 
-void ImprimeBoletosGrafico(QObject* Owner, int Carteira, int Entidade, qint64 NumeroInicial, qint64 NumeroFinal,
-                           int GrupoClientes, TDateTime EmissaoInicial, TDateTime EmissaoFinal,
-                           TDateTime VencimentoInicial, TDateTime VencimentoFinal, bool EnviaEmail) {
+void TDMEmissaoBoletosGrafico::RegistraEnvio(int PkBoleto, const QString& Enderecos) {
+    conexao_->AS_DataRequest(
+        u"dspEnvioEmailBoleto"_s,
+        QVariantList{QString::fromLatin1(kRegistraEnvioEmailBoleto), PkBoleto, Enderecos});
+}
+
+void ImprimeBoletosGrafico(QObject* Owner, int Carteira, int Entidade, qint64 NumeroInicial,
+                           qint64 NumeroFinal, int GrupoClientes, TDateTime EmissaoInicial,
+                           TDateTime EmissaoFinal, TDateTime VencimentoInicial, TDateTime VencimentoFinal,
+                           bool EnviaEmail, bool ReenviaEnviados) {
     TDMEmissaoBoletosGrafico dm(Owner);
     dm.AbreBoletos(Carteira, Entidade, NumeroInicial, NumeroFinal, GrupoClientes, EmissaoInicial, EmissaoFinal,
                    VencimentoInicial, VencimentoFinal);
@@ -536,7 +555,7 @@ void ImprimeBoletosGrafico(QObject* Owner, int Carteira, int Entidade, qint64 Nu
     // each boleto is composed (its account's beneficiary too) by the run, which leaves out those
     // that fail
     if (EnviaEmail)
-        dm.EnviaBoletosEmail();
+        dm.EnviaBoletosEmail(ReenviaEnviados);
     else
         dm.ImprimeBoletos();
     // the boletos left out (and, by e-mail, those a failure left unsent) are named at the end

@@ -83,13 +83,18 @@ public:
     // to a PDF file makes one file with every such boleto, each for its own account (the name
     // asked once).
     void ImprimeBoletos();
-    // One e-mail per boleto that composes, its PDF attached and deleted once sent. A send that
-    // fails stops the run there: the boletos sent and those not sent are kept for the summary.
-    void EnviaBoletosEmail();
+    // One e-mail per boleto that composes, its PDF attached and deleted once sent, each send
+    // recorded by the server as soon as it went out. Boletos sent before are left out unless
+    // ReenviaEnviados. A send that fails (or a mail form closed without sending) stops the run
+    // there and records nothing: the boletos sent and those not sent are kept for the summary.
+    void EnviaBoletosEmail(bool ReenviaEnviados = false);
     // What the last run did, by the boletos' titles (TituloBoleto(1)).
     QStringList Enviados;
     QStringList NaoEnviados;
+    QStringList JaEnviados; // left out: sent before (with the time of the last send)
     QString FalhaEnvio;
+    // Has the server record that the current run sent the boleto to those addresses.
+    void RegistraEnvio(int PkBoleto, const QString& Enderecos);
     // The closing summary of the last run: the boletos left out with their reasons and, for the
     // e-mail run, those sent and those a failure left unsent. Empty when every boleto went out.
     QString ResumoCorrida(bool Email) const;
@@ -117,10 +122,12 @@ private:
 // Prints (or, with EnviaEmail, e-mails) the stored boletos of a selection as graphic boletos.
 // Zero keys and numbers and empty dates mean "any". Every boleto is composed before any is
 // printed or sent; those that fail are left out and named, with the reason, in the run's
-// closing message, as are the boletos an e-mail failure left unsent.
-void ImprimeBoletosGrafico(QObject* Owner, int Carteira, int Entidade, qint64 NumeroInicial, qint64 NumeroFinal,
-                           int GrupoClientes, TDateTime EmissaoInicial, TDateTime EmissaoFinal,
-                           TDateTime VencimentoInicial, TDateTime VencimentoFinal, bool EnviaEmail);
+// closing message, as are the boletos an e-mail failure left unsent and those the e-mail run left
+// out because they were sent before (sent again only with ReenviaEnviados).
+void ImprimeBoletosGrafico(QObject* Owner, int Carteira, int Entidade, qint64 NumeroInicial,
+                           qint64 NumeroFinal, int GrupoClientes, TDateTime EmissaoInicial,
+                           TDateTime EmissaoFinal, TDateTime VencimentoInicial, TDateTime VencimentoFinal,
+                           bool EnviaEmail, bool ReenviaEnviados = false);
 
 // The typeable line of the boleto of wallet `Carteira` with that nosso número. A boleto that is
 // not open at the bank (statuses 1 to 3) is not composed: Linha is left empty. The composition's

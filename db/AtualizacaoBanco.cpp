@@ -380,6 +380,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"072_regra_numeracao", {"sql/159_regra_numeracao.sql", "atualizacao/072_regra_numeracao.sql"}, PodeRodarDeNovo(), {}},
     {"075_campos_md_validos", {"sql/162_campos_md_validos.sql"}, Gatilho("CAMPOSMD_VALIDA"), {CamposMDInvalidos}},
     {"077_donos_movimentos_lados", {"sql/164_donos_movimentos_lados.sql", "atualizacao/077_donos_movimentos_lados.sql"}, PodeRodarDeNovo(), {}},
+    {"079_envios_email_boletos", {"sql/166_envios_email_boletos.sql", "atualizacao/079_envios_email_boletos.sql"}, Tabela("BOLETOENVIOEMAIL"), {}},
     {"081_somas_vendas_boletos_apuracoes", {"sql/168_somas_vendas_boletos_apuracoes.sql", "atualizacao/081_somas_vendas_boletos_apuracoes.sql"}, PodeRodarDeNovo(), {}},
     {"083_linhas_com_conteudo", {"sql/170_linhas_com_conteudo.sql"}, PodeRodarDeNovo(),
      {MovimentosSemConteudo, ChequesEmitidosSemConteudo, ChequesRecebidosSemConteudo, OcorrenciasChequesSemConteudo, VendasCartaoSemConteudo, ParcelasCartaoSemConteudo, RecebimentosCartaoSemConteudo, OcorrenciasParcelasSemConteudo, LotesBoletosSemConteudo, OcorrenciasBoletosSemConteudo, ParcelasPagasSemConteudo, ApropriacoesAreasSemConteudo, ApropriacoesCentrosCustoSemConteudo, ApropriacoesClassificacoesSemConteudo, PrevisoesAreasSemConteudo, PrevisoesCentrosCustoSemConteudo, PrevisoesClassificacoesSemConteudo, PrevisoesClassificacoesCentrosCustoSemConteudo}},

@@ -189,18 +189,17 @@ QString ProgramaEmailDesktop() {
     return Programa();
 }
 
-void EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
+bool EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
                 const QString& Corpo, const QString& Anexos, bool EnvioSilencioso) {
     const TIniFile ini(ArquivoIniEmail());
     auto pontoEVirgula = [](const QString& t) { return SeparaListaEmail(t).join(QLatin1Char(';')); };
     switch (EscolheRotaEmail(ini)) {
     case TRotaEmail::Direto:
-        AbreEmailDireto(Para, CC, CCo, Assunto, Corpo, pontoEVirgula(Anexos));
-        return;
+        return AbreEmailDireto(Para, CC, CCo, Assunto, Corpo, pontoEVirgula(Anexos));
     case TRotaEmail::Outlook:
         PegaMail()->EnviaOutlook(pontoEVirgula(Para), pontoEVirgula(CC), pontoEVirgula(CCo), Assunto, Corpo,
                                  pontoEVirgula(Anexos), false, false, 1);
-        return;
+        return true;
     case TRotaEmail::Desktop: {
         TCvMail* m = PegaMail();
         m->Para = SeparaListaEmail(Para);
@@ -212,8 +211,8 @@ void EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, cons
         corpo.replace(u"\r\n"_s, u"\n"_s);
         m->Corpo = corpo.isEmpty() ? QStringList() : corpo.split(QLatin1Char('\n'));
         m->EnvioSilencioso = EnvioSilencioso;
-        m->EnviaMapi();
-        return;
+        return m->EnviaMapi();
     }
     }
+    return false;
 }

@@ -86,6 +86,9 @@ void DefineProgramaEmailDesktop(const QString& Programa);
 QString ProgramaEmailDesktop();
 
 // Sends one e-mail by the configured route. Recipients and attachments are lists separated by
-// ";" or by line breaks; attachments are full paths.
-void EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
+// ";" or by line breaks; attachments are full paths. True when the message left by the route:
+// the program's own form sent it, or the desktop's mail program was started with it (that
+// program's own send is out of sight); false when the form was closed without sending or the
+// program could not be started.
+bool EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
                 const QString& Corpo, const QString& Anexos, bool EnvioSilencioso);

@@ -425,7 +425,7 @@ bool TLibEmailDireto::Envia() {
     return true;
 }
 
-void AbreEmailDireto(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
+bool AbreEmailDireto(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
                      const QString& Corpo, const QString& Anexos) {
     auto form = std::make_unique<TLibEmailDireto>();
     form->EdtPara->setText(Para);
@@ -436,4 +436,5 @@ void AbreEmailDireto(const QString& Para, const QString& CC, const QString& CCo,
     for (const QString& a : Anexos.split(QLatin1Char(';')))
         form->AdicionaAnexo(a);
     ShowFormModal(form.get());
+    return form->result() == QDialog::Accepted;
 }

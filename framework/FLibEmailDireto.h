@@ -131,6 +131,7 @@ private:
 };
 
 // Opens the form modally, filled; Anexos are full paths separated by ";" (files that do not
-// exist are left out).
-void AbreEmailDireto(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
+// exist are left out). True when the message was sent (the form closes only then); false when
+// the form was closed without sending.
+bool AbreEmailDireto(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
                      const QString& Corpo, const QString& Anexos);

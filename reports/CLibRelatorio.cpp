@@ -76,11 +76,11 @@ std::function<void(const QString&)> TCvRelatorio::MostraArquivo = [](const QStri
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(Arquivo));
 };
-std::function<void(const QString&, const QString&, const QString&, const QString&, const QString&,
+std::function<bool(const QString&, const QString&, const QString&, const QString&, const QString&,
                    const QString&)>
     TCvRelatorio::EnviaEmailJob = [](const QString& Para, const QString& CC, const QString& CCo,
                                      const QString& Assunto, const QString& Corpo, const QString& Anexos) {
-        EnviaEmail(Para, CC, CCo, Assunto, Corpo, Anexos, false);
+        return EnviaEmail(Para, CC, CCo, Assunto, Corpo, Anexos, false);
     };
 std::function<QDateTime()> TCvRelatorio::Relogio = [] { return QDateTime::currentDateTime(); };
 
@@ -126,6 +126,7 @@ int TCvRelatorio::LarguraCabecalho() const {
 
 bool TCvRelatorio::Executa() {
     LigaEventosImpressora();
+    EmailEnviado = false;
     if (!RotinaImpressao) {
         Mensagem(u"Rotina de Impressão não especificada."_s, 1);
         return false;
@@ -442,6 +443,6 @@ void TCvRelatorio::EnviaResultado(const QString& Gerados) {
         anexos += QString(OutrosAnexosEmail).replace(u';', u"@@@"_s);
     }
     anexos.replace(u"@@@"_s, u"\r\n"_s);
-    EnviaEmailJob(email_, emailCC_, emailCCO_, AssuntoEmail.isEmpty() ? NomeFilaImpressao : AssuntoEmail,
-                  corpo, anexos);
+    EmailEnviado = EnviaEmailJob(email_, emailCC_, emailCCO_,
+                                 AssuntoEmail.isEmpty() ? NomeFilaImpressao : AssuntoEmail, corpo, anexos);
 }

@@ -88,6 +88,8 @@ public:
     bool SaidaArquivo() const { return saidaArquivo_; }
     bool Visualizar() const { return visualizar_; }
     bool SaidaEmail() const { return saidaEmail_; }
+    // Whether the last run's e-mail went out (false too when the run sent none).
+    bool EmailEnviado = false;
 
     // Width of the standard header.
     int LarguraCabecalho() const;
@@ -106,7 +108,8 @@ public:
                                  int Indice)>
         DialogoSalvar; // empty = cancelled
     static std::function<void(const QString& Arquivo)> MostraArquivo;
-    static std::function<void(const QString& Para, const QString& CC, const QString& CCo,
+    // True when the message went out (EnviaEmail's answer).
+    static std::function<bool(const QString& Para, const QString& CC, const QString& CCo,
                               const QString& Assunto, const QString& Corpo, const QString& Anexos)>
         EnviaEmailJob;
     static std::function<QDateTime()> Relogio;

@@ -12,6 +12,7 @@
 #include "server/urDmCadastrosEntidades.h"
 
 #include <QThread>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -114,6 +115,65 @@ public:
                 if (!ErroDeTravamento(e) || tentativa >= kTentativas) throw;
             }
             QThread::msleep(kIntervaloMs);
+        }
+    }
+};
+
+// The record of the boletos sent by e-mail. No client writes it through a delta: the one request
+// (kRegistraEnvioEmailBoleto) names the boleto and the addresses it went to, and the server writes
+// the row with the boleto's own company, the connection's user and its own clock, in a transaction
+// of its own committed before it answers, for a boleto of one of the user's companies only. Its
+// reading lists one boleto's sends.
+class TProviderEnvioEmailBoleto : public TProviderSomenteLeitura {
+public:
+    using TProviderSomenteLeitura::TProviderSomenteLeitura;
+
+    QVariant DataRequest(const QVariant& input) override {
+        const QVariantList pedido = input.toList();
+        if (pedido.isEmpty() || pedido[0].toString() != QLatin1String(kRegistraEnvioEmailBoleto))
+            return TProviderSomenteLeitura::DataRequest(input);
+        if (pedido.size() != 3) throw Exception(u"Pedido desconhecido ao provedor %1."_s.arg(Name()));
+        TSession* sessao = Sessao();
+        if (!sessao || !sessao->Autenticado || sessao->PkUsuario <= 0)
+            throw Exception(u"Usuário não identificado."_s);
+        if (!DataSet || !DataSet->Database()) throw Exception(u"Provedor sem banco de dados."_s);
+        const std::optional<TChaveLida> chave = ChaveDoTexto(pedido[1].toString());
+        if (!chave || chave->Nula || chave->Valor <= 0 || chave->Valor > std::numeric_limits<int>::max())
+            throw Exception(u"Boleto não encontrado."_s);
+        // what the e-mail was addressed to; the column keeps the first 4000 characters
+        const QString enderecos = pedido[2].toString().trimmed().left(4000);
+        TCvDataBase& banco = *DataSet->Database();
+        try {
+            TCvTransaction t(banco);
+            TCvQuery q;
+            q.SetDatabase(&banco);
+            q.SetTransaction(&t);
+            q.SetSQL(u"select FK_EMPRESAS from BOLETOS where PK = :PK"_s);
+            q.ParamByName(u"PK").SetAsInteger(int(chave->Valor));
+            q.Open();
+            if (q.Eof()) throw Exception(u"Boleto não encontrado."_s);
+            const int empresa = q.Fields(0).IsNull() ? 0 : q.Fields(0).AsInteger();
+            q.Close();
+            if (empresa <= 0 || !DireitoEscopo(&banco, *sessao, TChaveEscopo::Empresa, empresa))
+                throw Exception(MensagemSemDireitoEmpresa(*sessao));
+            q.SetSQL(u"select next value for G_BOLETOENVIOEMAIL from RDB$DATABASE"_s);
+            q.Open();
+            const int pk = q.Fields(0).AsInteger();
+            q.Close();
+            q.SetSQL(
+                u"insert into BOLETOENVIOEMAIL (PK, FK_BOLETOS, FK_EMPRESAS, FK_USUARIOS, DATAHORAENVIO, "
+                "ENDERECOS)\n"
+                "values (:PK, :FK_BOLETOS, :FK_EMPRESAS, :FK_USUARIOS, current_timestamp, :ENDERECOS)"_s);
+            q.ParamByName(u"PK").SetAsInteger(pk);
+            q.ParamByName(u"FK_BOLETOS").SetAsInteger(int(chave->Valor));
+            q.ParamByName(u"FK_EMPRESAS").SetAsInteger(empresa);
+            q.ParamByName(u"FK_USUARIOS").SetAsInteger(sessao->PkUsuario);
+            q.ParamByName(u"ENDERECOS").SetAsString(enderecos);
+            q.ExecSQL();
+            t.Commit();
+            return pk;
+        } catch (const EDatabaseError& e) {
+            throw ErroRemotoDoBanco(e);
         }
     }
 };
@@ -479,7 +539,9 @@ TRDMEmissaoBoletosGrafico::TRDMEmissaoBoletosGrafico() {
         "  EC.ENDERECO as ENDERECOCOBRANCA, EC.NUMERO as NUMEROCOBRANCA, EC.COMPLEMENTO as "
         "COMPLEMENTOCOBRANCA,\n"
         "  EC.BAIRRO as BAIRROCOBRANCA, EC.CEP as CEPCOBRANCA, EC.CIDADE as CIDADECOBRANCA,\n"
-        "  EC.SIGLAESTADO as SIGLAESTADOCOBRANCA\n"
+        "  EC.SIGLAESTADO as SIGLAESTADOCOBRANCA,\n"
+        "  (select max(X.DATAHORAENVIO) from BOLETOENVIOEMAIL X where X.FK_BOLETOS = B.PK) as "
+        "ULTIMOENVIOEMAIL\n"
         "from BOLETOS B\n"
         "join CARTEIRASCONTACORRENTE W on W.PK = B.FK_CARTEIRASCONTACORRENTE\n"
         "left join CONTACORRENTE C on C.PK = W.FK_CONTACORRENTE\n"
@@ -538,6 +600,19 @@ TRDMEmissaoBoletosGrafico::TRDMEmissaoBoletosGrafico() {
     LigaDetalhe(QParcelasBoleto, QBoletos);
     auto& boletos = SomenteLeitura(*this, u"dspBoletos"_s, QBoletos);
     boletos.ChavesComEmpresa.push_back({u"iFK_Carteira"_s, kEmpresaDaCarteira});
+
+    // The sends of one boleto by e-mail; the record itself is written by the provider's request.
+    QEnviosEmailBoleto =
+        NovaQuery(u"QEnviosEmailBoleto"_s, TrEmissaoBoletos,
+                  u"select X.PK, X.FK_BOLETOS, X.FK_EMPRESAS, X.FK_USUARIOS, U.NOME as NOMEUSUARIO,\n"
+                  "  X.DATAHORAENVIO, X.ENDERECOS\n"
+                  "from BOLETOENVIOEMAIL X\n"
+                  "left join USUARIOS U on U.PK = X.FK_USUARIOS\n"
+                  "where X.FK_BOLETOS = :PK\n"
+                  "order by X.PK"_s);
+    auto& envios = static_cast<TCvDataSetProvider&>(AddProvider(
+        std::make_unique<TProviderEnvioEmailBoleto>(u"dspEnvioEmailBoleto"_s, QEnviosEmailBoleto)));
+    envios.ChaveComEmpresa(u"PK"_s, u"BOLETOS"_s);
 }
 
 void RegistraModulosBoletos(TRegistroModulos& registro) {

@@ -42,6 +42,7 @@ public:
     TCvQuery* QBoletos;
     TCvQuery* QEmailsBoleto;
     TCvQuery* QParcelasBoleto;
+    TCvQuery* QEnviosEmailBoleto;
 };
 
 // The condition that `coluna` (a nosso número) is not below (`operador` ">=") or not above ("<=")

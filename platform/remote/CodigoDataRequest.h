@@ -23,3 +23,8 @@ inline constexpr char kConfereAutorizante[] = "ConfereAutorizante";
 inline constexpr char kAutorizaOperacao[] = "AutorizaOperacao";
 // [kEncerraAutorizacao] -> the operation authorised is over.
 inline constexpr char kEncerraAutorizacao[] = "EncerraAutorizacao";
+
+// The record of a boleto that went out by e-mail (dspEnvioEmailBoleto of the emission module):
+// [kRegistraEnvioEmailBoleto, boleto's key, the addresses it was sent to] -> the record's key. The
+// server takes the company from the boleto and the user from the connection.
+inline constexpr char kRegistraEnvioEmailBoleto[] = "RegistraEnvioEmailBoleto";

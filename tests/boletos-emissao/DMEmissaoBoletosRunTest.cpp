@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -509,6 +510,7 @@ TEST_F(EmissaoGrafica, FalhaNoEnvioDizOQueFoiEOQueNao) {
                                       const QString&, const QString&) {
         if (enviados.size() == 1) throw Exception(u"Servidor de e-mail recusou a conexão."_s);
         enviados << assunto;
+        return true;
     };
     ImprimeBoletosGrafico(nullptr, 901, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, true);
     EXPECT_EQ(enviados, QStringList{u"Boleto Nro.223350 Doc.: 123/2 - ACME LTDA"_s});
@@ -519,4 +521,142 @@ TEST_F(EmissaoGrafica, FalhaNoEnvioDizOQueFoiEOQueNao) {
               "Boleto Nro.223351 Doc.: DOC902 - ACME LTDA\rBoleto Nro.223352 Doc.: DOC903 - ACME LTDA"_s);
     // no attachment stays behind
     EXPECT_TRUE(QDir(TCvRelatorio::PastaTemporaria()).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
+}
+
+// The e-mail run of five boletos from the emission selection, clicked as the clerk does: the third
+// send fails and the run stops there, the first two sent and recorded; the same selection run
+// again mails the three left and names the two sent before; with "Reenvia Boletos já Enviados por
+// Email" ticked the run mails all five. Every send is recorded for the user of the connection.
+TEST_F(EmissaoGrafica, RepetidaAposFalhaEnviaSoOsQueFaltam) {
+    TresBoletos();
+    BoletoDe(904, 901, u"223353"_s, QDate(2017, 6, 22), u"20"_s);
+    BoletoDe(905, 901, u"223354"_s, QDate(2017, 6, 23), u"30"_s);
+    const auto anterior = TCvRelatorio::EnviaEmailJob;
+    const auto restaura = qScopeGuard([&] { TCvRelatorio::EnviaEmailJob = anterior; });
+    QStringList enviados;
+    int chamadas = 0, falhaNa = 3;
+    TCvRelatorio::EnviaEmailJob = [&](const QString&, const QString&, const QString&, const QString& assunto,
+                                      const QString&, const QString&) {
+        if (++chamadas == falhaNa) throw Exception(u"Servidor de e-mail recusou a conexão."_s);
+        enviados << assunto.section(u' ', 1, 1);
+        return true;
+    };
+    const auto registros = [this] {
+        return Linhas(u"select FK_BOLETOS || ':' || count(*) from BOLETOENVIOEMAIL group by FK_BOLETOS "
+                      "order by FK_BOLETOS"_s);
+    };
+    TSelEmissaoBoletos f(nullptr, 901, 901, 0, 0);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_LE(f.frameGeometry().width(), 1366);
+    EXPECT_LE(f.frameGeometry().height(), 768);
+    EXPECT_TRUE(f.CBReenviaEnviados->isEnabled());
+    EXPECT_FALSE(f.CBReenviaEnviados->isChecked());
+
+    QTest::mouseClick(f.BtnEmail, Qt::LeftButton);
+    EXPECT_EQ(enviados, (QStringList{u"Nro.223350"_s, u"Nro.223351"_s}));
+    ASSERT_EQ(Textos.size(), 1);
+    EXPECT_EQ(Textos[0],
+              u"Boletos enviados: 2\rBoleto Nro.223350 Doc.: 123/2 - ACME LTDA\r"
+              "Boleto Nro.223351 Doc.: DOC902 - ACME LTDA\r\r"
+              "Falha no envio: Servidor de e-mail recusou a conexão.\rBoletos não enviados: 3\r"
+              "Boleto Nro.223352 Doc.: DOC903 - ACME LTDA\rBoleto Nro.223353 Doc.: DOC904 - ACME LTDA\r"
+              "Boleto Nro.223354 Doc.: DOC905 - ACME LTDA"_s);
+    // a failed send records nothing
+    EXPECT_EQ(registros(), (QStringList{u"901:1"_s, u"902:1"_s}));
+
+    // the mail server back, the same selection again: only the three left go
+    enviados.clear();
+    Textos.clear();
+    falhaNa = 0;
+    QTest::mouseClick(f.BtnEmail, Qt::LeftButton);
+    EXPECT_EQ(enviados, (QStringList{u"Nro.223352"_s, u"Nro.223353"_s, u"Nro.223354"_s}));
+    ASSERT_EQ(Textos.size(), 1);
+    EXPECT_TRUE(Textos[0].startsWith(u"Boletos enviados: 3\rBoleto Nro.223352 Doc.: DOC903 - ACME LTDA\r"
+                                     "Boleto Nro.223353 Doc.: DOC904 - ACME LTDA\r"
+                                     "Boleto Nro.223354 Doc.: DOC905 - ACME LTDA\r\r"
+                                     "Boletos já enviados anteriormente (não reenviados): 2\r"
+                                     "Boleto Nro.223350 Doc.: 123/2 - ACME LTDA (enviado em "_s))
+        << Textos[0].toStdString();
+    EXPECT_TRUE(Textos[0].contains(u"\rBoleto Nro.223351 Doc.: DOC902 - ACME LTDA (enviado em "_s))
+        << Textos[0].toStdString();
+    EXPECT_EQ(registros(), (QStringList{u"901:1"_s, u"902:1"_s, u"903:1"_s, u"904:1"_s, u"905:1"_s}));
+
+    // and once more with nothing left: nothing goes out
+    enviados.clear();
+    Textos.clear();
+    QTest::mouseClick(f.BtnEmail, Qt::LeftButton);
+    EXPECT_TRUE(enviados.isEmpty());
+    ASSERT_EQ(Textos.size(), 1);
+    EXPECT_TRUE(Textos[0].startsWith(
+        u"Boletos enviados: 0\r\rBoletos já enviados anteriormente (não reenviados): 5\r"_s))
+        << Textos[0].toStdString();
+
+    // the clerk asks for them again
+    enviados.clear();
+    Textos.clear();
+    QTest::mouseClick(f.CBReenviaEnviados, Qt::LeftButton);
+    ASSERT_TRUE(f.CBReenviaEnviados->isChecked());
+    QTest::mouseClick(f.BtnEmail, Qt::LeftButton);
+    EXPECT_EQ(enviados, (QStringList{u"Nro.223350"_s, u"Nro.223351"_s, u"Nro.223352"_s, u"Nro.223353"_s,
+                                     u"Nro.223354"_s}));
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(registros(), (QStringList{u"901:2"_s, u"902:2"_s, u"903:2"_s, u"904:2"_s, u"905:2"_s}));
+    // who sent and to whom: the connection's user (MARIA, 50) and the customer's financial address
+    EXPECT_EQ(Linhas(u"select distinct FK_USUARIOS || ':' || FK_EMPRESAS || ':' || ENDERECOS "
+                     "from BOLETOENVIOEMAIL"_s),
+              (QStringList{u"50:1:fin@acme.com.br;"_s}));
+}
+
+// The program's own mail form closed without sending: that boleto is not sent, so it is not
+// recorded, and the run stops there; the boleto before it was sent through the form and recorded.
+TEST_F(EmissaoGrafica, FormularioDeEmailFechadoSemEnviarNaoRegistra) {
+    TresBoletos();
+    QTemporaryDir dir;
+    {
+        QFile ini(dir.filePath(u"Lumetra.ini"_s));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[eMail]\nEnviaEMailDireto=S\n");
+    }
+    const QString iniAnterior = Ambiente->ArquivoIni;
+    Ambiente->ArquivoIni = dir.filePath(u"Lumetra.ini"_s);
+    testsmtp::SinkOptions opcoes;
+    opcoes.user = "envio";
+    opcoes.password = "segredo";
+    testsmtp::SmtpSink sink(opcoes);
+    auto provedor = std::make_shared<TProvedorContaEmailMemoria>();
+    provedor->Usuario = ContaSink(sink.Port());
+    DefineProvedorContaEmail(provedor);
+    const auto restaura = qScopeGuard([&] {
+        DefineProvedorContaEmail(nullptr);
+        Ambiente->ArquivoIni = iniAnterior;
+    });
+    // the first form is sent, the second closed
+    QTimer atende;
+    QPointer<TLibEmailDireto> ultimo;
+    int formularios = 0, cliques = 0;
+    QObject::connect(&atende, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<TLibEmailDireto*>(QApplication::activeModalWidget());
+        if (!f) return;
+        if (f != ultimo) {
+            ultimo = f;
+            ++formularios;
+            cliques = 0;
+        }
+        if (formularios >= 2 || ++cliques > 50)
+            f->reject();
+        else
+            f->BtnEnviar->click();
+    });
+    atende.start(20);
+    ImprimeBoletosGrafico(nullptr, 901, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, true);
+    atende.stop();
+    EXPECT_EQ(formularios, 2);
+    ASSERT_EQ(sink.Messages().size(), 1);
+    EXPECT_EQ(Linhas(u"select FK_BOLETOS from BOLETOENVIOEMAIL order by PK"_s), (QStringList{u"901"_s}));
+    ASSERT_EQ(Textos.size(), 1);
+    EXPECT_EQ(Textos[0],
+              u"Boletos enviados: 1\rBoleto Nro.223350 Doc.: 123/2 - ACME LTDA\r\r"
+              "Falha no envio: o envio foi interrompido.\rBoletos não enviados: 2\r"
+              "Boleto Nro.223351 Doc.: DOC902 - ACME LTDA\rBoleto Nro.223352 Doc.: DOC903 - ACME LTDA"_s);
 }

@@ -33,6 +33,7 @@ struct Grafica {
     int carteira = 0, entidade = 0, grupo = 0;
     qint64 inicial = 0, final = 0;
     bool email = false;
+    bool reenvia = false;
 };
 
 } // namespace
@@ -53,8 +54,8 @@ protected:
         grafica_ = TSelEmissaoBoletos::EmissaoGrafica;
         TSelEmissaoBoletos::EmissaoGrafica = [this](QObject*, int carteira, int entidade, qint64 i, qint64 f,
                                                     int grupo, TDateTime, TDateTime, TDateTime, TDateTime,
-                                                    bool email) {
-            graficas_.push_back({carteira, entidade, grupo, i, f, email});
+                                                    bool email, bool reenvia) {
+            graficas_.push_back({carteira, entidade, grupo, i, f, email, reenvia});
         };
         Executa(u"update CARTEIRASCONTACORRENTE set FORMAEMISSAOBOLETO = 'P' where PK = 32"_s);
         Executa(u"update CARTEIRASCONTACORRENTE set FORMAEMISSAOBOLETO = 'G' where PK = 31"_s);
@@ -88,6 +89,8 @@ TEST_F(SelecoesBoletos, EmissaoComPresetsETrocaDeConta) {
     ASSERT_TRUE(f.DbLCBCarteira->EditAssociado());
     EXPECT_EQ(f.DbLCBCarteira->EditAssociado()->text(), u"Gráfico"_s);
     EXPECT_TRUE(f.BtnEmail->isEnabled());
+    EXPECT_TRUE(f.CBReenviaEnviados->isEnabled());
+    EXPECT_FALSE(f.CBReenviaEnviados->isChecked());
     EXPECT_FALSE(f.DbLCBLayOutCustomizado->isEnabled());
     Fotografa(&f, u"FSelEmissaoBoletos"_s);
 
@@ -99,6 +102,7 @@ TEST_F(SelecoesBoletos, EmissaoComPresetsETrocaDeConta) {
     EXPECT_EQ(graficas_[0].final, 16);
     EXPECT_FALSE(graficas_[0].email);
     EXPECT_TRUE(graficas_[1].email);
+    EXPECT_FALSE(graficas_[1].reenvia);
     EXPECT_TRUE(chamadas_.empty());
 
     // another account empties the carteira and both numbers
@@ -122,6 +126,7 @@ TEST_F(SelecoesBoletos, EmissaoEmFormularioPreImpresso) {
     EXPECT_EQ(f.FormaEmissao(), u"P"_s);
     EXPECT_EQ(f.DbLCBCarteira->EditAssociado()->text(), u"Pré-Impresso"_s);
     EXPECT_FALSE(f.BtnEmail->isEnabled());
+    EXPECT_FALSE(f.CBReenviaEnviados->isEnabled());
     EXPECT_TRUE(f.DbLCBLayOutCustomizado->isEnabled());
     // the layout is required for the pre-printed forms
     EXPECT_FALSE(f.Imprime());

@@ -98,9 +98,10 @@ TEST_F(ModulosBoletos, EveryModuleAnswersWithItsProviders) {
     const Case cases[] = {
         {u"DmCadBoletos",
          {u"dspCadBoletos"_s, u"dspParcPagarReceber"_s, u"dspLoteBoletos"_s, u"dspBoletosEnvio"_s,
-          u"dspBoletosRetorno"_s, u"dspBoletosFechadosRetorno"_s, u"dspRejeicoesCNAB"_s, u"dspCadBaixaTitulosReceber"_s,
-          u"dspHistoricoTitulo"_s, u"dspMovtoContaCorrente"_s, u"dspProxNumBoleto"_s}},
-        {u"DMEmissaoBoletosGrafico", {u"dspDadosEmitente"_s, u"dspBoletos"_s}},
+          u"dspBoletosRetorno"_s, u"dspBoletosFechadosRetorno"_s, u"dspRejeicoesCNAB"_s,
+          u"dspCadBaixaTitulosReceber"_s, u"dspHistoricoTitulo"_s, u"dspMovtoContaCorrente"_s,
+          u"dspProxNumBoleto"_s}},
+        {u"DMEmissaoBoletosGrafico", {u"dspDadosEmitente"_s, u"dspBoletos"_s, u"dspEnvioEmailBoleto"_s}},
         {u"DMConfigArquivosCNAB",
          {u"dspConfigRemessaCNAB"_s, u"dspConfigRetornoCNAB"_s, u"dspDadosTitulos"_s,
           u"dspDadosTitulosPagar"_s, u"dspBancos"_s, u"dspTitulosABaixar"_s}},
@@ -681,6 +682,98 @@ TEST_F(ModulosBoletos, ABoletoOfAnotherCompanyIsRefused) {
     EXPECT_EQ(
         C().Conta(u"select count(*) from CV_SEQUENCIA where FK_TIPOCADASTRO = 89 and DIFERENCIADOR = '34'"_s),
         0);
+}
+
+// The record of a boleto that went out by e-mail: the server writes the boleto's company, the
+// connection's user and its own clock, whatever the client could have named; a boleto of a company
+// outside the user's, a key that names no boleto and a delta of the client are refused and record
+// nothing. The emission's selection carries the time of each boleto's last send.
+TEST_F(ModulosBoletos, AnEmailSendIsRecordedByTheServerForTheUsersCompaniesOnly) {
+    Boleto(C(), 2101, kCarteira31, u"2101"_s);
+    Boleto(C(), 2102, kCarteira31, u"2102"_s);
+    Boleto(C(), 2103, kCarteira31, u"2103"_s, 0, 100, QDate(2026, 4, 10), cenario::kAvulsa);
+    auto s = C().EntraMaria(u"DMEmissaoBoletosGrafico"_s, u"dspEnvioEmailBoleto"_s);
+    const auto registra = [&](const QVariant& boleto, const QString& enderecos) {
+        return s->prov->DataRequest(
+            QVariantList{QString::fromLatin1(kRegistraEnvioEmailBoleto), boleto, enderecos});
+    };
+    const QVariant pk = registra(2101, u"fin@acme.com.br;"_s);
+    EXPECT_GT(pk.toInt(), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from BOLETOENVIOEMAIL"_s), 1);
+    const QString registro = u"from BOLETOENVIOEMAIL where PK = %1"_s.arg(pk.toInt());
+    EXPECT_EQ(C().Conta(u"select FK_BOLETOS "_s + registro), 2101);
+    EXPECT_EQ(C().Conta(u"select FK_EMPRESAS "_s + registro), cenario::kMatriz);
+    EXPECT_EQ(C().Conta(u"select FK_USUARIOS "_s + registro), cenario::kPkMaria);
+    EXPECT_EQ(C().Valor(u"select ENDERECOS "_s + registro).toString(), u"fin@acme.com.br;"_s);
+    // stamped by the database's clock when written, not by a time the client sends
+    EXPECT_EQ(
+        C().Conta(u"select count(*) "_s + registro +
+                  u" and DATAHORAENVIO between dateadd(-1 day to current_timestamp) and current_timestamp"_s),
+        1);
+
+    struct Recusa {
+        QVariant boleto;
+        const char16_t* mensagem;
+    };
+    const Recusa recusas[] = {
+        {2103, cenario::kMariaSemDireito},   // company 3 is not MARIA's
+        {999999, u"Boleto não encontrado."}, // no such boleto
+        {0, u"Boleto não encontrado."},
+        {-2101, u"Boleto não encontrado."},
+        {u"2101 or 1=1"_s, u"Boleto não encontrado."}, // a text that is no key
+        {u"21.01"_s, u"Boleto não encontrado."},
+    };
+    for (const Recusa& r : recusas) {
+        try {
+            registra(r.boleto, u"x@y.com;"_s);
+            ADD_FAILURE() << r.boleto.toString().toStdString() << " recorded";
+        } catch (const ERemoteError& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf16(r.mensagem)) << r.boleto.toString().toStdString();
+        }
+    }
+    // a request of another shape is not a record
+    EXPECT_THROW(s->prov->DataRequest(QVariantList{QString::fromLatin1(kRegistraEnvioEmailBoleto), 2102}),
+                 ERemoteError);
+    EXPECT_EQ(C().Conta(u"select count(*) from BOLETOENVIOEMAIL"_s), 1);
+
+    // the client reads a boleto's sends, of its companies only, and never writes them itself
+    TClientDataSet envios(u"cdsEnvios"_s);
+    Abre(*s->prov, envios, {{u"PK", 2101}});
+    ASSERT_EQ(envios.RecordCount(), 1);
+    EXPECT_EQ(envios.FieldByName(u"NOMEUSUARIO")->AsString(), QString::fromUtf16(cenario::kMaria));
+    TClientDataSet outra(u"cdsEnvios"_s);
+    EXPECT_THROW(Abre(*s->prov, outra, {{u"PK", 2103}}), ERemoteError);
+    envios.Append();
+    envios.FieldByName(u"PK")->SetAsInteger(9001);
+    envios.FieldByName(u"FK_BOLETOS")->SetAsInteger(2102);
+    envios.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    envios.FieldByName(u"FK_USUARIOS")->SetAsInteger(cenario::kPkChefe);
+    envios.FieldByName(u"ENDERECOS")->SetAsString(u"x@y.com;"_s);
+    envios.FieldByName(u"DATAHORAENVIO")->SetAsDateTime(FromQDate(QDate(2020, 1, 1)));
+    envios.Post();
+    try {
+        EXPECT_NE(ErroAplicacao(*s->prov, envios), QString());
+    } catch (const ERemoteError&) {
+    }
+    EXPECT_EQ(C().Conta(u"select count(*) from BOLETOENVIOEMAIL"_s), 1);
+
+    // the selection of the e-mail run knows which boletos went out
+    TClientDataSet ds(u"cdsBoletos"_s);
+    Abre(*s->Provedor(u"dspBoletos"_s), ds,
+         {{u"iFK_Empresas", 1},
+          {u"iFK_Carteira", kCarteira31},
+          {u"iNumeroInicial", u"2101"_s},
+          {u"iNumeroFinal", u"2102"_s},
+          {u"iFK_Entidades", 0},
+          {u"iFK_GrupoClientes", 0},
+          {u"dEmissaoInicial", kZero},
+          {u"dEmissaoFinal", kZero},
+          {u"dVctoInicial", kZero},
+          {u"dVctoFinal", kZero}});
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 2101));
+    EXPECT_FALSE(ds.FieldByName(u"ULTIMOENVIOEMAIL")->IsNull());
+    ASSERT_TRUE(ds.Locate(u"PK"_s, 2102));
+    EXPECT_TRUE(ds.FieldByName(u"ULTIMOENVIOEMAIL")->IsNull());
 }
 
 } // namespace

@@ -361,6 +361,7 @@ TEST_F(CLibRelatorioTest, EmailComAnexosAssuntoENotaNdr) {
     TCvRelatorio::EnviaEmailJob = [&](const QString& para, const QString&, const QString&,
                                       const QString& assunto, const QString& corpo, const QString& anexos) {
         envio = {para, assunto, corpo, anexos};
+        return true;
     };
     QTemporaryDir dir;
     TCvRelatorio r;

@@ -33,9 +33,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +49,37 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The text each of the charge edits held when the focus entered it: leaving one recomputes the
+// charges only when it was changed, so the focus passing through keeps a discount or an increase
+// typed (or cleared) by hand. A message box in between is not an entry.
+class TTextoNaEntrada : public QObject {
+public:
+    TTextoNaEntrada(QObject* Dono, std::initializer_list<QLineEdit*> Edits) : QObject(Dono) {
+        for (QLineEdit* e : Edits) {
+            e->installEventFilter(this);
+            entrada_.insert(e, e->text());
+        }
+    }
+    // Whether the edit left differs from its text on entry; the text left becomes the one compared
+    // next (Enter and the focus-out that follows it are one leaving).
+    bool Mudou(const QLineEdit* Edit) {
+        const QString agora = Edit->text();
+        if (entrada_.value(Edit) == agora) return false;
+        entrada_.insert(Edit, agora);
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && !FocoSoDeJanela(static_cast<QFocusEvent*>(e)->reason()))
+            if (auto* edit = qobject_cast<QLineEdit*>(o)) entrada_.insert(edit, edit->text());
+        return false;
+    }
+
+private:
+    QHash<const QObject*, QString> entrada_;
+};
 
 const QString kMarcado = u"X"_s;
 const QString kDesmarcado = u" "_s;
@@ -382,18 +415,23 @@ TGeraRemessaPagtosCNAB::TGeraRemessaPagtosCNAB(QWidget* Owner) : QDialog(Owner) 
         dataPagamentoEdicao_ = EdDataPagamento->AsDate();
         RecalculaEdicao(true, true);
     });
-    EdPrazoDesconto->SetOnValida([this](QObject*, bool& valido) {
+    auto* entrada = new TTextoNaEntrada(this, {EdPrazoDesconto, EdPercDesconto, EdPercMulta, EdPercJuros});
+    EdPrazoDesconto->SetOnValida([this, entrada](QObject*, bool& valido) {
         valido = ValidaCampoEdicao(TCampoPagamento::PrazoDesconto);
-        if (valido) RecalculaEdicao(true, false);
+        if (valido && entrada->Mudou(EdPrazoDesconto)) RecalculaEdicao(true, false);
     });
     // the discount and the increase are checked when left, as at "&Grava"
     EdDesconto->SetOnValida(
         [this](QObject*, bool& valido) { valido = ValidaCampoEdicao(TCampoPagamento::Desconto); });
     EdAcrescimo->SetOnValida(
         [this](QObject*, bool& valido) { valido = ValidaCampoEdicao(TCampoPagamento::Acrescimo); });
-    connect(EdPercDesconto, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(true, false); });
-    connect(EdPercMulta, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(false, true); });
-    connect(EdPercJuros, &QLineEdit::editingFinished, this, [this] { RecalculaEdicao(false, true); });
+    connect(EdPercDesconto, &QLineEdit::editingFinished, this, [this, entrada] {
+        if (entrada->Mudou(EdPercDesconto)) RecalculaEdicao(true, false);
+    });
+    for (QLineEdit* e : {EdPercMulta, EdPercJuros})
+        connect(e, &QLineEdit::editingFinished, this, [this, entrada, e] {
+            if (entrada->Mudou(e)) RecalculaEdicao(false, true);
+        });
 
     PanelDados->setEnabled(false);
     PanelEdicao->setEnabled(false);

@@ -436,7 +436,8 @@ TEST_F(TituloPagar, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
         const char16_t* digitado; // nothing: the focus only passes
         QDate previsao;
     };
-    const Caso casos[] = {{u"", QDate(2026, 12, 5)}, {u"", QDate(2026, 12, 5)}, {u"121226", QDate(2026, 12, 14)}};
+    const Caso casos[] = {
+        {u"", QDate(2026, 12, 5)}, {u"", QDate(2026, 12, 5)}, {u"121226", QDate(2026, 12, 14)}};
     for (const Caso& c : casos) {
         QTest::mouseClick(f->DbEDDataPrevisao, Qt::LeftButton);
         ASSERT_TRUE(f->DbEDDataPrevisao->hasFocus());
@@ -453,7 +454,8 @@ TEST_F(TituloPagar, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
     QTest::mouseClick(f->TBDParcelas->BotaoGrava, Qt::LeftButton);
     QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
-    EXPECT_EQ(Valor(u"select DATAPREVISAO from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1"_s.arg(pk)).toDate(),
+    EXPECT_EQ(Valor(u"select DATAPREVISAO from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1"_s.arg(pk))
+                  .toDate(),
               QDate(2026, 12, 14));
 }
 

@@ -12,10 +12,10 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "payables/LibAberturasPayables.h"
 
-#include <QPushButton>
 #include <QApplication>
-#include <QTest>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -439,7 +439,8 @@ TEST_F(TituloReceber, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
         const char16_t* digitado; // nothing: the focus only passes
         QDate previsao;
     };
-    const Caso casos[] = {{u"", QDate(2026, 12, 5)}, {u"", QDate(2026, 12, 5)}, {u"121226", QDate(2026, 12, 14)}};
+    const Caso casos[] = {
+        {u"", QDate(2026, 12, 5)}, {u"", QDate(2026, 12, 5)}, {u"121226", QDate(2026, 12, 14)}};
     for (const Caso& c : casos) {
         QTest::mouseClick(f->DbEDDataPrevisao, Qt::LeftButton);
         ASSERT_TRUE(f->DbEDDataPrevisao->hasFocus());

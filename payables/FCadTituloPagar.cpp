@@ -645,6 +645,8 @@ bool TCadTituloPagar::eventFilter(QObject* Objeto, QEvent* Evento) {
         Objeto == DbENValorParcela || Objeto == DbENValorAbatimento || Objeto == DbEDDataPrevisao;
     if (!doTitulo && !daParcela) return TCadTituloPagarBase::eventFilter(Objeto, Evento);
     static_cast<QLineEdit*>(Objeto)->event(Evento);
+    if (entra && Objeto == DbEDDataPrevisao && cdsParcTitulosPagarReceber()->Active())
+        previsaoEntrada_ = cdsParcTitulosPagarReceber()->FieldByName(u"DATAPREVISAO"_s)->AsDateTime();
     if (entra || !Editando()) return true;
     if (doTitulo && EmEdicao(cdsParcTitulosPagarReceber())) return true;
     if (Objeto == DBENValorDesconto || Objeto == DBENValorCredito) {
@@ -652,9 +654,12 @@ bool TCadTituloPagar::eventFilter(QObject* Objeto, QEvent* Evento) {
     } else if (Objeto == DBENQuantidadeParcelas) {
         SaiQuantidadeDigitada();
     } else if (Objeto == DbEDDataPrevisao) {
+        // only a forecast the user changed goes to a business day: the focus passing through keeps
+        // one the instalment was given on a non-business day
         TClientDataSet& p = *cdsParcTitulosPagarReceber();
         if (EmEdicao(&p) && !p.FieldByName(u"DATAVENCIMENTO"_s)->IsNull() &&
-            !p.FieldByName(u"DATAPREVISAO"_s)->IsNull())
+            !p.FieldByName(u"DATAPREVISAO"_s)->IsNull() &&
+            p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime() != previsaoEntrada_)
             p.FieldByName(u"DATAPREVISAO"_s)
                 ->SetAsDateTime(CalendarioEmpresa().ProximoDiaUtilEmpresa(
                     p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()));

@@ -75,6 +75,8 @@ private:
     void RegeraParcelas() override { GeraParcelas(QString()); }
     int condicaoEntrada_ = 0;
     int bancoEntrada_ = 0, tipoCobrancaEntrada_ = 0, clienteEntrada_ = 0;
+    // the instalment's forecast when the focus entered its edit
+    TDateTime previsaoEntrada_ = 0;
 };
 
 // Opens the payable títulos on Pk (the last one when 0).

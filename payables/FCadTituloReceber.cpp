@@ -673,6 +673,9 @@ void TCadTituloReceber::AjustaPrevisao() {
     TClientDataSet& p = *cdsParcTitulosPagarReceber();
     // the forecast is a business day whether or not the due date is filled
     if (!EmEdicao(&p) || p.FieldByName(u"DATAPREVISAO"_s)->IsNull()) return;
+    // only a forecast the user changed: the focus passing through keeps one the instalment was given
+    // on a non-business day
+    if (p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime() == previsaoEntrada_) return;
     p.FieldByName(u"DATAPREVISAO"_s)
         ->SetAsDateTime(
             CalendarioEmpresa().ProximoDiaUtilEmpresa(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()));
@@ -766,6 +769,8 @@ bool TCadTituloReceber::eventFilter(QObject* Objeto, QEvent* Evento) {
     if (!doTitulo && !daParcela && Objeto != DBENPercComissaoVendedor)
         return TCadTituloPagarBase::eventFilter(Objeto, Evento);
     static_cast<QLineEdit*>(Objeto)->event(Evento);
+    if (entra && Objeto == DbEDDataPrevisao && cdsParcTitulosPagarReceber()->Active())
+        previsaoEntrada_ = cdsParcTitulosPagarReceber()->FieldByName(u"DATAPREVISAO"_s)->AsDateTime();
     if (entra || !Editando()) return true;
     if (Objeto == DBENPercComissaoVendedor) {
         if (EmEdicao(vendedores_.get()) &&

@@ -115,6 +115,8 @@ private:
     void RegeraParcelas() override { GeraParcelas(); }
     int condicaoEntrada_ = 0;
     int vendedorEntrada_ = 0;
+    // the instalment's forecast when the focus entered its edit
+    TDateTime previsaoEntrada_ = 0;
     int tipoPagamentoEntrada_ = 0, contaEntrada_ = 0, tipoCobrancaEntrada_ = 0;
     Currency percentualEntrada_;
 };

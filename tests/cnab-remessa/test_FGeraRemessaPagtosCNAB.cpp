@@ -315,6 +315,97 @@ TEST_F(GeraRemessaPagtos, TypedChargesSurviveTheFocusPassing) {
     }
 }
 
+// A discount or an increase typed (or cleared) by hand survives the focus passing through the fields
+// it is computed from; a rate or deadline the user changes still recomputes it. Amounts by hand:
+// 10% of 200,00 = 20,00; 1000,00 ten days late at 3% fine + 0,1% a day = 40,00.
+TEST_F(GeraRemessaPagtos, ChargesTypedByHandSurviveTheFocusPassing) {
+    const QDate hoje = QDate::currentDate();
+    Parcela(807, u"200"_s, u"23790000000000000000000000000000000000000007"_s, hoje.addDays(20),
+            u", PERCENTUALDESCONTO, DATAPRAZODESCONTO"_s,
+            u", 5, '%1'"_s.arg(apoiotitulos::Data(hoje.addDays(20))));
+    Parcela(805, u"1000"_s, u"23790000000000000000000000000000000000000001"_s, hoje.addDays(-10),
+            u", PERCENTUALMULTA, PERCENTUALJUROS"_s, u", 2, 0.1"_s);
+    auto f = Abre();
+    Pesquisa(*f);
+    QApplication::setActiveWindow(f.get());
+    struct Caso {
+        int pk;
+        QLineEdit* valor; // the amount typed by hand
+        const char16_t* digitado;
+        std::vector<QLineEdit*> passados; // entered with the mouse and left with Tab, nothing typed
+        QLineEdit* percentual;            // then a rate typed
+        const char16_t* novoPercentual;
+        const char16_t* recalculado; // the amount after the changed rate
+        bool pergunta;               // asked before replacing an amount typed by hand (answered Sim)
+    };
+    const Caso casos[] = {
+        {807,
+         f->EdDesconto,
+         u"0,00",
+         {f->EdPrazoDesconto, f->EdPercDesconto},
+         f->EdPercDesconto,
+         u"10",
+         u"20,00",
+         false},
+        {807,
+         f->EdDesconto,
+         u"7,00",
+         {f->EdPrazoDesconto, f->EdPercDesconto},
+         f->EdPercDesconto,
+         u"10",
+         u"20,00",
+         true},
+        {805,
+         f->EdAcrescimo,
+         u"0,00",
+         {f->EdPercMulta, f->EdPercJuros},
+         f->EdPercMulta,
+         u"3",
+         u"40,00",
+         false},
+        {805,
+         f->EdAcrescimo,
+         u"12,00",
+         {f->EdPercMulta, f->EdPercJuros},
+         f->EdPercMulta,
+         u"3",
+         u"40,00",
+         true},
+    };
+    const auto digita = [](QLineEdit* e, const QString& texto) {
+        QTest::mouseClick(e, Qt::LeftButton);
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    for (const Caso& c : casos) {
+        const std::string nome =
+            c.valor->objectName().toStdString() + " " + QString::fromUtf16(c.digitado).toStdString();
+        ASSERT_TRUE(f->cdsTitulos()->Locate(u"PK"_s, c.pk)) << nome;
+        f->AlteraDados();
+        ASSERT_TRUE(f->PanelEdicao->isEnabled()) << nome;
+        Textos.clear();
+        digita(c.valor, QString::fromUtf16(c.digitado));
+        ASSERT_EQ(c.valor->text(), QString::fromUtf16(c.digitado))
+            << nome << " " << Textos.join(u" | "_s).toStdString();
+        for (QLineEdit* e : c.passados) {
+            QTest::mouseClick(e, Qt::LeftButton);
+            ASSERT_TRUE(e->hasFocus()) << nome << " " << e->objectName().toStdString();
+            QTest::keyClick(e, Qt::Key_Tab);
+            EXPECT_FALSE(e->hasFocus()) << nome << " " << e->objectName().toStdString();
+        }
+        EXPECT_EQ(c.valor->text(), QString::fromUtf16(c.digitado)) << nome;
+        EXPECT_TRUE(Textos.isEmpty()) << nome << ": " << Textos.join(u" | "_s).toStdString();
+        // a changed rate recomputes: an empty amount at once, a typed one after asking
+        digita(c.percentual, QString::fromUtf16(c.novoPercentual));
+        EXPECT_EQ(c.valor->text(), QString::fromUtf16(c.recalculado)) << nome;
+        ASSERT_EQ(Textos.size(), c.pergunta ? 1 : 0) << nome << ": " << Textos.join(u" | "_s).toStdString();
+        if (c.pergunta) EXPECT_TRUE(Textos[0].startsWith(u"Recalcula valor do"_s)) << Textos[0].toStdString();
+        f->Cancela();
+        EXPECT_FALSE(f->PanelEdicao->isEnabled()) << nome;
+    }
+}
+
 // "Sal&var Configurações Padrão" keeps the account, the layout and the folder; a form opened
 // afterwards starts with them, and "&Restaurar Configurações Padrão" brings them back.
 TEST_F(GeraRemessaPagtos, SavedDefaultsComeBackOnOpening) {

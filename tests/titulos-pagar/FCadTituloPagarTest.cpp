@@ -412,6 +412,53 @@ TEST_F(TituloPagar, ParcelaAprovadaAlteradaPerdeAAprovacao) {
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
 }
 
+// An instalment whose forecast was kept on a Saturday keeps it when the focus merely passes through
+// "Previsão" in the título; a forecast typed on a Saturday still goes to the Monday after it.
+TEST_F(TituloPagar, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
+    auto f = Abre();
+    Novo(*f, u"NF81"_s, "100.00", 1);
+    Classifica(*f);
+    f->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    const int pk = Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = 'NF81'"_s);
+    // 05/12/2026 and 12/12/2026 are Saturdays; 14/12/2026 is the Monday after the second
+    Executa(u"update PARCPAGARRECEBER set DATAVENCIMENTO = '2026-12-05', DATAPREVISAO = '2026-12-05' "
+            u"where FK_TITULOPAGARRECEBER = %1"_s.arg(pk));
+    f.reset();
+    f = Abre(pk);
+    QApplication::setActiveWindow(f.get());
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    QTest::mouseClick(f->ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 2) << Textos.join(u" | "_s).toStdString();
+    QTest::mouseClick(f->TBDParcelas->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(int(p.State()), int(dsEdit)) << Textos.join(u" | "_s).toStdString();
+    struct Caso {
+        const char16_t* digitado; // nothing: the focus only passes
+        QDate previsao;
+    };
+    const Caso casos[] = {
+        {u"", QDate(2026, 12, 5)}, {u"", QDate(2026, 12, 5)}, {u"121226", QDate(2026, 12, 14)}};
+    for (const Caso& c : casos) {
+        QTest::mouseClick(f->DbEDDataPrevisao, Qt::LeftButton);
+        ASSERT_TRUE(f->DbEDDataPrevisao->hasFocus());
+        if (c.digitado[0]) {
+            f->DbEDDataPrevisao->selectAll();
+            QTest::keyClick(f->DbEDDataPrevisao, Qt::Key_Delete);
+            QTest::keyClicks(f->DbEDDataPrevisao, QString::fromUtf16(c.digitado));
+        }
+        QTest::keyClick(f->DbEDDataPrevisao, Qt::Key_Tab);
+        EXPECT_FALSE(f->DbEDDataPrevisao->hasFocus());
+        EXPECT_EQ(ToQDate(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()), c.previsao)
+            << QString::fromUtf16(c.digitado).toStdString() << " " << Textos.join(u" | "_s).toStdString();
+    }
+    QTest::mouseClick(f->TBDParcelas->BotaoGrava, Qt::LeftButton);
+    QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    EXPECT_EQ(Valor(u"select DATAPREVISAO from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1"_s.arg(pk))
+                  .toDate(),
+              QDate(2026, 12, 14));
+}
+
 // After "Baixa parcela" settled the instalment, its status code is refreshed with its text: a
 // second click refuses instead of opening the settlement again.
 TEST_F(TituloPagar, BaixaParcelaAtualizaOCodigoDoStatus) {

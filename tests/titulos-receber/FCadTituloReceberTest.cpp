@@ -12,9 +12,10 @@
 #include "components/CLibToolBarDetalhe.h"
 #include "payables/LibAberturasPayables.h"
 
+#include <QApplication>
 #include <QPushButton>
-#include <QTest>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -418,6 +419,43 @@ TEST_F(TituloReceber, AbatimentoMenorQueAParcela) {
             << c.abatimento;
         EXPECT_EQ(Textos.contains(u"Valor do abatimento deve ser menor que o valor da parcela"_s), !c.aceito);
     }
+}
+
+// An instalment whose forecast was kept on a Saturday keeps it when the focus merely passes through
+// "Previsão" in the título; a forecast typed on a Saturday still goes to the Monday after it
+// (05/12/2026 and 12/12/2026 are Saturdays, 14/12/2026 the Monday after the second).
+TEST_F(TituloReceber, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
+    TituloNoBanco(901, "100.00");
+    Dados().Parcela(911, 901, 1, QDate(2026, 12, 5), u"100"_s, {}, u", DATAPREVISAO"_s, u", '2026-12-05'"_s);
+    Dados().Ocorrencia(921, 911, 1, QDate(2026, 12, 1));
+    auto f = Abre(901);
+    QApplication::setActiveWindow(f.get());
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    QTest::mouseClick(f->ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 2) << Textos.join(u" | "_s).toStdString();
+    QTest::mouseClick(f->TBDParcelas->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(int(p.State()), int(dsEdit)) << Textos.join(u" | "_s).toStdString();
+    struct Caso {
+        const char16_t* digitado; // nothing: the focus only passes
+        QDate previsao;
+    };
+    const Caso casos[] = {
+        {u"", QDate(2026, 12, 5)}, {u"", QDate(2026, 12, 5)}, {u"121226", QDate(2026, 12, 14)}};
+    for (const Caso& c : casos) {
+        QTest::mouseClick(f->DbEDDataPrevisao, Qt::LeftButton);
+        ASSERT_TRUE(f->DbEDDataPrevisao->hasFocus());
+        if (c.digitado[0]) {
+            f->DbEDDataPrevisao->selectAll();
+            QTest::keyClick(f->DbEDDataPrevisao, Qt::Key_Delete);
+            QTest::keyClicks(f->DbEDDataPrevisao, QString::fromUtf16(c.digitado));
+        }
+        QTest::keyClick(f->DbEDDataPrevisao, Qt::Key_Tab);
+        EXPECT_FALSE(f->DbEDDataPrevisao->hasFocus());
+        EXPECT_EQ(ToQDate(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()), c.previsao)
+            << QString::fromUtf16(c.digitado).toStdString() << " " << Textos.join(u" | "_s).toStdString();
+    }
+    f->TBDParcelas->BotaoCancela->Click();
+    f->ToolBar->BotaoCancela->Click();
 }
 
 TEST_F(TituloReceber, BoletoImpedeExclusao) {

@@ -1,5 +1,6 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibRespostaDialogo.h"
+#include "platform/core/Exceptions.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
 
@@ -446,4 +447,50 @@ TEST_F(CLibRelatorioTest, CancelamentoDoUsuarioParaTodasAsCopias) {
     ASSERT_TRUE(r.Executa());
     EXPECT_EQ(copias, 2); // the routine runs, but writes nothing more
     EXPECT_EQ(captura->Bytes.count('x'), 1);
+}
+
+// A text report the disk cannot take whole (here a name that leads to a device with no room) is an
+// error of the job: it is neither shown nor mailed as if it were the report. Short reports fail
+// when the job closes the file, long ones as soon as a block does not fit.
+TEST_F(CLibRelatorioTest, ArquivoTextoQueODiscoNaoRecebeNaoEMostradoNemEnviado) {
+    if (!QFileInfo::exists(u"/dev/full"_s)) GTEST_SKIP() << "sem /dev/full";
+    struct Caso {
+        int linhas;
+        bool email;
+    };
+    const Caso casos[] = {{20, false}, {20, true}, {2000, false}, {2000, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        SCOPED_TRACE(c.email);
+        int envios = 0;
+        TCvRelatorio::EnviaEmailJob = [&](const QString&, const QString&, const QString&, const QString&,
+                                          const QString&, const QString&) { ++envios; };
+        mostrados.clear();
+        escolha.Copias = 1;
+        escolha.SaidaImpressora = false;
+        escolha.SaidaArquivo = !c.email;
+        escolha.SaidaEmail = c.email;
+        QTemporaryDir dir;
+        const QString nome = dir.filePath(u"r.txt"_s);
+        ASSERT_TRUE(QFile::link(u"/dev/full"_s, nome));
+        TCvRelatorio r;
+        Prepara(r, false);
+        r.PerguntaNomeArquivo = false;
+        r.NomeArquivo = nome;
+        r.OnInputEmail = [](QString& a, QString&, QString&) { a = u"cliente@example.com"_s; };
+        r.RotinaImpressao = [&] {
+            for (int i = 1; i <= c.linhas; ++i)
+                p->Imprime(p->LinhaAtual() + 1, 0, false, u"Linha %1 do relatório"_s.arg(i));
+        };
+        QString erro;
+        try {
+            r.Executa();
+        } catch (const Exception& e) {
+            erro = e.Message();
+        }
+        EXPECT_FALSE(erro.isEmpty());
+        EXPECT_TRUE(mostrados.isEmpty());
+        EXPECT_EQ(envios, 0);
+        EXPECT_FALSE(Ambiente->ImpressaoCancelada);
+    }
 }

@@ -117,10 +117,16 @@ int TCvCustomDbComboBox1::IndiceDoTexto(const QString& Texto, bool lPrefixo) con
     return -1;
 }
 
+bool TCvCustomDbComboBox1::MantemValorDoCampo() const {
+    return itemIndex_ < 0 && !valorForaDaLista_.isEmpty() && Trim(edit_->text()) == valorForaDaLista_;
+}
+
 void TCvCustomDbComboBox1::Atualiza() {
     if (atualizando_) return;
     atualizando_ = true;
-    const QString codigo = itemIndex_ >= 0 ? CodigoDoItem(items_[itemIndex_]) : QString();
+    const QString codigo = itemIndex_ >= 0        ? CodigoDoItem(items_[itemIndex_])
+                           : MantemValorDoCampo() ? valorForaDaLista_
+                                                  : QString();
     if (edit_->text() != codigo) edit_->setText(codigo);
     TField* f = Field();
     if (f && ligacao_->Editando() && f->AsString() != codigo) f->SetAsString(codigo);
@@ -133,7 +139,15 @@ void TCvCustomDbComboBox1::Atualiza() {
 void TCvCustomDbComboBox1::MostraCampo() {
     if (atualizando_) return;
     TField* f = Field();
-    itemIndex_ = IndiceDoTexto(f ? f->AsString() : QString(), false);
+    const QString valor = f ? f->AsString() : QString();
+    itemIndex_ = IndiceDoTexto(valor, false);
+    valorForaDaLista_ = itemIndex_ < 0 && !Vazio(valor) ? Trim(valor) : QString();
+    if (!valorForaDaLista_.isEmpty()) {
+        const bool era = atualizando_;
+        atualizando_ = true;
+        edit_->setText(valorForaDaLista_);
+        atualizando_ = era;
+    }
     Atualiza();
 }
 
@@ -146,7 +160,8 @@ void TCvCustomDbComboBox1::SetText(const QString& Valor) {
 bool TCvCustomDbComboBox1::ValidaValor() {
     const QString t = edit_->text();
     const int i = IndiceDoTexto(t, false);
-    if (!Vazio(t) && i < 0) {
+    // the value the record came with is not the user's input: it passes as it is
+    if (!Vazio(t) && i < 0 && !MantemValorDoCampo()) {
         MensagemComponente(u"Valor inválido para o campo . . ."_s, 1, 2);
         return false;
     }

@@ -73,10 +73,14 @@ private:
     void CriaLista();
     void PosicionaLista();
     void MostraCampo();
+    bool MantemValorDoCampo() const;
     bool TeclaLista(QKeyEvent* e);
     void Pesquisa(const QString& Texto);
 
     int itemIndex_ = -1;
+    // The field's value when it is none of the items (written by another program, or a code
+    // taken out of the list): shown and kept as it is until the user types or picks another.
+    QString valorForaDaLista_;
     bool atualizando_ = false;
     bool primeiroResize_ = true;
     std::unique_ptr<TCvDbLigacao> ligacao_;

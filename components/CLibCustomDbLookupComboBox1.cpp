@@ -94,6 +94,7 @@ TCvCustomDbLookupComboBox1::TCvCustomDbLookupComboBox1(QWidget* parent)
     };
     ligacao_->DataLink->OnDataChange = [this] { MudouRegistro(); };
     ligacao_->DataLink->OnActiveChange = [this] { MudouRegistro(); };
+    connect(edit_, &QLineEdit::textEdited, this, [this] { chaveGuardada_ = false; });
     MontaAjuda();
 }
 
@@ -638,6 +639,11 @@ void TCvCustomDbLookupComboBox1::MostraTexto(const QString& Valor) {
 void TCvCustomDbLookupComboBox1::GravaChave(const QVariant& Valor) {
     TField* f = Field();
     if (!f || Vazio(keyField_) || !f->DataSet()->Active()) return;
+    // nothing found and nothing typed: the stored key is not the user's to lose
+    if (chaveGuardada_ && !Encontrou() && Vazio(edit_->text())) {
+        textoDigitadoValidado_ = f->AsString();
+        return;
+    }
     const TDataSetState estado = f->DataSet()->State();
     if (estado == dsEdit || estado == dsInsert) {
         if (Valor.isNull())
@@ -702,7 +708,12 @@ void TCvCustomDbLookupComboBox1::ExibeRegistro() {
 void TCvCustomDbLookupComboBox1::MudouRegistro() {
     if (exibindo_ || !Field()) return;
     modo_ = 0;
-    if (AtivaSelect(4)) ExibeRegistro();
+    chaveGuardada_ = false;
+    if (AtivaSelect(4)) {
+        const TField* f = Field();
+        chaveGuardada_ = f && !f->IsNull() && f->AsString() != QLatin1String("0") && !Encontrou();
+        ExibeRegistro();
+    }
 }
 
 // --- operations ----------------------------------------------------------------------------------
@@ -714,6 +725,7 @@ void TCvCustomDbLookupComboBox1::AtualizaLookup() {
     }
     textoExibido_.clear();
     textoDigitadoValidado_.clear();
+    chaveGuardada_ = false;
     modo_ = 0;
     Bandeira forca(forcaAtualizacao_);
     if (AtivaSelect(4)) ExibeRegistro();
@@ -721,6 +733,7 @@ void TCvCustomDbLookupComboBox1::AtualizaLookup() {
 
 void TCvCustomDbLookupComboBox1::AtribuiChave(const QVariant& Valor) {
     Bandeira atribui(atribuindoChave_);
+    chaveGuardada_ = false;
     chave_ = Valor;
     modo_ = 0;
     if (textoDigitadoValidado_ != Valor.toString()) {
@@ -732,6 +745,7 @@ void TCvCustomDbLookupComboBox1::AtribuiChave(const QVariant& Valor) {
 
 void TCvCustomDbLookupComboBox1::AtribuiTexto(const QString& Texto) {
     textoDigitadoValidado_.clear();
+    chaveGuardada_ = false;
     SetText(Texto);
     Bandeira forca(forcaAtualizacao_);
     if (AtivaSelect(4)) ValidaTextoDigitado();

@@ -180,6 +180,9 @@ private:
     QVariant chave_;
     bool atribuindoChave_ = false;
     QString textoExibido_;
+    // The record holds a key that the combo's query did not bring back (the form's filter leaves
+    // its record out) and the user has typed nothing since: the key stays as it is.
+    bool chaveGuardada_ = false;
     QString textoDigitadoValidado_;
     bool validado_ = false;
     bool forcaAtualizacao_ = false;

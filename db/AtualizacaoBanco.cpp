@@ -87,6 +87,12 @@ const VerificacaoPasso LotesDescontoRepetidos{
     "select FK_EMPRESAS, CODIGO, count(*) from DESCONTODUPLICATAS where FK_EMPRESAS is not null and CODIGO is not null "
     "group by 1, 2 having count(*) > 1"};
 
+const VerificacaoPasso ContasIntegracaoRepetidas{
+    "empresas com mais de uma linha de contas sintéticas da integração contábil (empresa, linha); apague a "
+    "que não é a da empresa",
+    "select FK_EMPRESAS, PK from CONTASINTEGRACAOCONTABIL where FK_EMPRESAS in "
+    "(select FK_EMPRESAS from CONTASINTEGRACAOCONTABIL group by FK_EMPRESAS having count(*) > 1) order by 1, 2"};
+
 // Values typed with the wrong sign (or a discount of more than what it discounts) before the
 // database refused them: each is put right by hand, as the document shows it, never by the upgrade.
 const VerificacaoPasso MovimentosNegativos{
@@ -386,6 +392,7 @@ const std::vector<PassoAtualizacao> kPassos = {
      {MovimentosSemConteudo, ChequesEmitidosSemConteudo, ChequesRecebidosSemConteudo, OcorrenciasChequesSemConteudo, VendasCartaoSemConteudo, ParcelasCartaoSemConteudo, RecebimentosCartaoSemConteudo, OcorrenciasParcelasSemConteudo, LotesBoletosSemConteudo, OcorrenciasBoletosSemConteudo, ParcelasPagasSemConteudo, ApropriacoesAreasSemConteudo, ApropriacoesCentrosCustoSemConteudo, ApropriacoesClassificacoesSemConteudo, PrevisoesAreasSemConteudo, PrevisoesCentrosCustoSemConteudo, PrevisoesClassificacoesSemConteudo, PrevisoesClassificacoesCentrosCustoSemConteudo}},
     {"087_sinais_em_linha", {"sql/174_sinais_em_linha.sql", "atualizacao/087_sinais_em_linha.sql"}, PodeRodarDeNovo(), {}},
     {"088_lado_parcela_uma_leitura", {"sql/175_lado_parcela_uma_leitura.sql", "atualizacao/088_lado_parcela_uma_leitura.sql"}, PodeRodarDeNovo(), {}},
+    {"089_contas_integracao_empresa", {"sql/176_contas_integracao_empresa.sql"}, Restricao("UQ_CONTASINTEGRACAO_EMPRESAS"), {ContasIntegracaoRepetidas}},
 };
 
 // ---------------------------------------------------------------------------------------------

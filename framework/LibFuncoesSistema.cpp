@@ -310,7 +310,8 @@ void DadosArquivo(const QString& Arquivo, int64_t& Tamanho, double& Data, double
 namespace {
 void GravaBytes(const QString& arquivo, const QByteArray& bytes, QIODevice::OpenMode modo) {
     QFile f(arquivo);
-    if (!f.open(modo) || f.write(bytes) != bytes.size())
+    // the bytes reach the disk when the buffer is emptied: a full disk shows there, not at write
+    if (!f.open(modo) || f.write(bytes) != bytes.size() || !f.flush())
         throw Exception(u"Erro de gravação no arquivo %1: %2"_s.arg(arquivo, f.errorString()));
 }
 }  // namespace
@@ -347,7 +348,7 @@ bool GravaArquivoAnsi(const QString& Arquivo, const QString& Texto, bool Acresce
     QFile f(Arquivo);
     const QByteArray bytes = ToWindows1252(Texto);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    return f.write(bytes) == bytes.size();
+    return f.write(bytes) == bytes.size() && f.flush();
 }
 
 QString LimpaNomeArquivo(QString Nome) {

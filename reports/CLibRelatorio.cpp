@@ -198,9 +198,14 @@ bool TCvRelatorio::Executa() {
         fim();
         throw;
     }
+    // Stopped by the user on the progress box (the end of the page range is no stop): what was
+    // written is shown, but it is not mailed as if it were the whole document, and the job did not
+    // run to the end.
+    const bool cancelado = Ambiente && Ambiente->ImpressaoCancelada && !p->PassouIntervalo;
     fim();
     NomeArquivo = p->NomeArquivo;
     MostraResultado(gerados);
+    if (cancelado) return false;
     EnviaResultado(gerados);
     return true;
 }

@@ -82,6 +82,7 @@ public:
     bool EnviaCodigosImpressora = true;
     QString IdentificacaoRelatorio;
 
+    // Runs the job: True when it ran to the end (not refused, not cancelled by the user).
     bool Executa();
 
     // The destinations chosen by the last dialog.

@@ -217,8 +217,10 @@ void TCvPrinter::FinalizaDocumento(QString& ArquivosGerados) {
         if (Renderizador().LinhaAberta()) Renderizador().PostaLinha();
         ArquivosGerados = Renderizador().Finaliza();
     } else if (RotaArquivoTexto()) {
+        // a file cut short is never shown or mailed as the whole report
         const QString resto = std::exchange(BufferArquivo, QString());
-        if (!resto.isEmpty()) AcrescentaArquivo(NomeArquivo, ToWindows1252(resto));
+        if (!resto.isEmpty() && !AcrescentaArquivo(NomeArquivo, ToWindows1252(resto)))
+            throw Exception(u"Não foi possível gravar o arquivo "_s + NomeArquivo + u'.');
     } else if (DocumentoAberto || EstadoImpressora != 0) {
         FechaImpressoraRaw();
     }

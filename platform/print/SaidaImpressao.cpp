@@ -126,7 +126,8 @@ std::unique_ptr<TCamadaRaw> CriaCamadaCups() {
 bool AcrescentaArquivo(const QString& Arquivo, QByteArrayView Bytes) {
     QFile f(Arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    return f.write(Bytes.data(), Bytes.size()) == Bytes.size();
+    // the bytes are only written when the buffer is emptied: a full disk shows there
+    return f.write(Bytes.data(), Bytes.size()) == Bytes.size() && f.flush();
 }
 
 bool CriaArquivoVazio(const QString& Arquivo) {

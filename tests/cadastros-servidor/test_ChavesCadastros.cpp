@@ -200,6 +200,12 @@ const Caso kCasos[] = {
      "insert into FERIADOS (PK, DIAMES, ANO, DESCRICAO, FERIADOFIXO, TIPOFERIADO) "
      "values (%1, '12/03', 2027, 'F', 'N', 'F')",
      u"Feriado já cadastrado."},
+    // the company's one row of synthetic accounts, inserted by each form that found none
+    {"contas sintéticas da empresa",
+     {},
+     "insert into CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) values (%1, 1, '1.1.2')",
+     u"As contas sintéticas desta empresa acabam de ser gravadas em outra estação. Feche a tela e abra-a "
+     u"de novo para alterá-las."},
 };
 
 TEST_F(ChavesCadastros, DuasEstacoesGravamOMesmoCodigo) {

@@ -111,6 +111,56 @@ TEST_F(DbComboBoxTest, CodigoNumericoComparaPorValor) {
     EXPECT_EQ(descricao->text(), u"Dinheiro"_s);
 }
 
+// A record whose code is none of the items (written by another program, or a code since taken out
+// of the list) keeps it through a change of the record: passing through the combo, a second visit
+// by mouse and the save's validation of the panel write nothing; only what the user types or picks
+// replaces it.
+TEST_F(DbComboBoxTest, CodigoForaDaListaSoMudaPeloUsuario) {
+    struct Caso {
+        const char* digitado; // nullptr: the focus only passes
+        const char* campo;    // the field after the save
+        bool recusado;        // "Valor inválido para o campo . . ."
+    };
+    const Caso casos[] = {
+        {nullptr, "P", false}, {"c", "C", false}, {"X", "P", true}, {"", "", false}, {"P", "P", false},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.digitado ? k.digitado : "(nada)");
+        d.ds.Edit();
+        d.ds.FieldByName(u"TIPO")->SetAsString(u"P"_s);
+        d.ds.Post();
+        if (!combo) Monta(kCreditoDebito);
+        EXPECT_EQ(combo->Text(), u"P"_s);
+        EXPECT_EQ(descricao->text(), QString());
+        MensagensCapturadas msgs;
+        d.ds.Edit(); // "Altera"
+        combo->SetFocus();
+        if (k.digitado) {
+            combo->Edit()->selectAll();
+            if (*k.digitado)
+                QTest::keyClicks(combo->Edit(), QString::fromUtf8(k.digitado));
+            else
+                QTest::keyClick(combo->Edit(), Qt::Key_Delete);
+        }
+        QTest::keyClick(combo->Edit(), Qt::Key_Tab);
+        EXPECT_EQ(msgs.Textos.size(), k.recusado ? 1 : 0);
+        if (k.recusado) {
+            EXPECT_TRUE(combo->Edit()->hasFocus());
+            // the user gives up on it: a click elsewhere, then the original text back
+            combo->Edit()->setText(u"P"_s);
+        } else {
+            EXPECT_TRUE(depois->hasFocus());
+        }
+        // a second visit by mouse, then the save validates the panel
+        QTest::mouseClick(combo->Edit(), Qt::LeftButton);
+        QTest::mouseClick(depois, Qt::LeftButton);
+        EXPECT_TRUE(combo->Corvane()->Valida(combo));
+        d.ds.UpdateRecord();
+        d.ds.Post();
+        EXPECT_EQ(d.ds.FieldByName(u"TIPO")->AsString(), QString::fromUtf8(k.campo));
+    }
+}
+
 TEST_F(DbComboBoxTest, VazioValidoSoObrigatorioExige) {
     Monta(kCreditoDebito);
     MensagensCapturadas msgs;

@@ -245,6 +245,34 @@ TEST_F(LookupTest, CodigoExistenteGravaAChave) {
     EXPECT_EQ(combo->Text(), u"7"_s);
 }
 
+// A stored key whose record the combo's query does not bring back (the form's filter leaves it
+// out: an account since made inactive) stays in the record while the user types nothing: the focus
+// passing by Tab, a second visit by mouse and the save's validation write nothing; what the user
+// types still replaces it.
+TEST_F(LookupTest, ChaveQueAConsultaNaoTrazSoMudaPeloUsuario) {
+    Monta();
+    d.ds.Cancel();
+    // the record comes to the form with the key of a record the query leaves out, then "Altera"
+    d.ds.Edit();
+    d.ds.FieldByName(u"FK_CLIENTE")->SetAsInteger(99);
+    d.ds.Post();
+    EXPECT_EQ(combo->Text(), QString());
+    d.ds.Edit();
+    MensagensCapturadas msgs;
+    combo->SetFocus();
+    QTest::keyClick(combo->Edit(), Qt::Key_Tab);
+    EXPECT_TRUE(depois->hasFocus());
+    QTest::mouseClick(combo->Edit(), Qt::LeftButton);
+    QTest::mouseClick(depois, Qt::LeftButton);
+    EXPECT_TRUE(combo->Corvane()->Valida(combo));
+    d.ds.UpdateRecord();
+    EXPECT_EQ(Fk(), u"99"_s);
+    EXPECT_TRUE(msgs.Textos.isEmpty());
+    Digita(u"10"_s);
+    QTest::keyClick(combo->Edit(), Qt::Key_Tab);
+    EXPECT_EQ(Fk(), u"1"_s);
+}
+
 TEST_F(LookupTest, CodigoInexistenteERecusado) {
     Monta();
     MensagensCapturadas msgs;

@@ -363,4 +363,40 @@ UPDATE LOTEBOLETOS SET FK_EMPRESAS = 1 WHERE PK = 9302;
     }
 }
 
+// The synthetic accounts of the accounting integration are one row per company: a company with two
+// rows (two stations that opened the form at once) is listed, and the step that keeps the one row
+// is refused until the extra row is deleted; then it runs, and a second row is refused.
+TEST(AtualizacaoBanco, ContasSinteticasRepetidasRecusamOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+ALTER TABLE CONTASINTEGRACAOCONTABIL DROP CONSTRAINT UQ_CONTASINTEGRACAO_EMPRESAS;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '089_contas_integracao_empresa';
+INSERT INTO CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) VALUES (9301, 1, '1.1.2');
+INSERT INTO CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) VALUES (9302, 1, '1.1.3');
+INSERT INTO CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) VALUES (9303, 2, '1.1.2');
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"empresas com mais de uma linha de contas sintéticas"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"1, 9301"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"1, 9302"_s)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(u"9303"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"089_contas_integracao_empresa"_s));
+    ExecuteSqlScript(db, u"DELETE FROM CONTASINTEGRACAOCONTABIL WHERE PK = 9302;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"089_contas_integracao_empresa"_s));
+    EXPECT_THROW(
+        ExecuteSqlScript(db, u"INSERT INTO CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS) VALUES (9304, 1);"_s),
+        std::exception);
+}
+
 } // namespace

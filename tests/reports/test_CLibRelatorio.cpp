@@ -1,5 +1,6 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibRespostaDialogo.h"
+#include "platform/core/Exceptions.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
 
@@ -162,7 +163,7 @@ TEST_F(CLibRelatorioTest, CancelamentoParaNaProximaEscritaEFechaEMostraOArquivo)
             if (i == 10) Ambiente->ImpressaoCancelada = true;
         }
     };
-    ASSERT_TRUE(r.Executa());
+    EXPECT_FALSE(r.Executa()); // stopped by the user: not run to the end
     EXPECT_EQ(escritas, 10);
     const QByteArray gravado = Le(r.NomeArquivo);
     EXPECT_TRUE(gravado.contains("L10"));
@@ -444,7 +445,104 @@ TEST_F(CLibRelatorioTest, CancelamentoDoUsuarioParaTodasAsCopias) {
         p->Imprime(5, 0, false, u"x"_s);
         Ambiente->ImpressaoCancelada = true; // the progress box
     };
-    ASSERT_TRUE(r.Executa());
+    EXPECT_FALSE(r.Executa());
     EXPECT_EQ(copias, 2); // the routine runs, but writes nothing more
     EXPECT_EQ(captura->Bytes.count('x'), 1);
+}
+
+// A job the user stops on the progress box is not mailed: what it wrote is a part of the document,
+// and the caller (the boletos' e-mail run) is told it did not run to the end. The end of the page
+// range is no stop: the range is mailed whole.
+TEST_F(CLibRelatorioTest, EmailCanceladoPeloUsuarioNaoEnviaOPedaco) {
+    struct Caso {
+        const char* nome;
+        bool cancela;   // the user presses cancel after the 10th line
+        int ultimaPag;  // the page range chosen (0: all)
+        bool resultado; // Executa
+        bool enviado;
+    };
+    const Caso casos[] = {
+        {"inteiro", false, 0, true, true},
+        {"cancelado", true, 0, false, false},
+        {"so o intervalo", false, 1, true, true},
+        {"intervalo e cancelado", true, 1, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        int envios = 0;
+        QString anexos;
+        TCvRelatorio::EnviaEmailJob = [&](const QString&, const QString&, const QString&, const QString&,
+                                          const QString&, const QString& a) {
+            ++envios;
+            anexos = a;
+        };
+        QTemporaryDir dir;
+        TCvRelatorio r;
+        Prepara(r, false);
+        // an e-mail-only job takes its range and copies from the job, not from a dialog
+        r.Copias = 1;
+        r.ImprimeApenasSelecao = c.ultimaPag > 0;
+        p->PaginaInicial = 1;
+        p->PaginaFinal = c.ultimaPag > 0 ? c.ultimaPag : 9999;
+        r.SomenteEmail = true;
+        r.PerguntaNomeArquivo = false;
+        r.NomeArquivo = dir.filePath(u"r.txt"_s);
+        r.OnInputEmail = [](QString& a, QString&, QString&) { a = u"cliente@example.com"_s; };
+        r.RotinaImpressao = [&] {
+            for (int i = 1; i <= 150; ++i) {
+                p->Imprime(p->LinhaAtual() + 1, 0, false, u"L%1"_s.arg(i));
+                if (c.cancela && i == 10) Ambiente->ImpressaoCancelada = true;
+            }
+        };
+        EXPECT_EQ(r.Executa(), c.resultado);
+        EXPECT_EQ(envios, c.enviado ? 1 : 0);
+        if (c.enviado) EXPECT_EQ(anexos, r.NomeArquivo);
+        EXPECT_FALSE(Ambiente->ImpressaoCancelada);
+    }
+}
+
+// A text report the disk cannot take whole (here a name that leads to a device with no room) is an
+// error of the job: it is neither shown nor mailed as if it were the report. Short reports fail
+// when the job closes the file, long ones as soon as a block does not fit.
+TEST_F(CLibRelatorioTest, ArquivoTextoQueODiscoNaoRecebeNaoEMostradoNemEnviado) {
+    if (!QFileInfo::exists(u"/dev/full"_s)) GTEST_SKIP() << "sem /dev/full";
+    struct Caso {
+        int linhas;
+        bool email;
+    };
+    const Caso casos[] = {{20, false}, {20, true}, {2000, false}, {2000, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        SCOPED_TRACE(c.email);
+        int envios = 0;
+        TCvRelatorio::EnviaEmailJob = [&](const QString&, const QString&, const QString&, const QString&,
+                                          const QString&, const QString&) { ++envios; };
+        mostrados.clear();
+        escolha.Copias = 1;
+        escolha.SaidaImpressora = false;
+        escolha.SaidaArquivo = !c.email;
+        escolha.SaidaEmail = c.email;
+        QTemporaryDir dir;
+        const QString nome = dir.filePath(u"r.txt"_s);
+        ASSERT_TRUE(QFile::link(u"/dev/full"_s, nome));
+        TCvRelatorio r;
+        Prepara(r, false);
+        r.PerguntaNomeArquivo = false;
+        r.NomeArquivo = nome;
+        r.OnInputEmail = [](QString& a, QString&, QString&) { a = u"cliente@example.com"_s; };
+        r.RotinaImpressao = [&] {
+            for (int i = 1; i <= c.linhas; ++i)
+                p->Imprime(p->LinhaAtual() + 1, 0, false, u"Linha %1 do relatório"_s.arg(i));
+        };
+        QString erro;
+        try {
+            r.Executa();
+        } catch (const Exception& e) {
+            erro = e.Message();
+        }
+        EXPECT_FALSE(erro.isEmpty());
+        EXPECT_TRUE(mostrados.isEmpty());
+        EXPECT_EQ(envios, 0);
+        EXPECT_FALSE(Ambiente->ImpressaoCancelada);
+    }
 }

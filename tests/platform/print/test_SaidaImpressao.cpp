@@ -46,6 +46,14 @@ TEST(SaidaImpressao, AcrescimoEmPastaInexistenteFalha) {
     EXPECT_FALSE(CriaArquivoVazio(dir.filePath(QStringLiteral("nao/existe.txt"))));
 }
 
+// A disk with no room takes the bytes into the file's buffer and refuses them when it is emptied:
+// the append says so.
+TEST(SaidaImpressao, AcrescimoNumDiscoCheioFalha) {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "sem /dev/full";
+    EXPECT_TRUE(CriaArquivoVazio(QStringLiteral("/dev/full")));
+    EXPECT_FALSE(AcrescentaArquivo(QStringLiteral("/dev/full"), "x"));
+}
+
 TEST(SaidaImpressao, CapturaGuardaOsBytesDoTrabalho) {
     TCapturaRaw c;
     ASSERT_TRUE(c.AbreFila(QStringLiteral("fila")));

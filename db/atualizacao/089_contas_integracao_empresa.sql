@@ -1,0 +1,9 @@
+-- Upgrade of an older database to one row of synthetic accounts per company: run
+-- sql/176_contas_integracao_empresa.sql (once, with isql as the owner). A company that already has
+-- two rows (saved at once by two stations) keeps one: the upgrade lists them and stops before any
+-- change; delete the row that is not the company's (the export reads the accounts of each row):
+--
+--   select FK_EMPRESAS, PK from CONTASINTEGRACAOCONTABIL where FK_EMPRESAS in
+--     (select FK_EMPRESAS from CONTASINTEGRACAOCONTABIL group by FK_EMPRESAS having count(*) > 1)
+--
+-- Nothing else is needed: the reading user reads no new object.

@@ -393,6 +393,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"087_sinais_em_linha", {"sql/174_sinais_em_linha.sql", "atualizacao/087_sinais_em_linha.sql"}, PodeRodarDeNovo(), {}},
     {"088_lado_parcela_uma_leitura", {"sql/175_lado_parcela_uma_leitura.sql", "atualizacao/088_lado_parcela_uma_leitura.sql"}, PodeRodarDeNovo(), {}},
     {"089_contas_integracao_empresa", {"sql/176_contas_integracao_empresa.sql"}, Restricao("UQ_CONTASINTEGRACAO_EMPRESAS"), {ContasIntegracaoRepetidas}},
+    {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -250,6 +250,44 @@ TEST_F(RegrasBoletos, DeletingABatchDeletesItsHistory) {
     EXPECT_EQ(C().Conta(u"select FK_STATUS from P_STATUSBOLETO(3401)"_s), 1);
 }
 
+// A return batch whose history settled a boleto ("Liquidado") is kept whoever sends the delete: its
+// history would go with it and the boleto be open again while its payment stays credited. A return
+// batch that settled nothing, or a remittance, is deleted with its history.
+TEST_F(RegrasBoletos, AReturnBatchThatSettledIsNotDeletedOverTheWire) {
+    struct Case {
+        int lote;
+        int boleto;
+        const char16_t* envioRetorno;
+        int status;
+        bool excluido;
+    };
+    const Case cases[] = {
+        {3460, 3451, u"R", 7, false}, // settled: kept
+        {3461, 3452, u"R", 3, true},  // entry confirmed only
+        {3462, 3453, u"R", 4, true},  // rejected only
+        {3463, 3454, u"E", 2, true},  // a remittance
+    };
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lote);
+        Boleto(C(), c.boleto, kCarteira31, QString::number(c.boleto));
+        TClientDataSet lote(u"cdsLote"_s), hist(u"cdsHistorico"_s);
+        AbreVazio(*s->prov, lote);
+        hist.SetDataSetField(lote.FieldByName(u"QHistoricoBoletoLote"));
+        NovoLote(lote, hist, c.lote, 1, c.envioRetorno, kConta22, {}, c.boleto, c.status);
+        ASSERT_EQ(ErroAplicacao(*s->prov, lote), QString());
+        TClientDataSet lido(u"cdsLote"_s);
+        Abre(*s->prov, lido, {{u"TipoSelect", 3}, {u"PK", c.lote}, {u"FK_EMPRESAS", 1}});
+        lido.Delete();
+        const QString erro = ErroAplicacao(*s->prov, lido);
+        EXPECT_EQ(erro.isEmpty(), c.excluido) << erro.toStdString();
+        if (!c.excluido) EXPECT_TRUE(erro.contains(u"Lote de retorno com baixa de títulos não pode ser excluído."_s));
+        EXPECT_EQ(C().Conta(u"select count(*) from LOTEBOLETOS where PK = %1"_s.arg(c.lote)), c.excluido ? 0 : 1);
+        EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOBOLETO where FK_LOTEBOLETOS = %1"_s.arg(c.lote)),
+                  c.excluido ? 0 : 1);
+    }
+}
+
 // A remittance raises its account's last remittance number only where remittances are numbered,
 // and never lowers it; a return batch leaves it.
 TEST_F(RegrasBoletos, RemittancesRaiseTheAccountsNumberOnlyWithNumberingOn) {

@@ -636,6 +636,9 @@ void TCadBoletos::AplicaDiasVencimento() {
     if (!cds()->EmEdicao()) return;
     const TDateTime venc = DataDe(cds()->FindField(u"VENCIMENTO"_s));
     if (venc == DataVazia) return;
+    // the days as the financial configuration stands now, whoever changed it since this station
+    // first read it
+    if (DMLumetra) AtualizaConfigFinan();
     const std::pair<const char16_t*, const char16_t*> regras[] = {
         {u"DiasLimiteDescontoBoletos", u"LIMITEDESCONTO"},
         {u"DiasMultaBoletos", u"DATAMULTA"},

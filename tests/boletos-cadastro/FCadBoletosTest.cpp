@@ -318,6 +318,25 @@ TEST_F(CadBoletos, HistoricoManual) {
     f->ToolBar->BotaoCancela->Click();
 }
 
+// The days of the fine and interest changed by another station after this one read the financial
+// configuration: a new due date takes them as they stand.
+TEST_F(CadBoletos, DiasMudadosPorOutraEstacao) {
+    Configura(u"DIASLIMITEDESCONTOBOLETOS = 0, DIASMULTABOLETOS = 2, DIASMORABOLETOS = 3"_s);
+    BoletoGravado(2001, 2001, u"7"_s, {{1, 2}});
+    Executa(u"update BOLETOS set EMISSAO = '2026-03-01', VENCIMENTO = '2026-04-10' where PK = 2001"_s);
+    auto f = Abre(2001);
+    Executa(u"update CONFIGURACAOFINANCEIRO set DIASMULTABOLETOS = 5, DIASMORABOLETOS = 7 where FK_EMPRESA = 1"_s);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    TClientDataSet& ds = *f->cds();
+    ds.FieldByName(u"VENCIMENTO"_s)->SetAsDateTime(FromQDate(QDate(2026, 4, 20)));
+    EXPECT_TRUE(Sai(f->DbEDVencimento));
+    EXPECT_EQ(ToQDate(ds.FieldByName(u"DATAMULTA"_s)->AsDateTime()), QDate(2026, 4, 25));
+    EXPECT_EQ(ToQDate(ds.FieldByName(u"DATAMORA"_s)->AsDateTime()), QDate(2026, 4, 27));
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
 TEST_F(CadBoletos, DescontoEValidacoesDeCampo) {
     Configura(u"DIASLIMITEDESCONTOBOLETOS = 0, DIASMULTABOLETOS = 2, DIASMORABOLETOS = 3"_s);
     BoletoGravado(2001, 2001, u"7"_s, {{1, 2}});

@@ -475,6 +475,7 @@ TEST_F(CLibRelatorioTest, EmailCanceladoPeloUsuarioNaoEnviaOPedaco) {
                                           const QString&, const QString& a) {
             ++envios;
             anexos = a;
+            return true;
         };
         QTemporaryDir dir;
         TCvRelatorio r;
@@ -516,7 +517,10 @@ TEST_F(CLibRelatorioTest, ArquivoTextoQueODiscoNaoRecebeNaoEMostradoNemEnviado) 
         SCOPED_TRACE(c.email);
         int envios = 0;
         TCvRelatorio::EnviaEmailJob = [&](const QString&, const QString&, const QString&, const QString&,
-                                          const QString&, const QString&) { ++envios; };
+                                          const QString&, const QString&) {
+            ++envios;
+            return true;
+        };
         mostrados.clear();
         escolha.Copias = 1;
         escolha.SaidaImpressora = false;

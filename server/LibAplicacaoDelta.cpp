@@ -18,7 +18,6 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -480,18 +479,9 @@ bool EscreveSemTabela(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
 }
 
 // An apply in a transaction of its own that met another station's lock is tried again, whole,
-// after a short wait that grows and varies (so that stations that met stay apart), at least this
-// many times and for at least kEsperaTravamento: on a busy server many stations saving into one
-// account may meet again and again for longer than a few tries. The last attempt's conflict
-// reaches the client, whose own retries and message follow.
+// after a short wait that grows and varies (so that stations that met stay apart); the last
+// attempt's conflict reaches the client, whose own retries and message follow.
 constexpr int kTentativasTravamento = 8;
-constexpr std::chrono::seconds kEsperaTravamento{15};
-
-// Whether the apply that met a lock in its attempt `tentativa`, begun at `inicio`, tries again.
-bool TentaDeNovo(int tentativa, std::chrono::steady_clock::time_point inicio) {
-    if (ServidorParandoAplicacoes()) return false;
-    return tentativa < kTentativasTravamento || std::chrono::steady_clock::now() - inicio < kEsperaTravamento;
-}
 
 bool ErroDeTravamento(const TApplyError& e) {
     if (e.SqlCode == -913 || (e.SqlCode == -901 && e.GdsCodes.isEmpty())) return true;
@@ -503,7 +493,7 @@ bool ErroDeTravamento(const TApplyError& e) {
 }
 
 void EsperaNovaTentativa(int tentativa) {
-    QThread::msleep(quint32(std::min(tentativa, 10) * QRandomGenerator::global()->bounded(15, 50)));
+    QThread::msleep(quint32(tentativa * QRandomGenerator::global()->bounded(15, 50)));
 }
 
 void ExecutaNaTransacao(TCvCustomQuery& q, const QString& sql) {
@@ -615,7 +605,6 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
     // Joins the client's transaction and leaves it open; otherwise one of its own.
     const bool propria = !t.Active();
     const qsizetype errosAntes = errors.size();
-    const auto inicio = std::chrono::steady_clock::now();
     for (int tentativa = 1;; ++tentativa) {
         errors.resize(errosAntes);
         if (propria) t.StartTransaction();
@@ -667,7 +656,7 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
             if (propria && t.Active()) t.Rollback();
             if (!propria && p.ConfereRegrasDelta) DesfazPacote(*p.DataSet);
             desfazAplicacao();
-            if (propria && e.IsLockConflict() && TentaDeNovo(tentativa, inicio)) {
+            if (propria && e.IsLockConflict() && tentativa < kTentativasTravamento) {
                 EsperaNovaTentativa(tentativa);
                 continue;
             }
@@ -693,7 +682,7 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
             ExecutaNaTransacao(*p.DataSet, desfaz ? u"rollback to savepoint LUMETRA_APLICACAO"_s
                                                   : u"release savepoint LUMETRA_APLICACAO only"_s);
         }
-        if (propria && TentaDeNovo(tentativa, inicio) &&
+        if (propria && tentativa < kTentativasTravamento &&
             std::any_of(errors.cbegin() + errosAntes, errors.cend(), ErroDeTravamento)) {
             EsperaNovaTentativa(tentativa);
             continue;

@@ -252,7 +252,8 @@ TEST_F(RegrasBoletos, DeletingABatchDeletesItsHistory) {
 
 // A return batch whose history settled a boleto ("Liquidado") is kept whoever sends the delete: its
 // history would go with it and the boleto be open again while its payment stays credited. A return
-// batch that settled nothing, or a remittance, is deleted with its history.
+// batch that settled nothing, or a remittance, is deleted with its history; the settled row alone
+// is not deleted either.
 TEST_F(RegrasBoletos, AReturnBatchThatSettledIsNotDeletedOverTheWire) {
     struct Case {
         int lote;
@@ -281,11 +282,18 @@ TEST_F(RegrasBoletos, AReturnBatchThatSettledIsNotDeletedOverTheWire) {
         lido.Delete();
         const QString erro = ErroAplicacao(*s->prov, lido);
         EXPECT_EQ(erro.isEmpty(), c.excluido) << erro.toStdString();
-        if (!c.excluido) EXPECT_TRUE(erro.contains(u"Lote de retorno com baixa de títulos não pode ser excluído."_s));
+        // the batch's own refusal, or its settled row's when the client deletes the history first
+        if (!c.excluido)
+            EXPECT_TRUE(erro.contains(u"Lote de retorno com baixa de títulos não pode ser excluído."_s) ||
+                        erro.contains(u"pelo lote de retorno"_s))
+                << erro.toStdString();
         EXPECT_EQ(C().Conta(u"select count(*) from LOTEBOLETOS where PK = %1"_s.arg(c.lote)), c.excluido ? 0 : 1);
         EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOBOLETO where FK_LOTEBOLETOS = %1"_s.arg(c.lote)),
                   c.excluido ? 0 : 1);
     }
+    // the settled row of the kept batch is not deleted apart either
+    EXPECT_THROW(C().Executa(u"delete from HISTORICOBOLETO where FK_LOTEBOLETOS = 3460"_s), std::exception);
+    EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOBOLETO where FK_LOTEBOLETOS = 3460"_s), 1);
 }
 
 // A remittance raises its account's last remittance number only where remittances are numbered,

@@ -471,13 +471,20 @@ bool ValidaNumero(const QString& Texto, const QString& SeparadorDecimal) {
 namespace {
 long double Quociente(long double valor, long double multiplo) {
     if (multiplo == 0) throw Exception(u"Divisão por zero."_s);
-    return valor / multiplo;
+    const long double q = valor / multiplo;
+    // 0.15 / 0.01 is 15.000000000000000001 in binary: a quotient that differs from a whole number
+    // only by the representation of its operands is that whole number, so that a value already on
+    // the multiple stays where it is instead of moving one multiple further.
+    const long double inteiro = std::round(q);
+    return std::fabs(q - inteiro) <= std::fabs(q) * 1e-12L ? inteiro : q;
 }
 } // namespace
 
 long double ArredondaAcima(long double Valor, long double Multiplo, long double Desconto) {
     long double q = Quociente(Valor, Multiplo);
-    if (q != std::trunc(q)) q = std::trunc(q) + 1;
+    // Up in magnitude, the counterpart of ArredondaAbaixo's truncation: -10 on multiples of 3
+    // gives -12, not -6.
+    if (q != std::trunc(q)) q = std::trunc(q) + (q < 0 ? -1 : 1);
     return Multiplo * q - Desconto;
 }
 

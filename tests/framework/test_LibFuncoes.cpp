@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -287,6 +288,30 @@ TEST(LibFuncoes, ArredondaAcimaEAbaixo) {
     EXPECT_DOUBLE_EQ(double(MmParaPolegada(25.4L)), 1.0);
     EXPECT_DOUBLE_EQ(double(CmParaPolegada(5.08L)), 2.0);
     EXPECT_DOUBLE_EQ(double(MmParaPolegada(0)), 0.0);
+}
+
+// Amounts already on the multiple stay; the others move to the next multiple, in cents by hand.
+// The operands come as the system reads them: typed or stored text, and plain doubles.
+TEST(LibFuncoes, ArredondaAcimaEAbaixoDeValoresNoMultiplo) {
+    struct Caso {
+        const char *valor, *multiplo;
+        long long acimaCentavos, abaixoCentavos;
+    };
+    const Caso casos[] = {
+        {"0.15", "0.01", 15, 15},       {"0.09", "0.01", 9, 9},       {"0.30", "0.01", 30, 30},
+        {"1.11", "0.01", 111, 111},     {"4.35", "0.05", 435, 435},   {"1.10", "0.1", 110, 110},
+        {"10.01", "0.05", 1005, 1000},  {"0.07", "0.01", 7, 7},       {"0.56", "0.01", 56, 56},
+        {"-10", "3", -1200, -900},      {"-0.15", "0.01", -15, -15},  {"-10.01", "0.05", -1005, -1000},
+    };
+    for (const Caso& c : casos) {
+        const long double v = StrToNumerico(QString::fromLatin1(c.valor));
+        const long double m = StrToNumerico(QString::fromLatin1(c.multiplo));
+        EXPECT_EQ(std::llround(double(ArredondaAcima(v, m, 0) * 100)), c.acimaCentavos) << c.valor << " " << c.multiplo;
+        EXPECT_EQ(std::llround(double(ArredondaAbaixo(v, m, 0) * 100)), c.abaixoCentavos) << c.valor << " " << c.multiplo;
+        const double vd = std::strtod(c.valor, nullptr), md = std::strtod(c.multiplo, nullptr);
+        EXPECT_EQ(std::llround(double(ArredondaAcima(vd, md, 0) * 100)), c.acimaCentavos) << c.valor << " " << c.multiplo;
+        EXPECT_EQ(std::llround(double(ArredondaAbaixo(vd, md, 0) * 100)), c.abaixoCentavos) << c.valor << " " << c.multiplo;
+    }
 }
 
 TEST(LibFuncoes, Cores) {

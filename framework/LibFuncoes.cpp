@@ -374,6 +374,15 @@ long double StrToNumerico(const QString& Texto) {
         t.remove(QLatin1Char('.'));
         t.replace(QLatin1Char(','), QLatin1Char('.'));
     }
+    // The exponent form ("1.5E-5", how a float field or NumericoToStr writes the smallest and
+    // largest values) is one number: split at the point it would read as 1 plus 0.5E-5.
+    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        const qsizetype ponto = t.indexOf(QLatin1Char('.'));
+        const bool semInteiro = ponto >= 0 && (ponto == 0 || !t[ponto - 1].isDigit());
+        const auto v = semInteiro ? std::nullopt : LeFlutuante(t, QLatin1Char('.'));
+        if (!v || !std::isfinite(*v)) throw EConvertError(ErroConversao(Texto, "numérico"));
+        return *v;
+    }
     const qsizetype p = t.indexOf(QLatin1Char('.'));
     if (p < 0) {
         const auto v = LeInteiro64(t);

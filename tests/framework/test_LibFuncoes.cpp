@@ -117,6 +117,12 @@ TEST(LibFuncoes, StrToNumericoAceitaAsDuasMarcas) {
         {"-12", -12.0},
         {"0.001", 0.001},
         {"+3", 3.0},
+        // the exponent form is one number, not the integer part plus the fraction's exponent
+        {"1.5e3", 1500.0},
+        {"1.5E-5", 0.000015},
+        {"-2.5E2", -250.0},
+        {"1E20", 1e20},
+        {"1,5e3", 1500.0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(double(StrToNumerico(QString::fromUtf8(c.texto))), c.esperado) << c.texto;
@@ -124,7 +130,7 @@ TEST(LibFuncoes, StrToNumericoAceitaAsDuasMarcas) {
 
 TEST(LibFuncoes, StrToNumericoRecusaTextoInvalido) {
     const char* invalidos[] = {",5",  ".5", "abc", "1.2.3", "1,2,3", "12a", "-", "9223372036854775808",
-                               "1. 5"};
+                               "1. 5", ".5e3", "-.5E3", "1.5e", "1e3.5", "1e99999"};
     for (const char* t : invalidos)
         EXPECT_THROW(StrToNumerico(QString::fromUtf8(t)), EConvertError) << t;
 }

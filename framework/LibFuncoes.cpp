@@ -374,6 +374,15 @@ long double StrToNumerico(const QString& Texto) {
         t.remove(QLatin1Char('.'));
         t.replace(QLatin1Char(','), QLatin1Char('.'));
     }
+    // The exponent form ("1.5E-5", how a float field or NumericoToStr writes the smallest and
+    // largest values) is one number: split at the point it would read as 1 plus 0.5E-5.
+    if (t.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+        const qsizetype ponto = t.indexOf(QLatin1Char('.'));
+        const bool semInteiro = ponto >= 0 && (ponto == 0 || !t[ponto - 1].isDigit());
+        const auto v = semInteiro ? std::nullopt : LeFlutuante(t, QLatin1Char('.'));
+        if (!v || !std::isfinite(*v)) throw EConvertError(ErroConversao(Texto, "numérico"));
+        return *v;
+    }
     const qsizetype p = t.indexOf(QLatin1Char('.'));
     if (p < 0) {
         const auto v = LeInteiro64(t);
@@ -471,13 +480,20 @@ bool ValidaNumero(const QString& Texto, const QString& SeparadorDecimal) {
 namespace {
 long double Quociente(long double valor, long double multiplo) {
     if (multiplo == 0) throw Exception(u"Divisão por zero."_s);
-    return valor / multiplo;
+    const long double q = valor / multiplo;
+    // 0.15 / 0.01 is 15.000000000000000001 in binary: a quotient that differs from a whole number
+    // only by the representation of its operands is that whole number, so that a value already on
+    // the multiple stays where it is instead of moving one multiple further.
+    const long double inteiro = std::round(q);
+    return std::fabs(q - inteiro) <= std::fabs(q) * 1e-12L ? inteiro : q;
 }
 } // namespace
 
 long double ArredondaAcima(long double Valor, long double Multiplo, long double Desconto) {
     long double q = Quociente(Valor, Multiplo);
-    if (q != std::trunc(q)) q = std::trunc(q) + 1;
+    // Up in magnitude, the counterpart of ArredondaAbaixo's truncation: -10 on multiples of 3
+    // gives -12, not -6.
+    if (q != std::trunc(q)) q = std::trunc(q) + (q < 0 ? -1 : 1);
     return Multiplo * q - Desconto;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -116,6 +117,12 @@ TEST(LibFuncoes, StrToNumericoAceitaAsDuasMarcas) {
         {"-12", -12.0},
         {"0.001", 0.001},
         {"+3", 3.0},
+        // the exponent form is one number, not the integer part plus the fraction's exponent
+        {"1.5e3", 1500.0},
+        {"1.5E-5", 0.000015},
+        {"-2.5E2", -250.0},
+        {"1E20", 1e20},
+        {"1,5e3", 1500.0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(double(StrToNumerico(QString::fromUtf8(c.texto))), c.esperado) << c.texto;
@@ -123,7 +130,7 @@ TEST(LibFuncoes, StrToNumericoAceitaAsDuasMarcas) {
 
 TEST(LibFuncoes, StrToNumericoRecusaTextoInvalido) {
     const char* invalidos[] = {",5",  ".5", "abc", "1.2.3", "1,2,3", "12a", "-", "9223372036854775808",
-                               "1. 5"};
+                               "1. 5", ".5e3", "-.5E3", "1.5e", "1e3.5", "1e99999"};
     for (const char* t : invalidos)
         EXPECT_THROW(StrToNumerico(QString::fromUtf8(t)), EConvertError) << t;
 }
@@ -287,6 +294,30 @@ TEST(LibFuncoes, ArredondaAcimaEAbaixo) {
     EXPECT_DOUBLE_EQ(double(MmParaPolegada(25.4L)), 1.0);
     EXPECT_DOUBLE_EQ(double(CmParaPolegada(5.08L)), 2.0);
     EXPECT_DOUBLE_EQ(double(MmParaPolegada(0)), 0.0);
+}
+
+// Amounts already on the multiple stay; the others move to the next multiple, in cents by hand.
+// The operands come as the system reads them: typed or stored text, and plain doubles.
+TEST(LibFuncoes, ArredondaAcimaEAbaixoDeValoresNoMultiplo) {
+    struct Caso {
+        const char *valor, *multiplo;
+        long long acimaCentavos, abaixoCentavos;
+    };
+    const Caso casos[] = {
+        {"0.15", "0.01", 15, 15},       {"0.09", "0.01", 9, 9},       {"0.30", "0.01", 30, 30},
+        {"1.11", "0.01", 111, 111},     {"4.35", "0.05", 435, 435},   {"1.10", "0.1", 110, 110},
+        {"10.01", "0.05", 1005, 1000},  {"0.07", "0.01", 7, 7},       {"0.56", "0.01", 56, 56},
+        {"-10", "3", -1200, -900},      {"-0.15", "0.01", -15, -15},  {"-10.01", "0.05", -1005, -1000},
+    };
+    for (const Caso& c : casos) {
+        const long double v = StrToNumerico(QString::fromLatin1(c.valor));
+        const long double m = StrToNumerico(QString::fromLatin1(c.multiplo));
+        EXPECT_EQ(std::llround(double(ArredondaAcima(v, m, 0) * 100)), c.acimaCentavos) << c.valor << " " << c.multiplo;
+        EXPECT_EQ(std::llround(double(ArredondaAbaixo(v, m, 0) * 100)), c.abaixoCentavos) << c.valor << " " << c.multiplo;
+        const double vd = std::strtod(c.valor, nullptr), md = std::strtod(c.multiplo, nullptr);
+        EXPECT_EQ(std::llround(double(ArredondaAcima(vd, md, 0) * 100)), c.acimaCentavos) << c.valor << " " << c.multiplo;
+        EXPECT_EQ(std::llround(double(ArredondaAbaixo(vd, md, 0) * 100)), c.abaixoCentavos) << c.valor << " " << c.multiplo;
+    }
 }
 
 TEST(LibFuncoes, Cores) {

@@ -229,6 +229,9 @@ const Case cases[] = {
     {"ArredondaAcima(10, 5, 1)", "9"},
     {"ArredondaAbaixo(12, 5, 0)", "10"},
     {"ArredondaAbaixo(12, 5, 0.5)", "9.5"},
+    {"ArredondaAcima(0.15, 0.01, 0)", "0.15"}, // already on the multiple: stays
+    {"ArredondaAcima(4.35, 0.05, 0)", "4.35"},
+    {"ArredondaAcima(-10, 3, 0)", "-12"},
     {"Str(3.14159, 8, 2)", "\"    3.14\""},
     {"Str(5, 2, 0)", "\" 5\""},
     {"Val(\"12.5\")", "12.5"},

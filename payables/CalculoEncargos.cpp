@@ -44,7 +44,9 @@ void TCalculoEncargos::CalculaDesconto(TLinhaBaixa& L) const {
 }
 
 void TCalculoEncargos::AnulaDescontoEmAtraso(TLinhaBaixa& L) const {
-    if (L.BAIXATOTAL && L.VALORBAIXA < ValorTotalAPagar(L) && Inserindo) return;
+    // Only an amount the clerk typed keeps the discount: one that merely followed the on-time
+    // total (already net of the discount) would hand a late payer the discount.
+    if (L.BAIXATOTAL && L.ValorPagoDigitado && L.VALORBAIXA < ValorTotalAPagar(L) && Inserindo) return;
     L.PERCENTUALDESCONTO = 0;
     L.VALORDESCONTO = Currency();
     L.DescontoDigitado = false;

@@ -385,7 +385,10 @@ void TBaixaTitulosSimplBase::RecalculaEncargosSimpl() {
     if (!EmEdicao()) return;
     motor_.DataBaixa = cdsBaixa_->FieldByName(u"DATABAIXA")->AsDateTime();
     motor_.Inserindo = cdsBaixa_->State() == dsInsert;
+    // whether the amount paid was typed is not in the dataset: it survives the re-read
+    const bool pagoDigitado = linha_.ValorPagoDigitado;
     linha_ = LeLinhaBaixa(*cdsLinhas_);
+    linha_.ValorPagoDigitado = pagoDigitado;
     motor_.RecalculaEncargosSimpl(linha_, TaxasDaParcela(*cdsDadosTitulo_));
     AplicaLinha();
 }

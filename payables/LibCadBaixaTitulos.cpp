@@ -569,7 +569,11 @@ void TCadBaixaTitulosBase::RecalculaEncargos() {
     if (!LinhaEmEdicao()) return;
     if (cdsParcelas_->FieldByName(u"FK_PARCELAPAGARRECEBER")->AsInteger() == 0) return;
     ConfiguraMotor();
+    // the row being edited is the one the engine last saw: whether its amount paid was typed is
+    // not in the dataset, so it survives the re-read
+    const bool pagoDigitado = linha_.ValorPagoDigitado;
     linha_ = LeLinhaBaixa(*cdsParcelas_);
+    linha_.ValorPagoDigitado = pagoDigitado;
     const bool atraso = DateOf(motor_.DataBaixa) > DateOf(linha_.DATAVENCIMENTO);
     TTaxasParcela taxas;
     const int parcela = cdsParcelas_->FieldByName(u"FK_PARCELAPAGARRECEBER")->AsInteger();

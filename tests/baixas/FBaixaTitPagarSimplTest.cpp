@@ -4,6 +4,7 @@
 #include "components/CLibCheckBox.h"
 #include <QLabel>
 #include "components/CLibCorvaneProp.h"
+#include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibEditNum.h"
 #include "framework/CLibClientDataSet.h"
@@ -12,6 +13,7 @@
 #include "payables/LibAberturasPayables.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <QTimer>
 
@@ -141,6 +143,50 @@ TEST_F(BaixaPagarSimpl, PeriodoConcluidoRecusaBaixaESeuMovimento) {
     ASSERT_TRUE(g->Confirma()) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 300 and DEBITOCREDITO = 'D'"_s), 1);
     EXPECT_EQ(Status(11), 11);
+}
+
+// 1000.00 due in ten days, 5% of discount up to the due date, 2% of interest: opened today the
+// total settlement is 950.00; the focus passing through the payment date keeps it, and the payment
+// dated four days after the due date pays 1000.00 + 20.00 without the discount (by hand).
+TEST_F(BaixaPagarSimpl, PagamentoDepoisDoVencimentoPerdeODesconto) {
+    const QDate vencimento = QDate::currentDate().addDays(10);
+    Parcela(12, "P", u"1000"_s, vencimento, {}, vencimento, u"2"_s, u"0"_s, u"5"_s);
+    Executa(u"update PARCPAGARRECEBER set FK_CONTACORRENTE = 1 where PK = 12"_s);
+    auto f = Abre(0, 12);
+    ASSERT_TRUE(inicio_);
+    MostraJanela(*f);
+    QApplication::setActiveWindow(f.get());
+    struct Caso {
+        QString digitado; // empty: the focus only passes
+        const char* desconto;
+        const char* juros;
+        const char* pago;
+    };
+    const Caso casos[] = {{QString(), "50.00", "0.00", "950.00"},
+                          {vencimento.addDays(4).toString(u"ddMMyy"_s), "0.00", "20.00", "1020.00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        QTest::mouseClick(f->DbEDDataPagamento, Qt::LeftButton);
+        ASSERT_TRUE(f->DbEDDataPagamento->hasFocus());
+        if (!c.digitado.isEmpty()) {
+            f->DbEDDataPagamento->selectAll();
+            QTest::keyClick(f->DbEDDataPagamento, Qt::Key_Delete);
+            QTest::keyClicks(f->DbEDDataPagamento, c.digitado);
+        }
+        QTest::keyClick(f->DbEDDataPagamento, Qt::Key_Tab);
+        EXPECT_EQ(Texto(L(*f), u"VALORDESCONTO"), QString::fromLatin1(c.desconto));
+        EXPECT_EQ(Texto(L(*f), u"VALORJUROS"), QString::fromLatin1(c.juros));
+        EXPECT_EQ(Texto(L(*f), u"VALORBAIXA"), QString::fromLatin1(c.pago));
+        EXPECT_EQ(f->ENTotalPagar->AsCurrency().ToString(QLatin1Char('.'), 2), QString::fromLatin1(c.pago));
+    }
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    ASSERT_TRUE(f->Confirmado) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f->Resultado(), Currency(1000));
+    const int baixa = f->cdsBaixa()->FieldByName(u"PK")->AsInteger();
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1 and "
+                    "VALORBAIXA = 1020 and VALORDESCONTO = 0 and VALORJUROS = 20"_s.arg(baixa)),
+              1);
 }
 
 TEST_F(BaixaPagarSimpl, SemDireitoDeBaixaNaoAbre) {

@@ -213,6 +213,43 @@ TEST_F(BaixaPagar, TresLinhasRecalculadasPelaNovaData) {
               1);
 }
 
+// Residual 1,000.00 due 10/03 with 5 % of discount until then and 2 % of interest, a new settlement
+// dated 10/03 (950.00), then dated 14/03 while the row is edited: the amount that followed the
+// on-time total loses the discount (1,000.00 + 20.00); an amount typed below the total keeps it.
+TEST_F(BaixaPagar, DataMudadaParaDepoisDoVencimentoTiraODescontoNaoDigitado) {
+    struct Case {
+        const char* nome;
+        int digitado; // 0: the amount follows the total
+        const char* desconto;
+        const char* pago;
+    };
+    const Case cases[] = {
+        {"seguiu o total", 0, "0.00", "1020.00"},
+        {"digitado abaixo do total", 990, "50.00", "990.00"},
+    };
+    int pk = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        Parcela(pk, "P", u"1000"_s, QDate(2026, 3, 10), {}, QDate(2026, 3, 10), u"2"_s, u"0"_s, u"5"_s);
+        auto f = Abre();
+        NovaBaixa(*f, QDate(2026, 3, 10));
+        NovaLinha(*f, pk);
+        ASSERT_EQ(Texto(L(*f), u"VALORDESCONTO"), u"50.00"_s);
+        if (c.digitado) L(*f).FieldByName(u"VALORBAIXA")->SetAsCurrency(Currency(c.digitado));
+        f->cds()->FieldByName(u"DATABAIXA")->SetAsDateTime(Dia(2026, 3, 14));
+        EXPECT_EQ(Texto(L(*f), u"VALORDESCONTO"), QString::fromLatin1(c.desconto));
+        EXPECT_EQ(Texto(L(*f), u"VALORBAIXA"), QString::fromLatin1(c.pago));
+        GravaLinha(*f);
+        const int baixa = Grava(*f);
+        EXPECT_EQ(Conservacao(baixa), QString());
+        EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1 and "
+                        "VALORBAIXA = %2 and VALORDESCONTO = %3"_s.arg(baixa).arg(
+                            QString::fromLatin1(c.pago), QString::fromLatin1(c.desconto))),
+                  1);
+        pk += 10;
+    }
+}
+
 // Settlements are kept in the order of their numbers, not of their keys: the toolbar's first and
 // last buttons reach the lowest and the highest number.
 TEST_F(BaixaPagar, PrimeiraEUltimaPeloNumero) {

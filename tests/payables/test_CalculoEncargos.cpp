@@ -272,22 +272,56 @@ TEST(CalculoEncargos, LateDiscountKeptOnlyForATotalSettlementBeingInserted) {
         bool inserindo;
         bool total;
         const char* pago;
+        bool digitado;
         const char* desconto;
     };
-    const Caso casos[] = {{true, true, "990.00", "50.00"},
-                          {false, true, "990.00", "0.00"},
-                          {true, false, "990.00", "0.00"},
-                          {true, true, "1020.00", "0.00"}};
+    // the amount paid that merely followed the on-time total (1000.00 - 50.00) was not typed
+    const Caso casos[] = {{true, true, "990.00", true, "50.00"},
+                          {false, true, "990.00", true, "0.00"},
+                          {true, false, "990.00", true, "0.00"},
+                          {true, true, "1020.00", true, "0.00"},
+                          {true, true, "950.00", false, "0.00"}};
     for (const auto& c : casos) {
         auto l = Linha();
         l.PERCENTUALDESCONTO = 500;
         l.VALORDESCONTO = Rs("50.00");
         l.BAIXATOTAL = c.total;
         l.VALORBAIXA = Rs(c.pago);
+        l.ValorPagoDigitado = c.digitado;
         auto m = Motor(Dt(2026, 3, 14));
         m.Inserindo = c.inserindo;
         m.AnulaDescontoEmAtraso(l);
-        EXPECT_EQ(l.VALORDESCONTO, Rs(c.desconto)) << c.inserindo << c.total << c.pago;
+        EXPECT_EQ(l.VALORDESCONTO, Rs(c.desconto)) << c.inserindo << c.total << c.pago << c.digitado;
+    }
+}
+
+TEST(CalculoEncargos, PaymentDateMovedPastTheDueDateWithdrawsTheOnTimeDiscount) {
+    // A new total settlement opened on time (1000.00 - 5% = 950.00), then dated after the due
+    // date: 14/03 within the grace date (interest 2% = 20.00), 20/03 after it (and 10 days ×
+    // 0.33% of 1000.00 = 33.00 of late fee); by hand, without the discount.
+    struct Caso {
+        TVarianteEncargos variante;
+        TDateTime pagamento;
+        const char* total;
+    };
+    const Caso casos[] = {{TVarianteEncargos::Baixa, Dt(2026, 3, 14), "1020.00"},
+                          {TVarianteEncargos::Baixa, Dt(2026, 3, 20), "1053.00"},
+                          {TVarianteEncargos::Simplificada, Dt(2026, 3, 14), "1020.00"},
+                          {TVarianteEncargos::Simplificada, Dt(2026, 3, 20), "1053.00"}};
+    for (const auto& c : casos) {
+        auto l = Linha();
+        l.BAIXATOTAL = true;
+        auto m = Motor(Dt(2026, 3, 10), c.variante);
+        m.Inserindo = true;
+        m.RecalculaEncargos(l, Taxas);
+        ASSERT_EQ(l.VALORDESCONTO, Rs("50.00"));
+        ASSERT_EQ(l.VALORBAIXA, Rs("950.00"));
+        m.DataBaixa = c.pagamento;
+        m.RecalculaEncargos(l, Taxas);
+        EXPECT_EQ(l.VALORDESCONTO, Currency()) << int(c.variante) << c.total;
+        EXPECT_EQ(l.PERCENTUALDESCONTO, 0);
+        EXPECT_EQ(l.VALORBAIXA, Rs(c.total));
+        Consistente(l);
     }
 }
 

@@ -82,6 +82,14 @@ const VerificacaoPasso NotasEmpenhoRepetidas{
     "where FK_EMPRESAS is not null and PAGARRECEBER is not null and CODIGO is not null "
     "group by 1, 2, 3 having count(*) > 1"};
 
+// A cheque deposited (returned, cleared...) twice by two stations: the extra occurrence and its
+// movement are deleted by hand, never by the upgrade.
+const VerificacaoPasso ChequesOcorrenciaRepetida{
+    "cheques recebidos com uma ocorrência única registrada mais de uma vez (cheque, status, vezes)",
+    "select FK_CONTROLECHEQUE, iif(FK_STATUSCHEQUE in (16, 17, 18, 19), 'final', cast(FK_STATUSCHEQUE as varchar(11))), count(*) "
+    "from HISTORICOCHEQUE where FK_STATUSCHEQUE in (1, 4, 5, 8, 9, 10, 11, 16, 17, 18, 19) "
+    "group by 1, 2 having count(*) > 1"};
+
 const VerificacaoPasso LotesDescontoRepetidos{
     "lotes de desconto de duplicatas com o mesmo código na mesma empresa (empresa, código, vezes)",
     "select FK_EMPRESAS, CODIGO, count(*) from DESCONTODUPLICATAS where FK_EMPRESAS is not null and CODIGO is not null "
@@ -323,6 +331,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"072_regra_numeracao", {"sql/159_regra_numeracao.sql", "atualizacao/072_regra_numeracao.sql"}, PodeRodarDeNovo(), {}},
     {"075_campos_md_validos", {"sql/162_campos_md_validos.sql"}, Gatilho("CAMPOSMD_VALIDA"), {CamposMDInvalidos}},
     {"077_donos_movimentos_lados", {"sql/164_donos_movimentos_lados.sql", "atualizacao/077_donos_movimentos_lados.sql"}, PodeRodarDeNovo(), {}},
+    {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
 };
 
 // ---------------------------------------------------------------------------------------------

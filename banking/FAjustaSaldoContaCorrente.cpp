@@ -151,6 +151,17 @@ void TAjustaSaldoContaCorrente::Recalcula() {
 bool TAjustaSaldoContaCorrente::Confirma() {
     if (!ValidaControles(this)) return false;
     const TClientDataSet& p = *panel_;
+    // the balance shown may be stale (another station posted since it was read): the adjustment
+    // is posted only for the difference the clerk has seen
+    const Currency lido = p.FieldByName(u"SALDOSISTEMA")->AsCurrency();
+    LeSaldoSistema();
+    if (p.FieldByName(u"SALDOSISTEMA")->AsCurrency() != lido) {
+        Mensagem(
+            u"O saldo no sistema mudou desde que foi lido (outro lançamento na conta): confira o valor a "
+            u"lançar e confirme de novo."_s,
+            2);
+        return false;
+    }
     const TAjusteSaldo a = CalculaAjusteSaldo(p.FieldByName(u"SALDOSISTEMA")->AsCurrency(),
                                               p.FieldByName(u"SALDOBANCO")->AsCurrency());
     // equal balances: a movement of 0,00 would adjust nothing and only clutter the statement

@@ -82,6 +82,14 @@ const VerificacaoPasso NotasEmpenhoRepetidas{
     "where FK_EMPRESAS is not null and PAGARRECEBER is not null and CODIGO is not null "
     "group by 1, 2, 3 having count(*) > 1"};
 
+// A cheque deposited (returned, cleared...) twice by two stations: the extra occurrence and its
+// movement are deleted by hand, never by the upgrade.
+const VerificacaoPasso ChequesOcorrenciaRepetida{
+    "cheques recebidos com uma ocorrência única registrada mais de uma vez (cheque, status, vezes)",
+    "select FK_CONTROLECHEQUE, iif(FK_STATUSCHEQUE in (16, 17, 18, 19), 'final', cast(FK_STATUSCHEQUE as varchar(11))), count(*) "
+    "from HISTORICOCHEQUE where FK_STATUSCHEQUE in (1, 4, 5, 8, 9, 10, 11, 16, 17, 18, 19) "
+    "group by 1, 2 having count(*) > 1"};
+
 const VerificacaoPasso LotesDescontoRepetidos{
     "lotes de desconto de duplicatas com o mesmo código na mesma empresa (empresa, código, vezes)",
     "select FK_EMPRESAS, CODIGO, count(*) from DESCONTODUPLICATAS where FK_EMPRESAS is not null and CODIGO is not null "
@@ -393,6 +401,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"087_sinais_em_linha", {"sql/174_sinais_em_linha.sql", "atualizacao/087_sinais_em_linha.sql"}, PodeRodarDeNovo(), {}},
     {"088_lado_parcela_uma_leitura", {"sql/175_lado_parcela_uma_leitura.sql", "atualizacao/088_lado_parcela_uma_leitura.sql"}, PodeRodarDeNovo(), {}},
     {"089_contas_integracao_empresa", {"sql/176_contas_integracao_empresa.sql"}, Restricao("UQ_CONTASINTEGRACAO_EMPRESAS"), {ContasIntegracaoRepetidas}},
+    {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
     {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
 };
 

@@ -234,4 +234,28 @@ TEST_F(OperacoesCheques, DinheiroNaConta) {
     EXPECT_EQ(Saldo(12, fim).saldo, 0);
 }
 
+// Two stations list the same cheque for deposit and both confirm: the second is refused with the
+// occurrence already written, and the account receives the cheque's 500,00 once.
+TEST_F(OperacoesCheques, DepositoPorDuasEstacoes) {
+    Cheque(1, 1, u"900"_s, u"2026-03-02"_s, 1, u"2026-03-01"_s, u"500"_s);
+    auto a = Abre();
+    auto b = Abre();
+    const QDate fim(2026, 3, 31);
+    const qint64 inicial = Saldo(11, fim).saldo;
+    for (auto* f : {a.get(), b.get()}) {
+        f->SetOperacao(TOperacaoCheque::Deposito);
+        f->EDDataOcorrencia->SetAsDate(EncodeDate(2026, 3, 5));
+        ASSERT_TRUE(f->Pesquisa());
+        f->DbLCBContaCorrente->AtribuiTexto(u"11111"_s);
+    }
+    ASSERT_TRUE(a->Confirma()) << Textos.join(u"|"_s).toStdString();
+    Textos.clear();
+    EXPECT_FALSE(b->Confirma());
+    EXPECT_TRUE(Textos.join(u"|"_s).contains(u"Existem ocorrências de:\r8 - Depositado"_s))
+        << Textos.join(u"|"_s).toStdString();
+    EXPECT_TRUE(b->PanelSelecao->isEnabled());
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_STATUSCHEQUE = 8"_s), 1);
+    EXPECT_EQ(Saldo(11, fim).saldo - inicial, 50000);
+}
+
 } // namespace

@@ -399,4 +399,35 @@ INSERT INTO CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) VALUES
         std::exception);
 }
 
+// A cheque whose one-time occurrence was written twice (two stations both depositing it) is listed
+// and the step refused until the extra occurrence is removed by hand.
+TEST(AtualizacaoBanco, ChequeComOcorrenciaRepetidaRecusaOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP TRIGGER HISTORICOCHEQUE_UNICA;
+DROP INDEX IX_HISTORICOCHEQUE_UNICA;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '097_ocorrencias_cheque_unicas';
+INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) SELECT 9301, MIN(PK), 4, '2026-03-05' FROM CONTROLECHEQUE;
+INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) SELECT 9302, MIN(PK), 4, '2026-03-06' FROM CONTROLECHEQUE;
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(
+            u"cheques recebidos com uma ocorrência única registrada mais de uma vez (cheque, status, vezes)"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u", 4, 2"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"097_ocorrencias_cheque_unicas"_s));
+    ExecuteSqlScript(db, u"DELETE FROM HISTORICOCHEQUE WHERE PK = 9302;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"097_ocorrencias_cheque_unicas"_s));
+}
+
 } // namespace

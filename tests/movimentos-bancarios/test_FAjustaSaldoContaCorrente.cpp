@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -69,6 +71,35 @@ TEST_F(AjustaSaldo, SaldoNegativoEIgualdade) {
     EXPECT_EQ(Texto(p.FieldByName(u"VALORLANCAR")->AsCurrency()), u"120.00"_s);
     ASSERT_TRUE(f.Confirma());
     EXPECT_EQ(SaldoSistema(12, "2026-03-31"), u"-20.00"_s);
+}
+
+// Another station posts a movement after the system balance was read: the confirmation reads it
+// again, shows the new difference and writes nothing until the clerk confirms what is shown, so
+// the account ends at the bank's balance, not off by the other station's movement.
+TEST_F(AjustaSaldo, SaldoMudadoPorOutraEstacao) {
+    Movimento(701, 11, "C", "1000.00", "2026-03-01");
+    TAjustaSaldoContaCorrente f(nullptr);
+    f.show();
+    TClientDataSet& p = *f.cdsPanel();
+    p.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 31)));
+    p.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(11);
+    p.FieldByName(u"SALDOBANCO")->SetAsCurrency(Rs("950.00"));
+    EXPECT_EQ(Texto(p.FieldByName(u"VALORLANCAR")->AsCurrency()), u"50.00"_s);
+    Movimento(702, 11, "C", "30.00", "2026-03-15"); // the other station
+    Textos.clear();
+    QTest::mouseClick(f.BtnConfirma, Qt::LeftButton);
+    EXPECT_TRUE(Textos.contains(
+        u"O saldo no sistema mudou desde que foi lido (outro lançamento na conta): confira o valor a lançar e confirme de novo."_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s), 2);
+    EXPECT_EQ(Texto(p.FieldByName(u"SALDOSISTEMA")->AsCurrency()), u"1030.00"_s);
+    EXPECT_EQ(f.EdTipo->text(), u"Débito"_s);
+    EXPECT_EQ(Texto(p.FieldByName(u"VALORLANCAR")->AsCurrency()), u"80.00"_s);
+    QTest::mouseClick(f.BtnConfirma, Qt::LeftButton);
+    EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11 and "
+                    "DEBITOCREDITO = 'D' and VALOR = 80"_s),
+              1);
+    EXPECT_EQ(SaldoSistema(11, "2026-03-31"), u"950.00"_s);
 }
 
 } // namespace

@@ -1,0 +1,5 @@
+-- Upgrade of an older database to received cheques whose one-time occurrences (entry, deposit,
+-- returns, re-presentation, end) are written once at most: run sql/184_ocorrencias_cheque_unicas.sql
+-- (once, with isql as the owner). A cheque that already has one of these occurrences twice is listed
+-- by the program's upgrade, which refuses the step until the extra occurrence (and the movement it
+-- wrote) is removed by hand. Nothing else is needed: the reading user reads no new object.

@@ -410,8 +410,9 @@ TEST(AtualizacaoBanco, ChequeComOcorrenciaRepetidaRecusaOPasso) {
 DROP TRIGGER HISTORICOCHEQUE_UNICA;
 DROP INDEX IX_HISTORICOCHEQUE_UNICA;
 DELETE FROM CV_ATUALIZACOES WHERE PASSO = '097_ocorrencias_cheque_unicas';
-INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) SELECT 9301, MIN(PK), 4, '2026-03-05' FROM CONTROLECHEQUE;
-INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) SELECT 9302, MIN(PK), 4, '2026-03-06' FROM CONTROLECHEQUE;
+INSERT INTO CONTROLECHEQUE (PK, FK_EMPRESAS, VALOR) VALUES (9300, 1, 10);
+INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) VALUES (9301, 9300, 4, '2026-03-05');
+INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) VALUES (9302, 9300, 4, '2026-03-06');
 )"_s);
     const QMap<QString, QString> antes = LinhasESomas(db);
     try {
@@ -421,7 +422,7 @@ INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORREN
         EXPECT_TRUE(e.Message().contains(
             u"cheques recebidos com uma ocorrência única registrada mais de uma vez (cheque, status, vezes)"_s))
             << e.Message().toStdString();
-        EXPECT_TRUE(e.Message().contains(u", 4, 2"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9300, 4, 2"_s)) << e.Message().toStdString();
     }
     EXPECT_EQ(LinhasESomas(db), antes);
     EXPECT_FALSE(PassosRegistrados(db).contains(u"097_ocorrencias_cheque_unicas"_s));

@@ -141,6 +141,7 @@ set(LUMETRA_UNITY_SKIP
   tests/server/casos/test_LinhasSemEfeito.cpp
   tests/server/casos/test_server.cpp
   tests/titulos-pagar/LeituraNFeTest.cpp
+  tests/titulos-servidor/test_RegrasDinheiroForjadas.cpp
 )
 function(lumetra_unity target)
   if(NOT LUMETRA_UNITY)

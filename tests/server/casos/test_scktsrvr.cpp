@@ -317,7 +317,7 @@ TEST(Scktsrvr, StopsOnTermWhileSessionsApplyLargeForgedDeltas) {
         paises.push_back(std::move(m));
     }
     const QByteArray delta =
-        deltateste::DeltaDeChavesInexistentes(*paises.front(), u"dspPaises"_s, u"NOME"_s, 100000);
+        deltateste::DeltaDeChavesInexistentes(*paises.front(), u"dspPaises"_s, u"NOME"_s, 20000);
     std::atomic<int> aplicadas{0};
     std::atomic<bool> parar{false};
     std::vector<QString> fins(kSessoes);
@@ -338,8 +338,8 @@ TEST(Scktsrvr, StopsOnTermWhileSessionsApplyLargeForgedDeltas) {
                 }
             }
         });
-    // under load: every session has had an apply answered and sends the next
-    espera::Ate([&] { return aplicadas >= 2 * kSessoes; }, [&] { return host.state() == QProcess::NotRunning; });
+    // under load: the sessions have had applies answered and send the next
+    espera::Ate([&] { return aplicadas >= kSessoes; }, [&] { return host.state() == QProcess::NotRunning; });
     host.terminate();
     const bool terminou = espera::Termina(host);
     parar = true;

@@ -766,15 +766,52 @@ TEST_F(RegrasDinheiroForjadas, ATransferMovesOneAmount) {
     EXPECT_EQ(C().Conta(u"select VALOR * 100 from MOVTOCONTACORRENTE where PK = %1"_s.arg(pk + 1)), 5000);
 }
 
+// An instalment of a card sale: its value and what it has to receive.
+struct ParcelaVenda {
+    QString valor, receber;
+};
+
+// Sends, through the card register's provider, a card sale `pk` of company 1 (administrator 30,
+// credit, on kDia) worth `venda` with a fee of `taxa` %, in the instalments given (keys from
+// `primeiraParcela`, one a month); the server's refusal, or empty.
+QString AplicaVendaCartao(TRemoteDataProvider& prov, int pk, int primeiraParcela, const QString& venda,
+                          const QString& taxa, const std::vector<ParcelaVenda>& parcelas) {
+    TClientDataSet v(u"cdsControleCartao"_s);
+    Abre(prov, v, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
+    TClientDataSet p(u"cdsParcelas"_s);
+    p.SetDataSetField(v.FieldByName(u"QParcelasControleCartao"));
+    v.Append();
+    v.FieldByName(u"PK")->SetAsInteger(pk);
+    v.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    v.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(30);
+    v.FieldByName(u"CODIGO")->SetAsInteger(pk);
+    v.FieldByName(u"CARTAODEBITOCREDITO")->SetAsString(u"C"_s);
+    v.FieldByName(u"DATALANCAMENTO")->SetAsDateTime(FromQDate(kDia));
+    v.FieldByName(u"VALORVENDA")->SetAsCurrency(Valor(venda));
+    v.FieldByName(u"TAXAADMINISTRATIVA")->SetAsCurrency(Valor(taxa));
+    v.FieldByName(u"NUMEROPARCELAS")->SetAsInteger(int(parcelas.size()));
+    v.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
+    v.Post();
+    int i = 0;
+    for (const ParcelaVenda& x : parcelas) {
+        p.Append();
+        p.FieldByName(u"PK")->SetAsInteger(primeiraParcela + i);
+        p.FieldByName(u"FK_CONTROLECARTAO")->SetAsInteger(pk);
+        p.FieldByName(u"NUMEROPARCELA")->SetAsInteger(++i);
+        p.FieldByName(u"DATAREPASSE")->SetAsDateTime(FromQDate(kDia.addDays(30 * i)));
+        p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(x.valor));
+        p.FieldByName(u"VALORRECEBER")->SetAsCurrency(Valor(x.receber));
+        p.Post();
+    }
+    return Aplica(prov, v);
+}
+
 // No instalment of a card sale has more to receive than its value.
 TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentReceivesNoMoreThanItsValue) {
-    struct Parcela {
-        QString valor, receber;
-    };
     struct Case {
         const char* nome;
         QString venda;
-        std::vector<Parcela> parcelas;
+        std::vector<ParcelaVenda> parcelas;
         QString mensagem; // empty: accepted
     };
     const Case cases[] = {
@@ -794,34 +831,7 @@ TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentReceivesNoMoreThanItsValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome);
         const int pk = 8711 + n++;
-        TClientDataSet v(u"cdsControleCartao"_s);
-        Abre(*s->prov, v, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
-        TClientDataSet p(u"cdsParcelas"_s);
-        p.SetDataSetField(v.FieldByName(u"QParcelasControleCartao"));
-        v.Append();
-        v.FieldByName(u"PK")->SetAsInteger(pk);
-        v.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
-        v.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(30);
-        v.FieldByName(u"CODIGO")->SetAsInteger(pk);
-        v.FieldByName(u"CARTAODEBITOCREDITO")->SetAsString(u"C"_s);
-        v.FieldByName(u"DATALANCAMENTO")->SetAsDateTime(FromQDate(kDia));
-        v.FieldByName(u"VALORVENDA")->SetAsCurrency(Valor(c.venda));
-        v.FieldByName(u"TAXAADMINISTRATIVA")->SetAsCurrency(Valor(u"3"_s));
-        v.FieldByName(u"NUMEROPARCELAS")->SetAsInteger(int(c.parcelas.size()));
-        v.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
-        v.Post();
-        int i = 0;
-        for (const Parcela& x : c.parcelas) {
-            p.Append();
-            p.FieldByName(u"PK")->SetAsInteger(pk * 10 + i);
-            p.FieldByName(u"FK_CONTROLECARTAO")->SetAsInteger(pk);
-            p.FieldByName(u"NUMEROPARCELA")->SetAsInteger(++i);
-            p.FieldByName(u"DATAREPASSE")->SetAsDateTime(FromQDate(kDia.addDays(30 * i)));
-            p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(x.valor));
-            p.FieldByName(u"VALORRECEBER")->SetAsCurrency(Valor(x.receber));
-            p.Post();
-        }
-        const QString erro = Aplica(*s->prov, v);
+        const QString erro = AplicaVendaCartao(*s->prov, pk, pk * 10, c.venda, u"3"_s, c.parcelas);
         const QString gravadas =
             u"select count(*) from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk);
         if (c.mensagem.isEmpty()) {
@@ -908,13 +918,10 @@ TEST_F(RegrasDinheiroForjadas, ACardPayoutReceivesWhatIsOpenAndMovesItsReceipts)
 // Expected values by hand: 50.00 less 3% is 48.50; 33.33 less 2.75% is 32.413425, 32.41; 33.34 is
 // 32.42315, 32.42; 0.10 less 5% is 0.095, 0.10; 33.33 less 5% is 31.6635, 31.66.
 TEST_F(RegrasDinheiroForjadas, ACardSaleIsDividedAsItsRegisterDividesIt) {
-    struct Parcela {
-        QString valor, receber;
-    };
     struct Case {
         const char* nome;
         QString venda, taxa;
-        std::vector<Parcela> parcelas;
+        std::vector<ParcelaVenda> parcelas;
         QString mensagem; // %1: the sale; empty: accepted
     };
     const Case cases[] = {
@@ -957,34 +964,7 @@ TEST_F(RegrasDinheiroForjadas, ACardSaleIsDividedAsItsRegisterDividesIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nome);
         pk += 10;
-        TClientDataSet v(u"cdsControleCartao"_s);
-        Abre(*s->prov, v, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
-        TClientDataSet p(u"cdsParcelas"_s);
-        p.SetDataSetField(v.FieldByName(u"QParcelasControleCartao"));
-        v.Append();
-        v.FieldByName(u"PK")->SetAsInteger(pk);
-        v.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
-        v.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(30);
-        v.FieldByName(u"CODIGO")->SetAsInteger(pk);
-        v.FieldByName(u"CARTAODEBITOCREDITO")->SetAsString(u"C"_s);
-        v.FieldByName(u"DATALANCAMENTO")->SetAsDateTime(FromQDate(kDia));
-        v.FieldByName(u"VALORVENDA")->SetAsCurrency(Valor(c.venda));
-        v.FieldByName(u"TAXAADMINISTRATIVA")->SetAsCurrency(Valor(c.taxa));
-        v.FieldByName(u"NUMEROPARCELAS")->SetAsInteger(int(c.parcelas.size()));
-        v.FieldByName(u"PARCPELAADMINISTRADORA")->SetAsString(u"N"_s);
-        v.Post();
-        int i = 0;
-        for (const Parcela& x : c.parcelas) {
-            p.Append();
-            p.FieldByName(u"PK")->SetAsInteger(pk + 1 + i);
-            p.FieldByName(u"FK_CONTROLECARTAO")->SetAsInteger(pk);
-            p.FieldByName(u"NUMEROPARCELA")->SetAsInteger(++i);
-            p.FieldByName(u"DATAREPASSE")->SetAsDateTime(FromQDate(kDia.addDays(30 * i)));
-            p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(x.valor));
-            p.FieldByName(u"VALORRECEBER")->SetAsCurrency(Valor(x.receber));
-            p.Post();
-        }
-        const QString erro = Aplica(*s->prov, v);
+        const QString erro = AplicaVendaCartao(*s->prov, pk, pk + 1, c.venda, c.taxa, c.parcelas);
         const QString gravadas =
             u"select count(*) from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk);
         if (c.mensagem.isEmpty()) {

@@ -403,6 +403,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"089_contas_integracao_empresa", {"sql/176_contas_integracao_empresa.sql"}, Restricao("UQ_CONTASINTEGRACAO_EMPRESAS"), {ContasIntegracaoRepetidas}},
     {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
     {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
+    {"116_razao_auxiliar_situacao", {"sql/203_razao_auxiliar_situacao.sql", "atualizacao/116_razao_auxiliar_situacao.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

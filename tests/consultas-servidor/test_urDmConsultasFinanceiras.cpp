@@ -495,6 +495,65 @@ TEST_F(ModulosConsultas, AuxiliaryLedgerRunsTheBalance) {
                  ERemoteError);
 }
 
+// A cancelled, renegotiated or lost instalment owes nothing more: the ledger leaves it out of its
+// título's value and lists no título of which nothing remains. Client BETA, October 2026
+// (hand-worked):
+//   título 3950 of 400: 100 paid in full on 10/10; 120 cancelled on 05/10; 180 renegotiated on
+//     12/10 into título 3970 of 180 (open) -> the título counts 100;
+//   título 3960 of 200, cancelled on 03/10 -> not listed;
+//   balance: 100, 0, then 180 = what BETA still owes (título 3970).
+TEST_F(ModulosConsultas, AuxiliaryLedgerLeavesOutWhatCancelledOrRenegotiatedInstalmentsNoLongerOwe) {
+    TDados d(C());
+    d.Titulo(3950, 1, "R", QDate(2026, 10, 1), 101);
+    d.Parcela(3951, 3950, 1, QDate(2026, 10, 10), u"100"_s);
+    d.Parcela(3952, 3950, 2, QDate(2026, 10, 20), u"120"_s);
+    d.Parcela(3953, 3950, 3, QDate(2026, 10, 30), u"180"_s);
+    d.Titulo(3960, 1, "R", QDate(2026, 10, 2), 101);
+    d.Parcela(3961, 3960, 1, QDate(2026, 10, 25), u"200"_s);
+    d.Titulo(3970, 1, "R", QDate(2026, 10, 12), 101);
+    d.Parcela(3971, 3970, 1, QDate(2026, 11, 15), u"180"_s);
+    C().Executa(u"update TITULOPAGARRECEBER set VALORTOTAL = case PK when 3950 then 400\n"
+                "  when 3960 then 200 else 180 end where PK in (3950, 3960, 3970)"_s);
+    d.Ocorrencia(93961, 3961, 8, QDate(2026, 10, 3));
+    d.Ocorrencia(93952, 3952, 8, QDate(2026, 10, 5));
+    d.Baixa(9600, 1, "R", QDate(2026, 10, 10));
+    d.Paga(9601, 9600, 3951, u"100"_s, u"100"_s, true, 101);
+    d.Ocorrencia(93953, 3953, 7, QDate(2026, 10, 12));
+
+    auto s = C().EntraChefe(u"DmConRazaoAuxiliar"_s, u"dspConRazaoAuxiliar"_s);
+    TClientDataSet ds(u"cds"_s);
+    Abre(*s->prov, ds,
+         {{u"iFK_Empresas", 1},
+          {u"iFk_GrupoEmpresas", 0},
+          {u"iFk_Entidades", 101},
+          {u"sPagarReceber", u"R"_s},
+          {u"dInicial", QDate(2026, 10, 1)},
+          {u"dFinal", QDate(2026, 10, 31)},
+          {u"sCreditosEntidade", u"N"_s},
+          {u"sTitulo", u"S"_s},
+          {u"sConsolidado", u"N"_s}});
+    struct Linha {
+        QDate data;
+        const char16_t *operacao, *dc;
+        const char *valor, *saldo;
+    };
+    const Linha linhas[] = {
+        {QDate(2026, 10, 1), u"TITULO", u"D", "100", "100"},
+        {QDate(2026, 10, 10), u"BAIXA", u"C", "100", "0"},
+        {QDate(2026, 10, 12), u"TITULO", u"D", "180", "180"},
+    };
+    ASSERT_EQ(ds.RecordCount(), 3);
+    ds.First();
+    for (const Linha& l : linhas) {
+        EXPECT_EQ(ToQDate(ds.FieldByName(u"DATA"_s)->AsDateTime()), l.data);
+        EXPECT_EQ(ds.FieldByName(u"DESCRICAOOPERACAO"_s)->AsString().trimmed(), QString::fromUtf16(l.operacao));
+        EXPECT_EQ(ds.FieldByName(u"DEBITOCREDITO"_s)->AsString(), QString::fromUtf16(l.dc));
+        EXPECT_EQ(Txt(ds.FieldByName(u"VALOR"_s)->AsCurrency()), Txt(Dinheiro(l.valor))) << l.saldo;
+        EXPECT_EQ(Txt(ds.FieldByName(u"SALDO"_s)->AsCurrency()), Txt(Dinheiro(l.saldo))) << l.valor;
+        ds.Next();
+    }
+}
+
 // The card query: open instalments unless settled ones are asked for, by card kind, payout
 // period and administrator. Sale 5000 of the fixture is a credit sale: instalment 1 (payout
 // 30/04) has 47 open, instalment 2 (01/05) nothing.

@@ -78,6 +78,16 @@ std::vector<std::pair<int, TPassadoParcela>> LePassado(const QString& Onde, int 
     return r;
 }
 
+// Whether a row of the sellers' list other than the current one names the seller.
+bool OutraLinhaDoVendedor(TClientDataSet& Vendedores, int Vendedor) {
+    const int coluna = Vendedores.FieldByName(u"FK_VENDEDOR"_s)->Index();
+    const int atual = Vendedores.RecNo() - 1;
+    const int linhas = Vendedores.RecordCount() + (Vendedores.State() == dsInsert ? 1 : 0);
+    for (int i = 0; i < linhas; ++i)
+        if (i != atual && Vendedores.ValueAt(i, coluna).toInt() == Vendedor) return true;
+    return false;
+}
+
 } // namespace
 
 QString TCadTituloReceber::Origem(TClientDataSet& t) {
@@ -157,6 +167,8 @@ TCadTituloReceber::TCadTituloReceber(QWidget* owner)
     // clang-format on
     HabilitaEdicaoControle(DBENNossoNumero, false);
 
+    // a discount or credit only lowers what the customer owes
+    SemSinal({DBENValorDesconto, DBENValorCredito});
     DBENValorDesconto->SetOnValida(
         [this](QObject*, bool& lValido) { lValido = ValidaValorTitulo(DBENValorDesconto) && lValido; });
     DBENValorCredito->SetOnValida(
@@ -577,6 +589,14 @@ void TCadTituloReceber::SaiCliente(int Anterior) {
     }
     if (ConfigFinanSim(u"AtribuiVendedorTituloReceber"_s) && vendedor != 0 && vendedores_->Active()) {
         TClientDataSet& v = *vendedores_;
+        // A seller already in the list takes the rule in his own row: his commission is paid once.
+        if (OutraLinhaDoVendedor(v, vendedor)) {
+            if (v.State() == dsInsert && InteiroCampo(v, u"FK_VENDEDOR"_s) == 0)
+                v.Cancel();
+            else if (EmEdicao(&v))
+                v.Post();
+            v.Locate(u"FK_VENDEDOR"_s, vendedor);
+        }
         if (v.IsEmpty()) {
             v.Append();
             if (v.FieldByName(u"PK"_s)->IsNull())

@@ -273,6 +273,37 @@ TEST_F(TituloReceber, ClientePreencheCondicaoVendedorECentro) {
               1);
 }
 
+// The customer's seller already in the list, on another row than the current one: that row takes
+// the seller's commission and the current row keeps its own seller; nobody is paid twice.
+TEST_F(TituloReceber, VendedorDoClienteJaNaListaNaoSeRepete) {
+    auto f = Abre();
+    Novo(*f, u"R12"_s, "1000.00", 1);
+    Vendedor(*f, 1);
+    Vendedor(*f, 2);
+    TClientDataSet& v = *f->cdsVendedores();
+    ASSERT_TRUE(v.Locate(u"FK_VENDEDOR"_s, 2));
+    // JOAO's commission changed by hand: the customer's rule gives him his own again
+    ASSERT_TRUE(v.Locate(u"FK_VENDEDOR"_s, 1));
+    v.Edit();
+    v.FieldByName(u"PERCENTUALCOMISSAO"_s)->SetAsCurrency(Rs("1.00"));
+    v.Post();
+    ASSERT_TRUE(v.Locate(u"FK_VENDEDOR"_s, 2));
+    f->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(101);
+    f->SaiCliente(100);
+    EXPECT_EQ(Valores(v, u"FK_VENDEDOR"_s), (QStringList{u"1.00"_s, u"2.00"_s}));
+    ASSERT_TRUE(v.Locate(u"FK_VENDEDOR"_s, 1));
+    EXPECT_EQ(Texto(v.FieldByName(u"VALORCOMISSAO"_s)->AsCurrency()), u"50.00"_s);
+    ASSERT_TRUE(v.Locate(u"FK_VENDEDOR"_s, 2));
+    EXPECT_EQ(Texto(v.FieldByName(u"VALORCOMISSAO"_s)->AsCurrency()), u"30.00"_s);
+    Classifica(*f);
+    Grava(*f);
+    const int pk = Pk("R12");
+    EXPECT_EQ(Conta(u"select count(*) from VENDEDORNOTAFISCAL where FK_TITULOPAGARRECEBER = %1"_s.arg(pk)), 2);
+    EXPECT_EQ(Texto(Soma(
+                  u"select sum(VALORCOMISSAO) from VENDEDORNOTAFISCAL where FK_TITULOPAGARRECEBER = %1"_s.arg(pk))),
+              u"80.00"_s);
+}
+
 TEST_F(TituloReceber, VendedoresOcultosSemAConfiguracao) {
     Liga({"ATRIBUIVENDEDORTITULORECEBER"}, "N");
     auto f = Abre();
@@ -399,6 +430,31 @@ TEST_F(TituloReceber, EmissaoMoveVencimentosEPrevisaoEmDiaUtil) {
     f->AjustaPrevisao();
     EXPECT_EQ(ToQDate(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()), QDate(2027, 1, 4));
     f->TBDParcelas->BotaoCancela->Click();
+}
+
+// Discount and credit take what the título is owed less: a minus sign typed in either (a clerk
+// copying "-100,00") never makes the customer owe more than the original value.
+TEST_F(TituloReceber, DescontoECreditoSemSinal) {
+    Liga({"USAVALORDESCONTOTITULO", "USAVALORCREDITOTITULO"});
+    auto f = Abre();
+    QApplication::setActiveWindow(f.get());
+    Novo(*f, u"R13"_s, "1000.00", 1);
+    f->PCTitulo->setCurrentWidget(f->TSTitulo);
+    for (TCvDbEditNum* e : {f->DBENValorDesconto, f->DBENValorCredito}) {
+        ASSERT_TRUE(e->isEnabled()) << e->objectName().toStdString();
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, u"-100,00"_s);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(Texto(f->Campo(u"VALORDESCONTO")), u"100.00"_s);
+    EXPECT_EQ(Texto(f->Campo(u"VALORCREDITO")), u"100.00"_s);
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"800.00"_s);
+    EXPECT_EQ(Parcelas(*f), (QStringList{u"800.00"_s}));
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
 }
 
 TEST_F(TituloReceber, AbatimentoMenorQueAParcela) {

@@ -16,6 +16,8 @@
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
+#include "framework/FLibMsgBox.h"
+#include "framework/LibCalendario.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesClient.h"
 #include "components/LibLookupsRateio.h"
@@ -695,10 +697,21 @@ void TCadTituloReceber::AjustaPrevisao() {
     if (!EmEdicao(&p) || p.FieldByName(u"DATAPREVISAO"_s)->IsNull()) return;
     // only a forecast the user changed: the focus passing through keeps one the instalment was given
     // on a non-business day
-    if (p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime() == previsaoEntrada_) return;
-    p.FieldByName(u"DATAPREVISAO"_s)
-        ->SetAsDateTime(
-            CalendarioEmpresa().ProximoDiaUtilEmpresa(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()));
+    const TDateTime digitada = p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime();
+    if (digitada == previsaoEntrada_) return;
+    // a non-business day is postponed, kept or brought forward as the user answers
+    TDateTime data = digitada;
+    TCalendario& c = CalendarioEmpresa();
+    c.AjustaDiaUtil(data, u"N", u"N", c.Empresa(), 0, [](const QString& Texto) {
+        switch (MensagemBotoes(Texto, 3, {u"&Prorroga"_s, u"&Mantém"_s, u"&Antecipa"_s})) {
+        case 0: return TEscolhaDiaUtil::Prorroga;
+        case 2: return TEscolhaDiaUtil::Antecipa;
+        default: return TEscolhaDiaUtil::Mantem;
+        }
+    });
+    if (data != digitada) p.FieldByName(u"DATAPREVISAO"_s)->SetAsDateTime(data);
+    // answered once: leaving the edit again without typing asks nothing
+    previsaoEntrada_ = data;
 }
 
 void TCadTituloReceber::SaiValorOriginal(Currency Entrada) {

@@ -54,7 +54,22 @@ protected:
         Executa(u"insert into VENDEDORCLIENTE (PK, FK_ENTIDADES, FK_VENDEDORES) values (2, 101, 1)"_s);
         Executa(u"update CENTROCUSTO set FK_ENTIDADES = 101 where PK = 402"_s);
         Liga({"ATRIBUIVENDEDORTITULORECEBER"});
+        // a forecast on a non-business day: the answer EscolhaDiaUtil gives ("&Prorroga" unless a
+        // case says otherwise)
+        DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+            Textos << p.Texto;
+            Focos << p.BotaoFoco;
+            if (p.Dialogo == QLatin1String("MensagemBotoes")) return EscolhaDiaUtil;
+            if (p.Tipo == 3 && p.Dialogo == QLatin1String("Mensagem")) {
+                if (Respostas.empty()) return 6;
+                const int r = Respostas.front();
+                Respostas.pop_front();
+                return r;
+            }
+            return 1;
+        });
     }
+    int EscolhaDiaUtil = 0;
     std::unique_ptr<TCadTituloReceber> Abre(int pk = 0) {
         auto f = std::make_unique<TCadTituloReceber>(nullptr);
         f->ToolBar->InclusaoEmLote = false;
@@ -478,8 +493,8 @@ TEST_F(TituloReceber, AbatimentoMenorQueAParcela) {
 }
 
 // An instalment whose forecast was kept on a Saturday keeps it when the focus merely passes through
-// "Previsão" in the título; a forecast typed on a Saturday still goes to the Monday after it
-// (05/12/2026 and 12/12/2026 are Saturdays, 14/12/2026 the Monday after the second).
+// "Previsão" in the título; a forecast typed on a Saturday asks, and goes to the Monday after it,
+// stays or goes to the Friday before it as answered (05/12/2026 and 12/12/2026 are Saturdays).
 TEST_F(TituloReceber, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
     TituloNoBanco(901, "100.00");
     Dados().Parcela(911, 901, 1, QDate(2026, 12, 5), u"100"_s, {}, u", DATAPREVISAO"_s, u", '2026-12-05'"_s);
@@ -493,11 +508,16 @@ TEST_F(TituloReceber, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
     ASSERT_EQ(int(p.State()), int(dsEdit)) << Textos.join(u" | "_s).toStdString();
     struct Caso {
         const char16_t* digitado; // nothing: the focus only passes
+        int escolha;              // "&Prorroga", "&Mantém", "&Antecipa"
         QDate previsao;
     };
-    const Caso casos[] = {
-        {u"", QDate(2026, 12, 5)}, {u"", QDate(2026, 12, 5)}, {u"121226", QDate(2026, 12, 14)}};
+    const Caso casos[] = {{u"", 0, QDate(2026, 12, 5)},       {u"", 0, QDate(2026, 12, 5)},
+                          {u"121226", 0, QDate(2026, 12, 14)}, {u"", 2, QDate(2026, 12, 14)},
+                          {u"121226", 2, QDate(2026, 12, 11)}, {u"121226", 1, QDate(2026, 12, 12)},
+                          {u"", 0, QDate(2026, 12, 12)}};
     for (const Caso& c : casos) {
+        EscolhaDiaUtil = c.escolha;
+        Textos.clear();
         QTest::mouseClick(f->DbEDDataPrevisao, Qt::LeftButton);
         ASSERT_TRUE(f->DbEDDataPrevisao->hasFocus());
         if (c.digitado[0]) {
@@ -509,6 +529,8 @@ TEST_F(TituloReceber, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
         EXPECT_FALSE(f->DbEDDataPrevisao->hasFocus());
         EXPECT_EQ(ToQDate(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()), c.previsao)
             << QString::fromUtf16(c.digitado).toStdString() << " " << Textos.join(u" | "_s).toStdString();
+        // asked only about a date typed
+        EXPECT_EQ(Textos.filter(u"12/12/2026"_s).size(), c.digitado[0] ? 1 : 0) << Textos.join(u" | "_s).toStdString();
     }
     f->TBDParcelas->BotaoCancela->Click();
     f->ToolBar->BotaoCancela->Click();

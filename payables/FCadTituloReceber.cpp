@@ -369,6 +369,8 @@ void TCadTituloReceber::HabilitaBotoesParcela() {
                                     AberturaRegistrada(u"AbreSelRelatorioDuplicatas"_s));
     BtnIrOrigem->setEnabled(consulta && temTitulo && InteiroCampo(*cds(), u"FK_APURACAOREEMBOLSOS"_s) != 0 &&
                             AberturaRegistrada(u"AbreCadApuracaoReembolsos"_s));
+    // the editor works over saved instalments: one being changed is saved or cancelled first
+    BtnParcelamento->setEnabled(parcelamentoLivre_ && !detalhe);
 }
 
 void TCadTituloReceber::EntraEdicao() {
@@ -389,6 +391,7 @@ void TCadTituloReceber::AplicaBloqueios() {
     HabilitaEdicaoControle(DBENValorCredito, ConfigFinanSim(u"UsaValorCreditoTitulo"_s));
     HabilitaEdicaoControle(DBENValorTotal, false);
     HabilitaEdicaoControle(DBENQuantidadeParcelas, InteiroCampo(*cds(), u"FK_CONDICAOPAGAMENTO"_s) == 0);
+    parcelamentoLivre_ = true;
     BtnParcelamento->setEnabled(true);
     const TOrigemTituloReceber o = LeOrigem(*cds());
     const bool foco = !ConfigFinanSim(u"UsaTipoDocumento"_s);
@@ -423,6 +426,7 @@ void TCadTituloReceber::AplicaBloqueios() {
                  DbECNumeroTitulo, DbLCBCliente, DbEDDataEmissao, DBENValorOriginal, DBENValorDesconto,
                  DBENValorCredito, DbLCBTipoPagamento, DbLCBCondicaoPagamento, DBENQuantidadeParcelas})
             HabilitaEdicaoControle(w, false);
+        parcelamentoLivre_ = false;
         BtnParcelamento->setEnabled(false);
         if (foco) DbLCBHistorico->SetFocus();
     }

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QDialog>
 
 using namespace Qt::StringLiterals;
 
@@ -468,6 +470,35 @@ TEST_F(TituloReceber, DescontoECreditoSemSinal) {
     EXPECT_EQ(Texto(f->Campo(u"VALORCREDITO")), u"100.00"_s);
     EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"800.00"_s);
     EXPECT_EQ(Parcelas(*f), (QStringList{u"800.00"_s}));
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
+// "&Parcelamento" opens the editor over saved instalments only: while one is being changed the
+// button waits for it to be saved or cancelled, so that a rebate larger than the instalment is never
+// posted past its check by the editor opening.
+TEST_F(TituloReceber, ParcelamentoEsperaAParcelaEmEdicao) {
+    auto f = Abre();
+    QApplication::setActiveWindow(f.get());
+    Novo(*f, u"R14"_s, "1000.00", 2);
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    ASSERT_TRUE(p.Locate(u"NUMERODAPARCELA"_s, 1));
+    EXPECT_TRUE(f->BtnParcelamento->isEnabled());
+    QTest::mouseClick(f->TBDParcelas->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(int(p.State()), int(dsEdit)) << Textos.join(u" | "_s).toStdString();
+    p.FieldByName(u"VALORABATIMENTO"_s)->SetAsCurrency(Rs("600.00"));
+    EXPECT_FALSE(f->BtnParcelamento->isEnabled());
+    // were it pressed anyway, the editor is left at once
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    QTest::mouseClick(f->BtnParcelamento, Qt::LeftButton);
+    EXPECT_EQ(int(p.State()), int(dsEdit));
+    Textos.clear();
+    f->TBDParcelas->BotaoCancela->Click();
+    ASSERT_EQ(int(p.State()), int(dsBrowse)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(f->BtnParcelamento->isEnabled());
+    EXPECT_EQ(Parcelas(*f, "VALORABATIMENTO"), (QStringList{u"0.00"_s, u"0.00"_s}));
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
 }

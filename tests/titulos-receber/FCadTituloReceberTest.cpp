@@ -3,6 +3,7 @@
 // the bounded rebate, the sales order's adjustment inside the save, and totals that add up.
 #include "components/CLibCustomDbEditDate.h"
 #include "payables/FCadTituloReceber.h"
+#include "payables/CamposDataSet.h"
 #include "FixtureTitulosPagar.h"
 #include "framework/LibAberturas.h"
 #include "components/CLibCorvaneProp.h"
@@ -421,6 +422,50 @@ TEST_F(TituloReceber, MoedaDigitadaEGravada) {
     EXPECT_EQ(Conta(u"select FK_MOEDAS from TITULOPAGARRECEBER where PK = %1"_s.arg(pk)), 1);
     auto g = Abre(pk);
     EXPECT_EQ(g->DBLCMoeda->Text(), u"1"_s);
+}
+
+// The título's account typed in its combo goes into the instalments that had the account before it
+// (none at first); an instalment given its own account keeps it, and the focus passing through the
+// combo changes nothing.
+TEST_F(TituloReceber, ContaDoTituloSegueNasParcelasQueATinham) {
+    Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (3, 1, '9012', 'S')"_s);
+    auto f = Abre();
+    QApplication::setActiveWindow(f.get());
+    Novo(*f, u"R15"_s, "1000.00", 2);
+    f->PCTitulo->setCurrentWidget(f->TSTitulo);
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    const auto contas = [&p] {
+        QStringList r;
+        for (p.First(); !p.Eof(); p.Next())
+            r << QString::number(InteiroCampo(p, u"FK_CONTACORRENTE"_s));
+        return r;
+    };
+    const auto conta = [&f](const QString& numero) {
+        f->DBLCBContaCorrenteGeral->SetFocus();
+        QApplication::processEvents();
+        if (!numero.isEmpty()) {
+            f->DBLCBContaCorrenteGeral->Edit()->selectAll();
+            QTest::keyClicks(f->DBLCBContaCorrenteGeral->Edit(), numero);
+        }
+        QTest::keyClick(f->DBLCBContaCorrenteGeral->Edit(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    conta(u"1234"_s);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_CONTACORRENTE"_s)->AsInteger(), 1);
+    EXPECT_EQ(contas(), (QStringList{u"1"_s, u"1"_s}));
+    ASSERT_TRUE(p.Locate(u"NUMERODAPARCELA"_s, 2));
+    f->TBDParcelas->BotaoAltera->Click();
+    ASSERT_EQ(int(p.State()), int(dsEdit));
+    p.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(2);
+    f->TBDParcelas->BotaoGrava->Click();
+    ASSERT_EQ(int(p.State()), int(dsBrowse)) << Textos.join(u" | "_s).toStdString();
+    conta(QString());
+    EXPECT_EQ(contas(), (QStringList{u"1"_s, u"2"_s}));
+    conta(u"9012"_s);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_CONTACORRENTE"_s)->AsInteger(), 3);
+    EXPECT_EQ(contas(), (QStringList{u"3"_s, u"2"_s}));
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
 }
 
 TEST_F(TituloReceber, EmissaoMoveVencimentosEPrevisaoEmDiaUtil) {

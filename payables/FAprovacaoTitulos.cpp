@@ -197,7 +197,8 @@ bool TAprovacaoTitulos::TeclaMarca(QKeyEvent* e) {
 }
 
 bool TAprovacaoTitulos::eventFilter(QObject* Objeto, QEvent* Evento) {
-    if (Objeto == DBGTitulos && Evento->type() == QEvent::KeyPress && TeclaMarca(static_cast<QKeyEvent*>(Evento)))
+    if (Objeto == DBGTitulos && Evento->type() == QEvent::KeyPress &&
+        TeclaMarca(static_cast<QKeyEvent*>(Evento)))
         return true;
     return QDialog::eventFilter(Objeto, Evento);
 }

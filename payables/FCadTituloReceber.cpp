@@ -1,6 +1,5 @@
 #include "payables/FCadTituloReceber.h"
 
-#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -12,15 +11,16 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
+#include "components/LibLookupsRateio.h"
 #include "components/LibMudaFoco.h"
 #include "framework/CLibClientDataSet.h"
-#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
 #include "framework/FLibMsgBox.h"
-#include "framework/LibCalendario.h"
+#include "framework/LibAberturas.h"
 #include "framework/LibAmbiente.h"
+#include "framework/LibCalendario.h"
 #include "framework/LibFuncoesClient.h"
-#include "components/LibLookupsRateio.h"
+#include "framework/LibPercursoDataSet.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FParcelasFinanceiros.h"
@@ -708,9 +708,12 @@ void TCadTituloReceber::AjustaPrevisao() {
     TCalendario& c = CalendarioEmpresa();
     c.AjustaDiaUtil(data, u"N", u"N", c.Empresa(), 0, [](const QString& Texto) {
         switch (MensagemBotoes(Texto, 3, {u"&Prorroga"_s, u"&Mantém"_s, u"&Antecipa"_s})) {
-        case 0: return TEscolhaDiaUtil::Prorroga;
-        case 2: return TEscolhaDiaUtil::Antecipa;
-        default: return TEscolhaDiaUtil::Mantem;
+        case 0:
+            return TEscolhaDiaUtil::Prorroga;
+        case 2:
+            return TEscolhaDiaUtil::Antecipa;
+        default:
+            return TEscolhaDiaUtil::Mantem;
         }
     });
     if (data != digitada) p.FieldByName(u"DATAPREVISAO"_s)->SetAsDateTime(data);

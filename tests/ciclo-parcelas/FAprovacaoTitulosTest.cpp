@@ -1,10 +1,10 @@
 // Approval of títulos through the server: what is listed in the due range, and what confirming
 // writes with and without an account chosen.
+#include "payables/FAprovacaoTitulos.h"
 #include "CicloParcelasTeste.h"
 #include "components/CLibDbGrid.h"
 #include "components/CLibEditDate.h"
 #include "framework/CLibClientDataSet.h"
-#include "payables/FAprovacaoTitulos.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/Field.h"
 

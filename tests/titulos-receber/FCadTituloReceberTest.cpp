@@ -1,24 +1,24 @@
 // The receivable título end to end through the server: ST and IPI in the first instalment, the
 // customer's defaults, sellers and their commissions, the guards that read an instalment's past,
 // the bounded rebate, the sales order's adjustment inside the save, and totals that add up.
-#include "components/CLibCustomDbEditDate.h"
 #include "payables/FCadTituloReceber.h"
-#include "payables/CamposDataSet.h"
 #include "FixtureTitulosPagar.h"
-#include "framework/LibAberturas.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "framework/LibAberturas.h"
+#include "payables/CamposDataSet.h"
 #include "payables/LibAberturasPayables.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QDialog>
 
 using namespace Qt::StringLiterals;
 
@@ -316,10 +316,12 @@ TEST_F(TituloReceber, VendedorDoClienteJaNaListaNaoSeRepete) {
     Classifica(*f);
     Grava(*f);
     const int pk = Pk("R12");
-    EXPECT_EQ(Conta(u"select count(*) from VENDEDORNOTAFISCAL where FK_TITULOPAGARRECEBER = %1"_s.arg(pk)), 2);
-    EXPECT_EQ(Texto(Soma(
-                  u"select sum(VALORCOMISSAO) from VENDEDORNOTAFISCAL where FK_TITULOPAGARRECEBER = %1"_s.arg(pk))),
-              u"80.00"_s);
+    EXPECT_EQ(Conta(u"select count(*) from VENDEDORNOTAFISCAL where FK_TITULOPAGARRECEBER = %1"_s.arg(pk)),
+              2);
+    EXPECT_EQ(
+        Texto(Soma(
+            u"select sum(VALORCOMISSAO) from VENDEDORNOTAFISCAL where FK_TITULOPAGARRECEBER = %1"_s.arg(pk))),
+        u"80.00"_s);
 }
 
 TEST_F(TituloReceber, VendedoresOcultosSemAConfiguracao) {
@@ -428,7 +430,8 @@ TEST_F(TituloReceber, MoedaDigitadaEGravada) {
 // (none at first); an instalment given its own account keeps it, and the focus passing through the
 // combo changes nothing.
 TEST_F(TituloReceber, ContaDoTituloSegueNasParcelasQueATinham) {
-    Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (3, 1, '9012', 'S')"_s);
+    Executa(
+        u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (3, 1, '9012', 'S')"_s);
     auto f = Abre();
     QApplication::setActiveWindow(f.get());
     Novo(*f, u"R15"_s, "1000.00", 2);
@@ -587,7 +590,7 @@ TEST_F(TituloReceber, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
         int escolha;              // "&Prorroga", "&Mantém", "&Antecipa"
         QDate previsao;
     };
-    const Caso casos[] = {{u"", 0, QDate(2026, 12, 5)},       {u"", 0, QDate(2026, 12, 5)},
+    const Caso casos[] = {{u"", 0, QDate(2026, 12, 5)},        {u"", 0, QDate(2026, 12, 5)},
                           {u"121226", 0, QDate(2026, 12, 14)}, {u"", 2, QDate(2026, 12, 14)},
                           {u"121226", 2, QDate(2026, 12, 11)}, {u"121226", 1, QDate(2026, 12, 12)},
                           {u"", 0, QDate(2026, 12, 12)}};
@@ -606,7 +609,8 @@ TEST_F(TituloReceber, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
         EXPECT_EQ(ToQDate(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()), c.previsao)
             << QString::fromUtf16(c.digitado).toStdString() << " " << Textos.join(u" | "_s).toStdString();
         // asked only about a date typed
-        EXPECT_EQ(Textos.filter(u"12/12/2026"_s).size(), c.digitado[0] ? 1 : 0) << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(Textos.filter(u"12/12/2026"_s).size(), c.digitado[0] ? 1 : 0)
+            << Textos.join(u" | "_s).toStdString();
     }
     f->TBDParcelas->BotaoCancela->Click();
     f->ToolBar->BotaoCancela->Click();

@@ -90,6 +90,13 @@ const VerificacaoPasso ChequesOcorrenciaRepetida{
     "from HISTORICOCHEQUE where FK_STATUSCHEQUE in (1, 4, 5, 8, 9, 10, 11, 16, 17, 18, 19) "
     "group by 1, 2 having count(*) > 1"};
 
+// A seller added twice to one título (two stations at once): the extra row is deleted by hand, as
+// each row's commission is paid.
+const VerificacaoPasso VendedoresRepetidosNoTitulo{
+    "títulos com o mesmo vendedor mais de uma vez (título, vendedor, vezes)",
+    "select FK_TITULOPAGARRECEBER, FK_VENDEDOR, count(*) from VENDEDORNOTAFISCAL "
+    "where FK_TITULOPAGARRECEBER is not null and FK_VENDEDOR is not null group by 1, 2 having count(*) > 1"};
+
 const VerificacaoPasso LotesDescontoRepetidos{
     "lotes de desconto de duplicatas com o mesmo código na mesma empresa (empresa, código, vezes)",
     "select FK_EMPRESAS, CODIGO, count(*) from DESCONTODUPLICATAS where FK_EMPRESAS is not null and CODIGO is not null "
@@ -403,6 +410,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"089_contas_integracao_empresa", {"sql/176_contas_integracao_empresa.sql"}, Restricao("UQ_CONTASINTEGRACAO_EMPRESAS"), {ContasIntegracaoRepetidas}},
     {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
     {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
+    {"108_vendedores_titulo_unicos", {"sql/195_vendedores_titulo_unicos.sql"}, Indice("UQ_VENDEDORNOTAFISCAL_TITULO"), {VendedoresRepetidosNoTitulo}},
     {"116_razao_auxiliar_situacao", {"sql/203_razao_auxiliar_situacao.sql", "atualizacao/116_razao_auxiliar_situacao.sql"}, PodeRodarDeNovo(), {}},
 };
 

@@ -113,6 +113,8 @@ TAprovacaoTitulos::TAprovacaoTitulos(QWidget* owner, QChar PagarReceber) : QDial
     connect(BtnConfirma, &QPushButton::clicked, this, [this] { Confirma(); });
     connect(BtnCancela, &QPushButton::clicked, this, [this] { Cancela(); });
     connect(DBGTitulos, &QAbstractItemView::doubleClicked, this, [this] { AlternaMarca(); });
+    // the list takes the space bar and the pad's signs for its own search: they mark here first
+    DBGTitulos->installEventFilter(this);
 }
 
 TAprovacaoTitulos::~TAprovacaoTitulos() {
@@ -181,23 +183,35 @@ void TAprovacaoTitulos::Cancela() {
     EdVctoInicial->setFocus();
 }
 
+bool TAprovacaoTitulos::TeclaMarca(QKeyEvent* e) {
+    if (!cdsTitulos_->Active()) return false;
+    if (e->key() == Qt::Key_Space && focusWidget() != BtnMarca) {
+        AlternaMarca();
+        return true;
+    }
+    if ((e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
+        MarcaTodos(e->key() == Qt::Key_Plus);
+        return true;
+    }
+    return false;
+}
+
+bool TAprovacaoTitulos::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == DBGTitulos && Evento->type() == QEvent::KeyPress &&
+        TeclaMarca(static_cast<QKeyEvent*>(Evento)))
+        return true;
+    return QDialog::eventFilter(Objeto, Evento);
+}
+
 void TAprovacaoTitulos::keyPressEvent(QKeyEvent* e) {
-    const bool lista = cdsTitulos_->Active();
     if (e->key() == Qt::Key_Escape) {
-        if (lista)
+        if (cdsTitulos_->Active())
             Cancela();
         else
             reject();
         return;
     }
-    if (lista && e->key() == Qt::Key_Space && focusWidget() != BtnMarca) {
-        AlternaMarca();
-        return;
-    }
-    if (lista && (e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
-        MarcaTodos(e->key() == Qt::Key_Plus);
-        return;
-    }
+    if (TeclaMarca(e)) return;
     QDialog::keyPressEvent(e);
 }
 

@@ -40,9 +40,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     void Marca(bool Aprova);
+    // The list's marking keys (space, numeric-pad plus and minus); true when the key marked.
+    bool TeclaMarca(QKeyEvent* e);
     QChar lado_;
     std::unique_ptr<TCvSharedConnection> conexao_;
     std::unique_ptr<TCvClientDataSet> cdsTitulos_;

@@ -1,6 +1,5 @@
 #include "payables/FCadTituloReceber.h"
 
-#include "framework/LibAberturas.h"
 #include "components/CLibBotoesToolBar.h"
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
@@ -12,13 +11,16 @@
 #include "components/CLibToolBar.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "components/LibFuncoesControls.h"
+#include "components/LibLookupsRateio.h"
 #include "components/LibMudaFoco.h"
 #include "framework/CLibClientDataSet.h"
-#include "framework/LibPercursoDataSet.h"
 #include "framework/FLibMsg.h"
+#include "framework/FLibMsgBox.h"
+#include "framework/LibAberturas.h"
 #include "framework/LibAmbiente.h"
+#include "framework/LibCalendario.h"
 #include "framework/LibFuncoesClient.h"
-#include "components/LibLookupsRateio.h"
+#include "framework/LibPercursoDataSet.h"
 #include "payables/CamposDataSet.h"
 #include "payables/FApropriacoes.h"
 #include "payables/FParcelasFinanceiros.h"
@@ -76,6 +78,16 @@ std::vector<std::pair<int, TPassadoParcela>> LePassado(const QString& Onde, int 
                                        .Boleto = q->FieldByName(u"BOLETO"_s)->AsInteger() != 0,
                                        .Descontada = q->FieldByName(u"DESCONTADA"_s)->AsInteger() != 0});
     return r;
+}
+
+// Whether a row of the sellers' list other than the current one names the seller.
+bool OutraLinhaDoVendedor(TClientDataSet& Vendedores, int Vendedor) {
+    const int coluna = Vendedores.FieldByName(u"FK_VENDEDOR"_s)->Index();
+    const int atual = Vendedores.RecNo() - 1;
+    const int linhas = Vendedores.RecordCount() + (Vendedores.State() == dsInsert ? 1 : 0);
+    for (int i = 0; i < linhas; ++i)
+        if (i != atual && Vendedores.ValueAt(i, coluna).toInt() == Vendedor) return true;
+    return false;
 }
 
 } // namespace
@@ -157,6 +169,8 @@ TCadTituloReceber::TCadTituloReceber(QWidget* owner)
     // clang-format on
     HabilitaEdicaoControle(DBENNossoNumero, false);
 
+    // a discount or credit only lowers what the customer owes
+    SemSinal({DBENValorDesconto, DBENValorCredito});
     DBENValorDesconto->SetOnValida(
         [this](QObject*, bool& lValido) { lValido = ValidaValorTitulo(DBENValorDesconto) && lValido; });
     DBENValorCredito->SetOnValida(
@@ -355,6 +369,8 @@ void TCadTituloReceber::HabilitaBotoesParcela() {
                                     AberturaRegistrada(u"AbreSelRelatorioDuplicatas"_s));
     BtnIrOrigem->setEnabled(consulta && temTitulo && InteiroCampo(*cds(), u"FK_APURACAOREEMBOLSOS"_s) != 0 &&
                             AberturaRegistrada(u"AbreCadApuracaoReembolsos"_s));
+    // the editor works over saved instalments: one being changed is saved or cancelled first
+    BtnParcelamento->setEnabled(parcelamentoLivre_ && !detalhe);
 }
 
 void TCadTituloReceber::EntraEdicao() {
@@ -375,6 +391,7 @@ void TCadTituloReceber::AplicaBloqueios() {
     HabilitaEdicaoControle(DBENValorCredito, ConfigFinanSim(u"UsaValorCreditoTitulo"_s));
     HabilitaEdicaoControle(DBENValorTotal, false);
     HabilitaEdicaoControle(DBENQuantidadeParcelas, InteiroCampo(*cds(), u"FK_CONDICAOPAGAMENTO"_s) == 0);
+    parcelamentoLivre_ = true;
     BtnParcelamento->setEnabled(true);
     const TOrigemTituloReceber o = LeOrigem(*cds());
     const bool foco = !ConfigFinanSim(u"UsaTipoDocumento"_s);
@@ -409,6 +426,7 @@ void TCadTituloReceber::AplicaBloqueios() {
                  DbECNumeroTitulo, DbLCBCliente, DbEDDataEmissao, DBENValorOriginal, DBENValorDesconto,
                  DBENValorCredito, DbLCBTipoPagamento, DbLCBCondicaoPagamento, DBENQuantidadeParcelas})
             HabilitaEdicaoControle(w, false);
+        parcelamentoLivre_ = false;
         BtnParcelamento->setEnabled(false);
         if (foco) DbLCBHistorico->SetFocus();
     }
@@ -577,6 +595,14 @@ void TCadTituloReceber::SaiCliente(int Anterior) {
     }
     if (ConfigFinanSim(u"AtribuiVendedorTituloReceber"_s) && vendedor != 0 && vendedores_->Active()) {
         TClientDataSet& v = *vendedores_;
+        // A seller already in the list takes the rule in his own row: his commission is paid once.
+        if (OutraLinhaDoVendedor(v, vendedor)) {
+            if (v.State() == dsInsert && InteiroCampo(v, u"FK_VENDEDOR"_s) == 0)
+                v.Cancel();
+            else if (EmEdicao(&v))
+                v.Post();
+            v.Locate(u"FK_VENDEDOR"_s, vendedor);
+        }
         if (v.IsEmpty()) {
             v.Append();
             if (v.FieldByName(u"PK"_s)->IsNull())
@@ -675,10 +701,24 @@ void TCadTituloReceber::AjustaPrevisao() {
     if (!EmEdicao(&p) || p.FieldByName(u"DATAPREVISAO"_s)->IsNull()) return;
     // only a forecast the user changed: the focus passing through keeps one the instalment was given
     // on a non-business day
-    if (p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime() == previsaoEntrada_) return;
-    p.FieldByName(u"DATAPREVISAO"_s)
-        ->SetAsDateTime(
-            CalendarioEmpresa().ProximoDiaUtilEmpresa(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()));
+    const TDateTime digitada = p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime();
+    if (digitada == previsaoEntrada_) return;
+    // a non-business day is postponed, kept or brought forward as the user answers
+    TDateTime data = digitada;
+    TCalendario& c = CalendarioEmpresa();
+    c.AjustaDiaUtil(data, u"N", u"N", c.Empresa(), 0, [](const QString& Texto) {
+        switch (MensagemBotoes(Texto, 3, {u"&Prorroga"_s, u"&Mantém"_s, u"&Antecipa"_s})) {
+        case 0:
+            return TEscolhaDiaUtil::Prorroga;
+        case 2:
+            return TEscolhaDiaUtil::Antecipa;
+        default:
+            return TEscolhaDiaUtil::Mantem;
+        }
+    });
+    if (data != digitada) p.FieldByName(u"DATAPREVISAO"_s)->SetAsDateTime(data);
+    // answered once: leaving the edit again without typing asks nothing
+    previsaoEntrada_ = data;
 }
 
 void TCadTituloReceber::SaiValorOriginal(Currency Entrada) {

@@ -117,6 +117,8 @@ private:
     int vendedorEntrada_ = 0;
     // the instalment's forecast when the focus entered its edit
     TDateTime previsaoEntrada_ = 0;
+    // the instalments may be spread again (none settled, with a boleto or discounted)
+    bool parcelamentoLivre_ = true;
     int tipoPagamentoEntrada_ = 0, contaEntrada_ = 0, tipoCobrancaEntrada_ = 0;
     Currency percentualEntrada_;
 };

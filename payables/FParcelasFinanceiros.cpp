@@ -305,7 +305,9 @@ bool TFParcelamentoFinanceiros::Confirma() {
 
 void AbreParcelasFinanceiros(TClientDataSet* Parcelas, TDateTime DataEmissao) {
     if (!Parcelas || !Parcelas->Active() || Parcelas->IsEmpty()) return;
-    Parcelas->CheckBrowseMode();
+    // an instalment being changed is saved or cancelled by its own form first: the editor never
+    // posts it past that form's checks
+    if (Parcelas->State() == dsEdit || Parcelas->State() == dsInsert) return;
     const TSavePoint ponto = Parcelas->SavePoint();
     bool confirmado = false;
     {

@@ -99,8 +99,10 @@ void AtribuiValor(TNotaFiscalNFe& n, const QString& Caminho, const QString& Text
             d.Numero = t;
         else if (campo == u"dVenc")
             d.Vencimento = LeData(t, Caminho);
-        else if (campo == u"vDup")
+        else if (campo == u"vDup") {
             d.Valor = LeValor(t, Caminho);
+            d.TemValor = true;
+        }
     }
 }
 
@@ -159,8 +161,11 @@ std::vector<TNotaFiscalNFe> LeNotasFiscaisNFe(const QByteArray& Xml) {
     }
     if (r.hasError()) Invalido(u"%1 (linha %2)."_s.arg(r.errorString()).arg(r.lineNumber()));
     for (const TNotaFiscalNFe& n : notas)
-        for (const TDuplicataNFe& d : n.Duplicatas)
+        for (const TDuplicataNFe& d : n.Duplicatas) {
             if (d.Vencimento == DataVazia) Invalido(u"duplicata sem data de vencimento."_s);
+            // an instalment whose amount is missing is no instalment of 0,00
+            if (!d.TemValor) Invalido(u"duplicata sem valor."_s);
+        }
     return notas;
 }
 

@@ -27,6 +27,7 @@ struct TDuplicataNFe {
     QString Numero; // nDup
     TDateTime Vencimento = DataVazia;
     Currency Valor;
+    bool TemValor = false; // vDup was read
 };
 
 struct TNotaFiscalNFe {

@@ -38,6 +38,9 @@ const TChaveCadastro kChaves[] = {
     {u"UQ_GRUPOENTIDADES_CODIGO_1F25F4", kCodigoJaExiste},
     {u"UQ_TIPOCONTATOS_CODIGO", kCodigoJaExiste},
     {u"UQ_PAISES_CODIGOBACEN", kCodigoJaExiste},
+    {u"UQ_TIPODOCUMENTO_CODIGO", u"Código de Tipo de Documento já existe."},
+    // a seller named twice among the sellers of a título: the sellers' toolbar's refusal
+    {u"UQ_VENDEDORNOTAFISCAL_TITULO", kCodigoRepetido},
     // the company's one row of synthetic accounts, inserted meanwhile by another station
     {u"UQ_CONTASINTEGRACAO_EMPRESAS",
      u"As contas sintéticas desta empresa acabam de ser gravadas em outra estação. Feche a tela e abra-a "

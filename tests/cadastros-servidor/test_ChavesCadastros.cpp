@@ -200,6 +200,18 @@ const Caso kCasos[] = {
      "insert into FERIADOS (PK, DIAMES, ANO, DESCRICAO, FERIADOFIXO, TIPOFERIADO) "
      "values (%1, '12/03', 2027, 'F', 'N', 'F')",
      u"Feriado já cadastrado."},
+    {"tipo de documento",
+     {},
+     "insert into TIPODOCUMENTO (PK, CODIGO, DESCRICAO) values (%1, 'NF7', 'NOTA')",
+     u"Código de Tipo de Documento já existe."},
+    // a seller added to the same título by two stations: each row's commission is paid
+    {"vendedor do título",
+     {"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DOCUMENTO, DATAEMISSAO) "
+      "values (8806, 1, 'R', 'V8806', '2026-12-01')",
+      "insert into VENDEDOR (PK, CODIGO, NOME) values (8807, 8807, 'V')"},
+     "insert into VENDEDORNOTAFISCAL (PK, FK_TITULOPAGARRECEBER, FK_VENDEDOR, PERCENTUALCOMISSAO) "
+     "values (%1, 8806, 8807, 5)",
+     u"Código repetido !!!"},
     // the company's one row of synthetic accounts, inserted by each form that found none
     {"contas sintéticas da empresa",
      {},

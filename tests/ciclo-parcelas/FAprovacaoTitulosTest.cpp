@@ -1,13 +1,17 @@
 // Approval of títulos through the server: what is listed in the due range, and what confirming
 // writes with and without an account chosen.
+#include "payables/FAprovacaoTitulos.h"
 #include "CicloParcelasTeste.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibEditDate.h"
 #include "framework/CLibClientDataSet.h"
-#include "payables/FAprovacaoTitulos.h"
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +92,45 @@ TEST_F(AprovacaoTitulos, DesmarcarTudoNaoAprovaNada) {
     f->MarcaTodos(false);
     ASSERT_TRUE(f->Confirma());
     EXPECT_EQ(Aprovadas(), u"1101:N:0 1102:N:0 1103:N:0 1104:S:0 1105:N:0 1106:N:0"_s);
+}
+
+// The marks through the keyboard and the mouse on the list, as the clerk gives them: the space bar
+// toggles the current row, the numeric pad's plus marks all and its minus none, a double click
+// toggles the row clicked; the confirm button writes the marks.
+TEST_F(AprovacaoTitulos, MarcasPeloTecladoEPeloMouse) {
+    auto f = Pesquisa();
+    ASSERT_EQ(Lista(*f), (QList<int>{1101, 1106, 1102}));
+    TCvClientDataSet& ds = *f->cdsTitulos();
+    const auto marcadas = [&ds] {
+        QList<int> l;
+        const int atual = ds.FieldByName(u"PK")->AsInteger();
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (ds.FieldByName(u"APROVADO")->AsString() == u"S"_s) l << ds.FieldByName(u"PK")->AsInteger();
+        ds.Locate(u"PK"_s, atual);
+        return l;
+    };
+    QApplication::setActiveWindow(f.get());
+    f->DBGTitulos->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->DBGTitulos->hasFocus());
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Space);
+    EXPECT_EQ(marcadas(), (QList<int>{1101}));
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(marcadas(), (QList<int>{1101, 1106, 1102}));
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(marcadas(), QList<int>{});
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Down);
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Down);
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Space);
+    EXPECT_EQ(marcadas(), (QList<int>{1102}));
+    const QRect linha = f->DBGTitulos->visualRect(f->DBGTitulos->model()->index(1, 1));
+    QTest::mouseClick(f->DBGTitulos->viewport(), Qt::LeftButton, {}, linha.center());
+    QTest::mouseDClick(f->DBGTitulos->viewport(), Qt::LeftButton, {}, linha.center());
+    EXPECT_EQ(ds.FieldByName(u"PK")->AsInteger(), 1106);
+    EXPECT_EQ(marcadas(), (QList<int>{1106, 1102}));
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_FALSE(f->PAprovacao->isEnabled());
+    EXPECT_EQ(Aprovadas(), u"1101:N:0 1102:S:0 1103:N:0 1104:S:0 1105:N:0 1106:S:0"_s);
 }
 
 } // namespace

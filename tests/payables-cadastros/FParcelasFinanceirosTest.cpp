@@ -301,6 +301,28 @@ TEST_F(ParcelasFinanceirosServidor, CancelarDepoisDeVariasAlteracoesNaoMudaNada)
     EXPECT_EQ(t.master.State(), dsEdit);
 }
 
+// An instalment still being changed in the título form (a rebate typed over its value, not yet
+// checked): the editor does not open over it, and the row stays in the form's hands unposted.
+TEST_F(ParcelasFinanceirosServidor, ParcelaEmEdicaoNaoAbreOEditor) {
+    Titulo t{{"100.00", Dt(2026, 4, 1)}, {"100.00", Dt(2026, 4, 30)}};
+    t.parcelas.First();
+    t.parcelas.Edit();
+    t.parcelas.FieldByName(u"VALORABATIMENTO")->SetAsCurrency(Rs("150.00"));
+    bool abriu = false;
+    QTimer::singleShot(0, [&abriu] {
+        if (auto* f = qobject_cast<TFParcelamentoFinanceiros*>(QApplication::activeModalWidget())) {
+            abriu = true;
+            f->BtnCancela->click();
+        }
+    });
+    AbreParcelasFinanceiros(&t.parcelas, kEmissao);
+    QApplication::processEvents();
+    EXPECT_FALSE(abriu);
+    EXPECT_EQ(t.parcelas.State(), dsEdit);
+    t.parcelas.Cancel();
+    EXPECT_EQ(t.Valores("VALORABATIMENTO"), Rss({"0", "0"}));
+}
+
 TEST_F(ParcelasFinanceirosServidor, ConfirmarGuardaAsAlteracoesEOTotal) {
     Titulo t{{"100.00", Dt(2026, 4, 1)}, {"100.00", Dt(2026, 4, 30)}, {"100.01", Dt(2026, 6, 1)}};
     QTimer::singleShot(0, [this] {

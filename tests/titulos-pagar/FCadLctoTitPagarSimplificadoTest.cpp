@@ -7,7 +7,10 @@
 #include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -277,6 +280,53 @@ TEST_F(LctoSimplificado, PagaComChequeNaoCorrigidaNemExcluidaSemOCheque) {
     EXPECT_FALSE(Textos.join(u" | "_s).contains(u"COPIACHEQUE"_s)) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 780"_s), 1);
     EXPECT_EQ(estado(), u"100.00 100.00 100.00 100.00 100.00"_s);
+}
+
+// The entry typed as the clerk types it: the document and the value left with Tab make the one
+// instalment; a value of zero typed over it is refused and the entry keeps 250,00 with its
+// instalment; 300,00 then makes the instalment again; the mouse saves it.
+TEST_F(LctoSimplificado, DigitadoPeloTeclado) {
+    auto f = Abre();
+    QApplication::setActiveWindow(f.get());
+    QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    TClientDataSet& t = *f->cds();
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    t.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(100);
+    t.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"DESPESA"_s);
+    t.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(1);
+    const auto digita = [](QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    digita(f->DbECNumeroTitulo, u"nf20"_s);
+    digita(f->DBENValorOriginal, u"250,00"_s);
+    ASSERT_EQ(p.RecordCount(), 1);
+    EXPECT_EQ(p.FieldByName(u"DOCUMENTOPARCELA"_s)->AsString(), u"NF20-1/1"_s);
+    EXPECT_EQ(Texto(p.FieldByName(u"VALORTOTAL"_s)->AsCurrency()), u"250.00"_s);
+    Textos.clear();
+    digita(f->DBENValorOriginal, u"0"_s);
+    // a required value: zero is no value
+    EXPECT_EQ(Textos, QStringList{u"Campo de preenchimento Obrigatório."_s});
+    EXPECT_EQ(Texto(f->Campo(u"VALORORIGINAL")), u"250.00"_s);
+    EXPECT_EQ(Texto(p.FieldByName(u"VALORTOTAL"_s)->AsCurrency()), u"250.00"_s);
+    digita(f->DBENValorOriginal, u"300,00"_s);
+    ASSERT_EQ(p.RecordCount(), 1);
+    EXPECT_EQ(Texto(p.FieldByName(u"VALORTOTAL"_s)->AsCurrency()), u"300.00"_s);
+    f->Apropriacoes->AplicaRateio(f->Apropriacoes->Classes, 301, 0);
+    Textos.clear();
+    QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 1) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
+    EXPECT_EQ(Soma(u"select sum(P.VALORTOTAL) from PARCPAGARRECEBER P join TITULOPAGARRECEBER T on T.PK = "
+                   "P.FK_TITULOPAGARRECEBER where T.DOCUMENTO = 'NF20'"_s),
+              Rs("300.00"));
+    EXPECT_EQ(Soma(u"select VALORTOTAL from TITULOPAGARRECEBER where DOCUMENTO = 'NF20'"_s), Rs("300.00"));
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
 }
 
 TEST_F(LctoSimplificado, AcaoSoNaPrimeiraAtivacao) {

@@ -99,7 +99,8 @@ TEST(LeituraNFe, RecusasComUmaMensagem) {
     const Caso casos[] = {
         {"truncado", "<NFe><infNFe><ide><nNF>1</nNF>", u"Arquivo XML da NF-e inválido: "_s},
         {"vazio", QByteArray(), u"Arquivo XML da NF-e inválido: "_s},
-        {"binario", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), u"Arquivo XML da NF-e inválido: "_s},
+        {"binario", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16),
+         u"Arquivo XML da NF-e inválido: "_s},
         {"valor com virgula",
          "<NFe><infNFe><cobr><dup><dVenc>2026-02-05</dVenc><vDup>10,50</vDup></dup></cobr></infNFe></NFe>",
          u"Arquivo XML da NF-e inválido: valor \"10,50\" em cobr/dup/vDup."_s},
@@ -111,6 +112,9 @@ TEST(LeituraNFe, RecusasComUmaMensagem) {
          u"Arquivo XML da NF-e inválido: data \"2026-02-30\" em cobr/dup/dVenc."_s},
         {"duplicata sem vencimento", "<NFe><infNFe><cobr><dup><vDup>1.00</vDup></dup></cobr></infNFe></NFe>",
          u"Arquivo XML da NF-e inválido: duplicata sem data de vencimento."_s},
+        {"duplicata sem valor",
+         "<NFe><infNFe><cobr><dup><dVenc>2026-02-05</dVenc></dup></cobr></infNFe></NFe>",
+         u"Arquivo XML da NF-e inválido: duplicata sem valor."_s},
         {"numero com letras", "<NFe><infNFe><ide><nNF>12A</nNF></ide></infNFe></NFe>",
          u"Arquivo XML da NF-e inválido: número da nota \"12A\"."_s},
     };

@@ -1,21 +1,24 @@
 // The receivable título end to end through the server: ST and IPI in the first instalment, the
 // customer's defaults, sellers and their commissions, the guards that read an instalment's past,
 // the bounded rebate, the sales order's adjustment inside the save, and totals that add up.
-#include "components/CLibCustomDbEditDate.h"
 #include "payables/FCadTituloReceber.h"
 #include "FixtureTitulosPagar.h"
-#include "framework/LibAberturas.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibToolBarDetalhe.h"
+#include "framework/LibAberturas.h"
+#include "payables/CamposDataSet.h"
 #include "payables/LibAberturasPayables.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -54,7 +57,22 @@ protected:
         Executa(u"insert into VENDEDORCLIENTE (PK, FK_ENTIDADES, FK_VENDEDORES) values (2, 101, 1)"_s);
         Executa(u"update CENTROCUSTO set FK_ENTIDADES = 101 where PK = 402"_s);
         Liga({"ATRIBUIVENDEDORTITULORECEBER"});
+        // a forecast on a non-business day: the answer EscolhaDiaUtil gives ("&Prorroga" unless a
+        // case says otherwise)
+        DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+            Textos << p.Texto;
+            Focos << p.BotaoFoco;
+            if (p.Dialogo == QLatin1String("MensagemBotoes")) return EscolhaDiaUtil;
+            if (p.Tipo == 3 && p.Dialogo == QLatin1String("Mensagem")) {
+                if (Respostas.empty()) return 6;
+                const int r = Respostas.front();
+                Respostas.pop_front();
+                return r;
+            }
+            return 1;
+        });
     }
+    int EscolhaDiaUtil = 0;
     std::unique_ptr<TCadTituloReceber> Abre(int pk = 0) {
         auto f = std::make_unique<TCadTituloReceber>(nullptr);
         f->ToolBar->InclusaoEmLote = false;
@@ -273,6 +291,39 @@ TEST_F(TituloReceber, ClientePreencheCondicaoVendedorECentro) {
               1);
 }
 
+// The customer's seller already in the list, on another row than the current one: that row takes
+// the seller's commission and the current row keeps its own seller; nobody is paid twice.
+TEST_F(TituloReceber, VendedorDoClienteJaNaListaNaoSeRepete) {
+    auto f = Abre();
+    Novo(*f, u"R12"_s, "1000.00", 1);
+    Vendedor(*f, 1);
+    Vendedor(*f, 2);
+    TClientDataSet& v = *f->cdsVendedores();
+    ASSERT_TRUE(v.Locate(u"FK_VENDEDOR"_s, 2));
+    // JOAO's commission changed by hand: the customer's rule gives him his own again
+    ASSERT_TRUE(v.Locate(u"FK_VENDEDOR"_s, 1));
+    v.Edit();
+    v.FieldByName(u"PERCENTUALCOMISSAO"_s)->SetAsCurrency(Rs("1.00"));
+    v.Post();
+    ASSERT_TRUE(v.Locate(u"FK_VENDEDOR"_s, 2));
+    f->cds()->FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(101);
+    f->SaiCliente(100);
+    EXPECT_EQ(Valores(v, u"FK_VENDEDOR"_s), (QStringList{u"1.00"_s, u"2.00"_s}));
+    ASSERT_TRUE(v.Locate(u"FK_VENDEDOR"_s, 1));
+    EXPECT_EQ(Texto(v.FieldByName(u"VALORCOMISSAO"_s)->AsCurrency()), u"50.00"_s);
+    ASSERT_TRUE(v.Locate(u"FK_VENDEDOR"_s, 2));
+    EXPECT_EQ(Texto(v.FieldByName(u"VALORCOMISSAO"_s)->AsCurrency()), u"30.00"_s);
+    Classifica(*f);
+    Grava(*f);
+    const int pk = Pk("R12");
+    EXPECT_EQ(Conta(u"select count(*) from VENDEDORNOTAFISCAL where FK_TITULOPAGARRECEBER = %1"_s.arg(pk)),
+              2);
+    EXPECT_EQ(
+        Texto(Soma(
+            u"select sum(VALORCOMISSAO) from VENDEDORNOTAFISCAL where FK_TITULOPAGARRECEBER = %1"_s.arg(pk))),
+        u"80.00"_s);
+}
+
 TEST_F(TituloReceber, VendedoresOcultosSemAConfiguracao) {
     Liga({"ATRIBUIVENDEDORTITULORECEBER"}, "N");
     auto f = Abre();
@@ -375,6 +426,51 @@ TEST_F(TituloReceber, MoedaDigitadaEGravada) {
     EXPECT_EQ(g->DBLCMoeda->Text(), u"1"_s);
 }
 
+// The título's account typed in its combo goes into the instalments that had the account before it
+// (none at first); an instalment given its own account keeps it, and the focus passing through the
+// combo changes nothing.
+TEST_F(TituloReceber, ContaDoTituloSegueNasParcelasQueATinham) {
+    Executa(
+        u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (3, 1, '9012', 'S')"_s);
+    auto f = Abre();
+    QApplication::setActiveWindow(f.get());
+    Novo(*f, u"R15"_s, "1000.00", 2);
+    f->PCTitulo->setCurrentWidget(f->TSTitulo);
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    const auto contas = [&p] {
+        QStringList r;
+        for (p.First(); !p.Eof(); p.Next())
+            r << QString::number(InteiroCampo(p, u"FK_CONTACORRENTE"_s));
+        return r;
+    };
+    const auto conta = [&f](const QString& numero) {
+        f->DBLCBContaCorrenteGeral->SetFocus();
+        QApplication::processEvents();
+        if (!numero.isEmpty()) {
+            f->DBLCBContaCorrenteGeral->Edit()->selectAll();
+            QTest::keyClicks(f->DBLCBContaCorrenteGeral->Edit(), numero);
+        }
+        QTest::keyClick(f->DBLCBContaCorrenteGeral->Edit(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    conta(u"1234"_s);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_CONTACORRENTE"_s)->AsInteger(), 1);
+    EXPECT_EQ(contas(), (QStringList{u"1"_s, u"1"_s}));
+    ASSERT_TRUE(p.Locate(u"NUMERODAPARCELA"_s, 2));
+    f->TBDParcelas->BotaoAltera->Click();
+    ASSERT_EQ(int(p.State()), int(dsEdit));
+    p.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(2);
+    f->TBDParcelas->BotaoGrava->Click();
+    ASSERT_EQ(int(p.State()), int(dsBrowse)) << Textos.join(u" | "_s).toStdString();
+    conta(QString());
+    EXPECT_EQ(contas(), (QStringList{u"1"_s, u"2"_s}));
+    conta(u"9012"_s);
+    EXPECT_EQ(f->cds()->FieldByName(u"FK_CONTACORRENTE"_s)->AsInteger(), 3);
+    EXPECT_EQ(contas(), (QStringList{u"3"_s, u"2"_s}));
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
 TEST_F(TituloReceber, EmissaoMoveVencimentosEPrevisaoEmDiaUtil) {
     auto f = Abre();
     Novo(*f, u"R6"_s, "1000.00", 2);
@@ -401,6 +497,60 @@ TEST_F(TituloReceber, EmissaoMoveVencimentosEPrevisaoEmDiaUtil) {
     f->TBDParcelas->BotaoCancela->Click();
 }
 
+// Discount and credit take what the título is owed less: a minus sign typed in either (a clerk
+// copying "-100,00") never makes the customer owe more than the original value.
+TEST_F(TituloReceber, DescontoECreditoSemSinal) {
+    Liga({"USAVALORDESCONTOTITULO", "USAVALORCREDITOTITULO"});
+    auto f = Abre();
+    QApplication::setActiveWindow(f.get());
+    Novo(*f, u"R13"_s, "1000.00", 1);
+    f->PCTitulo->setCurrentWidget(f->TSTitulo);
+    for (TCvDbEditNum* e : {f->DBENValorDesconto, f->DBENValorCredito}) {
+        ASSERT_TRUE(e->isEnabled()) << e->objectName().toStdString();
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, u"-100,00"_s);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(Texto(f->Campo(u"VALORDESCONTO")), u"100.00"_s);
+    EXPECT_EQ(Texto(f->Campo(u"VALORCREDITO")), u"100.00"_s);
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"800.00"_s);
+    EXPECT_EQ(Parcelas(*f), (QStringList{u"800.00"_s}));
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
+// "&Parcelamento" opens the editor over saved instalments only: while one is being changed the
+// button waits for it to be saved or cancelled, so that a rebate larger than the instalment is never
+// posted past its check by the editor opening.
+TEST_F(TituloReceber, ParcelamentoEsperaAParcelaEmEdicao) {
+    auto f = Abre();
+    QApplication::setActiveWindow(f.get());
+    Novo(*f, u"R14"_s, "1000.00", 2);
+    TClientDataSet& p = *f->cdsParcTitulosPagarReceber();
+    ASSERT_TRUE(p.Locate(u"NUMERODAPARCELA"_s, 1));
+    EXPECT_TRUE(f->BtnParcelamento->isEnabled());
+    QTest::mouseClick(f->TBDParcelas->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(int(p.State()), int(dsEdit)) << Textos.join(u" | "_s).toStdString();
+    p.FieldByName(u"VALORABATIMENTO"_s)->SetAsCurrency(Rs("600.00"));
+    EXPECT_FALSE(f->BtnParcelamento->isEnabled());
+    // were it pressed anyway, the editor is left at once
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    QTest::mouseClick(f->BtnParcelamento, Qt::LeftButton);
+    EXPECT_EQ(int(p.State()), int(dsEdit));
+    Textos.clear();
+    f->TBDParcelas->BotaoCancela->Click();
+    ASSERT_EQ(int(p.State()), int(dsBrowse)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(f->BtnParcelamento->isEnabled());
+    EXPECT_EQ(Parcelas(*f, "VALORABATIMENTO"), (QStringList{u"0.00"_s, u"0.00"_s}));
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
 TEST_F(TituloReceber, AbatimentoMenorQueAParcela) {
     auto f = Abre();
     Novo(*f, u"R5"_s, "1000.00", 2);
@@ -422,8 +572,8 @@ TEST_F(TituloReceber, AbatimentoMenorQueAParcela) {
 }
 
 // An instalment whose forecast was kept on a Saturday keeps it when the focus merely passes through
-// "Previsão" in the título; a forecast typed on a Saturday still goes to the Monday after it
-// (05/12/2026 and 12/12/2026 are Saturdays, 14/12/2026 the Monday after the second).
+// "Previsão" in the título; a forecast typed on a Saturday asks, and goes to the Monday after it,
+// stays or goes to the Friday before it as answered (05/12/2026 and 12/12/2026 are Saturdays).
 TEST_F(TituloReceber, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
     TituloNoBanco(901, "100.00");
     Dados().Parcela(911, 901, 1, QDate(2026, 12, 5), u"100"_s, {}, u", DATAPREVISAO"_s, u", '2026-12-05'"_s);
@@ -437,11 +587,16 @@ TEST_F(TituloReceber, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
     ASSERT_EQ(int(p.State()), int(dsEdit)) << Textos.join(u" | "_s).toStdString();
     struct Caso {
         const char16_t* digitado; // nothing: the focus only passes
+        int escolha;              // "&Prorroga", "&Mantém", "&Antecipa"
         QDate previsao;
     };
-    const Caso casos[] = {
-        {u"", QDate(2026, 12, 5)}, {u"", QDate(2026, 12, 5)}, {u"121226", QDate(2026, 12, 14)}};
+    const Caso casos[] = {{u"", 0, QDate(2026, 12, 5)},        {u"", 0, QDate(2026, 12, 5)},
+                          {u"121226", 0, QDate(2026, 12, 14)}, {u"", 2, QDate(2026, 12, 14)},
+                          {u"121226", 2, QDate(2026, 12, 11)}, {u"121226", 1, QDate(2026, 12, 12)},
+                          {u"", 0, QDate(2026, 12, 12)}};
     for (const Caso& c : casos) {
+        EscolhaDiaUtil = c.escolha;
+        Textos.clear();
         QTest::mouseClick(f->DbEDDataPrevisao, Qt::LeftButton);
         ASSERT_TRUE(f->DbEDDataPrevisao->hasFocus());
         if (c.digitado[0]) {
@@ -453,6 +608,9 @@ TEST_F(TituloReceber, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
         EXPECT_FALSE(f->DbEDDataPrevisao->hasFocus());
         EXPECT_EQ(ToQDate(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()), c.previsao)
             << QString::fromUtf16(c.digitado).toStdString() << " " << Textos.join(u" | "_s).toStdString();
+        // asked only about a date typed
+        EXPECT_EQ(Textos.filter(u"12/12/2026"_s).size(), c.digitado[0] ? 1 : 0)
+            << Textos.join(u" | "_s).toStdString();
     }
     f->TBDParcelas->BotaoCancela->Click();
     f->ToolBar->BotaoCancela->Click();

@@ -1,0 +1,10 @@
+-- Upgrade of an older database to a seller named once per título: run
+-- sql/195_vendedores_titulo_unicos.sql (once, with isql as the owner). A título that already has
+-- a seller twice (two stations that added him at once) is listed by the program's upgrade, which
+-- stops before any change; delete the extra row by hand (each row's commission is paid):
+--
+--   select FK_TITULOPAGARRECEBER, FK_VENDEDOR, count(*) from VENDEDORNOTAFISCAL
+--     where FK_TITULOPAGARRECEBER is not null and FK_VENDEDOR is not null
+--     group by 1, 2 having count(*) > 1
+--
+-- Nothing else is needed: the reading user reads no new object.

@@ -81,7 +81,8 @@ QString ValorFaceCheque(Currency Valor) {
     return u"# R$ "_s + Trim(StrCurrency(Valor.ToLongDouble(), 0, true)) + u" #"_s;
 }
 
-bool ExtensoCheque(Currency Valor, int TamanhoExtenso1, int TamanhoExtenso2, QString& Linha1, QString& Linha2) {
+bool ExtensoCheque(Currency Valor, int TamanhoExtenso1, int TamanhoExtenso2, QString& Linha1,
+                   QString& Linha2) {
     const QString palavras = Extenso(Valor.ToLongDouble(), true);
     // The first line is shorter by the difference of the widths: its words start after that many
     // blanks and are justified in what is left, the following lines at the full second width.
@@ -280,8 +281,8 @@ bool TCvCheques::ExtensosCabem() {
         if (ExtensoCheque(valor, modelo_.TamanhoExtenso1, modelo_.TamanhoExtenso2, l1, l2)) continue;
         const TField* numero = cheques_->FindField(u"NumeroCheque"_s);
         Mensagem(u"O valor por extenso do cheque %1 (%2) não cabe nas duas linhas do modelo de cheque: "
-                 "aumente o tamanho do extenso no modelo. Nenhum cheque foi impresso."_s
-                     .arg(numero ? numero->AsString() : QString(), ValorFaceCheque(valor)),
+                 "aumente o tamanho do extenso no modelo. Nenhum cheque foi impresso."_s.arg(
+                     numero ? numero->AsString() : QString(), ValorFaceCheque(valor)),
                  1);
         return false;
     }

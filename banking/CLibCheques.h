@@ -39,7 +39,8 @@ QString ValorFaceCheque(Currency Valor);
 // TAMANHOEXTENSO2 - TAMANHOEXTENSO1 blanks, both lines justified and filled with "*". False when
 // the words need more than the two lines: what is left out would make the cheque say less in
 // words than in figures.
-bool ExtensoCheque(Currency Valor, int TamanhoExtenso1, int TamanhoExtenso2, QString& Linha1, QString& Linha2);
+bool ExtensoCheque(Currency Valor, int TamanhoExtenso1, int TamanhoExtenso2, QString& Linha1,
+                   QString& Linha2);
 // The record one cheque sends to a serial cheque printer (characters of code page 1252).
 QString RegistroImpressoraCheque(Currency Valor, const QString& CodigoBanco, TDateTime DataEmissao,
                                  const QString& Favorecido, const QString& Localidade);

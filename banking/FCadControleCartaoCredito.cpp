@@ -353,7 +353,8 @@ void TCadControleCartaoCredito::CampoAlterado(TField* Campo) {
             AjustaLookupAdm();
             TField* adm = cds()->FieldByName(u"FK_ADMCARTAOCREDITO"_s);
             if (!adm->IsNull()) {
-                const auto lida = LeAdmCartao(adm->AsInteger(), cds()->FieldByName(u"NUMEROPARCELAS")->AsInteger());
+                const auto lida =
+                    LeAdmCartao(adm->AsInteger(), cds()->FieldByName(u"NUMEROPARCELAS")->AsInteger());
                 if (!lida || !lida->AceitaTipo(Campo->AsString())) {
                     adm->Clear();
                     cds()->FieldByName(u"CODADMCARTAO"_s)->Clear();

@@ -4,6 +4,7 @@
 #include "banking/FBaixaControleCartao.h"
 #include "ApoioCartoes.h"
 #include "banking/FAlteraValor.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include "components/CLibDbGrid.h"
 
 using namespace Qt::StringLiterals;
 
@@ -170,7 +170,8 @@ TEST_F(BaixaCartaoTeste, LotePeloMouseETeclado) {
     Respostas = {6};
     QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
     EXPECT_FALSE(f->cdsSelecaoCartao()->Active()) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Linhas(u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE"_s), QStringList{u"127.50"_s});
+    EXPECT_EQ(Linhas(u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE"_s),
+              QStringList{u"127.50"_s});
     EXPECT_EQ(Abertos(), u"0.00 2.50"_s);
     ConfereDinheiro();
 }

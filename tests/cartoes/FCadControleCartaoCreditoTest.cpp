@@ -195,10 +195,11 @@ TEST_F(CadControleCartaoTeste, DigitadaPeloTecladoComTipoQueAAdministradoraAceit
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
     // 05/03 + 1 day, then every 30 days on business days; 33,33 less 1,5 % = 32,830
-    EXPECT_EQ(Linhas(u"select V.CARTAODEBITOCREDITO, V.FK_ADMCARTAOCREDITO, cast(P.DATAREPASSE as varchar(10)), "
-                     "cast(P.VALORRECEBER as varchar(20)) from CONTROLECARTAO V join PARCELASCONTROLECARTAO P on "
-                     "P.FK_CONTROLECARTAO = V.PK order by P.NUMEROPARCELA"_s),
-              (QStringList{u"D 30 2026-03-06 32.83"_s, u"D 30 2026-04-06 32.83"_s, u"D 30 2026-05-05 32.84"_s}));
+    EXPECT_EQ(
+        Linhas(u"select V.CARTAODEBITOCREDITO, V.FK_ADMCARTAOCREDITO, cast(P.DATAREPASSE as varchar(10)), "
+               "cast(P.VALORRECEBER as varchar(20)) from CONTROLECARTAO V join PARCELASCONTROLECARTAO P on "
+               "P.FK_CONTROLECARTAO = V.PK order by P.NUMEROPARCELA"_s),
+        (QStringList{u"D 30 2026-03-06 32.83"_s, u"D 30 2026-04-06 32.83"_s, u"D 30 2026-05-05 32.84"_s}));
     ConfereDinheiro();
 }
 

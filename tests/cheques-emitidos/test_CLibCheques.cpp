@@ -280,9 +280,10 @@ TEST_F(ChequesTest, ExtensoQueNaoCabeNaoImprimeNenhum) {
             continue;
         }
         EXPECT_FALSE(gerado.contains("PRIMEIRO")) << caso.tipo;
-        EXPECT_EQ(mensagens, QStringList{u"O valor por extenso do cheque 102 (# R$ 777.777.777,77 #) não cabe nas "
-                                         "duas linhas do modelo de cheque: aumente o tamanho do extenso no "
-                                         "modelo. Nenhum cheque foi impresso."_s})
+        EXPECT_EQ(mensagens,
+                  QStringList{u"O valor por extenso do cheque 102 (# R$ 777.777.777,77 #) não cabe nas "
+                              "duas linhas do modelo de cheque: aumente o tamanho do extenso no "
+                              "modelo. Nenhum cheque foi impresso."_s})
             << caso.tipo;
     }
     QString l1, l2;

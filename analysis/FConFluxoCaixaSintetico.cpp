@@ -403,8 +403,10 @@ void TConFluxoCaixaSintetico::MontaTela() {
          {u"CARTAODEBITOCREDITO"_s, u"Tipo"_s, 50},
          {u"NUMEROPARCELA"_s, u"Parcela"_s, 60},
          {u"DATAREPASSE"_s, u"Repasse"_s, 95},
-         {u"VALORRECEBER"_s, u"Valor a Receber"_s, 110}},
-        u"AbreCadControleCartaoCredito"_s, u"ENTotalDiaCartoes"_s, u"VALORRECEBER"_s);
+         {u"VALORRECEBER"_s, u"Valor a Receber"_s, 110},
+         {u"VALOREMABERTO"_s, u"Em Aberto"_s, 110}},
+        // what is still to come: a part already received is in the account's balance
+        u"AbreCadControleCartaoCredito"_s, u"ENTotalDiaCartoes"_s, u"VALOREMABERTO"_s);
     aba(PaginasAnaliticoReceber, u"Contratos"_s, u"DbGContratos"_s, cdsContratos_.get(),
         {{u"CODIGO"_s, u"Contrato"_s, 80},
          {u"NOME"_s, u"Cliente"_s, 200},

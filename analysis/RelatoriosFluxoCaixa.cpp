@@ -202,7 +202,9 @@ std::vector<TItemFluxo> ItensReceberDia(TClientDataSet* Titulos, TClientDataSet*
                          Dinheiro(d, u"VALOR")});
     });
     Currency cartoes;
-    PercorreLista(Cartoes, [&](TClientDataSet& d) { cartoes += Dinheiro(d, u"VALORRECEBER"); });
+    // the open part of each instalment, as the day's amount counts it: what was already received
+    // is in the accounts' balance
+    PercorreLista(Cartoes, [&](TClientDataSet& d) { cartoes += Dinheiro(d, u"VALOREMABERTO"); });
     if (!cartoes.IsZero())
         itens.push_back({u"Recebimento de Administradoras"_s, u"Recebimento de Vendas Cartão de Crédito / Débito"_s,
                          cartoes});

@@ -39,8 +39,8 @@ using TCarregaItensDia = std::function<std::vector<TItemFluxo>(const QDate& Dia)
 // fixed expenses ("Desp.Fixa - "), purchase orders ("Pedido de Compra: ").
 std::vector<TItemFluxo> ItensPagarDia(TClientDataSet* Titulos, TClientDataSet* DespesasFixas, TClientDataSet* PedidosCompra);
 // The items of the receivables side: instalments, sales orders ("Pedido de Venda: "), contracts at
-// their net value ("Contrato: "), cheques ("Cheque: ") and one line for the cards when their sum
-// is not 0.
+// their net value ("Contrato: "), cheques ("Cheque: ") and one line for the cards (their open
+// values) when their sum is not 0.
 std::vector<TItemFluxo> ItensReceberDia(TClientDataSet* Titulos, TClientDataSet* PedidosVenda, TClientDataSet* Contratos,
                                         TClientDataSet* Cheques, TClientDataSet* Cartoes);
 

@@ -57,6 +57,11 @@ TArquivoMFD LeArquivoMFD(QStringView Texto) {
         ++numero;
         if (linha.endsWith(u'\r')) linha.chop(1);
         if (!linha.startsWith(u"E18")) continue;
+        // a record that ends before its amount does is a file cut short: none of it is taken
+        if (linha.size() < 80)
+            throw Exception(u"Linha %1 do arquivo incompleta: o registro tem %2 das 80 posições. O arquivo "
+                            "parece cortado; nada foi importado."_s.arg(numero)
+                                .arg(linha.size()));
         TVendaMFD v;
         v.Aprovacao = linha.mid(3, 20).trimmed().toString();
         v.FormaPagamento = linha.mid(52, 15).trimmed().toString();

@@ -33,6 +33,7 @@ TDateTime DataArquivoMFD(QStringView Extensao);
 // 'C' for a payment-form name that holds "CRED", 'D' otherwise.
 QString TipoCartaoMFD(QStringView FormaPagamento);
 
-// Reads the text of a file. An amount that is not a number raises Exception naming the line (its
-// number in the file) and nothing is returned.
+// Reads the text of a file. An amount that is not a number, or an "E18" line shorter than its 80
+// positions (a file cut short), raises Exception naming the line (its number in the file) and
+// nothing is returned.
 TArquivoMFD LeArquivoMFD(QStringView Texto);

@@ -81,7 +81,8 @@ QString ValorFaceCheque(Currency Valor) {
     return u"# R$ "_s + Trim(StrCurrency(Valor.ToLongDouble(), 0, true)) + u" #"_s;
 }
 
-void ExtensoCheque(Currency Valor, int TamanhoExtenso1, int TamanhoExtenso2, QString& Linha1, QString& Linha2) {
+bool ExtensoCheque(Currency Valor, int TamanhoExtenso1, int TamanhoExtenso2, QString& Linha1,
+                   QString& Linha2) {
     const QString palavras = Extenso(Valor.ToLongDouble(), true);
     // The first line is shorter by the difference of the widths: its words start after that many
     // blanks and are justified in what is left, the following lines at the full second width.
@@ -94,6 +95,7 @@ void ExtensoCheque(Currency Valor, int TamanhoExtenso1, int TamanhoExtenso2, QSt
     QStringList resto = Trim(palavras).split(u' ', Qt::SkipEmptyParts);
     const qsizetype usadas = primeira.isEmpty() ? 0 : Trim(primeira.front()).split(u' ', Qt::SkipEmptyParts).size();
     resto = resto.mid(usadas);
+    bool cabe = true;
     if (resto.isEmpty()) {
         Linha1 = PadR(Linha1, std::max<int>(int(Linha1.size()), TamanhoExtenso1), u'*');
         Linha2.clear();
@@ -101,8 +103,10 @@ void ExtensoCheque(Currency Valor, int TamanhoExtenso1, int TamanhoExtenso2, QSt
         TArrayString seguintes;
         JustificaTexto(resto.join(u' '), uint16_t(std::max(1, TamanhoExtenso2)), seguintes);
         Linha2 = seguintes.isEmpty() ? QString() : seguintes.front();
+        cabe = seguintes.size() <= 1;
     }
     Linha2 = PadR(Linha2, std::max<int>(int(Linha2.size()), TamanhoExtenso2), u'*');
+    return cabe;
 }
 
 QString RegistroImpressoraCheque(Currency Valor, const QString& CodigoBanco, TDateTime DataEmissao,
@@ -268,8 +272,27 @@ bool TCvCheques::EnviaImpressoraCheque(const QString& Texto, int PortaCom) {
     return true;
 }
 
+bool TCvCheques::ExtensosCabem() {
+    // the cheque printer writes the words itself; on the text grid they have the model's two lines
+    if (modelo_.TipoImpressao != 1 && modelo_.TipoImpressao != 2) return true;
+    for (cheques_->First(); !cheques_->Eof(); cheques_->Next()) {
+        const Currency valor = cheques_->FieldByName(u"Valor")->AsCurrency();
+        QString l1, l2;
+        if (ExtensoCheque(valor, modelo_.TamanhoExtenso1, modelo_.TamanhoExtenso2, l1, l2)) continue;
+        const TField* numero = cheques_->FindField(u"NumeroCheque"_s);
+        Mensagem(u"O valor por extenso do cheque %1 (%2) não cabe nas duas linhas do modelo de cheque: "
+                 "aumente o tamanho do extenso no modelo. Nenhum cheque foi impresso."_s.arg(
+                     numero ? numero->AsString() : QString(), ValorFaceCheque(valor)),
+                 1);
+        return false;
+    }
+    return true;
+}
+
 bool TCvCheques::ImprimeCheques(int PortaCom) {
     if (SemModelo() || !cheques_) return false;
+    // every cheque is checked before the first one is printed
+    if (!ExtensosCabem()) return false;
     cheques_->First();
     bool resultado = false;
     const QString pergunta = u"Posicione o Cheque, para que seja impresso corretamente. Continua a Impressão ?"_s;

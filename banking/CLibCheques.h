@@ -36,8 +36,11 @@ struct TModeloCheque {
 // The amount in figures as the cheque face shows it: "# R$ 1.234,56 #".
 QString ValorFaceCheque(Currency Valor);
 // The amount in words on the two lines of the model: the first line starts after
-// TAMANHOEXTENSO2 - TAMANHOEXTENSO1 blanks, both lines justified and filled with "*".
-void ExtensoCheque(Currency Valor, int TamanhoExtenso1, int TamanhoExtenso2, QString& Linha1, QString& Linha2);
+// TAMANHOEXTENSO2 - TAMANHOEXTENSO1 blanks, both lines justified and filled with "*". False when
+// the words need more than the two lines: what is left out would make the cheque say less in
+// words than in figures.
+bool ExtensoCheque(Currency Valor, int TamanhoExtenso1, int TamanhoExtenso2, QString& Linha1,
+                   QString& Linha2);
 // The record one cheque sends to a serial cheque printer (characters of code page 1252).
 QString RegistroImpressoraCheque(Currency Valor, const QString& CodigoBanco, TDateTime DataEmissao,
                                  const QString& Favorecido, const QString& Localidade);
@@ -78,6 +81,8 @@ public:
 
 private:
     bool SemModelo() const;
+    // Whether the amount in words of every cheque fits in the model's two lines (told when not).
+    bool ExtensosCabem();
     void AplicaConfiguracaoImpressora();
     void RestauraImpressora();
     void ImprimeUmCheque(int& Contador);

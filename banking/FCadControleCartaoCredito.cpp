@@ -348,8 +348,19 @@ void TCadControleCartaoCredito::CampoAlterado(TField* Campo) {
     reagindo_ = true;
     try {
         if (nome == u"CARTAODEBITOCREDITO"_s) {
-            // the list of administrators depends on the kind
+            // the list of administrators depends on the kind: one that does not take the new kind
+            // is no longer the sale's, and the required combo asks for another
             AjustaLookupAdm();
+            TField* adm = cds()->FieldByName(u"FK_ADMCARTAOCREDITO"_s);
+            if (!adm->IsNull()) {
+                const auto lida =
+                    LeAdmCartao(adm->AsInteger(), cds()->FieldByName(u"NUMEROPARCELAS")->AsInteger());
+                if (!lida || !lida->AceitaTipo(Campo->AsString())) {
+                    adm->Clear();
+                    cds()->FieldByName(u"CODADMCARTAO"_s)->Clear();
+                    cds()->FieldByName(u"NOMEADMCARTAO"_s)->Clear();
+                }
+            }
             AplicaAdministradora(true);
             RegeraParcelasCartao();
         } else if (nome == u"FK_ADMCARTAOCREDITO"_s) {
@@ -423,6 +434,13 @@ void TCadControleCartaoCredito::ImportaArquivoMFD(const QString& Arquivo) {
         const TArquivoMFD arquivo = LeArquivoMFD(texto);
         if (!arquivo.TemRegistros) return;
         const TDateTime data = DataArquivoMFD(QFileInfo(Arquivo).suffix());
+        // the date of the sales is the file's: without one they would be recorded on no day
+        if (data == DataVazia) {
+            Mensagem(u"A extensão do arquivo \"%1\" não traz a data do movimento (dia, mês e ano): nada "
+                     "foi importado."_s.arg(QFileInfo(Arquivo).fileName()),
+                     1, 2);
+            return;
+        }
         auto existe = CriaConsultaGenerica(
             u"Select Pk from ControleCartao where Fk_Empresas = :FK_EMPRESAS and DataLancamento = "
             "cast(:DATA as date) and Aprovacao = :APROVACAO"_s,

@@ -14,7 +14,8 @@ namespace {
 
 const QString kSelectAdm =
     u"select A.PK, A.CODADMCARTAO, A.NOME, A.APELIDO, A.FK_CONTACORRENTE, A.QTDEDIASDEBITO, "
-    "A.QTDEDIASCREDITO, A.PERCTAXADEBITO, T.NPERCTAXACREDITO as PERCTAXACREDITO "
+    "A.QTDEDIASCREDITO, A.PERCTAXADEBITO, A.CARTAOCREDITO, A.CARTAODEBITO, "
+    "T.NPERCTAXACREDITO as PERCTAXACREDITO "
     "from ADMCARTAOCREDITO A "
     "left join P_TAXAADMCARTAOCREDITO(A.PK, :iNumeroParcelas) T on 1 = 1 "
     "where "_s;
@@ -44,6 +45,8 @@ std::optional<TAdmCartao> Le(TCvClientDataSet& ds) {
     a.DiasCredito = ds.FieldByName(u"QTDEDIASCREDITO"_s)->AsInteger();
     a.TaxaDebito = Taxa(ds.FieldByName(u"PERCTAXADEBITO"_s));
     a.TaxaCredito = Taxa(ds.FieldByName(u"PERCTAXACREDITO"_s));
+    a.AceitaCredito = ds.FieldByName(u"CARTAOCREDITO"_s)->AsString() == u"S"_s;
+    a.AceitaDebito = ds.FieldByName(u"CARTAODEBITO"_s)->AsString() == u"S"_s;
     return a;
 }
 

@@ -21,10 +21,16 @@ struct TAdmCartao {
     int DiasCredito = 0;
     TTaxa TaxaDebito = 0;
     TTaxa TaxaCredito = 0; // for the number of instalments asked
+    bool AceitaCredito = false; // CARTAOCREDITO = 'S'
+    bool AceitaDebito = false;  // CARTAODEBITO = 'S'
 
     // The fee and the days of a kind of card: 'D' the debit ones, anything else the credit ones.
     TTaxa Taxa(QStringView Tipo) const { return Tipo == u"D" ? TaxaDebito : TaxaCredito; }
     int DiasRepasse(QStringView Tipo) const { return Tipo == u"D" ? DiasDebito : DiasCredito; }
+    // Whether it takes that kind of card: 'C' credit, 'D' debit.
+    bool AceitaTipo(QStringView Tipo) const {
+        return (Tipo == u"C" && AceitaCredito) || (Tipo == u"D" && AceitaDebito);
+    }
 };
 
 // The administrator of that key among those of the selected company or its group.

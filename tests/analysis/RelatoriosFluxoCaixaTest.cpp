@@ -179,10 +179,14 @@ TEST(ItensFluxoCaixa, ContratoPeloValorLiquidoECartoesNumaLinha) {
     contrato("1000.00", "30.00", "10.00"); // the discount wins over the percentage
     contrato("333.33", "0", "10.00");      // 299.997 -> 300.00
     campo(cartoes, u"VALORRECEBER"_s, ftCurrency);
+    campo(cartoes, u"VALOREMABERTO"_s, ftCurrency);
     cartoes.CreateDataSet();
-    for (const char* v : {"97.10", "48.55"}) {
+    // the second instalment had 30,00 of its 48,55 received already: that part is in the bank
+    // balance, and the day's line counts only the 18,55 still to come (97,10 + 18,55)
+    for (const auto& [receber, aberto] : {std::pair{"97.10", "97.10"}, std::pair{"48.55", "18.55"}}) {
         cartoes.Append();
-        cartoes.FieldByName(u"VALORRECEBER")->SetAsCurrency(R(v));
+        cartoes.FieldByName(u"VALORRECEBER")->SetAsCurrency(R(receber));
+        cartoes.FieldByName(u"VALOREMABERTO")->SetAsCurrency(R(aberto));
         cartoes.Post();
     }
     const auto itens = ItensReceberDia(nullptr, nullptr, &contratos, nullptr, &cartoes);
@@ -192,7 +196,7 @@ TEST(ItensFluxoCaixa, ContratoPeloValorLiquidoECartoesNumaLinha) {
     EXPECT_EQ(itens[1].Valor, R("300.00"));
     EXPECT_EQ(itens[2].Nome, u"Recebimento de Administradoras"_s);
     EXPECT_EQ(itens[2].Historico, u"Recebimento de Vendas Cartão de Crédito / Débito"_s);
-    EXPECT_EQ(itens[2].Valor, R("145.65"));
+    EXPECT_EQ(itens[2].Valor, R("115.65"));
 }
 
 } // namespace

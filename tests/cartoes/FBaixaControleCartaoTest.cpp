@@ -4,6 +4,7 @@
 #include "banking/FBaixaControleCartao.h"
 #include "ApoioCartoes.h"
 #include "banking/FAlteraValor.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +139,41 @@ TEST_F(BaixaCartaoTeste, ValorRecebidoMenorFicaEmAberto) {
     ASSERT_EQ(f->cdsSelecaoCartao()->RecordCount(), 1);
     EXPECT_EQ(f->cdsSelecaoCartao()->FieldByName(u"PK"_s)->AsInteger(), 21);
     EXPECT_EQ(f->TotalDebito(), Rs("2.50"));
+}
+
+// The batch through the mouse and the grid's keys: "&Pesquisa" clicked, Space unmarks and marks
+// the debit row, Enter opens the value dialog where 30,00 is typed, "&Confirma" clicked and
+// answered Sim: one movement of 127,50 (97,50 + 30,00), 2,50 left open on the debit instalment.
+TEST_F(BaixaCartaoTeste, LotePeloMouseETeclado) {
+    auto f = Abre();
+    MostraJanela(*f);
+    QTest::mouseClick(f->BtnPesquisa, Qt::LeftButton);
+    ASSERT_TRUE(f->cdsSelecaoCartao()->Active()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f->LblTotalGeral->text(), u"130,00"_s);
+    Vai(*f, 21);
+    QTest::keyClick(f->GridSelecao, Qt::Key_Space);
+    EXPECT_EQ(f->LblTotalDebito->text(), u"0,00"_s);
+    EXPECT_EQ(f->LblTotalGeral->text(), u"97,50"_s);
+    QTest::keyClick(f->GridSelecao, Qt::Key_Space);
+    EXPECT_EQ(f->LblTotalGeral->text(), u"130,00"_s);
+    QuandoModal([](QWidget* w) {
+        auto* d = qobject_cast<TAlteraValor*>(w);
+        ASSERT_NE(d, nullptr);
+        d->EdValor->setFocus();
+        QTest::keyClick(d->EdValor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->EdValor, u"30,00"_s);
+        QTest::mouseClick(d->BtnConfirma, Qt::LeftButton);
+    });
+    QTest::keyClick(f->GridSelecao, Qt::Key_Return);
+    EXPECT_EQ(f->LblTotalDebito->text(), u"30,00"_s);
+    EXPECT_EQ(f->LblTotalGeral->text(), u"127,50"_s);
+    Respostas = {6};
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_FALSE(f->cdsSelecaoCartao()->Active()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Linhas(u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE"_s),
+              QStringList{u"127.50"_s});
+    EXPECT_EQ(Abertos(), u"0.00 2.50"_s);
+    ConfereDinheiro();
 }
 
 // The kinds and the period choose the rows; "C&ancela" asks before it gives the selection up.

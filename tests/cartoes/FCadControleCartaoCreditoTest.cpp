@@ -11,9 +11,17 @@
 #include "components/LibCadastrosBancarios.h"
 #include "platform/dataset/Field.h"
 
+#include "components/CLibCustomDbEditDate.h"
+#include "components/CLibCustomDbEditNum.h"
+#include "components/CLibDbComboBox.h"
+#include "components/CLibDbLookupComboBox.h"
+
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -139,6 +147,62 @@ TEST_F(CadControleCartaoTeste, TaxaRelidaPeloNumeroDeParcelas) {
     ConfereParcelas(*f, {{QDate(2026, 3, 6), "100.00", "98.50"}});
 }
 
+// Typed through the keyboard: a typed fee stays while the focus passes through every field; a
+// credit-only administrator (40, "VISA CREDITO") is no longer the sale's once the kind becomes
+// debit, so the sale is not saved as a debit sale of an administrator that takes no debit cards
+// (with no debit fee nor days: the whole amount to receive the next day); the required
+// administrator is asked for, and one that takes debit cards (30) gives its debit fee and days.
+TEST_F(CadControleCartaoTeste, DigitadaPeloTecladoComTipoQueAAdministradoraAceita) {
+    auto f = Abre();
+    MostraJanela(*f);
+    const auto digita = [](QWidget* w, const QString& texto) {
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    digita(f->DbCBTipoCartao, u"C"_s);
+    digita(f->DbLCBAdmCartao, u"40"_s);
+    digita(f->DbEDDataLancamento, u"050326"_s);
+    digita(f->DbENValorVenda, u"100,00"_s);
+    digita(f->DbENNumeroParcelas, u"3"_s);
+    TClientDataSet& v = *f->cds();
+    EXPECT_EQ(v.FieldByName(u"FK_ADMCARTAOCREDITO")->AsInteger(), 40);
+    EXPECT_EQ(v.FieldByName(u"TAXAADMINISTRATIVA")->AsCurrency(), Rs("3.00"));
+    digita(f->DbENTaxaAdministrativa, u"2,00"_s);
+    f->DbENCodigo->setFocus();
+    for (int i = 0; i < 14; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(v.FieldByName(u"TAXAADMINISTRATIVA")->AsCurrency(), Rs("2.00"));
+    // 33,33 less 2 % = 32,6634
+    ConfereParcelas(*f, {{QDate(2026, 4, 6), "33.33", "32.66"},
+                         {QDate(2026, 5, 4), "33.33", "32.66"},
+                         {QDate(2026, 6, 3), "33.34", "32.67"}});
+
+    digita(f->DbCBTipoCartao, u"D"_s);
+    EXPECT_EQ(v.FieldByName(u"CARTAODEBITOCREDITO")->AsString(), u"D"_s);
+    EXPECT_TRUE(v.FieldByName(u"FK_ADMCARTAOCREDITO")->IsNull());
+    Textos.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(f->ToolBar->Estado, 1);
+    EXPECT_FALSE(Textos.isEmpty());
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO"_s), 0);
+
+    digita(f->DbLCBAdmCartao, u"30"_s);
+    EXPECT_EQ(v.FieldByName(u"TAXAADMINISTRATIVA")->AsCurrency(), Rs("1.50"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+    ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    // 05/03 + 1 day, then every 30 days on business days; 33,33 less 1,5 % = 32,830
+    EXPECT_EQ(
+        Linhas(u"select V.CARTAODEBITOCREDITO, V.FK_ADMCARTAOCREDITO, cast(P.DATAREPASSE as varchar(10)), "
+               "cast(P.VALORRECEBER as varchar(20)) from CONTROLECARTAO V join PARCELASCONTROLECARTAO P on "
+               "P.FK_CONTROLECARTAO = V.PK order by P.NUMEROPARCELA"_s),
+        (QStringList{u"D 30 2026-03-06 32.83"_s, u"D 30 2026-04-06 32.83"_s, u"D 30 2026-05-05 32.84"_s}));
+    ConfereDinheiro();
+}
+
 // A sale with a received instalment is neither changed nor deleted; the code is unique within
 // the company.
 TEST_F(CadControleCartaoTeste, VendaRecebidaNaoMuda) {
@@ -222,6 +286,42 @@ TEST_F(CadControleCartaoTeste, ImportaArquivoDoECF) {
     f->ImportaArquivoMFD(arquivo);
     EXPECT_EQ(Textos, QStringList{u"Movimento de Cartão desta ECF já cadastrado nesta data."_s});
     EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO"_s), 2);
+}
+
+// A file cut short inside a record (here in the amount of the card line, which would read 0,00,
+// and before the change, which would leave the cash at 150,00) and a file whose extension carries
+// no date (day 33) are refused whole, saying why; nothing is saved.
+TEST_F(CadControleCartaoTeste, ArquivoCortadoOuSemDataNaoGravaNada) {
+    QFile origem(QStringLiteral(LUMETRA_SOURCE_DIR) + u"/tests/fixtures/cartoes/BE000001.1C9"_s);
+    ASSERT_TRUE(origem.open(QIODevice::ReadOnly));
+    const QByteArray todo = origem.readAll();
+    const int corte = int(todo.indexOf("VISA CREDITO   000000000")) + 24;
+    QTemporaryDir dir;
+    struct Caso {
+        QString nome;
+        QByteArray conteudo;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {u"BE000001.1C9"_s, todo.left(corte),
+         u"Linha 3 do arquivo incompleta: o registro tem 76 das 80 posições. O arquivo parece cortado; nada "
+         "foi importado."_s},
+        {u"BE000001.X19"_s, todo,
+         u"A extensão do arquivo \"BE000001.X19\" não traz a data do movimento (dia, mês e ano): nada foi "
+         "importado."_s},
+    };
+    auto f = Abre();
+    for (const Caso& c : casos) {
+        QFile arquivo(dir.filePath(c.nome));
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(c.conteudo);
+        arquivo.close();
+        Textos.clear();
+        f->ImportaArquivoMFD(arquivo.fileName());
+        EXPECT_EQ(Textos, QStringList{c.mensagem});
+        EXPECT_EQ(Conta(u"select count(*) from CONTROLECARTAO"_s), 0) << c.nome.toStdString();
+        EXPECT_EQ(f->cds()->ChangeCount(), 0);
+    }
 }
 
 // An amount that is no number ends the import naming its line; nothing is saved, not even the

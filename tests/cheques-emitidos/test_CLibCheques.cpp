@@ -243,6 +243,54 @@ TEST_F(ChequesTest, FormularioContinuoSaltoACadaTres) {
     EXPECT_EQ(gerado, Esperado("continuo_salto.txt", gerado));
 }
 
+// The words of 777.777.777,77 ("SETECENTOS E SETENTA E SETE MILHÕES, SETECENTOS E SETENTA E SETE
+// MIL, SETECENTOS E SETENTA E SETE REAIS E SETENTA E SETE CENTAVOS", 127 characters) do not fit in
+// 40 + 50 characters: a cheque printed with two of its three lines would say less in words than
+// in figures. No cheque of the run is printed and no question is asked; the model's widths are
+// named. A model with lines wide enough prints it; the cheque printer writes the words itself.
+TEST_F(ChequesTest, ExtensoQueNaoCabeNaoImprimeNenhum) {
+    struct Caso {
+        int tipo, tamanho1, tamanho2;
+        bool imprime;
+    };
+    const Caso casos[] = {
+        {2, 40, 50, false},
+        {1, 40, 50, false},
+        {2, 80, 80, true},
+    };
+    for (const Caso& caso : casos) {
+        mensagens.clear();
+        QFile::remove(dir_.filePath(u"cheques.txt"_s));
+        TSaidaTextoTeste saida(dir_.filePath(u"cheques.txt"_s));
+        auto ds = NovosCheques();
+        Cheque(*ds, "100", u"PRIMEIRO"_s, QDate(2026, 3, 5), 101);
+        Cheque(*ds, "777777777.77", u"SEGUNDO"_s, QDate(2026, 3, 5), 102);
+        TModeloCheque m = ModeloContinuo();
+        m.TipoImpressao = caso.tipo;
+        m.TamanhoExtenso1 = caso.tamanho1;
+        m.TamanhoExtenso2 = caso.tamanho2;
+        TCvCheques c;
+        c.DefineModelo(1, m);
+        c.DefineDataSets(ds.get(), nullptr);
+        EXPECT_EQ(c.ImprimeCheques(1), caso.imprime) << caso.tipo << " " << caso.tamanho1;
+        const QByteArray gerado = saida.Gerado();
+        if (caso.imprime) {
+            EXPECT_TRUE(gerado.contains("SEGUNDO"));
+            EXPECT_TRUE(gerado.contains("SETE CENTAVOS")) << gerado.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(gerado.contains("PRIMEIRO")) << caso.tipo;
+        EXPECT_EQ(mensagens,
+                  QStringList{u"O valor por extenso do cheque 102 (# R$ 777.777.777,77 #) não cabe nas "
+                              "duas linhas do modelo de cheque: aumente o tamanho do extenso no "
+                              "modelo. Nenhum cheque foi impresso."_s})
+            << caso.tipo;
+    }
+    QString l1, l2;
+    EXPECT_FALSE(ExtensoCheque(*Currency::FromString(u"777777777.77"_s), 40, 50, l1, l2));
+    EXPECT_TRUE(ExtensoCheque(*Currency::FromString(u"1234.56"_s), 40, 50, l1, l2));
+}
+
 // Loose sheets: one question and one job per cheque; "Não" stops with False and offers no back side.
 TEST_F(ChequesTest, FolhaSoltaPerguntaPorCheque) {
     TSaidaTextoTeste saida(dir_.filePath(u"cheques.txt"_s));

@@ -3,6 +3,7 @@
 // wait for each other's end, and the server tries a save again while another station holds a row
 // for an instant), and the account's balance is exactly the sum of its movements.
 #include "ApoioTitulos.h"
+#include "framework/CLibClientDataSet.h"
 #include "platform/core/Exceptions.h"
 #include "tests/server/casos/ServerTestSupport.h"
 #include <QMutex>
@@ -20,6 +21,14 @@ namespace {
 // The clerks log in as one user here, so as many as the server lets one user hold at once (its
 // default limit of sessions per user).
 constexpr int kClientes = 16;
+// How often a clerk refused by a lock saves again (each save already waits out the server's tries).
+constexpr int kSalvamentosPorTravamento = 50;
+
+bool Travamento(const TApplyResult& r) {
+    for (const TResolveError& e : r.Errors)
+        if (EhErroTravamento(e.ErrorCode, e.GdsCode)) return true;
+    return false;
+}
 
 TEST(BaixasConcorrentes, ClerksSettleIntoOneAccountAtOnce) {
     TCenarioEmpresas c;
@@ -70,7 +79,12 @@ TEST(BaixasConcorrentes, ClerksSettleIntoOneAccountAtOnce) {
                 pagas.Post();
                 chegou = true;
                 todos.arrive_and_wait();
-                const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+                // A clerk still refused by a lock after the server's own tries does what the
+                // form asks him to: he saves again. On a busy machine sixteen saves of one título
+                // may outlast the server's tries; no save may be lost or made twice.
+                TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+                for (int vez = 1; vez < kSalvamentosPorTravamento && r.ErrorCount > 0 && Travamento(r); ++vez)
+                    r = s->prov->ApplyUpdates(ds.Delta(), 0);
                 if (r.ErrorCount == 0) {
                     ++salvas;
                 } else {

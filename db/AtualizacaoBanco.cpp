@@ -108,6 +108,14 @@ const VerificacaoPasso ContasIntegracaoRepetidas{
     "select FK_EMPRESAS, PK from CONTASINTEGRACAOCONTABIL where FK_EMPRESAS in "
     "(select FK_EMPRESAS from CONTASINTEGRACAOCONTABIL group by FK_EMPRESAS having count(*) > 1) order by 1, 2"};
 
+// Printer types that share a driver name in other capitals (two stations that both defined the
+// driver): the user renames or deletes the extra one, never the upgrade.
+const VerificacaoPasso TiposImpressoraRepetidos{
+    "tipos de impressora com o mesmo nome, sem distinguir maiúsculas (nome, código, chave); renomeie ou apague "
+    "o que as impressoras não devem usar",
+    "select upper(NOME), CODIGO, PK from TIPOIMPRESSORA where upper(NOME) in "
+    "(select upper(NOME) from TIPOIMPRESSORA where NOME is not null group by 1 having count(*) > 1) order by 1, 2, 3"};
+
 // Values typed with the wrong sign (or a discount of more than what it discounts) before the
 // database refused them: each is put right by hand, as the document shows it, never by the upgrade.
 const VerificacaoPasso MovimentosNegativos{
@@ -410,6 +418,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"089_contas_integracao_empresa", {"sql/176_contas_integracao_empresa.sql"}, Restricao("UQ_CONTASINTEGRACAO_EMPRESAS"), {ContasIntegracaoRepetidas}},
     {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
     {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
+    {"102_tipos_impressora_nome_unico", {"sql/189_tipos_impressora_nome_unico.sql"}, Indice("IX_TIPOIMPRESSORA_NOME"), {TiposImpressoraRepetidos}},
     {"108_vendedores_titulo_unicos", {"sql/195_vendedores_titulo_unicos.sql"}, Indice("UQ_VENDEDORNOTAFISCAL_TITULO"), {VendedoresRepetidosNoTitulo}},
     {"116_razao_auxiliar_situacao", {"sql/203_razao_auxiliar_situacao.sql", "atualizacao/116_razao_auxiliar_situacao.sql"}, PodeRodarDeNovo(), {}},
 };

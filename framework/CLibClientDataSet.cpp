@@ -48,6 +48,22 @@ private:
     TBookmark marca_;
 };
 
+// The rows of the view, taken before any of them changes: a change to a field of the index or of
+// the filter moves the row (or takes it out of the view), and a walk by Next from there would skip
+// the rows it jumped over. Each row is then visited by its bookmark, once.
+std::vector<TBookmark> LinhasDaVisao(TClientDataSet& ds) {
+    std::vector<TBookmark> linhas;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        linhas.push_back(ds.GetBookmark());
+    return linhas;
+}
+
+bool VaiPara(TClientDataSet& ds, const TBookmark& b) {
+    if (!ds.BookmarkValid(b)) return false;
+    ds.GotoBookmark(b);
+    return true;
+}
+
 void Espera() {
     std::this_thread::sleep_for(std::chrono::milliseconds(g_intervalo.load()));
 }
@@ -638,7 +654,8 @@ void TCvClientDataSet::TrocaValorCampo(const QString& Campo, int ValorAntigo, in
     if (ValorAntigo == ValorNovo) return;
     Percurso percurso(*this);
     TField* f = FieldByName(Campo);
-    for (First(); !Eof(); Next()) {
+    for (const TBookmark& linha : LinhasDaVisao(*this)) {
+        if (!VaiPara(*this, linha)) continue;
         // an empty field holds 0: rows without a value follow a value chosen where there was none
         if ((f->IsNull() ? 0 : f->AsInteger()) != ValorAntigo) continue;
         Edit();
@@ -654,7 +671,8 @@ void TCvClientDataSet::TrocaDataCampo(const QString& Campo, double DataAntiga, d
     if (DataAntiga == DataNova) return;
     Percurso percurso(*this);
     TField* f = FieldByName(Campo);
-    for (First(); !Eof(); Next()) {
+    for (const TBookmark& linha : LinhasDaVisao(*this)) {
+        if (!VaiPara(*this, linha)) continue;
         if (f->IsNull() || f->AsDateTime() != DataAntiga) continue;
         Edit();
         f->SetAsDateTime(DataNova);
@@ -665,7 +683,8 @@ void TCvClientDataSet::TrocaDataCampo(const QString& Campo, double DataAntiga, d
 void TCvClientDataSet::AtribuiValorCampo(const QString& Campo, const QVariant& Valor) {
     Percurso percurso(*this);
     TField* f = FieldByName(Campo);
-    for (First(); !Eof(); Next()) {
+    for (const TBookmark& linha : LinhasDaVisao(*this)) {
+        if (!VaiPara(*this, linha)) continue;
         Edit();
         f->SetValue(Valor);
         Post();
@@ -698,6 +717,6 @@ void ParaCadaLinha(TClientDataSet& DataSet, const std::function<void()>& Acao, b
         if (DataSet.Active() && DataSet.BookmarkValid(marca)) DataSet.GotoBookmark(marca);
         if (DesligaControles) DataSet.EnableControls();
     });
-    for (DataSet.First(); !DataSet.Eof(); DataSet.Next())
-        Acao();
+    for (const TBookmark& linha : LinhasDaVisao(DataSet))
+        if (VaiPara(DataSet, linha)) Acao();
 }

@@ -355,11 +355,14 @@ void MontaSelectOtimizado(const QString& Sql, QString& Resultado) {
     const QString aposFrom = CopiaAteFim(s, posFrom + 5);
     QString parteFrom, textoWhere, cauda;
     bool temWhere = false;
-    if (const int w = PosWhere(aposFrom); w > 0) {
+    // A WHERE after a UNION (or any later clause) belongs to the next SELECT: this one has none,
+    // and the next SELECT stays whole in the tail.
+    const int c = PosCauda(aposFrom);
+    if (const int w = PosWhere(aposFrom); w > 0 && (c == 0 || w < c)) {
         parteFrom = Left(aposFrom, w - 1);
         textoWhere = CopiaAteFim(aposFrom, w + 6);
         temWhere = true;
-    } else if (const int c = PosCauda(aposFrom); c > 0) {
+    } else if (c > 0) {
         // Without WHERE, ORDER BY and the like stay at the end, after whatever joins remain.
         parteFrom = Left(aposFrom, c - 1);
         cauda = CopiaAteFim(aposFrom, c);

@@ -45,6 +45,11 @@ const TChaveCadastro kChaves[] = {
     {u"UQ_CONTASINTEGRACAO_EMPRESAS",
      u"As contas sintéticas desta empresa acabam de ser gravadas em outra estação. Feche a tela e abra-a "
      u"de novo para alterá-las."},
+    // a printer type's driver name, in any capitals: "Define Driver" of another station may have
+    // just registered the same printer
+    {u"IX_TIPOIMPRESSORA_NOME",
+     u"Já existe um Tipo Impressora com este nome (talvez gravado agora em outra estação). Cancele e "
+     u"abra o tipo existente para alterá-lo."},
 };
 
 } // namespace

@@ -218,6 +218,13 @@ const Caso kCasos[] = {
      "insert into CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) values (%1, 1, '1.1.2')",
      u"As contas sintéticas desta empresa acabam de ser gravadas em outra estação. Feche a tela e abra-a "
      u"de novo para alterá-las."},
+    // "Define Driver" of one printer on two stations: the name as each printer reports it
+    {"nome do tipo de impressora",
+     {},
+     "insert into TIPOIMPRESSORA (PK, CODIGO, NOME, FK_DRIVERIMPRESSORA) "
+     "values (%1, %1, iif(mod(%1, 2) = 0, 'Epson TM-T20', 'EPSON tm-t20'), 1)",
+     u"Já existe um Tipo Impressora com este nome (talvez gravado agora em outra estação). Cancele e "
+     u"abra o tipo existente para alterá-lo."},
 };
 
 TEST_F(ChavesCadastros, DuasEstacoesGravamOMesmoCodigo) {

@@ -431,4 +431,42 @@ INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORREN
     EXPECT_TRUE(PassosRegistrados(db).contains(u"097_ocorrencias_cheque_unicas"_s));
 }
 
+// Two printer types named alike in other capitals (two stations that both defined the driver of
+// one printer) are listed, and the step refused until the extra one is renamed; then a third type
+// of that name, in any capitals, is refused.
+TEST(AtualizacaoBanco, TiposImpressoraDeMesmoNomeRecusamOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP INDEX IX_TIPOIMPRESSORA_NOME;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '102_tipos_impressora_nome_unico';
+INSERT INTO TIPOIMPRESSORA (PK, CODIGO, NOME, FK_DRIVERIMPRESSORA) VALUES (9301, 9301, 'Epson TM-T20', 1);
+INSERT INTO TIPOIMPRESSORA (PK, CODIGO, NOME, FK_DRIVERIMPRESSORA) VALUES (9302, 9302, 'EPSON TM-T20', 7);
+INSERT INTO TIPOIMPRESSORA (PK, CODIGO, NOME, FK_DRIVERIMPRESSORA) VALUES (9303, 9303, 'Epson TM-T88', 1);
+INSERT INTO TIPOIMPRESSORA (PK, CODIGO, NOME) VALUES (9304, 9304, NULL);
+INSERT INTO TIPOIMPRESSORA (PK, CODIGO, NOME) VALUES (9305, 9305, NULL);
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"tipos de impressora com o mesmo nome, sem distinguir maiúsculas"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"EPSON TM-T20, 9301, 9301"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"EPSON TM-T20, 9302, 9302"_s)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(u"9303"_s)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(u"9304"_s)) << e.Message().toStdString(); // types without name
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"102_tipos_impressora_nome_unico"_s));
+    ExecuteSqlScript(db, u"UPDATE TIPOIMPRESSORA SET NOME = 'EPSON TM-T20 LASER' WHERE PK = 9302;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"102_tipos_impressora_nome_unico"_s));
+    EXPECT_THROW(ExecuteSqlScript(db, u"INSERT INTO TIPOIMPRESSORA (PK, CODIGO, NOME) VALUES (9306, 9306, 'epson tm-t88');"_s),
+                 std::exception);
+}
+
 } // namespace

@@ -130,6 +130,69 @@ TEST(DataSetLocal, TrocaValorCampoDeZeroPreencheOsVazios) {
     EXPECT_EQ(pks, (QList<int>{1, 7, 3}));
 }
 
+// The record-wide changes reach every row when the change moves the row: the field changed is the
+// grid's sort order (the index) or the filter's. Four rows of groups 1, 1, 3, 1: every 1 becomes 5
+// and every row is marked, whatever the order or filter the user left on the list.
+TEST(DataSetLocal, TrocasAlcancamTodasAsLinhasComIndiceOuFiltroNoCampo) {
+    struct Caso {
+        const char* nome;
+        const char* indice;
+        const char* filtro;
+        int acao; // 0 TrocaValorCampo(GRUPO, 1, 5), 1 AtribuiValorCampo(GRUPO, 5), 2 MarcaTodasLinhas, 3 TrocaDataCampo
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"troca com índice no campo", "GRUPO", "", 0, "5N 5N 3N 5N "},
+        {"troca com filtro no campo", "", "GRUPO = 1", 0, "5N 5N 3N 5N "},
+        {"atribui com índice no campo", "GRUPO", "", 1, "5N 5N 5N 5N "},
+        {"marca todas com índice na marca", "MARCA", "", 2, "1X 1X 3X 1X "},
+        {"marca todas com filtro na marca", "", "MARCA = 'N'", 2, "1X 1X 3X 1X "},
+        {"troca de data com índice na data", "DATA", "", 3, "1N 1N 3N 1N "},
+    };
+    for (const Caso& c : casos) {
+        TCvClientDataSet ds;
+        ds.FieldDefs().push_back(Def(u"PK"_s, ftInteger));
+        ds.FieldDefs().push_back(Def(u"GRUPO"_s, ftInteger));
+        TFieldDef marca = Def(u"MARCA"_s, ftString);
+        marca.Size = 1;
+        ds.FieldDefs().push_back(marca);
+        ds.FieldDefs().push_back(Def(u"DATA"_s, ftDateTime));
+        ds.CreateDataSet();
+        const int grupos[] = {1, 1, 3, 1};
+        const double dias[] = {46000, 46000, 46001, 46000};
+        for (int i = 0; i < 4; ++i) {
+            ds.Append();
+            ds.FieldByName(u"PK")->SetAsInteger(i + 1);
+            ds.FieldByName(u"GRUPO")->SetAsInteger(grupos[i]);
+            ds.FieldByName(u"MARCA")->SetAsString(u"N"_s);
+            ds.FieldByName(u"DATA")->SetAsDateTime(dias[i]);
+            ds.Post();
+        }
+        ds.SetIndexFieldNames(QString::fromLatin1(c.indice));
+        if (*c.filtro) {
+            ds.SetFilter(QString::fromLatin1(c.filtro));
+            ds.SetFiltered(true);
+        }
+        ds.First();
+        switch (c.acao) {
+        case 0: ds.TrocaValorCampo(u"GRUPO"_s, 1, 5); break;
+        case 1: ds.AtribuiValorCampo(u"GRUPO"_s, 5); break;
+        case 2: ds.MarcaTodasLinhas(true, u"MARCA"_s, u"X"_s, u"N"_s); break;
+        case 3: ds.TrocaDataCampo(u"DATA"_s, 46000, 46100); break;
+        }
+        ds.SetFiltered(false);
+        ds.SetIndexFieldNames(u"PK"_s);
+        QString linhas;
+        int novasDatas = 0;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            linhas += ds.FieldByName(u"GRUPO")->AsString() + ds.FieldByName(u"MARCA")->AsString() + u' ';
+            novasDatas += ds.FieldByName(u"DATA")->AsDateTime() == 46100;
+        }
+        EXPECT_EQ(linhas.toStdString(), std::string(c.esperado)) << c.nome;
+        if (c.acao == 3) EXPECT_EQ(novasDatas, 3) << c.nome;
+    }
+}
+
 TEST(LibFuncoesClient, PegaProximoItem) {
     struct Case {
         const char* lista;

@@ -182,6 +182,12 @@ TEST(LibFuncoesSelect, MontaSelectOtimizado) {
          "t.fk_contas",
          "SELECT T.PK \r\nFrom \r\nTITULOS T \r\nLEFT OUTER JOIN CLIENTES C ON C.PK = T.FK INNER JOIN CONTAS "
          "K ON K.PK = T.FK_CONTAS "},
+        // The WHERE of a SELECT joined by UNION is that SELECT's: the first one has none, and the
+        // second one stays whole after the first one's joins.
+        {"select a.pk from a left outer join b on b.pk = a.fk union select c.pk from c where x = 1",
+         "SELECT A.PK \r\nFrom \r\nA \r\nUNION SELECT C.PK FROM C WHERE X = 1"},
+        {"select a.pk from a left outer join b on b.pk = a.fk where a.x = 1 union select c.pk from c where c.y = 2",
+         "SELECT A.PK \r\nFrom \r\nA \r\n Where \r\nA.X = 1 UNION SELECT C.PK FROM C WHERE C.Y = 2"},
         // Comments and line breaks collapse to single blanks.
         {"select /* chave */ t.pk\r\nfrom   titulos t\r\nwhere t.pk = 1",
          "SELECT T.PK \r\nFrom \r\nTITULOS T  \r\n Where \r\nT.PK = 1"},

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -166,4 +167,29 @@ TEST_F(CadTipoImpressoras, DefineDriverDoDialogoEditaOTipoExistente) {
     EXPECT_EQ(pk, 100);
     EXPECT_EQ(titulo, u"Tipo Impressora - Alteração"_s);
     EXPECT_EQ(s_->Conta("select count(*) from TIPOIMPRESSORA"), 1); // no second type
+}
+
+// Two stations define the driver of one printer not yet registered, each as its printer spells the
+// model: both registers open a new type of that name; the first saves, the second is refused with
+// the register's message and keeps its row to be cancelled; the dialog's lookup finds one type.
+TEST_F(CadTipoImpressoras, DuasEstacoesDefinemODriverDaMesmaImpressora) {
+    TCadTipoImpressoras a(nullptr), b(nullptr);
+    int codigo = 10;
+    for (auto [f, nome] : {std::pair{&a, u"Bematech MP-4200"_s}, std::pair{&b, u"BEMATECH mp-4200"_s}}) {
+        ASSERT_TRUE(f->Inicializa(0));
+        f->show();
+        f->NomeTipoImpressora = nome;
+        f->AbreNoNome();
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        f->cds()->FieldByName(u"CODIGO"_s)->SetAsInteger(++codigo);
+        f->cds()->FieldByName(u"FK_DRIVERIMPRESSORA"_s)->SetAsInteger(1);
+    }
+    QTest::mouseClick(a.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" / "_s).toStdString();
+    QTest::mouseClick(b.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_TRUE(Textos.contains(u"Já existe um Tipo Impressora com este nome (talvez gravado agora em outra "
+                                "estação). Cancele e abra o tipo existente para alterá-lo."_s))
+        << Textos.join(u" / "_s).toStdString();
+    EXPECT_EQ(s_->Conta("select count(*) from TIPOIMPRESSORA where upper(NOME) = 'BEMATECH MP-4200'"), 1);
+    EXPECT_EQ(s_->Conta("select CODIGO from TIPOIMPRESSORA where upper(NOME) = 'BEMATECH MP-4200'"), 11);
 }

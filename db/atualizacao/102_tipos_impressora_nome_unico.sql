@@ -1,0 +1,5 @@
+-- Upgrade of an older database to one printer type per driver name (compared in capitals): run
+-- sql/189_tipos_impressora_nome_unico.sql (once, with isql as the owner). Types that already share
+-- a name are listed by the program's upgrade, which refuses the step until each is renamed or the
+-- extra one deleted by hand (the type the printers should use is the user's choice, never the
+-- upgrade's). Nothing else is needed: the reading user reads no new object.

@@ -403,6 +403,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"089_contas_integracao_empresa", {"sql/176_contas_integracao_empresa.sql"}, Restricao("UQ_CONTASINTEGRACAO_EMPRESAS"), {ContasIntegracaoRepetidas}},
     {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
     {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
+    {"104_referencias_mesma_empresa", {"sql/191_referencias_mesma_empresa.sql", "atualizacao/104_referencias_mesma_empresa.sql"}, Gatilho("PARCELASPAGASBAIXA_EMPRESA"), {}},
+    {"105_reembolsos_da_apuracao", {"sql/192_reembolsos_da_apuracao.sql", "atualizacao/105_reembolsos_da_apuracao.sql"}, Gatilho("REEMBOLSOS_DAAPURACAO"), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -419,6 +419,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
     {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
     {"102_tipos_impressora_nome_unico", {"sql/189_tipos_impressora_nome_unico.sql"}, Indice("IX_TIPOIMPRESSORA_NOME"), {TiposImpressoraRepetidos}},
+    {"104_referencias_mesma_empresa", {"sql/191_referencias_mesma_empresa.sql", "atualizacao/104_referencias_mesma_empresa.sql"}, Gatilho("PARCELASPAGASBAIXA_EMPRESA"), {}},
+    {"105_reembolsos_da_apuracao", {"sql/192_reembolsos_da_apuracao.sql", "atualizacao/105_reembolsos_da_apuracao.sql"}, Gatilho("REEMBOLSOS_DAAPURACAO"), {}},
     {"108_vendedores_titulo_unicos", {"sql/195_vendedores_titulo_unicos.sql"}, Indice("UQ_VENDEDORNOTAFISCAL_TITULO"), {VendedoresRepetidosNoTitulo}},
     {"116_razao_auxiliar_situacao", {"sql/203_razao_auxiliar_situacao.sql", "atualizacao/116_razao_auxiliar_situacao.sql"}, PodeRodarDeNovo(), {}},
 };

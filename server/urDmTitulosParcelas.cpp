@@ -306,7 +306,9 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
     AcertaApropBaixas(*this, t);
     NovaQuery(u"QAjustaFinanPedidoVenda"_s, t,
               u"select CRESULT from P_AJUSTAFINANPEDIDOVENDA(:IFK_PedidoVenda)"_s);
-    NovoProvider(u"dspAjustaFinanPedidoVenda"_s);
+    // The adjustment rewrites the order's títulos: the order must be one of the user's companies
+    // before anything runs.
+    NovoProvider(u"dspAjustaFinanPedidoVenda"_s).ChaveComEmpresa(u"IFK_PedidoVenda"_s, u"PEDIDOVENDA"_s);
 }
 
 TRDMAprovacaoTitulos::TRDMAprovacaoTitulos() {

@@ -200,8 +200,11 @@ TEST_F(TransferenciaContaCorrente, AlteraECancelaAsDuasMetades) {
 TEST_F(TransferenciaContaCorrente, NumeroDeLancamentoJaUsado) {
     Movimento(701, 11, "D", "80.00");
     const int usado = Conta(u"select LANCAMENTO from MOVTOCONTACORRENTE where PK = 701"_s);
-    Movimento(703, 14, "D", "5.00");
-    Executa(u"update MOVTOCONTACORRENTE set FK_EMPRESAS = 3, LANCAMENTO = 777001 where PK = 703"_s);
+    // a movement of company 3, in its account 14
+    Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, DATAEMISSAO,\n"
+            "  DATACOMPENSACAO, VINCULADO, DESCRICAOHISTORICO) values (703, 3, 14, 'D', 5, '2026-03-10', '2026-03-10',\n"
+            "  'N', 'MOV 703')"_s);
+    Executa(u"update MOVTOCONTACORRENTE set LANCAMENTO = 777001 where PK = 703"_s);
     auto f = Abre();
     MostraJanela(*f);
     Nova(*f, 11, 12, "300.00");

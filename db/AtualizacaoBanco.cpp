@@ -90,6 +90,15 @@ const VerificacaoPasso ChequesOcorrenciaRepetida{
     "from HISTORICOCHEQUE where FK_STATUSCHEQUE in (1, 4, 5, 8, 9, 10, 11, 16, 17, 18, 19) "
     "group by 1, 2 having count(*) > 1"};
 
+// The unique index of sql/193 reads a missing document type as 0: grouped alike here.
+const VerificacaoPasso DocumentosPagarRepetidos{
+    "títulos a pagar com o mesmo documento do mesmo fornecedor e tipo de documento na mesma empresa "
+    "(empresa, fornecedor, tipo de documento, documento, vezes); corrija o documento de um deles ou exclua o "
+    "que foi lançado em dobro",
+    "select FK_EMPRESAS, FK_ENTIDADES, coalesce(FK_TIPODOCUMENTO, 0), trim(DOCUMENTO), count(*) "
+    "from TITULOPAGARRECEBER where PAGARRECEBER = 'P' and FK_EMPRESAS is not null and FK_ENTIDADES is not null "
+    "and trim(coalesce(DOCUMENTO, '')) <> '' group by 1, 2, 3, 4 having count(*) > 1"};
+
 const VerificacaoPasso LotesDescontoRepetidos{
     "lotes de desconto de duplicatas com o mesmo código na mesma empresa (empresa, código, vezes)",
     "select FK_EMPRESAS, CODIGO, count(*) from DESCONTODUPLICATAS where FK_EMPRESAS is not null and CODIGO is not null "
@@ -403,6 +412,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"089_contas_integracao_empresa", {"sql/176_contas_integracao_empresa.sql"}, Restricao("UQ_CONTASINTEGRACAO_EMPRESAS"), {ContasIntegracaoRepetidas}},
     {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
     {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
+    {"106_documento_titulo_pagar_unico", {"sql/193_documento_titulo_pagar_unico.sql"}, Indice("IX_TITULOPAGAR_DOCUMENTO"), {DocumentosPagarRepetidos}},
 };
 
 // ---------------------------------------------------------------------------------------------

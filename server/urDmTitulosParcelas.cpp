@@ -179,7 +179,11 @@ TrDMCadTitulosPagar::TrDMCadTitulosPagar() {
     AtualizaParcelas(*this, p, ColunasParcela(), true);
     LigaDetalhe(p, q, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, t, q);
-    NovoProvider(u"dspCadTitulosPagar"_s, q).ConfereRegrasDelta = true;
+    TCvDataSetProvider& titulos = NovoProvider(u"dspCadTitulosPagar"_s, q);
+    titulos.ConfereRegrasDelta = true;
+    // One document per company, supplier and document type: the key decides between two stations
+    // saving the same document at once.
+    titulos.MensagensChaveUnica.insert(u"IX_TITULOPAGAR_DOCUMENTO"_s, u"Título já lançado."_s);
     DependenciasParcelas(*this);
     AcertaApropBaixas(*this, t);
 }

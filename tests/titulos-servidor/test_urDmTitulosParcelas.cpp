@@ -928,3 +928,53 @@ TEST_F(ModulosTitulos, ASupplierDocumentIsEnteredOnceWhateverTheStations) {
 }
 
 } // namespace
+
+namespace {
+
+// The títulos the payable form refuses to delete stay when the deletion is sent over the wire by
+// a user with the form's rights; each refusal is the form's message. A plain título, and a
+// simplified entry (deleted by its own form), go.
+TEST_F(ModulosTitulos, AForgedDeletionOfAPayableTheFormKeepsIsRefused) {
+    C().Executa(u"insert into NOTAFISCALSAIDA (PK, CHAVENFE, CODIGONOTA) values (1953, '', 1953)"_s);
+    C().Executa(u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) "
+                "values (1955, 100, 1, 'P', 1955, 1000, 1000)"_s);
+    struct Caso {
+        int pk;
+        const char16_t* extra; // columns of the título
+        const char16_t* valores;
+        const char16_t* recusa; // empty: deleted
+    };
+    const Caso casos[] = {
+        {1950, u", FK_NOTAFISCALENTRADA", u", 77", u"Título criado por Nota Fiscal de Entrada."},
+        {1952, u", FK_NOTAFISCALSAIDA", u", 1953", u"Título criado por Nota Fiscal de Saida."},
+        {1954, u", FK_NOTAEMPENHO", u", 1955", u"Título com Nota de Empenho associado."},
+        {1956, u"", u"", u"Já existe uma ordem de pagamento para este título."},
+        {1958, u"", u"", u""},
+        {1960, u", FK_NOTAFISCALENTRADA, LCTOSIMPLIFICADO", u", 78, 'S'", u""},
+    };
+    for (const Caso& c : casos)
+        D().Titulo(c.pk, 1, "P", kEmissao, 100, QString::fromUtf16(c.extra), QString::fromUtf16(c.valores));
+    C().Executa(u"insert into ORDEMPAGAMENTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, CODIGO) "
+                "values (1957, 1956, 1, 1957)"_s);
+    auto maria = C().EntraMaria(u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s);
+    for (const Caso& c : casos) {
+        TClientDataSet ds(u"cdsTitulos"_s);
+        Abre(*maria->prov, ds, {{u"PK", c.pk}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
+        ASSERT_EQ(ds.RecordCount(), 1) << c.pk;
+        ds.Delete();
+        const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), 0);
+        const QString recusa = QString::fromUtf16(c.recusa);
+        if (recusa.isEmpty()) {
+            EXPECT_EQ(r.ErrorCount, 0) << c.pk << " "
+                                       << (r.Errors.empty() ? std::string() : r.Errors[0].Message.toStdString());
+        } else {
+            ASSERT_EQ(r.Errors.size(), 1u) << c.pk;
+            EXPECT_EQ(r.Errors[0].Message, recusa) << c.pk;
+        }
+        EXPECT_EQ(C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = %1"_s.arg(c.pk)),
+                  recusa.isEmpty() ? 0 : 1)
+            << c.pk;
+    }
+}
+
+} // namespace

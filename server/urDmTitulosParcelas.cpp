@@ -179,9 +179,11 @@ void GuardaExclusaoTituloPagar(const TLinhaAplicada& l) {
     s.SetDatabase(l.Query->Database());
     s.SetTransaction(tr);
     s.SetSQL(u"select coalesce(T.LCTOSIMPLIFICADO, 'N'),\n"
-             "  (select count(*) from PARCELASPAGASBAIXA PB join PARCPAGARRECEBER P on P.PK = PB.FK_PARCELAPAGARRECEBER\n"
+             "  (select count(*) from PARCELASPAGASBAIXA PB\n"
+             "   join PARCPAGARRECEBER P on P.PK = PB.FK_PARCELAPAGARRECEBER\n"
              "   where P.FK_TITULOPAGARRECEBER = T.PK),\n"
-             "  coalesce(T.FK_NOTAFISCALENTRADA, 0), coalesce(T.FK_NOTAFISCALSAIDA, 0), coalesce(T.FK_NOTAEMPENHO, 0),\n"
+             "  coalesce(T.FK_NOTAFISCALENTRADA, 0), coalesce(T.FK_NOTAFISCALSAIDA, 0),\n"
+             "  coalesce(T.FK_NOTAEMPENHO, 0),\n"
              "  (select count(*) from ORDEMPAGAMENTO O where O.FK_TITULOPAGARRECEBER = T.PK)\n"
              "from TITULOPAGARRECEBER T where T.PK = :PK"_s);
     s.ParamByName(u"PK").SetAsLargeInt(*pk);

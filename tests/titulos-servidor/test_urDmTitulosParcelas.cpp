@@ -924,7 +924,8 @@ TEST_F(ModulosTitulos, ASupplierDocumentIsEnteredOnceWhateverTheStations) {
     const TApplyResult re = chefe->prov->ApplyUpdates(d.Delta(), 0);
     ASSERT_EQ(re.Errors.size(), 1u);
     EXPECT_EQ(re.Errors[0].Message, u"Título já lançado."_s);
-    EXPECT_EQ(C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 1930 and DOCUMENTO = 'NF 901'"_s), 1);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 1930 and DOCUMENTO = 'NF 901'"_s), 1);
 }
 
 } // namespace
@@ -936,8 +937,9 @@ namespace {
 // simplified entry (deleted by its own form), go.
 TEST_F(ModulosTitulos, AForgedDeletionOfAPayableTheFormKeepsIsRefused) {
     C().Executa(u"insert into NOTAFISCALSAIDA (PK, CHAVENFE, CODIGONOTA) values (1953, '', 1953)"_s);
-    C().Executa(u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) "
-                "values (1955, 100, 1, 'P', 1955, 1000, 1000)"_s);
+    C().Executa(
+        u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) "
+        "values (1955, 100, 1, 'P', 1955, 1000, 1000)"_s);
     struct Caso {
         int pk;
         const char16_t* extra; // columns of the título
@@ -965,8 +967,8 @@ TEST_F(ModulosTitulos, AForgedDeletionOfAPayableTheFormKeepsIsRefused) {
         const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), 0);
         const QString recusa = QString::fromUtf16(c.recusa);
         if (recusa.isEmpty()) {
-            EXPECT_EQ(r.ErrorCount, 0) << c.pk << " "
-                                       << (r.Errors.empty() ? std::string() : r.Errors[0].Message.toStdString());
+            EXPECT_EQ(r.ErrorCount, 0)
+                << c.pk << " " << (r.Errors.empty() ? std::string() : r.Errors[0].Message.toStdString());
         } else {
             ASSERT_EQ(r.Errors.size(), 1u) << c.pk;
             EXPECT_EQ(r.Errors[0].Message, recusa) << c.pk;

@@ -96,6 +96,14 @@ const VerificacaoPasso VendedoresRepetidosNoTitulo{
     "títulos com o mesmo vendedor mais de uma vez (título, vendedor, vezes)",
     "select FK_TITULOPAGARRECEBER, FK_VENDEDOR, count(*) from VENDEDORNOTAFISCAL "
     "where FK_TITULOPAGARRECEBER is not null and FK_VENDEDOR is not null group by 1, 2 having count(*) > 1"};
+// The unique index of sql/193 reads a missing document type as 0: grouped alike here.
+const VerificacaoPasso DocumentosPagarRepetidos{
+    "títulos a pagar com o mesmo documento do mesmo fornecedor e tipo de documento na mesma empresa "
+    "(empresa, fornecedor, tipo de documento, documento, vezes); corrija o documento de um deles ou exclua o "
+    "que foi lançado em dobro",
+    "select FK_EMPRESAS, FK_ENTIDADES, coalesce(FK_TIPODOCUMENTO, 0), trim(DOCUMENTO), count(*) "
+    "from TITULOPAGARRECEBER where PAGARRECEBER = 'P' and FK_EMPRESAS is not null and FK_ENTIDADES is not null "
+    "and trim(coalesce(DOCUMENTO, '')) <> '' group by 1, 2, 3, 4 having count(*) > 1"};
 
 const VerificacaoPasso LotesDescontoRepetidos{
     "lotes de desconto de duplicatas com o mesmo código na mesma empresa (empresa, código, vezes)",
@@ -421,6 +429,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"102_tipos_impressora_nome_unico", {"sql/189_tipos_impressora_nome_unico.sql"}, Indice("IX_TIPOIMPRESSORA_NOME"), {TiposImpressoraRepetidos}},
     {"104_referencias_mesma_empresa", {"sql/191_referencias_mesma_empresa.sql", "atualizacao/104_referencias_mesma_empresa.sql"}, Gatilho("PARCELASPAGASBAIXA_EMPRESA"), {}},
     {"105_reembolsos_da_apuracao", {"sql/192_reembolsos_da_apuracao.sql", "atualizacao/105_reembolsos_da_apuracao.sql"}, Gatilho("REEMBOLSOS_DAAPURACAO"), {}},
+    {"106_documento_titulo_pagar_unico", {"sql/193_documento_titulo_pagar_unico.sql"}, Indice("IX_TITULOPAGAR_DOCUMENTO"), {DocumentosPagarRepetidos}},
     {"108_vendedores_titulo_unicos", {"sql/195_vendedores_titulo_unicos.sql"}, Indice("UQ_VENDEDORNOTAFISCAL_TITULO"), {VendedoresRepetidosNoTitulo}},
     {"116_razao_auxiliar_situacao", {"sql/203_razao_auxiliar_situacao.sql", "atualizacao/116_razao_auxiliar_situacao.sql"}, PodeRodarDeNovo(), {}},
 };

@@ -15,6 +15,8 @@
 #include "components/LibMudaFoco.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/FLibMsg.h"
+#include "framework/FLibMsgBox.h"
+#include "framework/LibCalendario.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMClient.h"
 #include "framework/LibFuncoes.h"
@@ -403,6 +405,19 @@ bool TCadTituloPagar::VerificaGravacao() {
 }
 
 namespace {
+// A forecast on a weekend or a company holiday: the user postpones, keeps or advances it.
+TDateTime AjustaPrevisao(TDateTime Data) {
+    TCalendario& c = CalendarioEmpresa();
+    c.AjustaDiaUtil(Data, u"N", u"N", c.Empresa(), 0, [](const QString& Texto) {
+        switch (MensagemBotoes(Texto, 3, {u"&Prorroga"_s, u"&Mantém"_s, u"&Antecipa"_s})) {
+        case 0: return TEscolhaDiaUtil::Prorroga;
+        case 2: return TEscolhaDiaUtil::Antecipa;
+        default: return TEscolhaDiaUtil::Mantem;
+        }
+    });
+    return Data;
+}
+
 // The decoding messages of the payment code shown as errors while a code is validated.
 struct TMensagensCodigoPagamento {
     TExibeMensagemCodigoPagamento anterior =
@@ -457,7 +472,7 @@ bool TCadTituloPagar::ValidaCodigoPagamento() {
         }
         if (toma) {
             vencimento->SetAsDateTime(data);
-            p.FieldByName(u"DATAPREVISAO"_s)->SetAsDateTime(CalendarioEmpresa().ProximoDiaUtilEmpresa(data));
+            p.FieldByName(u"DATAPREVISAO"_s)->SetAsDateTime(AjustaPrevisao(data));
         }
     }
     if (const qint64 centavos = valor.toLongLong(); centavos != 0) {
@@ -654,15 +669,16 @@ bool TCadTituloPagar::eventFilter(QObject* Objeto, QEvent* Evento) {
     } else if (Objeto == DBENQuantidadeParcelas) {
         SaiQuantidadeDigitada();
     } else if (Objeto == DbEDDataPrevisao) {
-        // only a forecast the user changed goes to a business day: the focus passing through keeps
-        // one the instalment was given on a non-business day
+        // only a forecast the user changed is asked about: the focus passing through keeps the
+        // answer given before (a forecast kept on a Saturday is not asked about again)
         TClientDataSet& p = *cdsParcTitulosPagarReceber();
         if (EmEdicao(&p) && !p.FieldByName(u"DATAVENCIMENTO"_s)->IsNull() &&
             !p.FieldByName(u"DATAPREVISAO"_s)->IsNull() &&
-            p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime() != previsaoEntrada_)
-            p.FieldByName(u"DATAPREVISAO"_s)
-                ->SetAsDateTime(CalendarioEmpresa().ProximoDiaUtilEmpresa(
-                    p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()));
+            p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime() != previsaoEntrada_) {
+            const TDateTime previsao = AjustaPrevisao(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime());
+            p.FieldByName(u"DATAPREVISAO"_s)->SetAsDateTime(previsao);
+            previsaoEntrada_ = previsao;
+        }
     } else {
         SaiValorParcela();
     }

@@ -165,6 +165,45 @@ const QString kEmpresaDaParcela = u"select T.FK_EMPRESAS from PARCPAGARRECEBER P
 const QString kParcelaDaEmpresa =
     u"FK_TITULOPAGARRECEBER in (select X.PK from TITULOPAGARRECEBER X where X.FK_EMPRESAS = :OLD_FK_EMPRESAS)"_s;
 
+// The títulos the payable form does not delete, whoever sends the deletion: one with paid
+// instalments, one an invoice created, one tied to a commitment note or with a payment order (the
+// form's messages, in its order). The stored row decides, not what the client says it read. A
+// simplified entry is deleted with its payments by its own form and is not held here.
+void GuardaExclusaoTituloPagar(const TLinhaAplicada& l) {
+    if (l.Tipo != 3) return;
+    const std::optional<qint64> pk = l.ChaveOriginal(u"PK");
+    if (!pk || !l.Query->Database()) return;
+    TCvTransaction* tr = l.Query->Transaction();
+    const TSuspendeAutoStop semFim(tr);
+    TCvQuery s;
+    s.SetDatabase(l.Query->Database());
+    s.SetTransaction(tr);
+    s.SetSQL(u"select coalesce(T.LCTOSIMPLIFICADO, 'N'),\n"
+             "  (select count(*) from PARCELASPAGASBAIXA PB\n"
+             "   join PARCPAGARRECEBER P on P.PK = PB.FK_PARCELAPAGARRECEBER\n"
+             "   where P.FK_TITULOPAGARRECEBER = T.PK),\n"
+             "  coalesce(T.FK_NOTAFISCALENTRADA, 0), coalesce(T.FK_NOTAFISCALSAIDA, 0),\n"
+             "  coalesce(T.FK_NOTAEMPENHO, 0),\n"
+             "  (select count(*) from ORDEMPAGAMENTO O where O.FK_TITULOPAGARRECEBER = T.PK)\n"
+             "from TITULOPAGARRECEBER T where T.PK = :PK"_s);
+    s.ParamByName(u"PK").SetAsLargeInt(*pk);
+    s.Open();
+    if (s.Eof() || s.Fields(0).AsString() == u"S"_s) return;
+    QString recusa;
+    if (s.Fields(1).AsInteger() > 0)
+        recusa = u"Título já possui baixa(s)."_s;
+    else if (s.Fields(2).AsInteger() != 0)
+        recusa = u"Título criado por Nota Fiscal de Entrada."_s;
+    else if (s.Fields(3).AsInteger() != 0)
+        recusa = u"Título criado por Nota Fiscal de Saida."_s;
+    else if (s.Fields(4).AsInteger() != 0)
+        recusa = u"Título com Nota de Empenho associado."_s;
+    else if (s.Fields(5).AsInteger() > 0)
+        recusa = u"Já existe uma ordem de pagamento para este título."_s;
+    s.Close();
+    if (!recusa.isEmpty()) throw Exception(recusa);
+}
+
 } // namespace
 
 TrDMCadTitulosPagar::TrDMCadTitulosPagar() {
@@ -179,7 +218,12 @@ TrDMCadTitulosPagar::TrDMCadTitulosPagar() {
     AtualizaParcelas(*this, p, ColunasParcela(), true);
     LigaDetalhe(p, q, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, t, q);
-    NovoProvider(u"dspCadTitulosPagar"_s, q).ConfereRegrasDelta = true;
+    TCvDataSetProvider& titulos = NovoProvider(u"dspCadTitulosPagar"_s, q);
+    titulos.ConfereRegrasDelta = true;
+    // One document per company, supplier and document type: the key decides between two stations
+    // saving the same document at once.
+    titulos.MensagensChaveUnica.insert(u"IX_TITULOPAGAR_DOCUMENTO"_s, u"Título já lançado."_s);
+    titulos.ValidaLinha = GuardaExclusaoTituloPagar;
     DependenciasParcelas(*this);
     AcertaApropBaixas(*this, t);
 }

@@ -469,4 +469,42 @@ INSERT INTO TIPOIMPRESSORA (PK, CODIGO, NOME) VALUES (9305, 9305, NULL);
                  std::exception);
 }
 
+// A supplier's document entered twice (two stations typing the same invoice) is listed and the
+// step refused until one of the títulos is put right; the receivable and the payable without a
+// supplier or with another document type are not listed.
+TEST(AtualizacaoBanco, DocumentoPagarRepetidoRecusaOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP TRIGGER TITULOPAGAR_DOCUMENTOUNICO;
+DROP INDEX IX_TITULOPAGAR_DOCUMENTO;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '106_documento_titulo_pagar_unico';
+INSERT INTO ENTIDADES (PK, CODIGO, NOME) VALUES (9300, 9300, 'FORNECEDOR');
+INSERT INTO TITULOPAGARRECEBER (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, DOCUMENTO) VALUES (9301, 1, 9300, 'P', 'NF 7');
+INSERT INTO TITULOPAGARRECEBER (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, DOCUMENTO) VALUES (9302, 1, 9300, 'P', 'NF 7');
+INSERT INTO TITULOPAGARRECEBER (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, DOCUMENTO) VALUES (9303, 1, 9300, 'R', 'NF 7');
+INSERT INTO TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DOCUMENTO) VALUES (9304, 1, 'P', 'NF 7');
+INSERT INTO TITULOPAGARRECEBER (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, DOCUMENTO) VALUES (9305, 1, 9300, 'P', '  ');
+INSERT INTO TITULOPAGARRECEBER (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, DOCUMENTO) VALUES (9306, 1, 9300, 'P', '  ');
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"títulos a pagar com o mesmo documento do mesmo fornecedor"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"1, 9300, 0, NF 7, 2"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"106_documento_titulo_pagar_unico"_s));
+    ExecuteSqlScript(db, u"UPDATE TITULOPAGARRECEBER SET DOCUMENTO = 'NF 7A' WHERE PK = 9302;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"106_documento_titulo_pagar_unico"_s));
+    EXPECT_THROW(ExecuteSqlScript(db, u"UPDATE TITULOPAGARRECEBER SET DOCUMENTO = 'NF 7' WHERE PK = 9302;"_s),
+                 std::exception);
+}
+
 } // namespace

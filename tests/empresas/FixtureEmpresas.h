@@ -35,6 +35,11 @@ protected:
         DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
             Textos << p.Texto;
             Focos << p.BotaoFoco;
+            if (p.Dialogo == QLatin1String("MensagemBotoes") && !RespostasBotoes.empty()) {
+                const int r = RespostasBotoes.front();
+                RespostasBotoes.pop_front();
+                return r;
+            }
             if (p.Tipo == 3 && p.Dialogo == QLatin1String("Mensagem")) {
                 if (Respostas.empty()) return 6;
                 const int r = Respostas.front();
@@ -98,4 +103,7 @@ protected:
     // the button each question focused on showing, in the order of Textos
     QStringList Focos;
     std::deque<int> Respostas;
+    // the buttons chosen (by index) in the questions with buttons of their own; the second
+    // button when none is left
+    std::deque<int> RespostasBotoes;
 };

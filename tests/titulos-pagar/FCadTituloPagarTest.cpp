@@ -432,13 +432,26 @@ TEST_F(TituloPagar, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
     ASSERT_EQ(f->ToolBar->Estado, 2) << Textos.join(u" | "_s).toStdString();
     QTest::mouseClick(f->TBDParcelas->BotaoAltera, Qt::LeftButton);
     ASSERT_EQ(int(p.State()), int(dsEdit)) << Textos.join(u" | "_s).toStdString();
+    // a typed forecast on a non-business day is asked about: "&Prorroga" (0), "&Mantém" (1) or
+    // "&Antecipa" (2); the focus merely passing asks nothing and keeps what the forecast is
     struct Caso {
         const char16_t* digitado; // nothing: the focus only passes
+        int resposta;             // -1: no question expected
+        const char16_t* pergunta;
         QDate previsao;
     };
     const Caso casos[] = {
-        {u"", QDate(2026, 12, 5)}, {u"", QDate(2026, 12, 5)}, {u"121226", QDate(2026, 12, 14)}};
+        {u"", -1, u"", QDate(2026, 12, 5)},
+        {u"", -1, u"", QDate(2026, 12, 5)},
+        {u"121226", 0, u"A data: 12/12/2026 é um Sábado.", QDate(2026, 12, 14)},
+        {u"121226", 1, u"A data: 12/12/2026 é um Sábado.", QDate(2026, 12, 12)},
+        {u"", -1, u"", QDate(2026, 12, 12)},
+        {u"201226", 2, u"A data: 20/12/2026 é um Domingo.", QDate(2026, 12, 18)},
+        {u"161226", -1, u"", QDate(2026, 12, 16)},
+    };
     for (const Caso& c : casos) {
+        Textos.clear();
+        if (c.resposta >= 0) RespostasBotoes = {c.resposta};
         QTest::mouseClick(f->DbEDDataPrevisao, Qt::LeftButton);
         ASSERT_TRUE(f->DbEDDataPrevisao->hasFocus());
         if (c.digitado[0]) {
@@ -448,15 +461,19 @@ TEST_F(TituloPagar, PrevisaoNumSabadoSobreviveAoFocoDePassagem) {
         }
         QTest::keyClick(f->DbEDDataPrevisao, Qt::Key_Tab);
         EXPECT_FALSE(f->DbEDDataPrevisao->hasFocus());
+        const QString digitado = QString::fromUtf16(c.digitado);
         EXPECT_EQ(ToQDate(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()), c.previsao)
-            << QString::fromUtf16(c.digitado).toStdString() << " " << Textos.join(u" | "_s).toStdString();
+            << digitado.toStdString() << " " << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(Textos, c.resposta < 0 ? QStringList{} : QStringList{QString::fromUtf16(c.pergunta)})
+            << digitado.toStdString();
+        EXPECT_TRUE(RespostasBotoes.empty()) << digitado.toStdString();
     }
     QTest::mouseClick(f->TBDParcelas->BotaoGrava, Qt::LeftButton);
     QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
     ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString() << Vazios(f.get());
     EXPECT_EQ(Valor(u"select DATAPREVISAO from PARCPAGARRECEBER where FK_TITULOPAGARRECEBER = %1"_s.arg(pk))
                   .toDate(),
-              QDate(2026, 12, 14));
+              QDate(2026, 12, 16));
 }
 
 // After "Baixa parcela" settled the instalment, its status code is refreshed with its text: a
@@ -746,6 +763,28 @@ TEST_F(TituloPagar, CodigoDoPagamentoConfirmaVencimentoValorEBanco) {
     EXPECT_TRUE(f->ValidaCodigoPagamento());
     EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(p.FieldByName(u"FK_BANCOS"_s)->AsInteger(), bradesco);
+    // a code due on a Saturday (factor 8915, 05/03/2022; general digit 5 by hand): the forecast
+    // is asked about; "&Prorroga" (0) gives the Monday, "&Mantém" (1) keeps the Saturday
+    const QString sabado = u"23795891500025387721234020000000012501234560"_s;
+    struct CasoSabado {
+        const QString& codigo;
+        int botao; // -1: no question
+        QDate previsao;
+    };
+    const CasoSabado sabados[] = {{sabado, 0, QDate(2022, 3, 7)},
+                                  {codigo, -1, QDate(2022, 3, 2)},
+                                  {sabado, 1, QDate(2022, 3, 5)},
+                                  {codigo, -1, QDate(2022, 3, 2)}};
+    for (const CasoSabado& c : sabados) {
+        p.FieldByName(u"CODIGOPAGAMENTO"_s)->SetAsString(c.codigo);
+        if (c.botao >= 0) RespostasBotoes = {c.botao};
+        Textos.clear();
+        EXPECT_TRUE(f->ValidaCodigoPagamento()) << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(Textos.contains(u"A data: 05/03/2022 é um Sábado."_s), c.botao >= 0)
+            << Textos.join(u" | "_s).toStdString();
+        EXPECT_TRUE(RespostasBotoes.empty());
+        EXPECT_EQ(ToQDate(p.FieldByName(u"DATAPREVISAO"_s)->AsDateTime()), c.previsao);
+    }
     // another value answered Não
     p.FieldByName(u"VALORTOTAL"_s)->SetAsCurrency(Rs("100.00"));
     Respostas = {7};

@@ -841,3 +841,142 @@ TEST_F(ModulosTitulos, AnOccurrenceOfAnotherCompanysInstalmentIsNotWritten) {
             << c.parcela;
     }
 }
+
+namespace {
+
+// A payable of supplier 100 with one instalment of the whole 10.00, ready to be sent.
+void TituloPagarNoDataSet(TRemoteDataProvider& prov, TClientDataSet& ds, int pk, const QString& documento,
+                          int tipoDocumento) {
+    Abre(prov, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
+    TClientDataSet parcelas(u"cdsParcelas"_s);
+    parcelas.SetDataSetField(ds.FieldByName(u"QParcTitulosPagar"));
+    const Currency dez = Currency::FromString(u"10.00").value();
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(pk);
+    ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    ds.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+    ds.FieldByName(u"FK_TIPODOCUMENTO")->SetAsInteger(tipoDocumento);
+    ds.FieldByName(u"PAGARRECEBER")->SetAsString(u"P"_s);
+    ds.FieldByName(u"LCTOSIMPLIFICADO")->SetAsString(u"N"_s);
+    ds.FieldByName(u"DOCUMENTO")->SetAsString(documento);
+    ds.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(kEmissao));
+    ds.FieldByName(u"VALORORIGINAL")->SetAsCurrency(dez);
+    ds.FieldByName(u"VALORTOTAL")->SetAsCurrency(dez);
+    ds.FieldByName(u"QUANTIDADEPARCELAS")->SetAsInteger(1);
+    ds.Post();
+    parcelas.Append();
+    parcelas.FieldByName(u"PK")->SetAsInteger(pk + 1);
+    parcelas.FieldByName(u"FK_TITULOPAGARRECEBER")->SetAsInteger(pk);
+    parcelas.FieldByName(u"NUMERODAPARCELA")->SetAsInteger(1);
+    parcelas.FieldByName(u"DOCUMENTOPARCELA")->SetAsString(documento + u"-1/1"_s);
+    parcelas.FieldByName(u"DATAVENCIMENTO")->SetAsDateTime(FromQDate(QDate(2026, 4, 2)));
+    parcelas.FieldByName(u"VALORPARCELA")->SetAsCurrency(dez);
+    parcelas.FieldByName(u"VALORTOTAL")->SetAsCurrency(dez);
+    parcelas.FieldByName(u"VALOREMABERTOPARCELA")->SetAsCurrency(dez);
+    parcelas.FieldByName(u"APROVADO")->SetAsString(u"N"_s);
+    parcelas.Post();
+}
+
+// Two stations enter the same supplier invoice: both found the document free when they typed it,
+// the database refuses the second with the form's message, also when the two saves meet (the key
+// alone decides then) and whatever sends the packet.
+TEST_F(ModulosTitulos, ASupplierDocumentIsEnteredOnceWhateverTheStations) {
+    auto maria = C().EntraMaria(u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s);
+    auto chefe = C().EntraChefe(u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s);
+    TClientDataSet a(u"cdsA"_s), b(u"cdsB"_s);
+    TituloPagarNoDataSet(*maria->prov, a, 1900, u"NF 900"_s, 1);
+    TituloPagarNoDataSet(*chefe->prov, b, 1910, u"NF 900"_s, 1);
+    const TApplyResult ra = maria->prov->ApplyUpdates(a.Delta(), 0);
+    EXPECT_EQ(ra.ErrorCount, 0) << (ra.Errors.empty() ? std::string() : ra.Errors[0].Message.toStdString());
+    const TApplyResult rb = chefe->prov->ApplyUpdates(b.Delta(), 0);
+    ASSERT_EQ(rb.Errors.size(), 1u);
+    EXPECT_EQ(rb.Errors[0].Message, u"Título já lançado."_s);
+    EXPECT_EQ(C().Conta(u"select count(*) from TITULOPAGARRECEBER where DOCUMENTO = 'NF 900'"_s), 1);
+    EXPECT_EQ(C().Conta(u"select count(*) from PARCPAGARRECEBER where PK = 1911"_s), 0);
+
+    // the saves meet: neither sees the other's row, the key decides with the same message
+    C().Executa(u"alter trigger TITULOPAGAR_DOCUMENTOUNICO inactive"_s);
+    TClientDataSet c(u"cdsC"_s);
+    TituloPagarNoDataSet(*chefe->prov, c, 1920, u"NF 900"_s, 1);
+    const TApplyResult rc = chefe->prov->ApplyUpdates(c.Delta(), 0);
+    C().Executa(u"alter trigger TITULOPAGAR_DOCUMENTOUNICO active"_s);
+    ASSERT_EQ(rc.Errors.size(), 1u);
+    EXPECT_EQ(rc.Errors[0].Message, u"Título já lançado."_s);
+
+    // another document type, or the same document of a receivable, is another document
+    C().Executa(u"insert into TIPODOCUMENTO (PK, CODIGO, DESCRICAO) values (92, 92, 'BOLETO')"_s);
+    TClientDataSet d(u"cdsD"_s);
+    TituloPagarNoDataSet(*chefe->prov, d, 1930, u"NF 900"_s, 92);
+    const TApplyResult rd = chefe->prov->ApplyUpdates(d.Delta(), 0);
+    EXPECT_EQ(rd.ErrorCount, 0) << (rd.Errors.empty() ? std::string() : rd.Errors[0].Message.toStdString());
+    D().Titulo(1940, 1, "R", kEmissao);
+    C().Executa(u"update TITULOPAGARRECEBER set DOCUMENTO = 'NF 900' where PK = 1940"_s);
+    EXPECT_EQ(C().Conta(u"select count(*) from TITULOPAGARRECEBER where DOCUMENTO = 'NF 900'"_s), 3);
+
+    // a saved título changed to the document of another is refused as well
+    C().Executa(u"update TITULOPAGARRECEBER set DOCUMENTO = 'NF 901' where PK = 1930"_s);
+    Abre(*chefe->prov, d, {{u"PK", 1930}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
+    ASSERT_EQ(d.RecordCount(), 1);
+    d.Edit();
+    d.FieldByName(u"FK_TIPODOCUMENTO")->SetAsInteger(1);
+    d.FieldByName(u"DOCUMENTO")->SetAsString(u"NF 900"_s);
+    d.Post();
+    const TApplyResult re = chefe->prov->ApplyUpdates(d.Delta(), 0);
+    ASSERT_EQ(re.Errors.size(), 1u);
+    EXPECT_EQ(re.Errors[0].Message, u"Título já lançado."_s);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 1930 and DOCUMENTO = 'NF 901'"_s), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The títulos the payable form refuses to delete stay when the deletion is sent over the wire by
+// a user with the form's rights; each refusal is the form's message. A plain título, and a
+// simplified entry (deleted by its own form), go.
+TEST_F(ModulosTitulos, AForgedDeletionOfAPayableTheFormKeepsIsRefused) {
+    C().Executa(u"insert into NOTAFISCALSAIDA (PK, CHAVENFE, CODIGONOTA) values (1953, '', 1953)"_s);
+    C().Executa(
+        u"insert into NOTAEMPENHO (PK, FK_ENTIDADES, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR, SALDO) "
+        "values (1955, 100, 1, 'P', 1955, 1000, 1000)"_s);
+    struct Caso {
+        int pk;
+        const char16_t* extra; // columns of the título
+        const char16_t* valores;
+        const char16_t* recusa; // empty: deleted
+    };
+    const Caso casos[] = {
+        {1950, u", FK_NOTAFISCALENTRADA", u", 77", u"Título criado por Nota Fiscal de Entrada."},
+        {1952, u", FK_NOTAFISCALSAIDA", u", 1953", u"Título criado por Nota Fiscal de Saida."},
+        {1954, u", FK_NOTAEMPENHO", u", 1955", u"Título com Nota de Empenho associado."},
+        {1956, u"", u"", u"Já existe uma ordem de pagamento para este título."},
+        {1958, u"", u"", u""},
+        {1960, u", FK_NOTAFISCALENTRADA, LCTOSIMPLIFICADO", u", 78, 'S'", u""},
+    };
+    for (const Caso& c : casos)
+        D().Titulo(c.pk, 1, "P", kEmissao, 100, QString::fromUtf16(c.extra), QString::fromUtf16(c.valores));
+    C().Executa(u"insert into ORDEMPAGAMENTO (PK, FK_TITULOPAGARRECEBER, FK_EMPRESAS, CODIGO) "
+                "values (1957, 1956, 1, 1957)"_s);
+    auto maria = C().EntraMaria(u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s);
+    for (const Caso& c : casos) {
+        TClientDataSet ds(u"cdsTitulos"_s);
+        Abre(*maria->prov, ds, {{u"PK", c.pk}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
+        ASSERT_EQ(ds.RecordCount(), 1) << c.pk;
+        ds.Delete();
+        const TApplyResult r = maria->prov->ApplyUpdates(ds.Delta(), 0);
+        const QString recusa = QString::fromUtf16(c.recusa);
+        if (recusa.isEmpty()) {
+            EXPECT_EQ(r.ErrorCount, 0)
+                << c.pk << " " << (r.Errors.empty() ? std::string() : r.Errors[0].Message.toStdString());
+        } else {
+            ASSERT_EQ(r.Errors.size(), 1u) << c.pk;
+            EXPECT_EQ(r.Errors[0].Message, recusa) << c.pk;
+        }
+        EXPECT_EQ(C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = %1"_s.arg(c.pk)),
+                  recusa.isEmpty() ? 0 : 1)
+            << c.pk;
+    }
+}
+
+} // namespace

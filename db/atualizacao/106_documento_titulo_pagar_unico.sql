@@ -1,0 +1,5 @@
+-- Upgrade of an older database to payable documents entered once per company, supplier and
+-- document type: run sql/193_documento_titulo_pagar_unico.sql (once, with isql as the owner). A
+-- document already entered twice is listed by the program's upgrade, which refuses the step until
+-- one of the títulos is corrected (its document told apart) or removed by hand. Nothing else is
+-- needed: the reading user reads no new object.

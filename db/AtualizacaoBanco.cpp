@@ -90,6 +90,14 @@ const VerificacaoPasso ChequesOcorrenciaRepetida{
     "from HISTORICOCHEQUE where FK_STATUSCHEQUE in (1, 4, 5, 8, 9, 10, 11, 16, 17, 18, 19) "
     "group by 1, 2 having count(*) > 1"};
 
+// A statement line that two stations both created or associated: the extra movement is put right
+// by hand, never by the upgrade.
+const VerificacaoPasso MovimentosMesmaLinhaExtrato{
+    "linhas do extrato bancário conciliadas com mais de um lançamento da conta (conta, identificador, vezes)",
+    "select FK_CONTACORRENTE, trim(IDLCTOBANCO), count(*) from MOVTOCONTACORRENTE "
+    "where FK_CONTACORRENTE is not null and trim(coalesce(IDLCTOBANCO, '')) <> '' "
+    "group by 1, 2 having count(*) > 1"};
+
 const VerificacaoPasso LotesDescontoRepetidos{
     "lotes de desconto de duplicatas com o mesmo código na mesma empresa (empresa, código, vezes)",
     "select FK_EMPRESAS, CODIGO, count(*) from DESCONTODUPLICATAS where FK_EMPRESAS is not null and CODIGO is not null "
@@ -403,6 +411,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"089_contas_integracao_empresa", {"sql/176_contas_integracao_empresa.sql"}, Restricao("UQ_CONTASINTEGRACAO_EMPRESAS"), {ContasIntegracaoRepetidas}},
     {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
     {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
+    {"110_extrato_linha_um_movimento", {"sql/197_extrato_linha_um_movimento.sql"}, Indice("IX_MOVTOCC_LINHAEXTRATO"), {MovimentosMesmaLinhaExtrato}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -431,4 +431,36 @@ INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORREN
     EXPECT_TRUE(PassosRegistrados(db).contains(u"097_ocorrencias_cheque_unicas"_s));
 }
 
+// A statement line carried by two movements of one account (two stations that both associated it)
+// is listed and the step refused until the extra association is cancelled by hand.
+TEST(AtualizacaoBanco, LinhaDoExtratoEmDoisLancamentosRecusaOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP TRIGGER MOVTOCONTACORRENTE_LINHAEXTRATO;
+DROP INDEX IX_MOVTOCC_LINHAEXTRATO;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '110_extrato_linha_um_movimento';
+UPDATE OR INSERT INTO CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) VALUES (9310, 1, '9310', 'S') MATCHING (PK);
+INSERT INTO MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, DATAEMISSAO, DATACOMPENSACAO, VINCULADO, IDLCTOBANCO) VALUES (9311, 1, 9310, 'D', 100, '2026-03-10', '2026-03-10', 'N', 'FIT-9310');
+INSERT INTO MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, DATAEMISSAO, DATACOMPENSACAO, VINCULADO, IDLCTOBANCO) VALUES (9312, 1, 9310, 'D', 100, '2026-03-10', '2026-03-10', 'N', 'FIT-9310 ');
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(
+            u"linhas do extrato bancário conciliadas com mais de um lançamento da conta (conta, identificador, vezes)"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9310, FIT-9310, 2"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"110_extrato_linha_um_movimento"_s));
+    ExecuteSqlScript(db, u"UPDATE MOVTOCONTACORRENTE SET IDLCTOBANCO = NULL WHERE PK = 9312;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"110_extrato_linha_um_movimento"_s));
+}
+
 } // namespace

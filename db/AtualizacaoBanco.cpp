@@ -412,6 +412,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
     {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
     {"110_extrato_linha_um_movimento", {"sql/197_extrato_linha_um_movimento.sql"}, Indice("IX_MOVTOCC_LINHAEXTRATO"), {MovimentosMesmaLinhaExtrato}},
+    {"111_cheque_recebido_origem", {"sql/198_cheque_recebido_origem.sql"}, Gatilho("CONTROLECHEQUE_ORIGEM"), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -337,6 +337,13 @@ TEST(PodeExcluirOcorrencia, Regra) {
          4,
          u"Existem ocorrências posteriores de:\r14 - Devolucao Cobranca"},
         {"9 (ultimo)", {{1, 1, 1}, {2, 2, 8}, {3, 3, 9}}, 9, 3, 3, u""},
+        // the deposit and the re-presentation would both credit the cheque with no return between
+        {"9 entre o deposito e a reapresentacao",
+         {{1, 1, 1}, {2, 2, 8}, {3, 3, 9}, {4, 4, 10}},
+         9,
+         3,
+         3,
+         u"Existem ocorrências posteriores de:\r10 - Reapresentação"},
         {"3 com seguidores", {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 8}}, 3, 3, 3, u""},
         {"contato", {{1, 1, 1}, {2, 2, 12}}, 12, 2, 2, u""},
     };

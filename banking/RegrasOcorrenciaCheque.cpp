@@ -226,6 +226,28 @@ QString TRegrasOcorrenciaCheque::ValidaOcorrencia(int Status, int Pk, TDateTime 
         if (Contem(s.seguintes, seguinte)) return u"Já Definido: "_s + nomes;
         break;
     }
+    // 7. money: a deposit or re-presentation credits the cheque to an account and a return debits it
+    // again; a credit dated next to another one with no return between them (a deposit typed
+    // before a re-presentation that follows a discount, say) would credit the cheque twice
+    if (Status == scDepositado || Status == scReapresentacao) {
+        const auto credito = [](int s) { return s == scDepositado || s == scReapresentacao; };
+        const auto movimenta = [&](int s) {
+            return credito(s) || s == scPrimeiraDevolucao || s == scSegundaDevolucao;
+        };
+        const TOcorrenciaCheque* antes = nullptr;
+        const TOcorrenciaCheque* depois = nullptr;
+        for (const TOcorrenciaCheque& o : lista_) {
+            if (o.Alterando || !movimenta(o.Ocorrencia)) continue;
+            if (Antes(o, Pk, Data))
+                antes = &o;
+            else if (Depois(o, Pk, Data) && !depois)
+                depois = &o;
+        }
+        if (antes && credito(antes->Ocorrencia))
+            return ListaStatus(u"Existem ocorrências anteriores de:"_s, {antes->Ocorrencia});
+        if (depois && credito(depois->Ocorrencia))
+            return ListaStatus(u"Existem ocorrências posteriores de:"_s, {depois->Ocorrencia});
+    }
     return {};
 }
 

@@ -98,6 +98,19 @@ const VerificacaoPasso MovimentosMesmaLinhaExtrato{
     "where FK_CONTACORRENTE is not null and trim(coalesce(IDLCTOBANCO, '')) <> '' "
     "group by 1, 2 having count(*) > 1"};
 
+// A cheque deposited and presented again with no return between them (its money credited twice):
+// its history is put right by hand, never by the upgrade.
+const VerificacaoPasso ChequesCreditadosDuasVezes{
+    "cheques recebidos depositados e reapresentados sem devolução entre eles (cheque, ocorrência)",
+    "select C.FK_CONTROLECHEQUE, C.PK from HISTORICOCHEQUE C where C.FK_STATUSCHEQUE in (8, 10) and exists ("
+    "select 1 from HISTORICOCHEQUE A where A.FK_CONTROLECHEQUE = C.FK_CONTROLECHEQUE and A.FK_STATUSCHEQUE in (8, 10) "
+    "and (A.DATAOCORRENCIA < C.DATAOCORRENCIA or (A.DATAOCORRENCIA = C.DATAOCORRENCIA and A.PK < C.PK)) "
+    "and not exists (select 1 from HISTORICOCHEQUE D where D.FK_CONTROLECHEQUE = C.FK_CONTROLECHEQUE "
+    "and D.FK_STATUSCHEQUE in (9, 11) "
+    "and (D.DATAOCORRENCIA > A.DATAOCORRENCIA or (D.DATAOCORRENCIA = A.DATAOCORRENCIA and D.PK > A.PK)) "
+    "and (D.DATAOCORRENCIA < C.DATAOCORRENCIA or (D.DATAOCORRENCIA = C.DATAOCORRENCIA and D.PK < C.PK)))) "
+    "order by 1, 2"};
+
 const VerificacaoPasso LotesDescontoRepetidos{
     "lotes de desconto de duplicatas com o mesmo código na mesma empresa (empresa, código, vezes)",
     "select FK_EMPRESAS, CODIGO, count(*) from DESCONTODUPLICATAS where FK_EMPRESAS is not null and CODIGO is not null "
@@ -412,7 +425,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"097_ocorrencias_cheque_unicas", {"sql/184_ocorrencias_cheque_unicas.sql"}, Indice("IX_HISTORICOCHEQUE_UNICA"), {ChequesOcorrenciaRepetida}},
     {"101_lote_retorno_liquidado", {"sql/188_lote_retorno_liquidado.sql", "atualizacao/101_lote_retorno_liquidado.sql"}, Gatilho("LOTEBOLETOS_EXCLUI_RETORNO"), {}},
     {"110_extrato_linha_um_movimento", {"sql/197_extrato_linha_um_movimento.sql"}, Indice("IX_MOVTOCC_LINHAEXTRATO"), {MovimentosMesmaLinhaExtrato}},
-    {"111_cheque_recebido_origem", {"sql/198_cheque_recebido_origem.sql"}, Gatilho("CONTROLECHEQUE_ORIGEM"), {}},
+    {"111_cheques_recebidos_origem_deposito", {"sql/198_cheques_recebidos_origem_deposito.sql"}, Gatilho("HISTORICOCHEQUE_DEPOSITOS"), {ChequesCreditadosDuasVezes}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -140,6 +140,55 @@ TEST_F(ModulosCheques, OperacaoAcrescentaOcorrencias) {
               1);
 }
 
+// The occurrences an operation sends past the history form: a re-presentation right after a deposit
+// (the cheque's money credited twice) is refused, as is deleting the return between them, and
+// a re-presentation after the return is taken; the cheque itself still goes with all of them.
+TEST_F(ModulosCheques, DepositoEReapresentacaoSemDevolucaoRecusados) {
+    Cheque(60, 1, "2026-03-10", 1, "2026-03-01");
+    C().Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA, "
+                "FK_CONTACORRENTEDEPOSITO) values (61, 60, 8, '2026-03-10', 11)"_s);
+    auto s = C().EntraMaria(u"DmOperacoesCheques"_s, u"dspHistorico"_s);
+    TClientDataSet ds(u"cdsHistorico"_s);
+    TCenarioEmpresas::Abre(*s->prov, ds, {});
+    const auto acrescenta = [&](int pk, int status, int dia) {
+        ds.Append();
+        ds.FieldByName(u"PK"_s)->SetAsInteger(pk);
+        ds.FieldByName(u"FK_CONTROLECHEQUE"_s)->SetAsInteger(60);
+        ds.FieldByName(u"FK_STATUSCHEQUE"_s)->SetAsInteger(status);
+        ds.FieldByName(u"DATAOCORRENCIA"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, dia)));
+        if (status == 10) ds.FieldByName(u"FK_CONTACORRENTEDEPOSITO"_s)->SetAsInteger(kConta1);
+        ds.Post();
+        const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+        ds.CancelUpdates();
+        return r.Errors.empty() ? QString() : r.Errors[0].Message;
+    };
+    const QString duasVezes = u"depósito e reapresentação sem devolução entre eles creditariam o cheque duas vezes"_s;
+    const auto saldo = [this] {
+        return C().Valor(u"select coalesce(sum(iif(DEBITOCREDITO = 'C', VALOR, -VALOR)), 0) from MOVTOCONTACORRENTE "
+                         "where FK_CONTACORRENTE = 11"_s)
+            .toString();
+    };
+    EXPECT_TRUE(acrescenta(62, 10, 12).contains(duasVezes));
+    EXPECT_EQ(saldo(), u"100"_s);
+    EXPECT_EQ(acrescenta(63, 9, 12), QString());
+    EXPECT_EQ(acrescenta(64, 10, 14), QString());
+    EXPECT_EQ(saldo(), u"100"_s);
+    // the return between them deleted by a request
+    auto h = C().EntraMaria(u"DmCadControleCheque"_s, u"dspManutencaoHistoricoCheques"_s);
+    TClientDataSet oc(u"cdsOcorrencias"_s);
+    TCenarioEmpresas::Abre(*h->prov, oc, {{u"iPkControleCheque", 60}});
+    ASSERT_TRUE(oc.Locate(u"PK"_s, 63));
+    oc.Delete();
+    const TApplyResult r = h->prov->ApplyUpdates(oc.Delta(), 0);
+    ASSERT_EQ(r.ErrorCount, 1);
+    EXPECT_TRUE(r.Errors[0].Message.contains(duasVezes)) << r.Errors[0].Message.toStdString();
+    EXPECT_EQ(saldo(), u"100"_s);
+    // the cheque goes with its occurrences and their movements
+    C().Executa(u"delete from CONTROLECHEQUE where PK = 60"_s);
+    EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 60"_s), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s), 0);
+}
+
 // The register of received cheques with their history; navigation by the entry number.
 TEST_F(ModulosCheques, CadastroDeChequesRecebidos) {
     Cheque(40, 1, "2026-03-10", 8, "2026-03-02");

@@ -1,3 +1,0 @@
--- Upgrade of an older database to received cheques whose origin (a receivable settlement or an
--- entity credit) keeps their value, issue date and customer when the register writes them: run
--- sql/198_cheque_recebido_origem.sql (it only creates or alters a trigger; may be run again).

@@ -269,27 +269,30 @@ void TCadHistoricoCheque::StatusEscolhido(TField& Campo) {
 }
 
 void TCadHistoricoCheque::MontaListaOcorrencias() {
-    regras_.Limpa();
-    const auto adiciona = [this](const TClientDataSet& ds) {
+    const auto adiciona = [](TRegrasOcorrenciaCheque& regras, const TClientDataSet& ds) {
         const TField* conta = ds.FieldByName(u"FK_CONTACORRENTEDEPOSITO");
-        regras_.Adiciona({ds.FieldByName(u"DATAOCORRENCIA")->AsDateTime(), ds.FieldByName(u"PK")->AsInteger(),
-                          ds.FieldByName(u"FK_STATUSCHEQUE")->AsInteger(), conta->IsNull() ? 0 : conta->AsInteger(),
-                          false});
+        regras.Adiciona({ds.FieldByName(u"DATAOCORRENCIA")->AsDateTime(), ds.FieldByName(u"PK")->AsInteger(),
+                         ds.FieldByName(u"FK_STATUSCHEQUE")->AsInteger(), conta->IsNull() ? 0 : conta->AsInteger(),
+                         false});
     };
-    // the occurrences as saved now; the rows this form shows only when they cannot be read
+    // the occurrences as saved now
     try {
+        TRegrasOcorrenciaCheque lidas;
         TCvClientDataSet& g = *cdsOcorrenciasGravadas_;
         g.Close();
         g.AbreComParametros({{u"iPkControleCheque"_s, pkControleCheque_}});
         for (g.First(); !g.Eof(); g.Next())
-            adiciona(g);
+            adiciona(lidas, g);
         g.Close();
+        regras_ = std::move(lidas);
         return;
     } catch (const std::exception&) {
-        regras_.Limpa();
     }
-    if (!cds()->Active()) return;
-    cds()->PercorreRegistros(true, [&](bool&) { adiciona(*cds()); });
+    // unreadable: the rows this form shows, while it shows them; an occurrence being typed keeps the
+    // list its include took
+    if (!cds()->Active() || cds()->State() != dsBrowse) return;
+    regras_.Limpa();
+    cds()->PercorreRegistros(true, [&](bool&) { adiciona(regras_, *cds()); });
 }
 
 void TCadHistoricoCheque::AplicaStatus() {

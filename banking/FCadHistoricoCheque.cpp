@@ -272,8 +272,8 @@ void TCadHistoricoCheque::MontaListaOcorrencias() {
     const auto adiciona = [](TRegrasOcorrenciaCheque& regras, const TClientDataSet& ds) {
         const TField* conta = ds.FieldByName(u"FK_CONTACORRENTEDEPOSITO");
         regras.Adiciona({ds.FieldByName(u"DATAOCORRENCIA")->AsDateTime(), ds.FieldByName(u"PK")->AsInteger(),
-                         ds.FieldByName(u"FK_STATUSCHEQUE")->AsInteger(), conta->IsNull() ? 0 : conta->AsInteger(),
-                         false});
+                         ds.FieldByName(u"FK_STATUSCHEQUE")->AsInteger(),
+                         conta->IsNull() ? 0 : conta->AsInteger(), false});
     };
     // the occurrences as saved now
     try {

@@ -255,7 +255,8 @@ QString TRegrasOcorrenciaCheque::PodeExcluirOcorrencia(int Status, int Pk, TDate
     if (Status == scEntrada) return u"Ocorrência não pode ser eliminada."_s;
     // A first return between a deposit and a re-presentation is not deleted either: both would
     // credit the cheque to the account with no return between them.
-    static const std::pair<int, int> seguidores[] = {{2, 3}, {4, 5}, {6, 7}, {8, 9}, {9, 10}, {10, 11}, {13, 14}};
+    static const std::pair<int, int> seguidores[] = {{2, 3},  {4, 5},   {6, 7},  {8, 9},
+                                                     {9, 10}, {10, 11}, {13, 14}};
     for (const auto& [s, seguidor] : seguidores) {
         if (s != Status) continue;
         const bool existe = std::any_of(lista_.begin(), lista_.end(), [&](const auto& o) {

@@ -103,7 +103,8 @@ const VerificacaoPasso MovimentosMesmaLinhaExtrato{
 const VerificacaoPasso ChequesCreditadosDuasVezes{
     "cheques recebidos depositados e reapresentados sem devolução entre eles (cheque, ocorrência)",
     "select C.FK_CONTROLECHEQUE, C.PK from HISTORICOCHEQUE C where C.FK_STATUSCHEQUE in (8, 10) and exists ("
-    "select 1 from HISTORICOCHEQUE A where A.FK_CONTROLECHEQUE = C.FK_CONTROLECHEQUE and A.FK_STATUSCHEQUE in (8, 10) "
+    "select 1 from HISTORICOCHEQUE A where A.FK_CONTROLECHEQUE = C.FK_CONTROLECHEQUE "
+    "and A.FK_STATUSCHEQUE in (8, 10) "
     "and (A.DATAOCORRENCIA < C.DATAOCORRENCIA or (A.DATAOCORRENCIA = C.DATAOCORRENCIA and A.PK < C.PK)) "
     "and not exists (select 1 from HISTORICOCHEQUE D where D.FK_CONTROLECHEQUE = C.FK_CONTROLECHEQUE "
     "and D.FK_STATUSCHEQUE in (9, 11) "

@@ -162,10 +162,13 @@ TEST_F(ModulosCheques, DepositoEReapresentacaoSemDevolucaoRecusados) {
         ds.CancelUpdates();
         return r.Errors.empty() ? QString() : r.Errors[0].Message;
     };
-    const QString duasVezes = u"depósito e reapresentação sem devolução entre eles creditariam o cheque duas vezes"_s;
+    const QString duasVezes =
+        u"depósito e reapresentação sem devolução entre eles creditariam o cheque duas vezes"_s;
     const auto saldo = [this] {
-        return C().Valor(u"select coalesce(sum(iif(DEBITOCREDITO = 'C', VALOR, -VALOR)), 0) from MOVTOCONTACORRENTE "
-                         "where FK_CONTACORRENTE = 11"_s)
+        return C()
+            .Valor(
+                u"select coalesce(sum(iif(DEBITOCREDITO = 'C', VALOR, -VALOR)), 0) from MOVTOCONTACORRENTE "
+                "where FK_CONTACORRENTE = 11"_s)
             .toString();
     };
     EXPECT_TRUE(acrescenta(62, 10, 12).contains(duasVezes));
@@ -222,13 +225,16 @@ TEST_F(ModulosCheques, CadastroDeChequesRecebidos) {
 // taken; a cheque typed in the register gains no origin. What the credit's own writers do directly is
 // not the register's and passes.
 TEST_F(ModulosCheques, CadastroNaoMudaOQueAOrigemDeu) {
-    C().Executa(u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, CLIENTEFORNECEDOR, VALOR) values (77, 1, 'C', 100)"_s);
+    C().Executa(
+        u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, CLIENTEFORNECEDOR, VALOR) values (77, 1, 'C', 100)"_s);
     Cheque(50, 1, "2026-03-10", 1, "2026-03-01");
-    C().Executa(u"update CONTROLECHEQUE set FK_CREDITOSENTIDADES = 77, DATAEMISSAO = '2026-03-01' where PK = 50"_s);
+    C().Executa(
+        u"update CONTROLECHEQUE set FK_CREDITOSENTIDADES = 77, DATAEMISSAO = '2026-03-01' where PK = 50"_s);
     Cheque(51, 1, "2026-03-10", 1, "2026-03-01");
     auto s = C().EntraMaria(u"DmCadControleCheque"_s, u"dspCadControleCheques"_s);
     const QString origem = u"A origem do cheque é a baixa ou o crédito que o recebeu"_s;
-    const QString pelaOrigem = u"recebido por crédito de entidade: valor, emissão e cliente são alterados pela sua origem."_s;
+    const QString pelaOrigem =
+        u"recebido por crédito de entidade: valor, emissão e cliente são alterados pela sua origem."_s;
     struct Caso {
         const char* descricao;
         int pk;
@@ -236,22 +242,27 @@ TEST_F(ModulosCheques, CadastroNaoMudaOQueAOrigemDeu) {
         QString mensagem; // empty: taken
     };
     const Caso casos[] = {
-        {"valor do cheque do crédito", 50, [](TClientDataSet& d) { d.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(5000)); },
-         pelaOrigem},
+        {"valor do cheque do crédito", 50,
+         [](TClientDataSet& d) { d.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(5000)); }, pelaOrigem},
         {"emissão do cheque do crédito", 50,
-         [](TClientDataSet& d) { d.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(EncodeDate(2026, 2, 1)); }, pelaOrigem},
-        {"cliente do cheque do crédito", 50, [](TClientDataSet& d) { d.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(1); },
+         [](TClientDataSet& d) { d.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(EncodeDate(2026, 2, 1)); },
          pelaOrigem},
-        {"origem retirada", 50, [](TClientDataSet& d) { d.FieldByName(u"FK_CREDITOSENTIDADES"_s)->Clear(); }, origem},
+        {"cliente do cheque do crédito", 50,
+         [](TClientDataSet& d) { d.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(1); }, pelaOrigem},
+        {"origem retirada", 50, [](TClientDataSet& d) { d.FieldByName(u"FK_CREDITOSENTIDADES"_s)->Clear(); },
+         origem},
         {"origem dada a um cheque digitado", 51,
          [](TClientDataSet& d) { d.FieldByName(u"FK_CREDITOSENTIDADES"_s)->SetAsInteger(77); }, origem},
-        {"emitente e número do cheque do crédito", 50,
+        {"emitente e número do cheque do crédito",
+         50,
          [](TClientDataSet& d) {
              d.FieldByName(u"EMITENTE"_s)->SetAsString(u"OUTRO EMITENTE"_s);
              d.FieldByName(u"CHEQUE"_s)->SetAsString(u"000777"_s);
          },
          {}},
-        {"valor do cheque digitado", 51, [](TClientDataSet& d) { d.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(150)); },
+        {"valor do cheque digitado",
+         51,
+         [](TClientDataSet& d) { d.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(150)); },
          {}},
     };
     TClientDataSet ds(u"cdsCheques"_s);
@@ -262,17 +273,25 @@ TEST_F(ModulosCheques, CadastroNaoMudaOQueAOrigemDeu) {
         ds.Post();
         const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
         if (c.mensagem.isEmpty()) {
-            EXPECT_EQ(r.ErrorCount, 0) << c.descricao << ": " << (r.Errors.empty() ? std::string() : r.Errors[0].Message.toStdString());
+            EXPECT_EQ(r.ErrorCount, 0)
+                << c.descricao << ": "
+                << (r.Errors.empty() ? std::string() : r.Errors[0].Message.toStdString());
         } else {
             ASSERT_EQ(r.ErrorCount, 1) << c.descricao;
-            EXPECT_TRUE(r.Errors[0].Message.contains(c.mensagem)) << c.descricao << ": " << r.Errors[0].Message.toStdString();
+            EXPECT_TRUE(r.Errors[0].Message.contains(c.mensagem))
+                << c.descricao << ": " << r.Errors[0].Message.toStdString();
         }
     }
-    EXPECT_EQ(C().Valor(u"select VALOR || ' ' || DATAEMISSAO || ' ' || FK_CREDITOSENTIDADES || ' ' || EMITENTE from "
-                        "CONTROLECHEQUE where PK = 50"_s)
-                  .toString(),
-              u"100.00 2026-03-01 77 OUTRO EMITENTE"_s);
-    EXPECT_EQ(C().Conta(u"select count(*) from CONTROLECHEQUE where PK = 51 and FK_CREDITOSENTIDADES is null and VALOR = 150"_s), 1);
+    EXPECT_EQ(
+        C().Valor(
+               u"select VALOR || ' ' || DATAEMISSAO || ' ' || FK_CREDITOSENTIDADES || ' ' || EMITENTE from "
+               "CONTROLECHEQUE where PK = 50"_s)
+            .toString(),
+        u"100.00 2026-03-01 77 OUTRO EMITENTE"_s);
+    EXPECT_EQ(
+        C().Conta(
+            u"select count(*) from CONTROLECHEQUE where PK = 51 and FK_CREDITOSENTIDADES is null and VALOR = 150"_s),
+        1);
     // the credit's own writers are not the register
     C().Executa(u"update CONTROLECHEQUE set VALOR = 90 where PK = 50"_s);
     EXPECT_EQ(C().Conta(u"select count(*) from CONTROLECHEQUE where PK = 50 and VALOR = 90"_s), 1);

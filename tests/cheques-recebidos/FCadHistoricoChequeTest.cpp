@@ -170,7 +170,9 @@ TEST_F(CadHistoricoCheque, OutraEstacaoContaNasRegras) {
     b->ToolBar->BotaoGrava->Click();
     EXPECT_NE(b->ToolBar->Estado, 0);
     EXPECT_TRUE(Textos.contains(compensado)) << Textos.join(u"|"_s).toStdString();
-    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 1 and FK_STATUSCHEQUE = 9"_s), 0);
+    EXPECT_EQ(
+        Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 1 and FK_STATUSCHEQUE = 9"_s),
+        0);
     Respostas = {6};
     b->ToolBar->BotaoCancela->Click();
     ASSERT_EQ(b->ToolBar->Estado, 0);

@@ -127,14 +127,16 @@ TEST_F(IdentificadorExtratoTest, UmaLinhaDoExtratoPorMovimentoDaConta) {
     {
         TCvTransaction tr(*db_);
         for (int conta : {970010, 970011})
-            Executa(tr, u"update or insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) "
-                        "values (:P, 1, :N, 'S') matching (PK)"_s,
+            Executa(tr,
+                    u"update or insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) "
+                    "values (:P, 1, :N, 'S') matching (PK)"_s,
                     {conta, QString::number(conta)});
         tr.Commit();
     }
     const auto movimento = [](int pk, int conta, const QString& id) {
         return u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
-               "DATAEMISSAO, DATACOMPENSACAO, VINCULADO, IDLCTOBANCO) values (%1, 1, %2, 'D', 100, '2026-03-10', "
+               "DATAEMISSAO, DATACOMPENSACAO, VINCULADO, IDLCTOBANCO) values (%1, 1, %2, 'D', 100, "
+               "'2026-03-10', "
                "'2026-03-10', 'N', %3)"_s.arg(QString::number(pk), QString::number(conta), id);
     };
     // each case in its own transaction, rolled back: the database's message or "" when taken
@@ -158,9 +160,11 @@ TEST_F(IdentificadorExtratoTest, UmaLinhaDoExtratoPorMovimentoDaConta) {
     };
     const Caso casos[] = {
         {"a mesma linha em dois lançamentos da conta",
-         {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970010, u"'T001'"_s)}, repetida},
+         {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970010, u"'T001'"_s)},
+         repetida},
         {"a mesma linha com espaços",
-         {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970010, u"' T001  '"_s)}, repetida},
+         {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970010, u"' T001  '"_s)},
+         repetida},
         {"a mesma linha associada a um segundo lançamento",
          {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970010, u"null"_s),
           u"update MOVTOCONTACORRENTE set IDLCTOBANCO = 'T001' where PK = 970202"_s},
@@ -170,7 +174,8 @@ TEST_F(IdentificadorExtratoTest, UmaLinhaDoExtratoPorMovimentoDaConta) {
           u"update MOVTOCONTACORRENTE set IDLCTOBANCO = 'T002' where PK = 970201"_s},
          outraLinha},
         {"a mesma linha em contas diferentes",
-         {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970011, u"'T001'"_s)}, {}},
+         {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970011, u"'T001'"_s)},
+         {}},
         {"lançamentos sem linha",
          {movimento(970201, 970010, u"null"_s), movimento(970202, 970010, u"null"_s),
           movimento(970203, 970010, u"''"_s), movimento(970204, 970010, u"'  '"_s)},

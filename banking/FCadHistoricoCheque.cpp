@@ -70,6 +70,9 @@ TCadHistoricoCheque::TCadHistoricoCheque(QWidget* owner, int PkControleCheque, i
     cdsControleCheque_ = std::make_unique<TCvClientDataSet>(u"cdsControleCheque"_s, this);
     cdsControleCheque_->SetRemoteServer(conexaoCheque_.get());
     cdsControleCheque_->SetProviderName(u"dspCadControleCheques"_s);
+    cdsOcorrenciasGravadas_ = std::make_unique<TCvClientDataSet>(u"cdsOcorrenciasGravadas"_s, this);
+    cdsOcorrenciasGravadas_->SetRemoteServer(conexaoCheque_.get());
+    cdsOcorrenciasGravadas_->SetProviderName(u"dspManutencaoHistoricoCheques"_s);
     auto* cheque = new QGroupBox(u"Cheque"_s, this);
     cheque->setObjectName(u"GBCheque"_s);
     auto* g = new QGridLayout(cheque);
@@ -155,6 +158,8 @@ TCadHistoricoCheque::TCadHistoricoCheque(QWidget* owner, int PkControleCheque, i
         DbLCBContaCorrenteDeposito->setEnabled(false);
     };
     ToolBar->BotaoGrava->OnClick = [this](TCustomButton* b) {
+        // what other stations saved since the include counts too
+        MontaListaOcorrencias();
         if (!ValidaOcorrenciaAtual()) b->InterrompeProcesso();
     };
     ToolBar->BotaoExclue->OnClick = [this](TCustomButton* b) {
@@ -264,15 +269,30 @@ void TCadHistoricoCheque::StatusEscolhido(TField& Campo) {
 }
 
 void TCadHistoricoCheque::MontaListaOcorrencias() {
+    const auto adiciona = [](TRegrasOcorrenciaCheque& regras, const TClientDataSet& ds) {
+        const TField* conta = ds.FieldByName(u"FK_CONTACORRENTEDEPOSITO");
+        regras.Adiciona({ds.FieldByName(u"DATAOCORRENCIA")->AsDateTime(), ds.FieldByName(u"PK")->AsInteger(),
+                         ds.FieldByName(u"FK_STATUSCHEQUE")->AsInteger(),
+                         conta->IsNull() ? 0 : conta->AsInteger(), false});
+    };
+    // the occurrences as saved now
+    try {
+        TRegrasOcorrenciaCheque lidas;
+        TCvClientDataSet& g = *cdsOcorrenciasGravadas_;
+        g.Close();
+        g.AbreComParametros({{u"iPkControleCheque"_s, pkControleCheque_}});
+        for (g.First(); !g.Eof(); g.Next())
+            adiciona(lidas, g);
+        g.Close();
+        regras_ = std::move(lidas);
+        return;
+    } catch (const std::exception&) {
+    }
+    // unreadable: the rows this form shows, while it shows them; an occurrence being typed keeps the
+    // list its include took
+    if (!cds()->Active() || cds()->State() != dsBrowse) return;
     regras_.Limpa();
-    if (!cds()->Active()) return;
-    cds()->PercorreRegistros(true, [this](bool&) {
-        const TField* conta = cds()->FieldByName(u"FK_CONTACORRENTEDEPOSITO");
-        regras_.Adiciona({cds()->FieldByName(u"DATAOCORRENCIA")->AsDateTime(),
-                          cds()->FieldByName(u"PK")->AsInteger(),
-                          cds()->FieldByName(u"FK_STATUSCHEQUE")->AsInteger(),
-                          conta->IsNull() ? 0 : conta->AsInteger(), false});
-    });
+    cds()->PercorreRegistros(true, [&](bool&) { adiciona(regras_, *cds()); });
 }
 
 void TCadHistoricoCheque::AplicaStatus() {

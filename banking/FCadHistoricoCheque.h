@@ -44,7 +44,9 @@ public:
     void PreparaParametros() override;
     bool Inicializa(int Pk) override;
 
-    // The occurrence list rebuilt from the cheque's occurrences (none being changed).
+    // The occurrence list rebuilt from the cheque's occurrences as the database holds them now (none
+    // being changed): another station, or the operations on cheques, may have added or removed one
+    // since this form read them.
     void MontaListaOcorrencias();
     // The deposit account after a status is chosen: cleared outside 8-11; a return takes the
     // account of its deposit (9 of the 8, 11 of the 10) and locks it; 8 and 10 open it.
@@ -60,6 +62,8 @@ private:
     bool somenteConsulta_;
     std::unique_ptr<TCvSharedConnection> conexaoCheque_;
     std::unique_ptr<TCvClientDataSet> cdsControleCheque_;
+    // the cheque's occurrences read again for the rules
+    std::unique_ptr<TCvClientDataSet> cdsOcorrenciasGravadas_;
     TRegrasOcorrenciaCheque regras_;
 };
 

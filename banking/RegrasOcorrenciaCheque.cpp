@@ -226,12 +226,37 @@ QString TRegrasOcorrenciaCheque::ValidaOcorrencia(int Status, int Pk, TDateTime 
         if (Contem(s.seguintes, seguinte)) return u"Já Definido: "_s + nomes;
         break;
     }
+    // 7. money: a deposit or re-presentation credits the cheque to an account and a return debits it
+    // again; a credit dated next to another one with no return between them (a deposit typed
+    // before a re-presentation that follows a discount, say) would credit the cheque twice
+    if (Status == scDepositado || Status == scReapresentacao) {
+        const auto credito = [](int s) { return s == scDepositado || s == scReapresentacao; };
+        const auto movimenta = [&](int s) {
+            return credito(s) || s == scPrimeiraDevolucao || s == scSegundaDevolucao;
+        };
+        const TOcorrenciaCheque* antes = nullptr;
+        const TOcorrenciaCheque* depois = nullptr;
+        for (const TOcorrenciaCheque& o : lista_) {
+            if (o.Alterando || !movimenta(o.Ocorrencia)) continue;
+            if (Antes(o, Pk, Data))
+                antes = &o;
+            else if (Depois(o, Pk, Data) && !depois)
+                depois = &o;
+        }
+        if (antes && credito(antes->Ocorrencia))
+            return ListaStatus(u"Existem ocorrências anteriores de:"_s, {antes->Ocorrencia});
+        if (depois && credito(depois->Ocorrencia))
+            return ListaStatus(u"Existem ocorrências posteriores de:"_s, {depois->Ocorrencia});
+    }
     return {};
 }
 
 QString TRegrasOcorrenciaCheque::PodeExcluirOcorrencia(int Status, int Pk, TDateTime Data) const {
     if (Status == scEntrada) return u"Ocorrência não pode ser eliminada."_s;
-    static const std::pair<int, int> seguidores[] = {{2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}, {13, 14}};
+    // A first return between a deposit and a re-presentation is not deleted either: both would
+    // credit the cheque to the account with no return between them.
+    static const std::pair<int, int> seguidores[] = {{2, 3},  {4, 5},   {6, 7},  {8, 9},
+                                                     {9, 10}, {10, 11}, {13, 14}};
     for (const auto& [s, seguidor] : seguidores) {
         if (s != Status) continue;
         const bool existe = std::any_of(lista_.begin(), lista_.end(), [&](const auto& o) {

@@ -104,6 +104,27 @@ const VerificacaoPasso DocumentosPagarRepetidos{
     "select FK_EMPRESAS, FK_ENTIDADES, coalesce(FK_TIPODOCUMENTO, 0), trim(DOCUMENTO), count(*) "
     "from TITULOPAGARRECEBER where PAGARRECEBER = 'P' and FK_EMPRESAS is not null and FK_ENTIDADES is not null "
     "and trim(coalesce(DOCUMENTO, '')) <> '' group by 1, 2, 3, 4 having count(*) > 1"};
+// A statement line that two stations both created or associated: the extra movement is put right
+// by hand, never by the upgrade.
+const VerificacaoPasso MovimentosMesmaLinhaExtrato{
+    "linhas do extrato bancário conciliadas com mais de um lançamento da conta (conta, identificador, vezes)",
+    "select FK_CONTACORRENTE, trim(IDLCTOBANCO), count(*) from MOVTOCONTACORRENTE "
+    "where FK_CONTACORRENTE is not null and trim(coalesce(IDLCTOBANCO, '')) <> '' "
+    "group by 1, 2 having count(*) > 1"};
+
+// A cheque deposited and presented again with no return between them (its money credited twice):
+// its history is put right by hand, never by the upgrade.
+const VerificacaoPasso ChequesCreditadosDuasVezes{
+    "cheques recebidos depositados e reapresentados sem devolução entre eles (cheque, ocorrência)",
+    "select C.FK_CONTROLECHEQUE, C.PK from HISTORICOCHEQUE C where C.FK_STATUSCHEQUE in (8, 10) and exists ("
+    "select 1 from HISTORICOCHEQUE A where A.FK_CONTROLECHEQUE = C.FK_CONTROLECHEQUE "
+    "and A.FK_STATUSCHEQUE in (8, 10) "
+    "and (A.DATAOCORRENCIA < C.DATAOCORRENCIA or (A.DATAOCORRENCIA = C.DATAOCORRENCIA and A.PK < C.PK)) "
+    "and not exists (select 1 from HISTORICOCHEQUE D where D.FK_CONTROLECHEQUE = C.FK_CONTROLECHEQUE "
+    "and D.FK_STATUSCHEQUE in (9, 11) "
+    "and (D.DATAOCORRENCIA > A.DATAOCORRENCIA or (D.DATAOCORRENCIA = A.DATAOCORRENCIA and D.PK > A.PK)) "
+    "and (D.DATAOCORRENCIA < C.DATAOCORRENCIA or (D.DATAOCORRENCIA = C.DATAOCORRENCIA and D.PK < C.PK)))) "
+    "order by 1, 2"};
 
 const VerificacaoPasso LotesDescontoRepetidos{
     "lotes de desconto de duplicatas com o mesmo código na mesma empresa (empresa, código, vezes)",
@@ -431,6 +452,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"105_reembolsos_da_apuracao", {"sql/192_reembolsos_da_apuracao.sql", "atualizacao/105_reembolsos_da_apuracao.sql"}, Gatilho("REEMBOLSOS_DAAPURACAO"), {}},
     {"106_documento_titulo_pagar_unico", {"sql/193_documento_titulo_pagar_unico.sql"}, Indice("IX_TITULOPAGAR_DOCUMENTO"), {DocumentosPagarRepetidos}},
     {"108_vendedores_titulo_unicos", {"sql/195_vendedores_titulo_unicos.sql"}, Indice("UQ_VENDEDORNOTAFISCAL_TITULO"), {VendedoresRepetidosNoTitulo}},
+    {"110_extrato_linha_um_movimento", {"sql/197_extrato_linha_um_movimento.sql"}, Indice("IX_MOVTOCC_LINHAEXTRATO"), {MovimentosMesmaLinhaExtrato}},
+    {"111_cheques_recebidos_origem_deposito", {"sql/198_cheques_recebidos_origem_deposito.sql"}, Gatilho("HISTORICOCHEQUE_DEPOSITOS"), {ChequesCreditadosDuasVezes}},
     {"116_razao_auxiliar_situacao", {"sql/203_razao_auxiliar_situacao.sql", "atualizacao/116_razao_auxiliar_situacao.sql"}, PodeRodarDeNovo(), {}},
 };
 

@@ -133,6 +133,9 @@ TrDMCadControleCheque::TrDMCadControleCheque() {
     LigaDetalhe(h, q, u"FK_CONTROLECHEQUE"_s);
     auto& cheques = NovoProvider(u"dspCadControleCheques"_s, q);
     cheques.ChaveComEmpresa(u"FK_CONTACORRENTEDEPOSITO"_s, u"CONTACORRENTE"_s);
+    // What a cheque's origin (settlement, entity credit) gave it stays; the database holds the rule
+    // for the rows this register writes.
+    cheques.MarcasTransacao = {{u"LUMETRA_CADCONTROLECHEQUE"_s, u"S"_s}};
 
     TCvQuery* m = NovaQuery(u"QManutencaoHistoricoCheques"_s, t,
                             u"select %1, S.CODIGO, S.DESCRICAO\n"

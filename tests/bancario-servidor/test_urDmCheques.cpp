@@ -5,6 +5,8 @@
 
 #include "platform/dataset/ClientDataSet.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace apoiobancario;
 using cenario::TCenarioEmpresas;
@@ -138,6 +140,58 @@ TEST_F(ModulosCheques, OperacaoAcrescentaOcorrencias) {
               1);
 }
 
+// The occurrences an operation sends past the history form: a re-presentation right after a deposit
+// (the cheque's money credited twice) is refused, as is deleting the return between them, and
+// a re-presentation after the return is taken; the cheque itself still goes with all of them.
+TEST_F(ModulosCheques, DepositoEReapresentacaoSemDevolucaoRecusados) {
+    Cheque(60, 1, "2026-03-10", 1, "2026-03-01");
+    C().Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA, "
+                "FK_CONTACORRENTEDEPOSITO) values (61, 60, 8, '2026-03-10', 11)"_s);
+    auto s = C().EntraMaria(u"DmOperacoesCheques"_s, u"dspHistorico"_s);
+    TClientDataSet ds(u"cdsHistorico"_s);
+    TCenarioEmpresas::Abre(*s->prov, ds, {});
+    const auto acrescenta = [&](int pk, int status, int dia) {
+        ds.Append();
+        ds.FieldByName(u"PK"_s)->SetAsInteger(pk);
+        ds.FieldByName(u"FK_CONTROLECHEQUE"_s)->SetAsInteger(60);
+        ds.FieldByName(u"FK_STATUSCHEQUE"_s)->SetAsInteger(status);
+        ds.FieldByName(u"DATAOCORRENCIA"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, dia)));
+        if (status == 10) ds.FieldByName(u"FK_CONTACORRENTEDEPOSITO"_s)->SetAsInteger(kConta1);
+        ds.Post();
+        const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+        ds.CancelUpdates();
+        return r.Errors.empty() ? QString() : r.Errors[0].Message;
+    };
+    const QString duasVezes =
+        u"depósito e reapresentação sem devolução entre eles creditariam o cheque duas vezes"_s;
+    const auto saldo = [this] {
+        return C()
+            .Valor(
+                u"select coalesce(sum(iif(DEBITOCREDITO = 'C', VALOR, -VALOR)), 0) from MOVTOCONTACORRENTE "
+                "where FK_CONTACORRENTE = 11"_s)
+            .toString();
+    };
+    EXPECT_TRUE(acrescenta(62, 10, 12).contains(duasVezes));
+    EXPECT_EQ(saldo(), u"100"_s);
+    EXPECT_EQ(acrescenta(63, 9, 12), QString());
+    EXPECT_EQ(acrescenta(64, 10, 14), QString());
+    EXPECT_EQ(saldo(), u"100"_s);
+    // the return between them deleted by a request
+    auto h = C().EntraMaria(u"DmCadControleCheque"_s, u"dspManutencaoHistoricoCheques"_s);
+    TClientDataSet oc(u"cdsOcorrencias"_s);
+    TCenarioEmpresas::Abre(*h->prov, oc, {{u"iPkControleCheque", 60}});
+    ASSERT_TRUE(oc.Locate(u"PK"_s, 63));
+    oc.Delete();
+    const TApplyResult r = h->prov->ApplyUpdates(oc.Delta(), 0);
+    ASSERT_EQ(r.ErrorCount, 1);
+    EXPECT_TRUE(r.Errors[0].Message.contains(duasVezes)) << r.Errors[0].Message.toStdString();
+    EXPECT_EQ(saldo(), u"100"_s);
+    // the cheque goes with its occurrences and their movements
+    C().Executa(u"delete from CONTROLECHEQUE where PK = 60"_s);
+    EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 60"_s), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s), 0);
+}
+
 // The register of received cheques with their history; navigation by the entry number.
 TEST_F(ModulosCheques, CadastroDeChequesRecebidos) {
     Cheque(40, 1, "2026-03-10", 8, "2026-03-02");
@@ -164,6 +218,83 @@ TEST_F(ModulosCheques, CadastroDeChequesRecebidos) {
     h.Delete();
     ASSERT_EQ(ds.ApplyUpdates(0), 0);
     EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s), 0);
+}
+
+// A cheque received by an entity credit, changed through the register's provider as a request sent
+// past the form would: its value, issue date, customer and origin are refused, its drawer and number
+// taken; a cheque typed in the register gains no origin. What the credit's own writers do directly is
+// not the register's and passes.
+TEST_F(ModulosCheques, CadastroNaoMudaOQueAOrigemDeu) {
+    C().Executa(
+        u"insert into CREDITOSENTIDADES (PK, FK_EMPRESAS, CLIENTEFORNECEDOR, VALOR) values (77, 1, 'C', 100)"_s);
+    Cheque(50, 1, "2026-03-10", 1, "2026-03-01");
+    C().Executa(
+        u"update CONTROLECHEQUE set FK_CREDITOSENTIDADES = 77, DATAEMISSAO = '2026-03-01' where PK = 50"_s);
+    Cheque(51, 1, "2026-03-10", 1, "2026-03-01");
+    auto s = C().EntraMaria(u"DmCadControleCheque"_s, u"dspCadControleCheques"_s);
+    const QString origem = u"A origem do cheque é a baixa ou o crédito que o recebeu"_s;
+    const QString pelaOrigem =
+        u"recebido por crédito de entidade: valor, emissão e cliente são alterados pela sua origem."_s;
+    struct Caso {
+        const char* descricao;
+        int pk;
+        std::function<void(TClientDataSet&)> altera;
+        QString mensagem; // empty: taken
+    };
+    const Caso casos[] = {
+        {"valor do cheque do crédito", 50,
+         [](TClientDataSet& d) { d.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(5000)); }, pelaOrigem},
+        {"emissão do cheque do crédito", 50,
+         [](TClientDataSet& d) { d.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(EncodeDate(2026, 2, 1)); },
+         pelaOrigem},
+        {"cliente do cheque do crédito", 50,
+         [](TClientDataSet& d) { d.FieldByName(u"FK_ENTIDADES"_s)->SetAsInteger(1); }, pelaOrigem},
+        {"origem retirada", 50, [](TClientDataSet& d) { d.FieldByName(u"FK_CREDITOSENTIDADES"_s)->Clear(); },
+         origem},
+        {"origem dada a um cheque digitado", 51,
+         [](TClientDataSet& d) { d.FieldByName(u"FK_CREDITOSENTIDADES"_s)->SetAsInteger(77); }, origem},
+        {"emitente e número do cheque do crédito",
+         50,
+         [](TClientDataSet& d) {
+             d.FieldByName(u"EMITENTE"_s)->SetAsString(u"OUTRO EMITENTE"_s);
+             d.FieldByName(u"CHEQUE"_s)->SetAsString(u"000777"_s);
+         },
+         {}},
+        {"valor do cheque digitado",
+         51,
+         [](TClientDataSet& d) { d.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(150)); },
+         {}},
+    };
+    TClientDataSet ds(u"cdsCheques"_s);
+    for (const Caso& c : casos) {
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"FK_EMPRESAS", 1}, {u"PK", c.pk}});
+        ds.Edit();
+        c.altera(ds);
+        ds.Post();
+        const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(r.ErrorCount, 0)
+                << c.descricao << ": "
+                << (r.Errors.empty() ? std::string() : r.Errors[0].Message.toStdString());
+        } else {
+            ASSERT_EQ(r.ErrorCount, 1) << c.descricao;
+            EXPECT_TRUE(r.Errors[0].Message.contains(c.mensagem))
+                << c.descricao << ": " << r.Errors[0].Message.toStdString();
+        }
+    }
+    EXPECT_EQ(
+        C().Valor(
+               u"select VALOR || ' ' || DATAEMISSAO || ' ' || FK_CREDITOSENTIDADES || ' ' || EMITENTE from "
+               "CONTROLECHEQUE where PK = 50"_s)
+            .toString(),
+        u"100.00 2026-03-01 77 OUTRO EMITENTE"_s);
+    EXPECT_EQ(
+        C().Conta(
+            u"select count(*) from CONTROLECHEQUE where PK = 51 and FK_CREDITOSENTIDADES is null and VALOR = 150"_s),
+        1);
+    // the credit's own writers are not the register
+    C().Executa(u"update CONTROLECHEQUE set VALOR = 90 where PK = 50"_s);
+    EXPECT_EQ(C().Conta(u"select count(*) from CONTROLECHEQUE where PK = 50 and VALOR = 90"_s), 1);
 }
 
 // The cheque issue: the settlement set opens empty; the account's last number is changed by an

@@ -143,6 +143,51 @@ TEST_F(CadHistoricoCheque, ExclusaoSobARegra) {
     EXPECT_EQ(Ocorrencias(1), 1);
 }
 
+// Two stations with the history of the same deposited cheque open: what the other saved counts in
+// the rules when an occurrence is included, when it is saved and when one is deleted, although the
+// rows this form shows are older.
+TEST_F(CadHistoricoCheque, OutraEstacaoContaNasRegras) {
+    Cheque(1, 1, u"555"_s, u"2026-03-10"_s, 1, u"2026-03-01"_s);
+    Ocorrencia(11, 1, 8, u"2026-03-05"_s);
+    auto a = Abre(1);
+    auto b = Abre(1);
+    const QString compensado = u"Existem ocorrências anteriores de:\r16 - Compensado"_s;
+    // cleared at the first station: the second cannot return the cheque any more
+    EXPECT_TRUE(Inclui(*a, 16, QDate(2026, 3, 9)));
+    a->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(a->ToolBar->Estado, 0) << Textos.join(u"|"_s).toStdString();
+    Textos.clear();
+    EXPECT_FALSE(Inclui(*b, 9, QDate(2026, 3, 12)));
+    EXPECT_TRUE(Textos.contains(compensado)) << Textos.join(u"|"_s).toStdString();
+    Respostas = {6};
+    b->ToolBar->BotaoCancela->Click();
+    ASSERT_EQ(b->ToolBar->Estado, 0);
+    // cleared elsewhere while the return is being typed: refused on saving
+    Executa(u"delete from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 1 and FK_STATUSCHEQUE = 16"_s);
+    Textos.clear();
+    EXPECT_TRUE(Inclui(*b, 9, QDate(2026, 3, 12))) << Textos.join(u"|"_s).toStdString();
+    Ocorrencia(13, 1, 16, u"2026-03-09"_s);
+    b->ToolBar->BotaoGrava->Click();
+    EXPECT_NE(b->ToolBar->Estado, 0);
+    EXPECT_TRUE(Textos.contains(compensado)) << Textos.join(u"|"_s).toStdString();
+    EXPECT_EQ(
+        Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 1 and FK_STATUSCHEQUE = 9"_s),
+        0);
+    Respostas = {6};
+    b->ToolBar->BotaoCancela->Click();
+    ASSERT_EQ(b->ToolBar->Estado, 0);
+    // returned elsewhere: the deposit the return follows is not deleted
+    Executa(u"delete from HISTORICOCHEQUE where PK = 13"_s);
+    Ocorrencia(14, 1, 9, u"2026-03-07"_s);
+    ASSERT_TRUE(b->cds()->Locate(u"PK"_s, 11));
+    Textos.clear();
+    Respostas = {6};
+    b->ToolBar->BotaoExclue->Click();
+    EXPECT_TRUE(Textos.contains(u"Existem ocorrências posteriores de:\r9 - Primeira Devolução"_s))
+        << Textos.join(u"|"_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where PK = 11"_s), 1);
+}
+
 TEST_F(CadHistoricoCheque, SomenteConsultaEscondeEdicao) {
     Cheque(1, 1, u"555"_s, u"2026-03-10"_s, 1, u"2026-03-01"_s);
     auto f = Abre(1, true);

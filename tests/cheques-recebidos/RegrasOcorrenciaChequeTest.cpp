@@ -76,6 +76,14 @@ TEST(ValidaOcorrencia, Refusas) {
          4,
          3,
          u"Já Definido: \"Sangria Caixa\""},
+        // a deposit typed before the re-presentation that follows a discount: both would credit
+        // the cheque with no return between them
+        {"8 antes de uma reapresentacao sem devolucao",
+         {{1, 1, 1}, {2, 2, 4}, {3, 3, 5}, {6, 4, 10}},
+         8,
+         5,
+         4,
+         u"Existem ocorrências posteriores de:\r10 - Reapresentação"},
         {"17 depois de 16",
          {{1, 1, 1}, {2, 2, 8}, {3, 3, 16}},
          17,
@@ -220,6 +228,7 @@ TEST(ValidaOcorrencia, Aceitas) {
         // same day, higher key: the new occurrence is the later one
         {"mesmo dia, chave maior que a do 2", {{1, 1, 1}, {2, 5, 2}}, 3, 9, 2, u""},
         {"10 depois de 7", {{1, 1, 1}, {2, 2, 6}, {3, 3, 7}}, 10, 4, 4, u""},
+        {"8, 9 e 10 em ordem", {{1, 1, 1}, {2, 2, 8}, {3, 3, 9}}, 10, 4, 4, u""},
     };
     for (const Caso& c : casos) {
         const TRegrasOcorrenciaCheque r = Regras(c.historia);
@@ -337,6 +346,13 @@ TEST(PodeExcluirOcorrencia, Regra) {
          4,
          u"Existem ocorrências posteriores de:\r14 - Devolucao Cobranca"},
         {"9 (ultimo)", {{1, 1, 1}, {2, 2, 8}, {3, 3, 9}}, 9, 3, 3, u""},
+        // the deposit and the re-presentation would both credit the cheque with no return between
+        {"9 entre o deposito e a reapresentacao",
+         {{1, 1, 1}, {2, 2, 8}, {3, 3, 9}, {4, 4, 10}},
+         9,
+         3,
+         3,
+         u"Existem ocorrências posteriores de:\r10 - Reapresentação"},
         {"3 com seguidores", {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 8}}, 3, 3, 3, u""},
         {"contato", {{1, 1, 1}, {2, 2, 12}}, 12, 2, 2, u""},
     };

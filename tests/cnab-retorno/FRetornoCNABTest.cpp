@@ -178,8 +178,9 @@ protected:
         return f;
     }
     // The run as the clerk starts it: the file typed, a click on "Confirma".
-    void Clica(const QString& arquivo) {
-        auto f = Form();
+    // Each file from its own statement line: a line is reconciled by one movement of the account.
+    void Clica(const QString& arquivo, const QString& idLctoBanco = u"FITID-0520"_s) {
+        auto f = Form(idLctoBanco);
         f->EdArquivo->setText(arquivo);
         QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
         liquidou_ = f->Liquidou();
@@ -700,10 +701,12 @@ TEST_F(RetornoCNAB, RestoDeUmPagamentoParcialEmOutroArquivo) {
     EXPECT_EQ(
         Texto(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 20001"_s),
         u"40.00"_s);
-    Clica(Copia(
-        ArquivoCurto(
-            {{.Numero = "101", .Documento = "D1", .Data = "150326", .Credito = "160326", .Pago = 10000}}),
-        u"B.RET"_s));
+    Clica(
+        Copia(
+            ArquivoCurto(
+                {{.Numero = "101", .Documento = "D1", .Data = "150326", .Credito = "160326", .Pago = 10000}}),
+            u"B.RET"_s),
+        u"FITID-0521"_s);
     EXPECT_TRUE(liquidou_);
     EXPECT_TRUE(
         Textos.last().contains(u"Linha 2: boleto 101 / documento D1: 60,00 dos 100,00 pagos não couberam "
@@ -721,10 +724,12 @@ TEST_F(RetornoCNAB, RestoDeUmPagamentoParcialEmOutroArquivo) {
               u"160.00"_s);
     // a third file: nothing left open
     const QString antes = Estado();
-    Clica(Copia(
-        ArquivoCurto(
-            {{.Numero = "101", .Documento = "D1", .Data = "200326", .Credito = "210326", .Pago = 4000}}),
-        u"C.RET"_s));
+    Clica(
+        Copia(
+            ArquivoCurto(
+                {{.Numero = "101", .Documento = "D1", .Data = "200326", .Credito = "210326", .Pago = 4000}}),
+            u"C.RET"_s),
+        u"FITID-0522"_s);
     EXPECT_FALSE(liquidou_);
     EXPECT_EQ(Estado(), antes);
     EXPECT_TRUE(Textos.last().contains(

@@ -212,6 +212,57 @@ TEST_F(ConciliacaoExtrato, CancelaAssociacao) {
     }
 }
 
+// Two stations with the same statement of two equal fees loaded: the first associates the first
+// fee with one movement; the second, whose lists are older, neither gives the same fee to the other
+// movement of the same value nor moves the first station's movement to the second fee. Each is the
+// save error, and what the first station wrote stays.
+TEST_F(ConciliacaoExtrato, DuasEstacoesNaoConciliamAMesmaLinhaDuasVezes) {
+    MovimentoConta(970, "D", "100.00", "2026-03-10", "2026-03-10");
+    MovimentoConta(971, "D", "100.00", "2026-03-10", "2026-03-10");
+    auto a = Carrega("extrato_tarifas_iguais.ofx");
+    auto b = Carrega("extrato_tarifas_iguais.ofx");
+    ASSERT_TRUE(a->cdsExtrato()->Locate(u"IDLCTOBANCO"_s, u"T001"_s));
+    ASSERT_EQ(a->cdsMovimentos()->FieldByName(u"PK")->AsInteger(), 970);
+    a->BtnAssociar->click();
+    ASSERT_EQ(Estado(970), u"2026-03-10 N T001"_s);
+    struct Caso {
+        const char16_t* linha;
+        int movimento;
+    };
+    // the movement first, then the line: the movement grid follows the line to the first free
+    // movement of its value in the second station's list
+    const Caso casos[] = {{u"T001", 971}, {u"T002", 970}};
+    for (const Caso& c : casos) {
+        const QString linha = QString::fromUtf16(c.linha);
+        if (c.movimento == 971) {
+            ASSERT_TRUE(b->cdsExtrato()->Locate(u"IDLCTOBANCO"_s, linha));
+            ASSERT_TRUE(b->cdsMovimentos()->Locate(u"PK"_s, c.movimento));
+        } else {
+            ASSERT_TRUE(b->cdsMovimentos()->Locate(u"PK"_s, c.movimento));
+            ASSERT_TRUE(b->cdsExtrato()->Locate(u"IDLCTOBANCO"_s, linha));
+        }
+        ASSERT_EQ(b->cdsExtrato()->FieldByName(u"IDLCTOBANCO")->AsString(), linha);
+        ASSERT_EQ(b->cdsMovimentos()->FieldByName(u"PK")->AsInteger(), c.movimento);
+        Textos.clear();
+        b->BtnAssociar->click();
+        EXPECT_EQ(Textos, (QStringList{u"Deseja associar estes movimentos ?"_s, u"Erro ao gravar dados."_s}))
+            << c.movimento;
+        EXPECT_EQ(b->cdsExtrato()->FieldByName(u"CalcCONCILIADO")->AsString(), u"N"_s) << c.movimento;
+    }
+    EXPECT_EQ(Estado(970), u"2026-03-10 N T001"_s);
+    EXPECT_EQ(Estado(971), u"2026-03-10 N -"_s);
+    ConfereSaldo();
+    // loaded again, the second station sees the first's work and pairs the second fee freely
+    b = Carrega("extrato_tarifas_iguais.ofx");
+    EXPECT_EQ(Marcas(*b), (QStringList{u"T001=S"_s, u"T002=N"_s}));
+    ASSERT_TRUE(b->cdsExtrato()->Locate(u"IDLCTOBANCO"_s, u"T002"_s));
+    ASSERT_EQ(b->cdsMovimentos()->FieldByName(u"PK")->AsInteger(), 971);
+    Textos.clear();
+    b->BtnAssociar->click();
+    EXPECT_EQ(Textos, QStringList{u"Deseja associar estes movimentos ?"_s});
+    EXPECT_EQ(Estado(971), u"2026-03-10 N T002"_s);
+}
+
 // A cheque line with a positive amount ("O") creates nothing, whichever button is pressed.
 TEST_F(ConciliacaoExtrato, LinhaSemLadoNaoCria) {
     Substitui(u"AbreCadLancamentoContaCorrente"_s, [](const QVariantList&) { return QVariant(1); });

@@ -507,4 +507,67 @@ INSERT INTO TITULOPAGARRECEBER (PK, FK_EMPRESAS, FK_ENTIDADES, PAGARRECEBER, DOC
                  std::exception);
 }
 
+// A statement line carried by two movements of one account (two stations that both associated it)
+// is listed and the step refused until the extra association is cancelled by hand.
+TEST(AtualizacaoBanco, LinhaDoExtratoEmDoisLancamentosRecusaOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP TRIGGER MOVTOCONTACORRENTE_LINHAEXTRATO;
+DROP INDEX IX_MOVTOCC_LINHAEXTRATO;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '110_extrato_linha_um_movimento';
+UPDATE OR INSERT INTO CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) VALUES (9310, 1, '9310', 'S') MATCHING (PK);
+INSERT INTO MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, DATAEMISSAO, DATACOMPENSACAO, VINCULADO, IDLCTOBANCO) VALUES (9311, 1, 9310, 'D', 100, '2026-03-10', '2026-03-10', 'N', 'FIT-9310');
+INSERT INTO MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, DATAEMISSAO, DATACOMPENSACAO, VINCULADO, IDLCTOBANCO) VALUES (9312, 1, 9310, 'D', 100, '2026-03-10', '2026-03-10', 'N', 'FIT-9310 ');
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(
+            u"linhas do extrato bancário conciliadas com mais de um lançamento da conta (conta, identificador, vezes)"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9310, FIT-9310, 2"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"110_extrato_linha_um_movimento"_s));
+    ExecuteSqlScript(db, u"UPDATE MOVTOCONTACORRENTE SET IDLCTOBANCO = NULL WHERE PK = 9312;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"110_extrato_linha_um_movimento"_s));
+}
+
+// A cheque deposited and presented again with no return between them is listed and the step
+// refused until its history is put right by hand.
+TEST(AtualizacaoBanco, ChequeCreditadoDuasVezesRecusaOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP TRIGGER HISTORICOCHEQUE_DEPOSITOS;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '111_cheques_recebidos_origem_deposito';
+INSERT INTO CONTROLECHEQUE (PK, FK_EMPRESAS, LANCAMENTO, CHEQUE, VALOR, DATAEMISSAO) VALUES (9400, 1, 9400, '9400', 10, '2026-03-01');
+INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) VALUES (9401, 9400, 8, '2026-03-05');
+INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) VALUES (9402, 9400, 10, '2026-03-06');
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(
+            u"cheques recebidos depositados e reapresentados sem devolução entre eles (cheque, ocorrência)"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9400, 9402"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"111_cheques_recebidos_origem_deposito"_s));
+    ExecuteSqlScript(db, u"DELETE FROM HISTORICOCHEQUE WHERE PK = 9402;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"111_cheques_recebidos_origem_deposito"_s));
+}
+
 } // namespace

@@ -70,6 +70,8 @@ TEST_F(IdentificadorExtratoTest, AtualizacaoAlargaAsColunasEGuardaOQueHavia) {
     // column: an older database has neither)
     ExecuteSqlScript(*db_, uR"(
 DROP TRIGGER TG_MOVTOCONTACORRENTE_FECHADO;
+DROP TRIGGER MOVTOCONTACORRENTE_LINHAEXTRATO;
+DROP INDEX IX_MOVTOCC_LINHAEXTRATO;
 SET TERM ^ ;
 CREATE OR ALTER PROCEDURE P_CV_BAIXASEMCHEQUE (IPKBAIXA INTEGER, SACAO VARCHAR(20)) AS BEGIN END^
 SET TERM ; ^
@@ -97,6 +99,7 @@ COMMIT;
     ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/atualizacao/041_identificador_extrato.sql"_s));
     ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/sql/145_sinais_periodo_conciliado.sql"_s));
     ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/sql/154_periodo_concluido_correcoes.sql"_s));
+    ExecuteSqlScript(*db_, LeScriptBancoDados(u":/db/sql/197_extrato_linha_um_movimento.sql"_s));
     {
         TCvTransaction tr(*db_);
         EXPECT_EQ(Tamanho(tr, u"MOVTOCONTACORRENTE"_s), u"255"_s);
@@ -114,6 +117,86 @@ COMMIT;
     }
     GravaEConfere(970101, idA, idB);
     GravaEConfere(970102, idB, idA);
+}
+
+// One movement of an account carries a statement line: a second movement of the same account with
+// the same line (also with blanks around it) is refused, as is moving a movement that carries one
+// line to another; another account, empty lines and the same movement saved again pass, and a line
+// whose association was cancelled may be taken by another movement.
+TEST_F(IdentificadorExtratoTest, UmaLinhaDoExtratoPorMovimentoDaConta) {
+    {
+        TCvTransaction tr(*db_);
+        for (int conta : {970010, 970011})
+            Executa(tr,
+                    u"update or insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) "
+                    "values (:P, 1, :N, 'S') matching (PK)"_s,
+                    {conta, QString::number(conta)});
+        tr.Commit();
+    }
+    const auto movimento = [](int pk, int conta, const QString& id) {
+        return u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+               "DATAEMISSAO, DATACOMPENSACAO, VINCULADO, IDLCTOBANCO) values (%1, 1, %2, 'D', 100, "
+               "'2026-03-10', "
+               "'2026-03-10', 'N', %3)"_s.arg(QString::number(pk), QString::number(conta), id);
+    };
+    // each case in its own transaction, rolled back: the database's message or "" when taken
+    const auto recusa = [](const QStringList& comandos) -> QString {
+        TCvTransaction tr(*db_);
+        try {
+            for (const QString& c : comandos)
+                Executa(tr, c);
+        } catch (const EDatabaseError& e) {
+            return e.Message();
+        }
+        tr.Rollback();
+        return {};
+    };
+    const QString repetida = u"Linha do extrato bancário já conciliada com o lançamento"_s;
+    const QString outraLinha = u"já está conciliado com outra linha do extrato bancário"_s;
+    struct Caso {
+        const char* descricao;
+        QStringList comandos;
+        QString mensagem; // empty: accepted
+    };
+    const Caso casos[] = {
+        {"a mesma linha em dois lançamentos da conta",
+         {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970010, u"'T001'"_s)},
+         repetida},
+        {"a mesma linha com espaços",
+         {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970010, u"' T001  '"_s)},
+         repetida},
+        {"a mesma linha associada a um segundo lançamento",
+         {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970010, u"null"_s),
+          u"update MOVTOCONTACORRENTE set IDLCTOBANCO = 'T001' where PK = 970202"_s},
+         repetida},
+        {"o lançamento conciliado passado a outra linha",
+         {movimento(970201, 970010, u"'T001'"_s),
+          u"update MOVTOCONTACORRENTE set IDLCTOBANCO = 'T002' where PK = 970201"_s},
+         outraLinha},
+        {"a mesma linha em contas diferentes",
+         {movimento(970201, 970010, u"'T001'"_s), movimento(970202, 970011, u"'T001'"_s)},
+         {}},
+        {"lançamentos sem linha",
+         {movimento(970201, 970010, u"null"_s), movimento(970202, 970010, u"null"_s),
+          movimento(970203, 970010, u"''"_s), movimento(970204, 970010, u"'  '"_s)},
+         {}},
+        {"o lançamento gravado de novo com a sua linha",
+         {movimento(970201, 970010, u"'T001'"_s),
+          u"update MOVTOCONTACORRENTE set IDLCTOBANCO = 'T001', DESCRICAOHISTORICO = 'TARIFA' where PK = 970201"_s},
+         {}},
+        {"a linha de uma associação cancelada tomada por outro lançamento",
+         {movimento(970201, 970010, u"'T001'"_s),
+          u"update MOVTOCONTACORRENTE set IDLCTOBANCO = null where PK = 970201"_s,
+          movimento(970202, 970010, u"'T001'"_s)},
+         {}},
+    };
+    for (const Caso& c : casos) {
+        const QString r = recusa(c.comandos);
+        if (c.mensagem.isEmpty())
+            EXPECT_TRUE(r.isEmpty()) << c.descricao << ": " << r.toStdString();
+        else
+            EXPECT_TRUE(r.contains(c.mensagem)) << c.descricao << ": " << r.toStdString();
+    }
 }
 
 } // namespace

@@ -1,0 +1,6 @@
+-- Upgrade of an older database to statement lines reconciled by one movement of their account at
+-- most: run sql/197_extrato_linha_um_movimento.sql (once, with isql as the owner). An account with
+-- two movements that carry the same line (two stations that both created or associated it) is
+-- listed by the program's upgrade, which refuses the step until the extra movement is put right by
+-- hand (its association cancelled, or the movement removed). Nothing else is needed: the reading
+-- user reads no new object.

@@ -1,0 +1,6 @@
+-- Upgrade of an older database to received cheques whose origin (a receivable settlement or an
+-- entity credit) keeps their value, issue date and customer when the register writes them, and
+-- whose deposit and re-presentation never both credit the cheque without a return between them:
+-- run sql/198_cheques_recebidos_origem_deposito.sql (it only creates or alters a procedure and
+-- triggers; may be run again). A cheque that already has two such credits is listed by the
+-- program's upgrade, which refuses the step until its history is put right by hand.

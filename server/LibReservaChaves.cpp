@@ -15,8 +15,6 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,28 +78,11 @@ std::atomic<qint64> g_intervaloSincronizacaoMs{60000};
 // notices.
 std::atomic<qint64> g_esperaRecusaMs{50};
 
-// The draws of one database that wait to be made and committed together (SorteiaEmGrupo).
-struct TSorteio {
-    QString Gerador;
-    qint64 Quantidade = 0;
-    qint64 Ultima = 0;
-    std::exception_ptr Erro;
-    bool Feito = false;
-};
-
-struct TSorteiosBanco {
-    std::mutex Mutex;
-    std::condition_variable Feitos;
-    std::vector<TSorteio*> Fila;
-    bool EmCurso = false; // a connection is drawing and committing a group
-};
-
 struct TEstado {
     std::mutex Mutex; // held only to find an entry below, never across database work
     QHash<QString, std::shared_ptr<TReservasUsuario>> Usuarios; // by database and user
     QHash<QString, bool> Guardam;                               // by database
     QHash<QString, QString> Tabelas; // by database and generator: its table ("-": none)
-    QHash<QString, std::shared_ptr<TSorteiosBanco>> Sorteios; // by database
 };
 
 TEstado& Estado() {
@@ -130,70 +111,6 @@ TCvQuery& Comando(TCvDataBase& banco, TCvTransaction& t, const QString& sql,
     propria->SetTransaction(&t);
     propria->SetSQL(sql);
     return *propria;
-}
-
-// Draws `quantidade` keys of `generator` (a name checked against the database's own generators)
-// in `t` and answers the generator's new value.
-qint64 Sorteia(TCvDataBase& banco, TCvTransaction& t, const QString& generator, qint64 quantidade) {
-    std::optional<TCvQuery> propria;
-    TCvQuery& q = Comando(
-        banco, t, u"select gen_id(%1, cast(:N as bigint)) from RDB$DATABASE"_s.arg(generator), propria);
-    q.ParamByName(u"N").SetAsLargeInt(quantidade);
-    q.Open();
-    const qint64 ultima = q.Fields(0).AsLargeInt();
-    q.Close();
-    return ultima;
-}
-
-// A draw that keeps no row of its own, committed before it is answered: a generator's new value
-// reaches the disk only with a transaction that draws from it (or writes rows), so a key is never
-// given twice, whatever stops the server afterwards. The draws several connections of a database
-// ask for at once go in one transaction: whoever finds none under way draws all that wait, on
-// its own attachment, and commits once; the others wait for that commit. Alone, a draw costs its
-// transaction as before; many clerks saving at once share the commits of their keys.
-qint64 SorteiaEmGrupo(TCvDataBase& banco, const QString& generator, qint64 quantidade) {
-    std::shared_ptr<TSorteiosBanco> grupo;
-    {
-        TEstado& e = Estado();
-        const std::lock_guard trava(e.Mutex);
-        std::shared_ptr<TSorteiosBanco>& g = e.Sorteios[banco.DatabaseName()];
-        if (!g) g = std::make_shared<TSorteiosBanco>();
-        grupo = g;
-    }
-    TSorteio proprio;
-    proprio.Gerador = generator;
-    proprio.Quantidade = quantidade;
-    std::unique_lock trava(grupo->Mutex);
-    grupo->Fila.push_back(&proprio);
-    while (!proprio.Feito) {
-        if (grupo->EmCurso) {
-            grupo->Feitos.wait(trava);
-            continue;
-        }
-        grupo->EmCurso = true;
-        std::vector<TSorteio*> lote;
-        lote.swap(grupo->Fila);
-        trava.unlock();
-        std::exception_ptr erro;
-        try {
-            TCvTransaction t(banco, TransactionMode::ReadWrite);
-            for (TSorteio* s : lote)
-                s->Ultima = Sorteia(banco, t, s->Gerador, s->Quantidade);
-            t.Commit();
-        } catch (...) {
-            // nobody of the group is given keys: what was drawn is left unused
-            erro = std::current_exception();
-        }
-        trava.lock();
-        for (TSorteio* s : lote) {
-            s->Erro = erro;
-            s->Feito = true;
-        }
-        grupo->EmCurso = false;
-        grupo->Feitos.notify_all();
-    }
-    if (proprio.Erro) std::rethrow_exception(proprio.Erro);
-    return proprio.Ultima;
 }
 
 // A read in the attachment's shared read-only transaction: no transaction of its own to start and
@@ -684,20 +601,18 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
     // The generator and the note of the range in one transaction: the range is kept once the
     // keys are given. A draw that may wait (AdiaGravacao) is noted in memory alone: a clerk's keys
     // for the form he is saving cost the database the generator and no row, and when his rows
-    // take them (the usual case) no row ever; its draw is committed with the draws other
-    // connections make at the same time (SorteiaEmGrupo).
-    bool emGrupo = !guarda;
-    if (!emGrupo) {
-        std::lock_guard trava(r.Mutex);
-        emGrupo = AdiaGravacao(r, quantidade);
-    }
-    std::optional<TCvTransaction> t;
+    // take them (the usual case) no row ever.
+    TCvTransaction t(banco, TransactionMode::ReadWrite);
     qint64 ultima = 0;
-    if (emGrupo) {
-        ultima = SorteiaEmGrupo(banco, generator, quantidade);
-    } else {
-        t.emplace(banco, TransactionMode::ReadWrite);
-        ultima = Sorteia(banco, *t, generator, quantidade);
+    {
+        // The name was checked against the database's own generators just above.
+        std::optional<TCvQuery> propria;
+        TCvQuery& q = Comando(
+            banco, t, u"select gen_id(%1, cast(:N as bigint)) from RDB$DATABASE"_s.arg(generator), propria);
+        q.ParamByName(u"N").SetAsLargeInt(quantidade);
+        q.Open();
+        ultima = q.Fields(0).AsLargeInt();
+        q.Close();
     }
     const qint64 primeira = ultima - quantidade + 1;
     agora = QDateTime::currentSecsSinceEpoch();
@@ -707,21 +622,19 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
         if (guarda && AdiaGravacao(r, quantidade)) {
             GuardaFaixa(r, nullptr, pkUsuario, generator, tabela, primeira, ultima, agora, true);
             guardada = true;
-            if (t) t->Commit();
+            t.Commit();
         } else {
-            // with the user's ranges that waited (the draw, made in a group, no longer may wait:
-            // its range is written in a transaction of its own)
-            if (guarda && !t) t.emplace(banco, TransactionMode::ReadWrite);
+            // with the user's ranges that waited
             const auto gravadas =
-                guarda ? GravaPendentes(r, *t, pkUsuario) : std::vector<std::pair<TChaveFaixa, qint64>>{};
-            GuardaFaixa(r, guarda ? &*t : nullptr, pkUsuario, generator, tabela, primeira, ultima, agora);
+                guarda ? GravaPendentes(r, t, pkUsuario) : std::vector<std::pair<TChaveFaixa, qint64>>{};
+            GuardaFaixa(r, guarda ? &t : nullptr, pkUsuario, generator, tabela, primeira, ultima, agora);
             guardada = true;
-            if (t) t->Commit();
+            t.Commit();
             MarcaGravadas(r, gravadas);
         }
     } catch (...) {
         // The keys were drawn all the same: they count, in memory, until they expire.
-        if (t && t->Active()) t->ForceRollback();
+        if (t.Active()) t.ForceRollback();
         if (!guardada) GuardaFaixa(r, nullptr, pkUsuario, generator, tabela, primeira, ultima, agora);
         emCurso.Termina();
         throw;

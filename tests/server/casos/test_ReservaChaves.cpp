@@ -380,9 +380,9 @@ TEST(ReservaChaves, AClerksFewKeysAreWrittenOnlyWhenTheyCount) {
 }
 
 // Clerks of two users asking at once for a few keys each of two tables, as a busy morning's saves
-// do (their draws, none of them written as a range, committed together when they meet): every key
-// is given once, each answer is the last key of its own range, and the generators, read by
-// another connection, stand at the end of all that was given.
+// do (draws that wait in memory, none written as a range): every key is given once, each answer
+// is the last key of its own range, and the generators, read by another connection, stand at the
+// end of all that was given.
 TEST(ReservaChaves, KeysAskedAtOnceByManyClerksAreEachGivenOnce) {
     TCenarioEmpresas c;
     c.Servidor().AcrescentaIni("SessoesPorUsuario=32\n");

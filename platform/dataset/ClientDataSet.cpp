@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
@@ -1310,10 +1311,11 @@ struct TSavePointData {
 } // namespace dataset_detail
 
 namespace {
+// A tree of thousands of nested stores (one per master row) is walked once: each store is looked
+// up among those already taken in constant time.
 void CollectStores(const std::shared_ptr<TRowStore>& s, dataset_detail::TSavePointData& d,
-                   std::vector<const TRowStore*>& seen) {
-    if (!s || std::find(seen.begin(), seen.end(), s.get()) != seen.end()) return;
-    seen.push_back(s.get());
+                   std::unordered_set<const TRowStore*>& seen) {
+    if (!s || !seen.insert(s.get()).second) return;
     d.Stores.emplace_back(s, *s);
     for (const TColumn& c : s->Cols)
         if (c.Type == ftDataSet)
@@ -1335,7 +1337,7 @@ TSavePoint TClientDataSet::SavePoint() const {
     d->Generation = root->logGeneration_;
     d->RootState = root->state_;
     d->RootEditRow = root->editRow_;
-    std::vector<const TRowStore*> seen;
+    std::unordered_set<const TRowStore*> seen;
     CollectStores(root->store_, *d, seen);
     TSavePoint p;
     p.data_ = std::move(d);

@@ -13,11 +13,13 @@
 #include "tests/server/casos/ServerTestSupport.h"
 #include <QElapsedTimer>
 #include <QMutex>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <latch>
+#include <map>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -375,6 +377,70 @@ TEST(ReservaChaves, AClerksFewKeysAreWrittenOnlyWhenTheyCount) {
     // 1,000 short of the allowance: even one key is written at once
     EXPECT_EQ(Reserva(depois->modulo, u"G_FERIADOS"_s, 1), u"(reservou)"_s);
     EXPECT_EQ(c.Conta(u"select sum(LIVRES) from CV_CHAVESRESERVADAS where FK_USUARIOS = 50"_s), 999001);
+}
+
+// Clerks of two users asking at once for a few keys each of two tables, as a busy morning's saves
+// do (draws that wait in memory, none written as a range): every key is given once, each answer
+// is the last key of its own range, and the generators, read by another connection, stand at the
+// end of all that was given.
+TEST(ReservaChaves, KeysAskedAtOnceByManyClerksAreEachGivenOnce) {
+    TCenarioEmpresas c;
+    c.Servidor().AcrescentaIni("SessoesPorUsuario=32\n");
+    const QStringList geradores{u"G_REGIAO"_s, u"G_FERIADOS"_s};
+    std::map<QString, qint64> antes;
+    for (const QString& g : geradores)
+        antes[g] = Gerador(c, g);
+    constexpr int kSessoes = 8;
+    constexpr int kPedidos = 30;
+    std::vector<std::unique_ptr<cenario::TSessao>> sessoes;
+    for (int i = 0; i < kSessoes; ++i)
+        sessoes.push_back(i % 2 ? c.EntraChefe(u"DMLib"_s, kProvedorDasChaves)
+                                : c.EntraMaria(u"DMLib"_s, kProvedorDasChaves));
+    struct TFaixaDada {
+        QString gerador;
+        qint64 primeira, ultima;
+    };
+    QMutex mutex;
+    std::vector<TFaixaDada> dadas;
+    QStringList erros;
+    std::latch largada(kSessoes);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kSessoes; ++i)
+        threads.emplace_back([&, i] {
+            largada.arrive_and_wait();
+            for (int k = 0; k < kPedidos; ++k) {
+                const QString& g = geradores[(i + k) % 2];
+                const int quantidade = 1 + k % 3;
+                try {
+                    const qint64 ultima = ChaveDada(sessoes[size_t(i)]->modulo, g, quantidade);
+                    QMutexLocker trava(&mutex);
+                    dadas.push_back({g, ultima - quantidade + 1, ultima});
+                } catch (const std::exception& e) {
+                    QMutexLocker trava(&mutex);
+                    erros.append(QString::fromUtf8(e.what()));
+                }
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    ASSERT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    ASSERT_EQ(dadas.size(), size_t(kSessoes * kPedidos));
+    // per generator, the ranges given follow one another from its value before to its value now
+    for (const QString& g : geradores) {
+        std::vector<std::pair<qint64, qint64>> faixas;
+        for (const TFaixaDada& d : dadas)
+            if (d.gerador == g) faixas.emplace_back(d.primeira, d.ultima);
+        std::sort(faixas.begin(), faixas.end());
+        qint64 esperada = antes[g] + 1;
+        for (const auto& [primeira, ultima] : faixas) {
+            EXPECT_EQ(primeira, esperada) << g.toStdString();
+            esperada = ultima + 1;
+        }
+        EXPECT_EQ(Gerador(c, g), esperada - 1) << g.toStdString();
+    }
+    // each session's 30 draws take 1, 2 or 3 keys, alternating the generators: 30 keys of each
+    for (const QString& g : geradores)
+        EXPECT_EQ(Gerador(c, g) - antes[g], kSessoes * 30) << g.toStdString();
 }
 
 // Keys drawn one at a time, each save taking its own (a clerk's morning): none of them ever makes

@@ -5,6 +5,9 @@
 
 #include "platform/dataset/ClientDataSet.h"
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_ur_dm_cheques {
+
 using namespace Qt::StringLiterals;
 using namespace apoiobancario;
 using cenario::TCenarioEmpresas;
@@ -281,3 +284,5 @@ TEST_F(ModulosCheques, CopiasDeCheques) {
 }
 
 } // namespace
+
+} // namespace teste_ur_dm_cheques

@@ -10,14 +10,20 @@ function(lumetra_pch_carrier kind)
   target_link_libraries(lumetra_pch_${kind} PRIVATE ${ARGN})
 endfunction()
 
-# Test programs are compiled at -O1: their units are mostly GoogleTest macros,
-# which take twice as long at -O2 for no gain. The test header's carrier and
-# every test program must share the level, or the precompiled header is refused.
-set(LUMETRA_TEST_OPTIMIZE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 # Test programs leave out the debug sections of what they link: the static libraries' line tables
 # took about 45 % of each program, some 450 MB of the build folder. Their symbols stay, so a crash
 # still names its functions; -DLUMETRA_TEST_DEBUG=ON keeps the sections for a debugger.
 option(LUMETRA_TEST_DEBUG "Test programs keep the debug sections of what they link" OFF)
+# Test units are compiled unoptimised: they are mostly GoogleTest macros and calls into the
+# libraries, which keep the build type's level; a batch took a fifth less time than at -O1 and
+# half of what it took at -O2. Their debug information, which the link leaves out anyway (see
+# above), is not made at all. The test header's carrier and every test program share these
+# options, or the precompiled header is refused.
+if(LUMETRA_TEST_DEBUG)
+  set(LUMETRA_TEST_OPTIMIZE -O0)
+else()
+  set(LUMETRA_TEST_OPTIMIZE -O0 -g0)
+endif()
 
 # Unity builds: most of a unit's cost is the shared part (the precompiled header of a few
 # hundred megabytes loaded again for every unit, the project's own headers parsed and their
@@ -26,10 +32,15 @@ option(LUMETRA_TEST_DEBUG "Test programs keep the debug sections of what they li
 # time as one unit that it took as nine. Turn it off (-DLUMETRA_UNITY=OFF) to compile file by
 # file. A file that defines a file-local function (anonymous namespace or static) of the same
 # name as a neighbour in its batch would fail or, as an overload, be called in the neighbour's
-# place: it compiles alone, listed in LUMETRA_UNITY_SKIP. A new file moves the batches: run
-# scripts/unity-check after configuring and list every file it names.
+# place: it compiles alone, listed in LUMETRA_UNITY_SKIP, or keeps its code in a namespace of its
+# own after its includes, as the test files do (a unit compiled alone costs about as much as a
+# batch of eight: the precompiled header's loading and the project's headers are most of it). A new
+# file moves the batches: run scripts/unity-check after configuring and list every file it names.
 option(LUMETRA_UNITY "Compile the libraries and test programs in batches of files" ON)
 set(LUMETRA_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
+# Test programs take larger batches: their files are lighter than the libraries' and a test
+# program of a dozen files was still compiled as two units, each loading the test header.
+set(LUMETRA_UNITY_TEST_BATCH 16 CACHE STRING "Files per unity batch of a test program")
 set(LUMETRA_UNITY_SKIP
   analysis/FCadApropriacoes.cpp
   analysis/FCadConfigLancamentoContabil.cpp
@@ -97,57 +108,17 @@ set(LUMETRA_UNITY_SKIP
   server/urDmCadBancarios.cpp
   server/urDmCadClassificacoes.cpp
   server/urDmTitulosParcelas.cpp
-  tests/analysis/AnaliseOrcamentoTest.cpp
-  tests/analysis/FluxoCaixaFormsTest.cpp
-  tests/analysis/PrevOrcamentoTest.cpp
-  tests/analysis/RelatoriosFluxoCaixaTest.cpp
-  tests/baixa-cliente/FBaixaTituloPorClienteTest.cpp
-  tests/bancario-servidor/test_urDmCheques.cpp
-  tests/bancario-servidor/test_urDmMovimentosBancarios.cpp
-  tests/boletos-emissao/DMEmissaoBoletosRunTest.cpp
-  tests/boletos-emissao/SelEmailCobrancaTest.cpp
-  tests/cnab-remessa/test_RemessasEntregues.cpp
-  tests/cnab-retorno/test_RegrasRetornoCNAB.cpp
-  tests/cnab-retorno/test_RetornosEntregues.cpp
-  tests/collection/test_codigo_pagamento.cpp
-  tests/consulta-titulos/test_ParametrosRelatorios.cpp
-  tests/consultas-saldos/FConExtratoContaTest.cpp
-  tests/consultas-saldos/FConSaldosBancariosTest.cpp
-  tests/consultas-saldos/RazaoAuxiliarTest.cpp
-  tests/db/test_Leitura.cpp
-  tests/etiquetas/test_LibDMGeradorEtiquetas.cpp
-  tests/etiquetas/test_LibRegrasConfigEtiquetas.cpp
-  tests/exportacao-contabil/ExportacaoContabilFormsTest.cpp
-  tests/exportacao-contabil/LancamentosContabeisTest.cpp
-  tests/formularios/test_FormulariosServidor.cpp
-  tests/framework/test_FLibMsg.cpp
-  tests/framework/test_LibFuncoesConfiguracao.cpp
-  tests/framework/test_LibFuncoesJust.cpp
   tests/framework/test_LibFuncoesSistema.cpp
-  tests/importacoes/FImportaTitulosPagarReceberTest.cpp
-  tests/importacoes/ImportacaoTitulosTest.cpp
-  tests/installer/test_AssistenteClientMiddleware.cpp
-  tests/installer/test_FundoInstalador.cpp
-  tests/launcher/test_Processos.cpp
-  tests/platform/dataset/test_nested.cpp
-  tests/platform/dataset/test_save_points.cpp
-  tests/platform/firebird/test_Query.cpp
-  tests/rateio/CodigoClassFinanceiraTest.cpp
-  tests/rateio/FCadAreasTest.cpp
-  tests/rateio/FSelAreaEmpresaTest.cpp
-  tests/reports/test_CvInterpretadorCompilado.cpp
-  tests/reports/test_CvPrinter.cpp
-  tests/reports/test_LibRaveEtiquetas.cpp
-  tests/server/casos/test_LinhasSemEfeito.cpp
-  tests/server/casos/test_server.cpp
-  tests/titulos-pagar/LeituraNFeTest.cpp
-  tests/titulos-servidor/test_RegrasDinheiroForjadas.cpp
 )
 function(lumetra_unity target)
   if(NOT LUMETRA_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMETRA_UNITY_BATCH})
+  set(batch ${LUMETRA_UNITY_BATCH})
+  if(ARGC GREATER 1)
+    set(batch ${ARGV1})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   foreach(f ${LUMETRA_UNITY_SKIP})
     set_source_files_properties(${PROJECT_SOURCE_DIR}/${f} TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
@@ -232,7 +203,7 @@ function(lumetra_test target)
     LUMETRA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   target_compile_options(${target} PRIVATE ${LUMETRA_TEST_OPTIMIZE})
   lumetra_use_pch(${target} pch_tests)
-  lumetra_unity(${target})
+  lumetra_unity(${target} ${LUMETRA_UNITY_TEST_BATCH})
   if(NOT LUMETRA_TEST_DEBUG)
     target_link_options(${target} PRIVATE -Wl,--strip-debug)
   endif()

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_analise_orcamento {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -93,3 +96,5 @@ TEST(AnaliseOrcamento, MesesEmOrdemEClassesComparadasComoTexto) {
 }
 
 } // namespace
+
+} // namespace teste_analise_orcamento

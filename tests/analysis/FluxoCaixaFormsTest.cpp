@@ -33,6 +33,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_fluxo_caixa_forms {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -450,3 +453,5 @@ TEST(GraficosFluxo, RotulosDeSeisSemanasInteiros) {
 }
 
 } // namespace
+
+} // namespace teste_fluxo_caixa_forms

@@ -9,6 +9,9 @@
 
 #include <QPushButton>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_prev_orcamento {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -131,3 +134,5 @@ TEST_F(PrevOrcamentoTeste, CentroDeCustoSoLeituraQuandoOrcamentoPorClasseXCentro
 }
 
 } // namespace
+
+} // namespace teste_prev_orcamento

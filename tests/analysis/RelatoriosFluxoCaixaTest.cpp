@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_relatorios_fluxo_caixa {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -200,3 +203,5 @@ TEST(ItensFluxoCaixa, ContratoPeloValorLiquidoECartoesNumaLinha) {
 }
 
 } // namespace
+
+} // namespace teste_relatorios_fluxo_caixa

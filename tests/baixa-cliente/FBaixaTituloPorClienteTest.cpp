@@ -20,6 +20,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_fbaixa_titulo_por_cliente {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -501,3 +504,5 @@ TEST_F(BaixaPorCliente, ListaRemarcadaAposRecebimento) {
 }
 
 } // namespace
+
+} // namespace teste_fbaixa_titulo_por_cliente

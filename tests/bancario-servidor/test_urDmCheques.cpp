@@ -7,6 +7,9 @@
 
 #include <functional>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_ur_dm_cheques {
+
 using namespace Qt::StringLiterals;
 using namespace apoiobancario;
 using cenario::TCenarioEmpresas;
@@ -412,3 +415,5 @@ TEST_F(ModulosCheques, CopiasDeCheques) {
 }
 
 } // namespace
+
+} // namespace teste_ur_dm_cheques

@@ -4,6 +4,9 @@
 
 #include "platform/dataset/ClientDataSet.h"
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_ur_dm_movimentos_bancarios {
+
 using namespace Qt::StringLiterals;
 using namespace apoiobancario;
 using cenario::TCenarioEmpresas;
@@ -313,3 +316,5 @@ TEST_F(ModulosMovimentos, TodosOsProvedoresRespondem) {
 }
 
 } // namespace
+
+} // namespace teste_ur_dm_movimentos_bancarios

@@ -28,6 +28,9 @@
 #include <QTest>
 #include <QTimer>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_dmemissao_boletos_run {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -660,3 +663,5 @@ TEST_F(EmissaoGrafica, FormularioDeEmailFechadoSemEnviarNaoRegistra) {
               "Falha no envio: o envio foi interrompido.\rBoletos não enviados: 2\r"
               "Boleto Nro.223351 Doc.: DOC902 - ACME LTDA\rBoleto Nro.223352 Doc.: DOC903 - ACME LTDA"_s);
 }
+
+} // namespace teste_dmemissao_boletos_run

@@ -9,6 +9,9 @@
 
 #include <QPushButton>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_sel_email_cobranca {
+
 using namespace Qt::StringLiterals;
 
 TEST(CorpoEmailCobranca, TextosDosDoisTipos) {
@@ -130,3 +133,5 @@ TEST_F(EmailCobranca, FalhaNoEnvioParaELista) {
     EXPECT_TRUE(f.UltimoResumo.contains(u"Clientes não enviados: 2"_s)) << f.UltimoResumo.toStdString();
     f.DbLCBCliente->FechaLista(false);
 }
+
+} // namespace teste_sel_email_cobranca

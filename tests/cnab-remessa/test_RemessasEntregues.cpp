@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_remessas_entregues {
+
 using namespace Qt::StringLiterals;
 using namespace apoioboletos;
 
@@ -377,3 +380,5 @@ INSTANTIATE_TEST_SUITE_P(Bancos, RemessasEntregues, ::testing::ValuesIn(kBancos)
                          [](const ::testing::TestParamInfo<Banco>& i) { return std::string(i.param.nome); });
 
 } // namespace
+
+} // namespace teste_remessas_entregues

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_regras_retorno_cnab {
+
 using namespace Qt::StringLiterals;
 using namespace layoutsretorno;
 
@@ -951,3 +954,5 @@ TEST(RegrasRetornoCNAB, AcrescimosQueOBoletoPermite) {
     EXPECT_EQ(AcrescimosPossiveis(b, D(5, 3, 2026)), Reais("2.4"));
     EXPECT_EQ(AcrescimosPossiveis(Boleto(1, u"1"_s, u"A"_s, Currency(100)), D(31, 12, 2026)), Currency());
 }
+
+} // namespace teste_regras_retorno_cnab

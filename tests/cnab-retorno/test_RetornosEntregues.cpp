@@ -12,6 +12,9 @@
 #include <functional>
 #include <map>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_retornos_entregues {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -561,3 +564,5 @@ TEST_F(RetornosEntregues, CredenciadorasDoMercado) {
 }
 
 } // namespace
+
+} // namespace teste_retornos_entregues

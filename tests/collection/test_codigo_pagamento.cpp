@@ -1,6 +1,7 @@
 // Reading suppliers' payment codes: check digits, splitting, messages and the due date of the factor.
 #include "collection/CodigoPagamento.h"
 #include "platform/core/Exceptions.h"
+#include "tests/support/ImpressaoTextos.h"
 
 #include <QFile>
 #include <QStringList>
@@ -8,9 +9,10 @@
 #include <map>
 #include <ostream>
 
-using namespace Qt::StringLiterals;
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_codigo_pagamento {
 
-#include "tests/support/ImpressaoTextos.h"
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -353,3 +355,5 @@ TEST(ParesReais, DecodificamComValorEVencimento) {
 }
 
 } // namespace
+
+} // namespace teste_codigo_pagamento

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_parametros_relatorios {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -238,3 +241,5 @@ TEST(ParametrosRelatorios, ChavesDasDuplicatas) {
 }
 
 } // namespace
+
+} // namespace teste_parametros_relatorios

@@ -12,6 +12,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_fcon_extrato_conta {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -150,3 +153,5 @@ TEST_F(ExtratoConta, SemFormularioDeMovimentoBotaoDesabilitado) {
 }
 
 } // namespace
+
+} // namespace teste_fcon_extrato_conta

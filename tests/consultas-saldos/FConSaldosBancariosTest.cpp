@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_fcon_saldos_bancarios {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -141,3 +144,5 @@ TEST_F(SaldosBancarios, DataAntesDosMovimentos) {
 }
 
 } // namespace
+
+} // namespace teste_fcon_saldos_bancarios

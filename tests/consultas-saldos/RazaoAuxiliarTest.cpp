@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_razao_auxiliar {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -118,3 +121,5 @@ TEST_F(LinhasTest, RazaoDebitoECredito) {
 }
 
 } // namespace
+
+} // namespace teste_razao_auxiliar

@@ -9,6 +9,9 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_leitura {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -187,3 +190,5 @@ INSERT INTO CONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) VALUES (900, 'smtp-comum');
 }
 
 } // namespace
+
+} // namespace teste_leitura

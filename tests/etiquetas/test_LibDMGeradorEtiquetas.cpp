@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_lib_dmgerador_etiquetas {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -536,3 +539,5 @@ TEST_F(GeradorEtiquetasTest, GraficoEmPdf) {
 }
 
 } // namespace
+
+} // namespace teste_lib_dmgerador_etiquetas

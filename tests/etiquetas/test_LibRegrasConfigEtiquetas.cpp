@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_lib_regras_config_etiquetas {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -276,3 +279,5 @@ TEST(RegrasConfigEtiquetas, ExportacaoGraficaComUmItemEDoisObjetos) {
 }
 
 } // namespace
+
+} // namespace teste_lib_regras_config_etiquetas

@@ -43,6 +43,9 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_exportacao_contabil_forms {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -668,3 +671,5 @@ TEST_F(ExportacaoTeste, AccountReportRunsALayoutOfItsDefinition) {
 }
 
 } // namespace
+
+} // namespace teste_exportacao_contabil_forms

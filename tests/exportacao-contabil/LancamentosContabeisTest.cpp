@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_lancamentos_contabeis {
+
 using namespace Qt::StringLiterals;
 using namespace fontememoria;
 
@@ -524,3 +527,5 @@ TEST(LancamentosContabeis, OriginTexts) {
 }
 
 } // namespace
+
+} // namespace teste_lancamentos_contabeis

@@ -17,6 +17,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_formularios_servidor {
+
 using namespace Qt::StringLiterals;
 using namespace cenario;
 
@@ -266,3 +269,5 @@ TEST(FormulariosSemBiblioteca, ImpressaoNomeiaABibliotecaQueFalta) {
         }
     }
 }
+
+} // namespace teste_formularios_servidor

@@ -12,6 +12,9 @@
 
 #include "tests/support/AplicacaoTeste.h"
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_flib_msg {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -150,3 +153,5 @@ TEST_F(MensagemTest, RetornoDeCarroQuebraALinha) {
     EXPECT_GE(rotuloQuatro->height(), 4 * linha);
     EXPECT_GT(rotuloQuatro->height(), rotuloUma->height());
 }
+
+} // namespace teste_flib_msg

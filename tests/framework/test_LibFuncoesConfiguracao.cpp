@@ -1,10 +1,17 @@
 #include "framework/LibFuncoesConfiguracao.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/TextCodec.h"
+#include "platform/dataset/ClientDataSet.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <vector>
+
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_lib_funcoes_configuracao {
 
 using namespace Qt::StringLiterals;
 
@@ -71,12 +78,6 @@ TEST(LibFuncoesConfiguracao, SenhaComTamanhoErrado) {
 
 // ---------------------------------------------------------------------------------------------
 // Export and import of configurations
-
-#include "platform/core/TextCodec.h"
-#include "platform/dataset/ClientDataSet.h"
-
-#include <map>
-#include <memory>
 
 namespace {
 
@@ -488,3 +489,5 @@ TEST(LibFuncoesConfiguracao, ArquivoComContagemRecusaCorteEntreRegistros) {
 }
 
 } // namespace
+
+} // namespace teste_lib_funcoes_configuracao

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <array>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_lib_funcoes_just {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -126,3 +129,5 @@ TEST(LibFuncoesJust, QuebraLinhasFonte) {
 }
 
 } // namespace
+
+} // namespace teste_lib_funcoes_just

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_fimporta_titulos_pagar_receber {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -168,3 +171,5 @@ TEST_F(ImportaTitulos, ArquivoVazioOuEstranhoNaoEhSucesso) {
         EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER"_s), 0) << c.nome;
     }
 }
+
+} // namespace teste_fimporta_titulos_pagar_receber

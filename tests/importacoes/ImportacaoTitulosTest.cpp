@@ -8,6 +8,9 @@
 #include <map>
 #include <set>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_importacao_titulos {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -198,3 +201,5 @@ TEST(ImportacaoTitulos, TipoDeRegistroQueNaoENumero) {
     // blank lines and other digits are skipped
     EXPECT_TRUE(LeArquivoTitulos({QString(), u"5 outro"_s}, r, 1, D(2026, 12, 14)).empty());
 }
+
+} // namespace teste_importacao_titulos

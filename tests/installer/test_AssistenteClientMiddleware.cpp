@@ -11,6 +11,9 @@
 #include <QTest>
 #include <map>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_assistente_client_middleware {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -283,3 +286,5 @@ TEST(AssistenteClientMiddleware, CapturasDasPaginas) {
     SalvaCaptura(*a.f, u"ClientMiddleware-PnInstalando"_s);
 }
 } // namespace
+
+} // namespace teste_assistente_client_middleware

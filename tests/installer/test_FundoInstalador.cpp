@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_fundo_instalador {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,3 +37,5 @@ TEST(FundoInstalador, TituloAssistenteEFechamento) {
     EXPECT_EQ(titulo, u"Instalador BancoCorvane"_s);
 }
 } // namespace
+
+} // namespace teste_fundo_instalador

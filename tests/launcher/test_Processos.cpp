@@ -10,6 +10,9 @@
 #include <set>
 #include <unistd.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_processos {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -112,3 +115,5 @@ TEST(EncerraProcesso, TerminaUmProcessoDeVerdadeComOMesmoNome) {
     EXPECT_EQ(ContaProcessos(u"lumetrateste"_s), 0);
 }
 } // namespace
+
+} // namespace teste_processos

@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_codigo_class_financeira {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -78,3 +81,5 @@ TEST(CodigoClassFinanceira, CodigoSemNiveis) {
 }
 
 } // namespace
+
+} // namespace teste_codigo_class_financeira

@@ -10,6 +10,9 @@
 
 #include <QTreeWidget>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_fcad_areas {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -160,3 +163,5 @@ TEST_F(CadAreas, GridEscondeArvore) {
 }
 
 } // namespace
+
+} // namespace teste_fcad_areas

@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_niveis_class_financeira {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -55,3 +58,5 @@ TEST_F(NiveisClassFinanceira, CodigoSemNiveisRecusado) {
 }
 
 } // namespace
+
+} // namespace teste_niveis_class_financeira

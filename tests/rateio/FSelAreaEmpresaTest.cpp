@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_fsel_area_empresa {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -80,3 +83,5 @@ TEST_F(SelAreaEmpresa, ConfirmaDevolveChaveCancelaZero) {
 }
 
 } // namespace
+
+} // namespace teste_fsel_area_empresa

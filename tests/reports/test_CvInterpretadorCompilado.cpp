@@ -6,15 +6,17 @@
 #include "platform/core/Exceptions.h"
 #include "reports/CvInterpretador.h"
 #include "reports/CvInterpretadorCompilado.h"
+#include "tests/support/ImpressaoTextos.h"
 
 #include <QMap>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
 
-using namespace Qt::StringLiterals;
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_cv_interpretador_compilado {
 
-#include "tests/support/ImpressaoTextos.h"
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -398,3 +400,5 @@ TEST(InterpretadorCompilado, TextosDoChamadorFicamComoEram) {
 }
 
 } // namespace
+
+} // namespace teste_cv_interpretador_compilado

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_cv_printer {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -469,3 +472,5 @@ TEST_F(CvPrinterTest, SobreposicoesDesenhadasPorTipoDeDocumento) {
     p->TipoDocumento = 0;
     p->LimpaSobreposicoes();
 }
+
+} // namespace teste_cv_printer

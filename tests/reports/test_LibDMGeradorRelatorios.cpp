@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_gerador_relatorios {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -697,3 +700,5 @@ TEST_F(GeradorTest, ResultadoVazioELayoutInexistente) {
 }
 
 } // namespace
+
+} // namespace teste_gerador_relatorios

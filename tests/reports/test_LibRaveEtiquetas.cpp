@@ -5,16 +5,17 @@
 #include "reports/LibRaveEtiquetas.h"
 #include "reports/PintorPagina.h"
 #include "tests/support/AplicacaoTeste.h"
+#include "tests/support/ImpressaoTextos.h" // a failed comparison prints the pages an item a line
 
 #include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace Qt::StringLiterals;
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_etiquetas_impressas {
 
-// The page descriptions print one item a line when a comparison fails.
-#include "tests/support/ImpressaoTextos.h"
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -158,3 +159,5 @@ TEST(LibRaveEtiquetas, ImagemPdf417) {
         EXPECT_GT(pretos, 200) << rotacao;
     }
 }
+
+} // namespace teste_etiquetas_impressas

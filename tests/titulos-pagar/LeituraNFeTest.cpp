@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_leitura_nfe {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -133,3 +136,5 @@ TEST(LeituraNFe, ArquivoInexistente) {
     }
     EXPECT_EQ(erro, u"Arquivo não localizado."_s);
 }
+
+} // namespace teste_leitura_nfe

@@ -14,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_regras_dinheiro_forjadas {
+
 using namespace Qt::StringLiterals;
 using namespace apoiotitulos;
 using cenario::TCenarioEmpresas;
@@ -1452,3 +1455,5 @@ TEST_F(RegrasDinheiroForjadas, ATituloOfAnotherRegisterAddsUpToItsInstalments) {
 }
 
 } // namespace
+
+} // namespace teste_regras_dinheiro_forjadas

@@ -3,6 +3,9 @@
 #include "platform/dataset/DataSource.h"
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_nested {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -250,3 +253,5 @@ TEST(Nested, DetailInsertNeedsMasterRow) {
     EXPECT_TRUE(detail.IsEmpty());
     EXPECT_EQ(master.ChangeCount(), 0);
 }
+
+} // namespace teste_nested

@@ -2,6 +2,9 @@
 #include "FakeProvider.h"
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_save_points {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -172,3 +175,5 @@ TEST(SavePoints, APointOfRowsAppliedOrReopenedIsRefused) {
     EXPECT_THROW(a.master.RestoreSavePoint(outro), EDataSetError);
     EXPECT_THROW(a.master.RestoreSavePoint(TSavePoint()), EDataSetError);
 }
+
+} // namespace teste_save_points

@@ -8,7 +8,13 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <atomic>
+
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_query {
 
 using namespace Qt::StringLiterals;
 
@@ -665,10 +671,6 @@ TEST_F(FbQueryTest, TextLongerThanAnyColumnIsRefusedNotCut) {
 }
 } // namespace
 
-#include <QThread>
-#include <atomic>
-
-
 namespace {
 // The server runs each connection on its own thread with its own attachment.
 TEST_F(FbQueryTest, AttachmentsOnSeparateThreads) {
@@ -910,3 +912,5 @@ TEST_F(FbQueryTest, ColumnsOfOtherCharacterSetsRoundTrip) {
     tr.Rollback();
 }
 } // namespace
+
+} // namespace teste_query

@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_linhas_sem_efeito {
+
 using namespace Qt::StringLiterals;
 using cenario::TCenarioEmpresas;
 
@@ -271,3 +274,5 @@ TEST_F(LinhasSemEfeito, AChangeOfAColumnTheQueryLacksIsRefused) {
 }
 
 } // namespace
+
+} // namespace teste_linhas_sem_efeito

@@ -11,6 +11,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_server {
+
 using namespace Qt::StringLiterals;
 
 using namespace servertest;
@@ -335,3 +338,5 @@ TEST(ServerProvider, CommandTextOnlyWhereAllowedAndOnlySelect) {
 }
 
 } // namespace
+
+} // namespace teste_server

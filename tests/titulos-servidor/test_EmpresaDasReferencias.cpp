@@ -12,6 +12,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_empresa_das_referencias {
+
 using namespace Qt::StringLiterals;
 using namespace apoiotitulos;
 using cenario::TCenarioEmpresas;
@@ -469,3 +472,5 @@ TEST_F(ReferenciasDaEmpresa, TheSalesOrderAdjustmentRunsOnlyOnTheUsersCompanies)
 }
 
 } // namespace
+
+} // namespace teste_empresa_das_referencias

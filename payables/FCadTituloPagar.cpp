@@ -135,6 +135,8 @@ TCadTituloPagar::TCadTituloPagar(QWidget* owner)
     coloca(GBParcelas, ParcelaDireita, u"Banco Cobrança"_s, DBLCBBancoCobranca);
     BarraParcelas->addStretch();
 
+    // a discount or credit only lowers what is owed to the supplier
+    SemSinal({DBENValorDesconto, DBENValorCredito});
     DBENValorDesconto->SetOnValida(
         [this](QObject*, bool& lValido) { lValido = ValidaValorTitulo(DBENValorDesconto) && lValido; });
     DBENValorCredito->SetOnValida(

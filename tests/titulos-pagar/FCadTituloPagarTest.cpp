@@ -122,6 +122,33 @@ TEST_F(TituloPagar, DescontoGeraParcelasDoTotalLiquido) {
     VerificaCoerencia(Conta(u"select PK from TITULOPAGARRECEBER where DOCUMENTO = 'NF2'"_s));
 }
 
+// Discount and credit only lower what is owed: "-100,00" typed in each is taken without its
+// sign (1.000,00 less 100,00 and 100,00 makes 800,00, never 1.200,00).
+TEST_F(TituloPagar, DescontoECreditoSemSinal) {
+    Liga({"USAVALORDESCONTOTITULO", "USAVALORCREDITOTITULO"});
+    auto f = Abre();
+    QApplication::setActiveWindow(f.get());
+    Novo(*f, u"NF13"_s, "1000.00", 1);
+    for (TCvDbEditNum* e : {f->DBENValorDesconto, f->DBENValorCredito}) {
+        if (auto* aba = f->findChild<QTabWidget*>())
+            for (QWidget* w = e->parentWidget(); w; w = w->parentWidget())
+                if (aba->indexOf(w) >= 0) aba->setCurrentWidget(w);
+        ASSERT_TRUE(e->isEnabled()) << e->objectName().toStdString();
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, u"-100,00"_s);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(Texto(f->Campo(u"VALORDESCONTO")), u"100.00"_s);
+    EXPECT_EQ(Texto(f->Campo(u"VALORCREDITO")), u"100.00"_s);
+    EXPECT_EQ(Texto(f->Campo(u"VALORTOTAL")), u"800.00"_s);
+    EXPECT_EQ(Parcelas(*f), (QStringList{u"800.00"_s}));
+    Respostas = {6};
+    f->ToolBar->BotaoCancela->Click();
+}
+
 TEST_F(TituloPagar, NovoValorReescalaAsParcelas) {
     auto f = Abre();
     Novo(*f, u"NF3"_s, "1000.00", 2);

@@ -62,6 +62,8 @@ TBaixaPagarReceberEmLote::TBaixaPagarReceberEmLote(QWidget* owner, const TFiltro
 
     DBGTitulos = new TCvDbGrid(this);
     DBGTitulos->setObjectName(u"DBGTitulos"_s);
+    // the list takes the space bar, the pad's signs and Enter for itself: they act here first
+    DBGTitulos->installEventFilter(this);
     v->addWidget(DBGTitulos, 1);
     auto* info = new QHBoxLayout;
     LblHistorico = Rotulo(this, u"LblHistorico"_s);
@@ -286,14 +288,23 @@ void TBaixaPagarReceberEmLote::reject() {
     QDialog::reject();
 }
 
-void TBaixaPagarReceberEmLote::keyPressEvent(QKeyEvent* e) {
+bool TBaixaPagarReceberEmLote::TeclaLote(QKeyEvent* e) {
     const bool lista = cdsTitulos_->Active() && !cdsTitulos_->IsEmpty();
     const bool naGrade = focusWidget() == DBGTitulos;
-    if (lista && TrataTeclaLote(
-                     e, naGrade, [this] { AlternaMarca(); }, [this](bool m) { MarcaTodos(m); },
-                     [this] { JurosDesconto(); }))
-        return;
+    return lista && TrataTeclaLote(
+                        e, naGrade, [this] { AlternaMarca(); }, [this](bool m) { MarcaTodos(m); },
+                        [this] { JurosDesconto(); });
+}
+
+void TBaixaPagarReceberEmLote::keyPressEvent(QKeyEvent* e) {
+    if (TeclaLote(e)) return;
     QDialog::keyPressEvent(e);
+}
+
+bool TBaixaPagarReceberEmLote::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == DBGTitulos && Evento->type() == QEvent::KeyPress && TeclaLote(static_cast<QKeyEvent*>(Evento)))
+        return true;
+    return QDialog::eventFilter(Objeto, Evento);
 }
 
 void AbreBaixaPagarReceberEmLote(QWidget* Owner, const TFiltroTitulosBaixar& Filtro) {

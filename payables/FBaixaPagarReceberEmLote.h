@@ -63,8 +63,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
+    // The list's keys (space bar, the pad's plus and minus, Enter on the list): true when taken.
+    bool TeclaLote(QKeyEvent* e);
     void MostraLinha();
     bool PodeFechar();
     TFiltroTitulosBaixar filtro_;

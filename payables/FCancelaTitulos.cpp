@@ -87,6 +87,8 @@ TCancelaTitulos::TCancelaTitulos(QWidget* owner, QChar PagarReceber) : QDialog(o
     auto* c = new QVBoxLayout(PCancelamento);
     DBGTitulos = new TCvDbGrid(PCancelamento);
     DBGTitulos->setObjectName(u"DBGTitulos"_s);
+    // the list takes the space bar and the pad's signs for its own search: they mark here first
+    DBGTitulos->installEventFilter(this);
     c->addWidget(DBGTitulos, 1);
     LblHistorico = new QLabel(PCancelamento);
     LblHistorico->setObjectName(u"LblHistorico"_s);
@@ -298,15 +300,27 @@ void TCancelaTitulos::keyPressEvent(QKeyEvent* e) {
             reject();
         return;
     }
-    if (lista && e->key() == Qt::Key_Space && focusWidget() != BtnMarca && focusWidget() != DBEObservacao) {
-        AlternaMarca();
-        return;
-    }
-    if (lista && (e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
-        MarcaTodos(e->key() == Qt::Key_Plus);
-        return;
-    }
+    if (lista && TeclaMarca(e)) return;
     QDialog::keyPressEvent(e);
+}
+
+bool TCancelaTitulos::TeclaMarca(QKeyEvent* e) {
+    if (!cdsTitulos_->Active()) return false;
+    if (e->key() == Qt::Key_Space && focusWidget() != BtnMarca && focusWidget() != DBEObservacao) {
+        AlternaMarca();
+        return true;
+    }
+    if ((e->modifiers() & Qt::KeypadModifier) && (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
+        MarcaTodos(e->key() == Qt::Key_Plus);
+        return true;
+    }
+    return false;
+}
+
+bool TCancelaTitulos::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == DBGTitulos && Evento->type() == QEvent::KeyPress && TeclaMarca(static_cast<QKeyEvent*>(Evento)))
+        return true;
+    return QDialog::eventFilter(Objeto, Evento);
 }
 
 void AbreCancelaTitulos(QWidget* Owner, QChar PagarReceber) {

@@ -50,8 +50,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
+    // The marking keys (space bar, the pad's plus and minus) while the list is open: true when taken.
+    bool TeclaMarca(QKeyEvent* e);
     void MostraLinha();
     void GravaObservacao();
     QChar lado_;

@@ -3,6 +3,7 @@
 #include "payables/FBaixaPagarReceberEmLote.h"
 #include "ApoioBaixas.h"
 #include "components/CLibComboBox.h"
+#include "components/CLibDbGrid.h"
 #include "components/CLibEditDate.h"
 #include "components/CLibEditNum.h"
 #include "framework/CLibClientDataSet.h"
@@ -10,7 +11,9 @@
 #include "payables/ListasCicloParcelas.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -96,6 +99,25 @@ TEST_F(BaixaEmLote, TresMarcadasUmaBaixaComTresLinhas) {
     EXPECT_EQ(Conservacao(baixa), QString());
     for (int p : {11, 12, 21})
         EXPECT_EQ(Aberto(p), u"0.00"_s) << p;
+}
+
+// With the list in focus the space bar marks the current instalment and the numeric pad's plus
+// and minus mark and unmark them all.
+TEST_F(BaixaEmLote, MarcasPeloTecladoComAListaEmFoco) {
+    TBaixaPagarReceberEmLote f(nullptr, Filtro());
+    ASSERT_TRUE(f.Inicia());
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.DBGTitulos->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.DBGTitulos->hasFocus());
+    QTest::keyClick(f.DBGTitulos, Qt::Key_Space);
+    EXPECT_EQ(f.Quantidade(), 1);
+    QTest::keyClick(f.DBGTitulos, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(f.Quantidade(), 3);
+    EXPECT_EQ(f.Valor(), Rs("175.00"));
+    QTest::keyClick(f.DBGTitulos, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(f.Quantidade(), 0);
 }
 
 TEST_F(BaixaEmLote, DesmarcarEMarcarDeNovoVoltaAoValorEmAberto) {

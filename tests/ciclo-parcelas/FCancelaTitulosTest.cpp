@@ -6,7 +6,9 @@
 #include "payables/FCancelaTitulos.h"
 #include "platform/dataset/Field.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
@@ -101,6 +103,36 @@ TEST_F(CancelaTitulos, MarcaComObservacaoEMarcaDesmarcaSemEfeito) {
               1);
     EXPECT_EQ(Status(1005), 6);
     EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 1005"_s), 2);
+}
+
+// After "&Pesquisa" the list has the focus: the space bar marks the current instalment and the
+// numeric pad's plus and minus mark and unmark them all, as the form's keys do elsewhere.
+TEST_F(CancelaTitulos, MarcasPeloTecladoComAListaEmFoco) {
+    auto f = Abre();
+    ASSERT_TRUE(f->Pesquisa());
+    ASSERT_EQ(Lista(*f), (QList<int>{1001, 1005}));
+    QApplication::setActiveWindow(f.get());
+    f->DBGTitulos->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->DBGTitulos->hasFocus());
+    const auto marcadas = [&f] {
+        QList<int> l;
+        TCvClientDataSet& ds = *f->cdsTitulos();
+        const int atual = ds.FieldByName(u"PK")->AsInteger();
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (f->Marcado()) l << ds.FieldByName(u"PK")->AsInteger();
+        ds.Locate(u"PK"_s, atual);
+        return l;
+    };
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Space);
+    EXPECT_EQ(marcadas(), (QList<int>{1001}));
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(marcadas(), (QList<int>{1001, 1005}));
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(marcadas(), QList<int>{});
+    ASSERT_TRUE(f->Confirma());
+    EXPECT_EQ(Status(1001), 1);
+    EXPECT_EQ(Status(1005), 6);
 }
 
 // A cancellation nested under a listed instalment but naming another company's instalment is

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <functional>
 #include <map>
+#include <QTimer>
+#include <QToolBar>
 
 using namespace Qt::StringLiterals;
 

@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 

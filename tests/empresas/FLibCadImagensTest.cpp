@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 

@@ -30,85 +30,20 @@ endif()
 # templates instantiated again), so every library and test program compiles its sources in
 # batches of LUMETRA_UNITY_BATCH files. A test program of nine files took a quarter of the CPU
 # time as one unit that it took as nine. Turn it off (-DLUMETRA_UNITY=OFF) to compile file by
-# file. A file that defines a file-local function (anonymous namespace or static) of the same
-# name as a neighbour in its batch would fail or, as an overload, be called in the neighbour's
-# place: it compiles alone, listed in LUMETRA_UNITY_SKIP, or keeps its code in a namespace of its
-# own after its includes, as the test files do (a unit compiled alone costs about as much as a
-# batch of eight: the precompiled header's loading and the project's headers are most of it). A new
-# file moves the batches: run scripts/unity-check after configuring and list every file it names.
+# file. Two files of one batch that define a file-local function, type or constant (anonymous
+# namespace or static) of the same name would fail or, as an overload, call the neighbour's
+# function: cmake/unity_groups.py puts each file into the first batch holding none of its names,
+# read when CMake configures (a file that takes a new such name needs "cmake ." in the build
+# folder; scripts/unity-check lists what the batches share); nor a file-local name with a free
+# function that only a neighbour's headers declare. A file that still must compile alone is
+# listed in LUMETRA_UNITY_SKIP (a unit alone costs about as much as a batch of eight:
+# the precompiled header's loading and the project's headers are most of it).
 option(LUMETRA_UNITY "Compile the libraries and test programs in batches of files" ON)
 set(LUMETRA_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 # Test programs take larger batches: their files are lighter than the libraries' and a test
 # program of a dozen files was still compiled as two units, each loading the test header.
 set(LUMETRA_UNITY_TEST_BATCH 16 CACHE STRING "Files per unity batch of a test program")
 set(LUMETRA_UNITY_SKIP
-  analysis/FCadApropriacoes.cpp
-  analysis/FCadConfigLancamentoContabil.cpp
-  analysis/FConExtratoConta.cpp
-  analysis/FConFluxoCaixaSintetico.cpp
-  analysis/FConLancamentosContabeis.cpp
-  analysis/FConLctosSemApropriacao.cpp
-  analysis/FConRazaoAuxiliar.cpp
-  analysis/FConSaldosBancarios.cpp
-  analysis/FPrevOrcamento.cpp
-  analysis/FSelConFluxoCaixa.cpp
-  analysis/FSelConTitulos.cpp
-  analysis/FSelRelApropriacoes.cpp
-  analysis/RelatoriosFluxoCaixa.cpp
-  banking/FCadControleCartaoCredito.cpp
-  banking/FCadControleCheque.cpp
-  banking/FCadLancamentoContaCorrente.cpp
-  banking/FCadLoteBoletos.cpp
-  banking/FCadTransferenciaContaCorrente.cpp
-  banking/FEmissaoChequeAvulsos.cpp
-  banking/FEmissaoCheques.cpp
-  banking/FGeraBoletos.cpp
-  banking/FGeraRemessaCNAB.cpp
-  banking/FGeraRemessaPagtosCNAB.cpp
-  banking/FRetornoCNAB.cpp
-  banking/FSelControleCheques.cpp
-  banking/FSelEmailCobranca.cpp
-  banking/FSelEmissaoCopiasCheque.cpp
-  banking/FSelRelControleCartao.cpp
-  banking/LibAberturasBanking.cpp
-  banking/LibCartoes.cpp
-  banking/LibChequesEmitidos.cpp
-  banking/LibMovimentosBancarios.cpp
-  collection/LayoutRemessaCNAB.cpp
-  collection/LeitorRetornoCNAB.cpp
-  framework/LibFuncoesSelect.cpp
-  masterdata/CodigoClassFinanceira.cpp
-  payables/FCadCreditosEntidades.cpp
-  payables/FCadDescontoDuplicatas.cpp
-  payables/FCadDespesasFixas.cpp
-  payables/FCadHistoricoParcPagarReceber.cpp
-  payables/FCadNotaEmpenho.cpp
-  payables/FCadOrdemPagamento.cpp
-  payables/FImportaTitulosPagarReceber.cpp
-  payables/FManParcPagarReceber.cpp
-  payables/FSelRelReembolsos.cpp
-  payables/FSelRelSaldoCreditosEntidades.cpp
-  payables/FSelRelatorioDuplicatas.cpp
-  payables/LibCadBaixaTitulos.cpp
-  payables/LibMeioPagamentoBaixa.cpp
-  payables/RegrasOcorrencias.cpp
-  platform/dataset/Field.cpp
-  reports/FCadConfigEtiquetasBase.cpp
-  reports/FCadConfigFormulariosBase.cpp
-  reports/FCadConfigFormulariosGrafica.cpp
-  reports/FCadConfigRelatorios.cpp
-  reports/FCadConfiguracaoDocumentos.cpp
-  reports/FLibReposicionaLinhaColuna2.cpp
-  reports/LibDMGeradorEtiquetas.cpp
-  reports/LibDMGeradorRelatorios.cpp
-  reports/LibRaveForm.cpp
-  reports/LibRaveFormGrafico.cpp
-  server/LibDMCadConfigRelatorios.cpp
-  server/urDmBoletos.cpp
-  server/urDmCadBancarios.cpp
-  server/urDmCadClassificacoes.cpp
-  server/urDmTitulosParcelas.cpp
-  tests/framework/test_LibFuncoesSistema.cpp
 )
 function(lumetra_unity target)
   if(NOT LUMETRA_UNITY)
@@ -118,10 +53,56 @@ function(lumetra_unity target)
   if(ARGC GREATER 1)
     set(batch ${ARGV1})
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   foreach(f ${LUMETRA_UNITY_SKIP})
     set_source_files_properties(${PROJECT_SOURCE_DIR}/${f} TARGET_DIRECTORY ${target}
       PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP
+    LUMETRA_UNITY_LOTE ${batch})
+  # The batches of every target are chosen at once, when the whole tree is read: one run of
+  # cmake/unity_groups.py instead of one per target.
+  get_property(alvos GLOBAL PROPERTY LUMETRA_UNITY_ALVOS)
+  if(NOT alvos)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL lumetra_unity_lotes)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY LUMETRA_UNITY_ALVOS ${target})
+endfunction()
+
+# Puts the sources of every unity target into batches where no two files share a file-local name.
+function(lumetra_unity_lotes)
+  get_property(alvos GLOBAL PROPERTY LUMETRA_UNITY_ALVOS)
+  set(pulados)
+  foreach(f ${LUMETRA_UNITY_SKIP})
+    list(APPEND pulados ${PROJECT_SOURCE_DIR}/${f})
+  endforeach()
+  set(entrada ${PROJECT_BINARY_DIR}/unity-groups.in)
+  set(saida ${PROJECT_BINARY_DIR}/unity-groups.out)
+  file(WRITE ${entrada} "")
+  foreach(alvo ${alvos})
+    get_target_property(srcs ${alvo} SOURCES)
+    get_target_property(dir ${alvo} SOURCE_DIR)
+    get_target_property(lote ${alvo} LUMETRA_UNITY_LOTE)
+    set(linhas)
+    foreach(src ${srcs})
+      if(NOT IS_ABSOLUTE ${src})
+        set(src ${dir}/${src})
+      endif()
+      if(src MATCHES "\\.cpp$" AND NOT src IN_LIST pulados)
+        string(APPEND linhas "${alvo}|${lote}|${src}\n")
+      endif()
+    endforeach()
+    file(APPEND ${entrada} "${linhas}")
+  endforeach()
+  execute_process(COMMAND ${LUMETRA_PYTHON} ${PROJECT_SOURCE_DIR}/cmake/unity_groups.py ${entrada} ${saida}
+    RESULT_VARIABLE falhou)
+  if(falhou)
+    message(FATAL_ERROR "The unity batches could not be chosen (cmake/unity_groups.py)")
+  endif()
+  file(STRINGS ${saida} grupos)
+  foreach(linha ${grupos})
+    string(REGEX MATCH "^([^|]*)[|]([^|]*)[|]([0-9]+)$" _ "${linha}")
+    set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${CMAKE_MATCH_1}
+      PROPERTIES UNITY_GROUP ${CMAKE_MATCH_3})
   endforeach()
 endfunction()
 

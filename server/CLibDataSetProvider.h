@@ -91,7 +91,8 @@ public:
     std::function<void(const TLinhaAplicada&)> ValidaLinha;
     // The same for the rows of a detail query of the provider's (nested rows), each query with its
     // own check.
-    std::vector<std::pair<const TCvCustomQuery*, std::function<void(const TLinhaAplicada&)>>> ValidaLinhaDetalhe;
+    std::vector<std::pair<const TCvCustomQuery*, std::function<void(const TLinhaAplicada&)>>>
+        ValidaLinhaDetalhe;
     // Money rules the database checks once a client's packet is whole (a settlement with its paid
     // rows and movement, a título with its instalments): the apply marks its transaction before
     // the rows and has the database check what they left after them. A refused packet leaves

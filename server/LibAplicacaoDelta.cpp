@@ -348,7 +348,8 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
             a.ChaveNova = [&](QStringView coluna) -> std::optional<qint64> {
                 for (size_t i = 0; i < n.Colunas.size(); ++i) {
                     if (QStringView(n.Colunas[i].Nome).compare(coluna, Qt::CaseInsensitive) != 0) continue;
-                    if (linha.Alterado(int(i))) return linha.TemNovo(int(i)) ? chave(linha.Novo(int(i))) : std::nullopt;
+                    if (linha.Alterado(int(i)))
+                        return linha.TemNovo(int(i)) ? chave(linha.Novo(int(i))) : std::nullopt;
                     return linha.TemAntigo(int(i)) ? chave(linha.Antigo(int(i))) : std::nullopt;
                 }
                 return std::nullopt;

@@ -122,10 +122,11 @@ void ConfereHistoricoManual(const TLinhaAplicada& l) {
     std::optional<std::pair<int, QString>> guardado;
     if (l.Tipo == 1 || l.Tipo == 3)
         if (const auto pk = l.ChaveOriginal(u"PK"))
-            guardado = LeLinha(l, u"select FK_STATUSBOLETO, FK_BOLETOS from HISTORICOBOLETO where PK = :PK"_s, *pk);
+            guardado =
+                LeLinha(l, u"select FK_STATUSBOLETO, FK_BOLETOS from HISTORICOBOLETO where PK = :PK"_s, *pk);
     if (l.TipoMestre != 2) {
-        const std::optional<qint64> boleto = guardado ? std::optional<qint64>(guardado->second.toLongLong())
-                                                      : l.ChaveNova(u"FK_BOLETOS");
+        const std::optional<qint64> boleto =
+            guardado ? std::optional<qint64>(guardado->second.toLongLong()) : l.ChaveNova(u"FK_BOLETOS");
         ConfereBoletoLiquidado(l, boleto, l.TipoMestre == 3);
     }
     // the rows of a boleto deleted with it go with it
@@ -382,19 +383,19 @@ TRDMCadBoletos::TRDMCadBoletos() {
         if (l.Tipo == 1 || l.Tipo == 3) ConfereBoletoLiquidado(l, l.ChaveOriginal(u"PK"), l.Tipo == 3);
     };
     boletos.ValidaLinhaDetalhe.push_back({QHistoricoBoleto, ConfereHistoricoManual});
-    boletos.ValidaLinhaDetalhe.push_back({QBoletoParcPagarReceber, [](const TLinhaAplicada& l) {
-                                              if (l.TipoMestre == 2) return;
-                                              std::optional<qint64> boleto = l.ChaveNova(u"FK_BOLETOS");
-                                              if (l.Tipo != 2)
-                                                  if (const auto pk = l.ChaveOriginal(u"PK"))
-                                                      if (const auto g = LeLinha(
-                                                              l,
-                                                              u"select FK_BOLETOS from BOLETOPARCPAGARRECEBER "
-                                                              "where PK = :PK"_s,
-                                                              *pk))
-                                                          boleto = g->first;
-                                              ConfereBoletoLiquidado(l, boleto, l.TipoMestre == 3);
-                                          }});
+    boletos.ValidaLinhaDetalhe.push_back(
+        {QBoletoParcPagarReceber, [](const TLinhaAplicada& l) {
+             if (l.TipoMestre == 2) return;
+             std::optional<qint64> boleto = l.ChaveNova(u"FK_BOLETOS");
+             if (l.Tipo != 2)
+                 if (const auto pk = l.ChaveOriginal(u"PK"))
+                     if (const auto g = LeLinha(l,
+                                                u"select FK_BOLETOS from BOLETOPARCPAGARRECEBER "
+                                                "where PK = :PK"_s,
+                                                *pk))
+                         boleto = g->first;
+             ConfereBoletoLiquidado(l, boleto, l.TipoMestre == 3);
+         }});
 
     // Instalments that may get a boleto: none yet, or a cancelled one.
     QParcPagarReceber = NovaQuery(

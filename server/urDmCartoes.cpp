@@ -142,10 +142,11 @@ TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
     // added nor changed from here (the provider refuses a changed row before any statement runs).
     // The change statement writes nothing: it only names the table whose rows the list keeps, which
     // the company checks of a deletion read from it (the list's SQL opens with a subselect's FROM).
-    NovoUpdateSql(l, {}, u"update MOVTOCONTACORRENTE set PK = PK where PK = :OLD_PK"_s,
-                  bancario::ExcluiMovimento(u"C"_s),
-                  u"select PK, FK_EMPRESAS, DATAEMISSAO, VALOR, DESCRICAOHISTORICO, DATACOMPENSACAO, VINCULADO,\n"
-                  "  LANCAMENTO from MOVTOCONTACORRENTE where PK = :PK"_s);
+    NovoUpdateSql(
+        l, {}, u"update MOVTOCONTACORRENTE set PK = PK where PK = :OLD_PK"_s,
+        bancario::ExcluiMovimento(u"C"_s),
+        u"select PK, FK_EMPRESAS, DATAEMISSAO, VALOR, DESCRICAOHISTORICO, DATACOMPENSACAO, VINCULADO,\n"
+        "  LANCAMENTO from MOVTOCONTACORRENTE where PK = :PK"_s);
     // The instalments a batch received; their open values come back from the database when the
     // batch goes.
     TCvQuery* pm = NovaQuery(

@@ -187,24 +187,31 @@ TEST_F(ModulosCartoes, LoteRecebidoEEstornado) {
 // columns is refused with the list's own message and leaves the movement as it was; the
 // reversal itself still goes through.
 TEST_F(ModulosCartoes, LoteRecebidoSoSeExclui) {
-    C().Executa(u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
-                "DATAEMISSAO, DATACOMPENSACAO, VINCULADO, LANCAMENTO, DESCRICAOHISTORICO) values (80, 1, 11, 'C', "
-                "100, '2026-03-02', '2026-03-02', 'N', 80, 'RECEBIMENTO REDE')"_s);
-    C().Executa(u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
-                "VALORRECEBIDO) values (81, 80, 21, 100)"_s);
+    C().Executa(
+        u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+        "DATAEMISSAO, DATACOMPENSACAO, VINCULADO, LANCAMENTO, DESCRICAOHISTORICO) values (80, 1, 11, 'C', "
+        "100, '2026-03-02', '2026-03-02', 'N', 80, 'RECEBIMENTO REDE')"_s);
+    C().Executa(
+        u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
+        "VALORRECEBIDO) values (81, 80, 21, 100)"_s);
     const QString kComoEstava = u"2026-03-02|2026-03-02|RECEBIMENTO REDE|N|80|100.00"_s;
     const auto movimento = [this] {
-        return C().Valor(u"select cast(DATAEMISSAO as varchar(10)) || '|' || cast(DATACOMPENSACAO as varchar(10)) "
-                         "|| '|' || DESCRICAOHISTORICO || '|' || VINCULADO || '|' || LANCAMENTO || '|' || "
-                         "cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE where PK = 80"_s)
+        return C()
+            .Valor(u"select cast(DATAEMISSAO as varchar(10)) || '|' || cast(DATACOMPENSACAO as varchar(10)) "
+                   "|| '|' || DESCRICAOHISTORICO || '|' || VINCULADO || '|' || LANCAMENTO || '|' || "
+                   "cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE where PK = 80"_s)
             .toString();
     };
     auto s = C().EntraMaria(u"DmBaixaControleCartao"_s, u"dspMovtoCCBaixaControleCartao"_s);
     TClientDataSet l(u"cdsLotes"_s);
     const auto abre = [&] {
         TCenarioEmpresas::Abre(*s->prov, l,
-                               {{u"iPk", 80}, {u"iFk_Empresas", 1}, {u"dEmissaoInicial", kZero},
-                                {u"dEmissaoFinal", kZero}, {u"iFK_ContaCorrente", 0}, {u"iFk_AdmCartao", 0}});
+                               {{u"iPk", 80},
+                                {u"iFk_Empresas", 1},
+                                {u"dEmissaoInicial", kZero},
+                                {u"dEmissaoFinal", kZero},
+                                {u"iFK_ContaCorrente", 0},
+                                {u"iFk_AdmCartao", 0}});
         ASSERT_EQ(l.RecordCount(), 1);
     };
     struct Caso {
@@ -212,8 +219,10 @@ TEST_F(ModulosCartoes, LoteRecebidoSoSeExclui) {
         QVariant valor;
     };
     const Caso casos[] = {
-        {u"DATAEMISSAO", QDate(2026, 3, 20)},     {u"DATACOMPENSACAO", QDate(2026, 3, 20)},
-        {u"DESCRICAOHISTORICO", u"OUTRO TEXTO"_s}, {u"VINCULADO", u"S"_s},
+        {u"DATAEMISSAO", QDate(2026, 3, 20)},
+        {u"DATACOMPENSACAO", QDate(2026, 3, 20)},
+        {u"DESCRICAOHISTORICO", u"OUTRO TEXTO"_s},
+        {u"VINCULADO", u"S"_s},
         {u"LANCAMENTO", 999},
     };
     for (const Caso& c : casos) {

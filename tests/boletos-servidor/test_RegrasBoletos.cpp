@@ -345,8 +345,9 @@ TEST_F(RegrasBoletos, TheRegisterKeepsOnlyManualHistoryAndNoSettledBoleto) {
     const QString kLiquidadoNaoExclui = u"Boleto não pode ser excluido pois seu Status é Liquidado"_s;
     const auto historico = [this](int boleto) {
         return C()
-            .Valor(u"select list(PK || ':' || FK_STATUSBOLETO || ':' || DATA, ' ') from (select PK, "
-                   "FK_STATUSBOLETO, DATA from HISTORICOBOLETO where FK_BOLETOS = %1 order by PK)"_s.arg(boleto))
+            .Valor(
+                u"select list(PK || ':' || FK_STATUSBOLETO || ':' || DATA, ' ') from (select PK, "
+                "FK_STATUSBOLETO, DATA from HISTORICOBOLETO where FK_BOLETOS = %1 order by PK)"_s.arg(boleto))
             .toString();
     };
     const auto novaLinha = [](TClientDataSet& h, int pk, int boleto, int status) {
@@ -373,7 +374,8 @@ TEST_F(RegrasBoletos, TheRegisterKeepsOnlyManualHistoryAndNoSettledBoleto) {
         QString mensagem; // empty: accepted
     };
     const Case cases[] = {
-        {"a settled row typed by hand", 3702, [&](auto&, auto& h) { novaLinha(h, 3720, 3702, 7); }, kSoManual},
+        {"a settled row typed by hand", 3702, [&](auto&, auto& h) { novaLinha(h, 3720, 3702, 7); },
+         kSoManual},
         {"a file's row typed by hand", 3702, [&](auto&, auto& h) { novaLinha(h, 3721, 3702, 2); }, kSoManual},
         {"a second generated row", 3702, [&](auto&, auto& h) { novaLinha(h, 3722, 3702, 1); }, kSoManual},
         {"the file's row changed", 3702, [&](auto&, auto& h) { muda(h, 3704, u"OBSERVACAO", u"X"_s); },
@@ -384,19 +386,22 @@ TEST_F(RegrasBoletos, TheRegisterKeepsOnlyManualHistoryAndNoSettledBoleto) {
              h.Delete();
          },
          kHistoricoNaoExclui},
-        {"the generated row made settled", 3702, [&](auto&, auto& h) { muda(h, 3703, u"FK_STATUSBOLETO", 7); },
-         kHistoricoNaoAltera},
+        {"the generated row made settled", 3702,
+         [&](auto&, auto& h) { muda(h, 3703, u"FK_STATUSBOLETO", 7); }, kHistoricoNaoAltera},
         {"a cancellation by hand", 3702, [&](auto&, auto& h) { novaLinha(h, 3723, 3702, 5); }, {}},
         {"the cancellation made settled", 3702, [&](auto&, auto& h) { muda(h, 3723, u"FK_STATUSBOLETO", 7); },
          kSoManual},
-        {"the cancellation deleted", 3702,
+        {"the cancellation deleted",
+         3702,
          [&](auto&, auto& h) {
              ASSERT_TRUE(h.Locate(u"PK"_s, 3723));
              h.Delete();
          },
          {}},
-        {"the generated row follows the issue date", 3702,
-         [&](auto&, auto& h) { muda(h, 3703, u"DATA", QDate(2026, 2, 27)); }, {}},
+        {"the generated row follows the issue date",
+         3702,
+         [&](auto&, auto& h) { muda(h, 3703, u"DATA", QDate(2026, 2, 27)); },
+         {}},
         {"the settled boleto changed", 3712,
          [&](auto& b, auto&) {
              b.Edit();
@@ -413,7 +418,8 @@ TEST_F(RegrasBoletos, TheRegisterKeepsOnlyManualHistoryAndNoSettledBoleto) {
         SCOPED_TRACE(c.nome);
         const QString antes = historico(c.boleto);
         const QString boletoAntes =
-            C().Valor(u"select VENCIMENTO || '|' || VALOR from BOLETOS where PK = %1"_s.arg(c.boleto)).toString();
+            C().Valor(u"select VENCIMENTO || '|' || VALOR from BOLETOS where PK = %1"_s.arg(c.boleto))
+                .toString();
         TClientDataSet ds(u"cdsBoletos"_s), h(u"cdsHistorico"_s);
         Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"PK", c.boleto}, {u"FK_EMPRESAS", 1}});
         ASSERT_EQ(ds.RecordCount(), 1);

@@ -854,13 +854,17 @@ TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentReceivesNoMoreThanItsValue) {
 // neither, and a stored sale moved to a kind or an administrator that does not take it, are all
 // refused. An administrator registered without the two flags takes both.
 TEST_F(RegrasDinheiroForjadas, ACardSaleIsOfAKindItsAdministratorTakes) {
-    C().Executa(u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, CARTAODEBITO)\n"
-                "values (31, 1, 31, 'SO CREDITO', 'S', 'N')"_s);
-    C().Executa(u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, CARTAODEBITO)\n"
-                "values (32, 1, 32, 'SO DEBITO', 'N', 'S')"_s);
-    C().Executa(u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME) values (33, 1, 33, 'SEM TIPOS')"_s);
-    C().Executa(u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, CARTAODEBITO)\n"
-                "values (34, 1, 34, 'DEBITO VAZIO', 'S', null)"_s);
+    C().Executa(
+        u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, CARTAODEBITO)\n"
+        "values (31, 1, 31, 'SO CREDITO', 'S', 'N')"_s);
+    C().Executa(
+        u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, CARTAODEBITO)\n"
+        "values (32, 1, 32, 'SO DEBITO', 'N', 'S')"_s);
+    C().Executa(
+        u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME) values (33, 1, 33, 'SEM TIPOS')"_s);
+    C().Executa(
+        u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, CARTAODEBITO)\n"
+        "values (34, 1, 34, 'DEBITO VAZIO', 'S', null)"_s);
     const QString kNaoAceitaDebito = u"Administradora de Cartão não aceita cartão de débito."_s;
     const QString kNaoAceitaCredito = u"Administradora de Cartão não aceita cartão de crédito."_s;
     const QString kTipoInvalido = u"Tipo de cartão inválido: informe D - Débito ou C - Crédito."_s;
@@ -895,8 +899,9 @@ TEST_F(RegrasDinheiroForjadas, ACardSaleIsOfAKindItsAdministratorTakes) {
         }
         EsperaRecusa(erro, c.mensagem);
         EXPECT_EQ(C().Conta(u"select count(*) from CONTROLECARTAO where PK = %1"_s.arg(pk)), 0);
-        EXPECT_EQ(C().Conta(u"select count(*) from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk)),
-                  0);
+        EXPECT_EQ(
+            C().Conta(u"select count(*) from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk)),
+            0);
     }
     // the credit sale of administrator 31 stored above (9460), moved to debit or to administrator 32
     struct Mudanca {

@@ -195,7 +195,8 @@ TEST_F(LinhasSemEfeito, NestedRowsOfAListThatIsOnlyReadAreRefused) {
     parcelas.FieldByName(u"VALORRECEBER")->SetAsCurrency(Currency(1));
     parcelas.Post();
     EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), "nested");
-    EXPECT_EQ(C().Conta(u"select cast(VALORRECEBER as integer) from PARCELASCONTROLECARTAO where PK = 811"_s), 95);
+    EXPECT_EQ(C().Conta(u"select cast(VALORRECEBER as integer) from PARCELASCONTROLECARTAO where PK = 811"_s),
+              95);
 
     const QString kLoteSoExclusao =
         u"Lote recebido não pode ser alterado aqui: somente a exclusão do lote é permitida."_s;
@@ -210,11 +211,13 @@ TEST_F(LinhasSemEfeito, NestedRowsOfAListThatIsOnlyReadAreRefused) {
     // The same packet in a transaction the client steers, which the client then commits: nothing
     // of it was written.
     s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
-    EsperaErro(s->prov->ApplyUpdates(ds.Delta(), 0), kLoteSoExclusao, "batch and nested, client's transaction");
+    EsperaErro(s->prov->ApplyUpdates(ds.Delta(), 0), kLoteSoExclusao,
+               "batch and nested, client's transaction");
     s->prov->DataRequest(QVariant(int(drCommit)));
     EXPECT_EQ(C().Valor(u"select DESCRICAOHISTORICO from MOVTOCONTACORRENTE where PK = 800"_s).toString(),
               u"LOTE CARTAO"_s);
-    EXPECT_EQ(C().Conta(u"select cast(VALORRECEBER as integer) from PARCELASCONTROLECARTAO where PK = 811"_s), 95);
+    EXPECT_EQ(C().Conta(u"select cast(VALORRECEBER as integer) from PARCELASCONTROLECARTAO where PK = 811"_s),
+              95);
 
     // An instalment deleted from under a batch that stays.
     TCenarioEmpresas::Abre(*s->prov, ds, {{u"iPk", 800}, {u"iFk_Empresas", 1}});

@@ -31,6 +31,12 @@ struct TLinhaAplicada {
     // The whole-number value a column held when the client read the row (nullopt: null, absent
     // or not a whole number).
     std::function<std::optional<qint64>(QStringView Coluna)> ChaveOriginal;
+    // The same for the value the row gives the column (an insert's, or a change's; the value read
+    // where the column is not changed).
+    std::function<std::optional<qint64>(QStringView Coluna)> ChaveNova;
+    // The kind of change of the master row a nested row came under (-1: a row of the provider's
+    // own query).
+    int TipoMestre = -1;
 };
 
 struct TColunaPacote;
@@ -83,6 +89,10 @@ public:
     // Runs for each row of the provider's own query (not its nested details) before it is
     // written; an Exception refuses that row with its message, the others go on as usual.
     std::function<void(const TLinhaAplicada&)> ValidaLinha;
+    // The same for the rows of a detail query of the provider's (nested rows), each query with its
+    // own check.
+    std::vector<std::pair<const TCvCustomQuery*, std::function<void(const TLinhaAplicada&)>>>
+        ValidaLinhaDetalhe;
     // Money rules the database checks once a client's packet is whole (a settlement with its paid
     // rows and movement, a título with its instalments): the apply marks its transaction before
     // the rows and has the database check what they left after them. A refused packet leaves

@@ -323,20 +323,38 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
             Recusa(ap, linha);
             return false;
         }
-        if (ap.provedor && ap.provedor->ValidaLinha && &q == ap.provedor->DataSet) {
+        const std::function<void(const TLinhaAplicada&)>* valida = nullptr;
+        if (ap.provedor && &q == ap.provedor->DataSet && ap.provedor->ValidaLinha)
+            valida = &ap.provedor->ValidaLinha;
+        if (ap.provedor && &q != ap.provedor->DataSet)
+            for (const auto& [detalhe, f] : ap.provedor->ValidaLinhaDetalhe)
+                if (detalhe == &q && f) valida = &f;
+        if (valida) {
             TLinhaAplicada a;
             a.Tipo = linha.Tipo;
             a.Query = &q;
+            a.TipoMestre = n.Mestre && n.Mestre->Linha ? n.Mestre->Linha->Tipo : -1;
+            const auto chave = [](const TValorDelta& v) -> std::optional<qint64> {
+                const std::optional<TChaveLida> c = ChaveDoValorDelta(v);
+                if (!c || c->Nula) return std::nullopt;
+                return c->Valor;
+            };
             a.ChaveOriginal = [&](QStringView coluna) -> std::optional<qint64> {
                 for (size_t i = 0; i < n.Colunas.size() && linha.TemAntigo(int(i)); ++i)
-                    if (QStringView(n.Colunas[i].Nome).compare(coluna, Qt::CaseInsensitive) == 0) {
-                        const std::optional<TChaveLida> c = ChaveDoValorDelta(linha.Antigo(int(i)));
-                        if (!c || c->Nula) return std::nullopt;
-                        return c->Valor;
-                    }
+                    if (QStringView(n.Colunas[i].Nome).compare(coluna, Qt::CaseInsensitive) == 0)
+                        return chave(linha.Antigo(int(i)));
                 return std::nullopt;
             };
-            ap.provedor->ValidaLinha(a);
+            a.ChaveNova = [&](QStringView coluna) -> std::optional<qint64> {
+                for (size_t i = 0; i < n.Colunas.size(); ++i) {
+                    if (QStringView(n.Colunas[i].Nome).compare(coluna, Qt::CaseInsensitive) != 0) continue;
+                    if (linha.Alterado(int(i)))
+                        return linha.TemNovo(int(i)) ? chave(linha.Novo(int(i))) : std::nullopt;
+                    return linha.TemAntigo(int(i)) ? chave(linha.Antigo(int(i))) : std::nullopt;
+                }
+                return std::nullopt;
+            };
+            (*valida)(a);
         }
         if (q.UpdateObject())
             AplicaPorUpdateSql(q, n, linha, ap);

@@ -1,5 +1,7 @@
 #include "server/urDmBoletos.h"
 
+#include "platform/core/Exceptions.h"
+#include "platform/firebird/Database.h"
 #include "platform/firebird/DatabaseError.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
@@ -13,6 +15,8 @@
 
 #include <QThread>
 #include <limits>
+#include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +71,75 @@ const QString kEmpresaDaCarteira = u"select C.FK_EMPRESAS from CARTEIRASCONTACOR
 // A nosso número without blanks and leading zeros: the digits that give its value.
 QString ValorNumero(const QString& expressao) {
     return u"trim(leading '0' from trim(coalesce(%1, '')))"_s.arg(expressao);
+}
+
+// One whole number read by `sql` (its one marker :PK) in the transaction of the row being applied;
+// the text of its second column, when it has one. Nothing: no such row.
+std::optional<std::pair<int, QString>> LeLinha(const TLinhaAplicada& l, const QString& sql, qint64 pk) {
+    if (!l.Query || !l.Query->Database()) return std::nullopt;
+    TCvTransaction* tr = l.Query->Transaction();
+    const TSuspendeAutoStop semFim(tr);
+    TCvQuery q;
+    q.SetDatabase(l.Query->Database());
+    q.SetTransaction(tr);
+    q.SetSQL(sql);
+    q.ParamByName(u"PK").SetAsLargeInt(pk);
+    q.Open();
+    std::optional<std::pair<int, QString>> r;
+    if (!q.Eof())
+        r = std::pair{q.Fields(0).IsNull() ? 0 : q.Fields(0).AsInteger(),
+                      q.FieldCount() > 1 ? q.Fields(1).AsString().trimmed() : QString()};
+    q.Close();
+    return r;
+}
+
+// The current status of the stored boleto `pk` (the history's, by the database) with its
+// description.
+std::optional<std::pair<int, QString>> StatusDoBoleto(const TLinhaAplicada& l, qint64 pk) {
+    return LeLinha(l,
+                   u"select SB.FK_STATUS, S.DESCRICAO from P_STATUSBOLETO(:PK) SB\n"
+                   "left join STATUSBOLETO S on S.PK = SB.FK_STATUS"_s,
+                   pk);
+}
+
+// A settled boleto is frozen for the register: neither it nor its instalments or history change,
+// and it is not deleted (`exclusao`), whatever the packet says.
+void ConfereBoletoLiquidado(const TLinhaAplicada& l, std::optional<qint64> boleto, bool exclusao) {
+    if (!boleto) return;
+    const auto status = StatusDoBoleto(l, *boleto);
+    if (status && status->first == 7)
+        throw Exception((exclusao ? u"Boleto não pode ser excluido pois seu Status é "_s
+                                  : u"Boleto não pode ser alterado pois seu Status é "_s) +
+                        status->second);
+}
+
+// The register keeps by hand only the "Cancelado" (5) and "Alterado" (6) rows of a boleto's
+// history; the other statuses are written by the bank's files, and "Boleto Gerado" (1) with a new
+// boleto. A "Boleto Gerado" row may still take a new date (it follows the boleto's issue date).
+// The stored row decides what a change or deletion touches, not what the client says it read.
+void ConfereHistoricoManual(const TLinhaAplicada& l) {
+    const auto manual = [](int status) { return status == 5 || status == 6; };
+    std::optional<std::pair<int, QString>> guardado;
+    if (l.Tipo == 1 || l.Tipo == 3)
+        if (const auto pk = l.ChaveOriginal(u"PK"))
+            guardado =
+                LeLinha(l, u"select FK_STATUSBOLETO, FK_BOLETOS from HISTORICOBOLETO where PK = :PK"_s, *pk);
+    if (l.TipoMestre != 2) {
+        const std::optional<qint64> boleto =
+            guardado ? std::optional<qint64>(guardado->second.toLongLong()) : l.ChaveNova(u"FK_BOLETOS");
+        ConfereBoletoLiquidado(l, boleto, l.TipoMestre == 3);
+    }
+    // the rows of a boleto deleted with it go with it
+    if (l.Tipo == 3 && l.TipoMestre == 3) return;
+    const int antigo = guardado ? guardado->first : 0;
+    const int novo = int(l.ChaveNova(u"FK_STATUSBOLETO").value_or(0));
+    if (l.Tipo == 3 && guardado && !manual(antigo)) throw Exception(u"Histórico não pode ser excluido."_s);
+    if (l.Tipo == 1 && guardado && !manual(antigo) && !(antigo == 1 && novo == 1))
+        throw Exception(u"Histórico não pode ser alterado."_s);
+    const bool novoBoleto = l.Tipo == 2 && l.TipoMestre == 2 && novo == 1;
+    if ((l.Tipo == 2 || (l.Tipo == 1 && antigo != 1)) && !manual(novo) && !novoBoleto)
+        throw Exception(
+            u"Manutenção manual do Histórico do Boleto aceita apenas Status [5]-Cancelado ou [6]-Alterado"_s);
 }
 
 bool ErroDeTravamento(const ERemoteError& e) {
@@ -306,6 +379,23 @@ TRDMCadBoletos::TRDMCadBoletos() {
     boletos.ChavesComEmpresa.push_back({u"FK_CARTEIRASCONTACORRENTE"_s, kEmpresaDaCarteira});
     // a boleto is worth its instalments: checked once the packet is whole
     boletos.ConfereRegrasDelta = true;
+    boletos.ValidaLinha = [](const TLinhaAplicada& l) {
+        if (l.Tipo == 1 || l.Tipo == 3) ConfereBoletoLiquidado(l, l.ChaveOriginal(u"PK"), l.Tipo == 3);
+    };
+    boletos.ValidaLinhaDetalhe.push_back({QHistoricoBoleto, ConfereHistoricoManual});
+    boletos.ValidaLinhaDetalhe.push_back(
+        {QBoletoParcPagarReceber, [](const TLinhaAplicada& l) {
+             if (l.TipoMestre == 2) return;
+             std::optional<qint64> boleto = l.ChaveNova(u"FK_BOLETOS");
+             if (l.Tipo != 2)
+                 if (const auto pk = l.ChaveOriginal(u"PK"))
+                     if (const auto g = LeLinha(l,
+                                                u"select FK_BOLETOS from BOLETOPARCPAGARRECEBER "
+                                                "where PK = :PK"_s,
+                                                *pk))
+                         boleto = g->first;
+             ConfereBoletoLiquidado(l, boleto, l.TipoMestre == 3);
+         }});
 
     // Instalments that may get a boleto: none yet, or a cancelled one.
     QParcPagarReceber = NovaQuery(

@@ -1,5 +1,6 @@
 #include "server/urDmCartoes.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "server/CLibDataSetProvider.h"
@@ -17,6 +18,9 @@ namespace {
 const QString kEmpresaDaParcelaCartao = u"select V.FK_EMPRESAS from PARCELASCONTROLECARTAO P\n"
                                         "join CONTROLECARTAO V on V.PK = P.FK_CONTROLECARTAO\n"
                                         "where P.PK = :PK"_s;
+
+const QString kLoteRecebidoSoExclusao =
+    u"Lote recebido não pode ser alterado aqui: somente a exclusão do lote é permitida."_s;
 
 } // namespace
 
@@ -134,13 +138,15 @@ TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
         "          and (:iFk_AdmCartao = 0 or V.FK_ADMCARTAOCREDITO = :iFk_AdmCartao))))\n"
         "order by M.DATAEMISSAO, M.PK"_s.arg(LimiteData(u"M.DATAEMISSAO"_s, u">="_s, u"dEmissaoInicial"_s),
                                              LimiteData(u"M.DATAEMISSAO"_s, u"<="_s, u"dEmissaoFinal"_s)));
-    // The value of a batch is the sum of its receipts: it is not changed from the list.
-    bancario::Atualiza(*this, l, u"MOVTOCONTACORRENTE"_s, {},
-                       {u"DATAEMISSAO"_s, u"DESCRICAOHISTORICO"_s, u"DATACOMPENSACAO"_s, u"VINCULADO"_s,
-                        u"LANCAMENTO"_s},
-                       bancario::ExcluiMovimento(u"C"_s),
-                       {u"PK"_s, u"FK_EMPRESAS"_s, u"DATAEMISSAO"_s, u"VALOR"_s, u"DESCRICAOHISTORICO"_s,
-                        u"DATACOMPENSACAO"_s, u"VINCULADO"_s, u"LANCAMENTO"_s});
+    // The list only reverses a batch (its movement deleted with its receipts): a batch is neither
+    // added nor changed from here (the provider refuses a changed row before any statement runs).
+    // The change statement writes nothing: it only names the table whose rows the list keeps, which
+    // the company checks of a deletion read from it (the list's SQL opens with a subselect's FROM).
+    NovoUpdateSql(
+        l, {}, u"update MOVTOCONTACORRENTE set PK = PK where PK = :OLD_PK"_s,
+        bancario::ExcluiMovimento(u"C"_s),
+        u"select PK, FK_EMPRESAS, DATAEMISSAO, VALOR, DESCRICAOHISTORICO, DATACOMPENSACAO, VINCULADO,\n"
+        "  LANCAMENTO from MOVTOCONTACORRENTE where PK = :PK"_s);
     // The instalments a batch received; their open values come back from the database when the
     // batch goes.
     TCvQuery* pm = NovaQuery(
@@ -155,5 +161,9 @@ TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
         "order by P.PK"_s);
     NovoUpdateSql(pm, {}, {}, {}, {});
     LigaDetalhe(pm, l);
-    NovoProvider(u"dspMovtoCCBaixaControleCartao"_s, l).MarcasTransacao = marcas;
+    auto& lotes = NovoProvider(u"dspMovtoCCBaixaControleCartao"_s, l);
+    lotes.MarcasTransacao = marcas;
+    lotes.ValidaLinha = [](const TLinhaAplicada& linha) {
+        if (linha.Tipo == 1) throw Exception(kLoteRecebidoSoExclusao);
+    };
 }

@@ -183,6 +183,71 @@ TEST_F(ModulosCartoes, LoteRecebidoEEstornado) {
     EXPECT_EQ(C().Conta(u"select count(*) from RECEBIMENTOPARCCONTROLECARTAO"_s), 0);
 }
 
+// A received batch is only reversed from its list: a forged packet changing any of the batch's
+// columns is refused with the list's own message and leaves the movement as it was; the
+// reversal itself still goes through.
+TEST_F(ModulosCartoes, LoteRecebidoSoSeExclui) {
+    C().Executa(
+        u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+        "DATAEMISSAO, DATACOMPENSACAO, VINCULADO, LANCAMENTO, DESCRICAOHISTORICO) values (80, 1, 11, 'C', "
+        "100, '2026-03-02', '2026-03-02', 'N', 80, 'RECEBIMENTO REDE')"_s);
+    C().Executa(
+        u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
+        "VALORRECEBIDO) values (81, 80, 21, 100)"_s);
+    const QString kComoEstava = u"2026-03-02|2026-03-02|RECEBIMENTO REDE|N|80|100.00"_s;
+    const auto movimento = [this] {
+        return C()
+            .Valor(u"select cast(DATAEMISSAO as varchar(10)) || '|' || cast(DATACOMPENSACAO as varchar(10)) "
+                   "|| '|' || DESCRICAOHISTORICO || '|' || VINCULADO || '|' || LANCAMENTO || '|' || "
+                   "cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE where PK = 80"_s)
+            .toString();
+    };
+    auto s = C().EntraMaria(u"DmBaixaControleCartao"_s, u"dspMovtoCCBaixaControleCartao"_s);
+    TClientDataSet l(u"cdsLotes"_s);
+    const auto abre = [&] {
+        TCenarioEmpresas::Abre(*s->prov, l,
+                               {{u"iPk", 80},
+                                {u"iFk_Empresas", 1},
+                                {u"dEmissaoInicial", kZero},
+                                {u"dEmissaoFinal", kZero},
+                                {u"iFK_ContaCorrente", 0},
+                                {u"iFk_AdmCartao", 0}});
+        ASSERT_EQ(l.RecordCount(), 1);
+    };
+    struct Caso {
+        const char16_t* campo;
+        QVariant valor;
+    };
+    const Caso casos[] = {
+        {u"DATAEMISSAO", QDate(2026, 3, 20)},
+        {u"DATACOMPENSACAO", QDate(2026, 3, 20)},
+        {u"DESCRICAOHISTORICO", u"OUTRO TEXTO"_s},
+        {u"VINCULADO", u"S"_s},
+        {u"LANCAMENTO", 999},
+    };
+    for (const Caso& c : casos) {
+        abre();
+        l.Edit();
+        TField* f = l.FieldByName(QString::fromUtf16(c.campo));
+        if (c.valor.typeId() == QMetaType::QDate)
+            f->SetAsDateTime(FromQDate(c.valor.toDate()));
+        else
+            f->SetValue(c.valor);
+        l.Post();
+        const TApplyResult r = s->prov->ApplyUpdates(l.Delta(), 0);
+        ASSERT_EQ(r.ErrorCount, 1) << QString::fromUtf16(c.campo).toStdString();
+        EXPECT_EQ(r.Errors[0].Message,
+                  u"Lote recebido não pode ser alterado aqui: somente a exclusão do lote é permitida."_s);
+        EXPECT_EQ(movimento(), kComoEstava) << QString::fromUtf16(c.campo).toStdString();
+    }
+    abre();
+    l.Delete();
+    const TApplyResult estorno = s->prov->ApplyUpdates(l.Delta(), 0);
+    EXPECT_EQ(estorno.ErrorCount, 0) << (estorno.ErrorCount ? estorno.Errors[0].Message.toStdString() : "");
+    EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = 80"_s), 0);
+    EXPECT_EQ(Abertos(), u"32.50 97.50 100.00"_s);
+}
+
 // The sale register: navigation by code, the instalments nested; a sale with receipts is not
 // deleted.
 TEST_F(ModulosCartoes, CadastroDeVendas) {

@@ -4,6 +4,7 @@
 // account's remittance number raised only where remittances are numbered.
 #include "ApoioBoletos.h"
 
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -321,6 +322,118 @@ TEST_F(RegrasBoletos, RemittancesRaiseTheAccountsNumberOnlyWithNumberingOn) {
         EXPECT_EQ(C().Conta(u"select ULTIMOCODIGOLOTEREMESSA from CONTACORRENTE where PK = 22"_s), c.ultimo22)
             << c.pk;
     }
+}
+
+// The register keeps by hand only the "Cancelado" and "Alterado" rows of a boleto's history, and a
+// settled boleto is frozen; a forged packet meets the same refusals as the form, and leaves the
+// boleto as it was. A manual row still comes and goes, and the first row still follows the issue
+// date.
+TEST_F(RegrasBoletos, TheRegisterKeepsOnlyManualHistoryAndNoSettledBoleto) {
+    ParcelaBoleto(C(), 3700, 3701, QDate(2026, 4, 10));
+    Boleto(C(), 3702, kCarteira32, u"3702"_s, 3701);
+    Status(C(), 3703, 3702, 1, 1);
+    Status(C(), 3704, 3702, 2, 2);
+    ParcelaBoleto(C(), 3710, 3711, QDate(2026, 4, 10));
+    Boleto(C(), 3712, kCarteira32, u"3712"_s, 3711);
+    Status(C(), 3713, 3712, 1, 1);
+    Status(C(), 3714, 3712, 7, 3);
+    const QString kSoManual =
+        u"Manutenção manual do Histórico do Boleto aceita apenas Status [5]-Cancelado ou [6]-Alterado"_s;
+    const QString kHistoricoNaoAltera = u"Histórico não pode ser alterado."_s;
+    const QString kHistoricoNaoExclui = u"Histórico não pode ser excluido."_s;
+    const QString kLiquidadoNaoAltera = u"Boleto não pode ser alterado pois seu Status é Liquidado"_s;
+    const QString kLiquidadoNaoExclui = u"Boleto não pode ser excluido pois seu Status é Liquidado"_s;
+    const auto historico = [this](int boleto) {
+        return C()
+            .Valor(
+                u"select list(PK || ':' || FK_STATUSBOLETO || ':' || DATA, ' ') from (select PK, "
+                "FK_STATUSBOLETO, DATA from HISTORICOBOLETO where FK_BOLETOS = %1 order by PK)"_s.arg(boleto))
+            .toString();
+    };
+    const auto novaLinha = [](TClientDataSet& h, int pk, int boleto, int status) {
+        h.Append();
+        h.FieldByName(u"PK")->SetAsInteger(pk);
+        h.FieldByName(u"FK_BOLETOS")->SetAsInteger(boleto);
+        h.FieldByName(u"FK_STATUSBOLETO")->SetAsInteger(status);
+        h.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 5)));
+        h.Post();
+    };
+    const auto muda = [](TClientDataSet& h, int pk, const char16_t* campo, const QVariant& valor) {
+        ASSERT_TRUE(h.Locate(u"PK"_s, pk));
+        h.Edit();
+        if (valor.typeId() == QMetaType::QDate)
+            h.FieldByName(QString::fromUtf16(campo))->SetAsDateTime(FromQDate(valor.toDate()));
+        else
+            h.FieldByName(QString::fromUtf16(campo))->SetValue(valor);
+        h.Post();
+    };
+    struct Case {
+        const char* nome;
+        int boleto;
+        std::function<void(TClientDataSet& boleto, TClientDataSet& historico)> altera;
+        QString mensagem; // empty: accepted
+    };
+    const Case cases[] = {
+        {"a settled row typed by hand", 3702, [&](auto&, auto& h) { novaLinha(h, 3720, 3702, 7); },
+         kSoManual},
+        {"a file's row typed by hand", 3702, [&](auto&, auto& h) { novaLinha(h, 3721, 3702, 2); }, kSoManual},
+        {"a second generated row", 3702, [&](auto&, auto& h) { novaLinha(h, 3722, 3702, 1); }, kSoManual},
+        {"the file's row changed", 3702, [&](auto&, auto& h) { muda(h, 3704, u"OBSERVACAO", u"X"_s); },
+         kHistoricoNaoAltera},
+        {"the file's row deleted", 3702,
+         [&](auto&, auto& h) {
+             ASSERT_TRUE(h.Locate(u"PK"_s, 3704));
+             h.Delete();
+         },
+         kHistoricoNaoExclui},
+        {"the generated row made settled", 3702,
+         [&](auto&, auto& h) { muda(h, 3703, u"FK_STATUSBOLETO", 7); }, kHistoricoNaoAltera},
+        {"a cancellation by hand", 3702, [&](auto&, auto& h) { novaLinha(h, 3723, 3702, 5); }, {}},
+        {"the cancellation made settled", 3702, [&](auto&, auto& h) { muda(h, 3723, u"FK_STATUSBOLETO", 7); },
+         kSoManual},
+        {"the cancellation deleted",
+         3702,
+         [&](auto&, auto& h) {
+             ASSERT_TRUE(h.Locate(u"PK"_s, 3723));
+             h.Delete();
+         },
+         {}},
+        {"the generated row follows the issue date",
+         3702,
+         [&](auto&, auto& h) { muda(h, 3703, u"DATA", QDate(2026, 2, 27)); },
+         {}},
+        {"the settled boleto changed", 3712,
+         [&](auto& b, auto&) {
+             b.Edit();
+             b.FieldByName(u"VENCIMENTO")->SetAsDateTime(FromQDate(QDate(2026, 5, 10)));
+             b.Post();
+         },
+         kLiquidadoNaoAltera},
+        {"the settled boleto deleted", 3712, [&](auto& b, auto&) { b.Delete(); }, kLiquidadoNaoExclui},
+        {"a change by hand on the settled boleto", 3712, [&](auto&, auto& h) { novaLinha(h, 3724, 3712, 6); },
+         kLiquidadoNaoAltera},
+    };
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        const QString antes = historico(c.boleto);
+        const QString boletoAntes =
+            C().Valor(u"select VENCIMENTO || '|' || VALOR from BOLETOS where PK = %1"_s.arg(c.boleto))
+                .toString();
+        TClientDataSet ds(u"cdsBoletos"_s), h(u"cdsHistorico"_s);
+        Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"PK", c.boleto}, {u"FK_EMPRESAS", 1}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        h.SetDataSetField(ds.FieldByName(u"QHistoricoBoleto"));
+        c.altera(ds, h);
+        const QString erro = ErroAplicacao(*s->prov, ds);
+        EXPECT_EQ(erro, c.mensagem);
+        if (c.mensagem.isEmpty()) continue;
+        EXPECT_EQ(historico(c.boleto), antes);
+        EXPECT_EQ(C().Valor(u"select VENCIMENTO || '|' || VALOR from BOLETOS where PK = %1"_s.arg(c.boleto))
+                      .toString(),
+                  boletoAntes);
+    }
+    EXPECT_EQ(historico(3702), u"3703:1:2026-02-27 3704:2:2026-03-02"_s);
 }
 
 TEST_F(RegrasBoletos, ReturnOccurrenceKindsAreSeeded) {

@@ -774,11 +774,12 @@ struct ParcelaVenda {
     QString valor, receber;
 };
 
-// Sends, through the card register's provider, a card sale `pk` of company 1 (administrator 30,
-// credit, on kDia) worth `venda` with a fee of `taxa` %, in the instalments given (keys from
-// `primeiraParcela`, one a month); the server's refusal, or empty.
+// Sends, through the card register's provider, a card sale `pk` of company 1 (administrator
+// `adm`, of kind `tipo`, on kDia) worth `venda` with a fee of `taxa` %, in the instalments given
+// (keys from `primeiraParcela`, one a month); the server's refusal, or empty.
 QString AplicaVendaCartao(TRemoteDataProvider& prov, int pk, int primeiraParcela, const QString& venda,
-                          const QString& taxa, const std::vector<ParcelaVenda>& parcelas) {
+                          const QString& taxa, const std::vector<ParcelaVenda>& parcelas, int adm = 30,
+                          const QString& tipo = u"C"_s) {
     TClientDataSet v(u"cdsControleCartao"_s);
     Abre(prov, v, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
     TClientDataSet p(u"cdsParcelas"_s);
@@ -786,9 +787,9 @@ QString AplicaVendaCartao(TRemoteDataProvider& prov, int pk, int primeiraParcela
     v.Append();
     v.FieldByName(u"PK")->SetAsInteger(pk);
     v.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
-    v.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(30);
+    v.FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(adm);
     v.FieldByName(u"CODIGO")->SetAsInteger(pk);
-    v.FieldByName(u"CARTAODEBITOCREDITO")->SetAsString(u"C"_s);
+    v.FieldByName(u"CARTAODEBITOCREDITO")->SetAsString(tipo);
     v.FieldByName(u"DATALANCAMENTO")->SetAsDateTime(FromQDate(kDia));
     v.FieldByName(u"VALORVENDA")->SetAsCurrency(Valor(venda));
     v.FieldByName(u"TAXAADMINISTRATIVA")->SetAsCurrency(Valor(taxa));
@@ -845,6 +846,87 @@ TEST_F(RegrasDinheiroForjadas, ACardSalesInstalmentReceivesNoMoreThanItsValue) {
         EsperaRecusa(erro, c.mensagem);
         EXPECT_EQ(C().Conta(u"select count(*) from CONTROLECARTAO where PK = %1"_s.arg(pk)), 0);
         EXPECT_EQ(C().Conta(gravadas), 0);
+    }
+}
+
+// A card sale is of a kind its administrator takes, whatever the packet says: a debit sale of an
+// administrator of credit cards only, a credit sale of one of debit cards only, a kind that is
+// neither, and a stored sale moved to a kind or an administrator that does not take it, are all
+// refused. An administrator registered without the two flags takes both.
+TEST_F(RegrasDinheiroForjadas, ACardSaleIsOfAKindItsAdministratorTakes) {
+    C().Executa(
+        u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, CARTAODEBITO)\n"
+        "values (31, 1, 31, 'SO CREDITO', 'S', 'N')"_s);
+    C().Executa(
+        u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, CARTAODEBITO)\n"
+        "values (32, 1, 32, 'SO DEBITO', 'N', 'S')"_s);
+    C().Executa(
+        u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME) values (33, 1, 33, 'SEM TIPOS')"_s);
+    C().Executa(
+        u"insert into ADMCARTAOCREDITO (PK, FK_EMPRESAS, CODADMCARTAO, NOME, CARTAOCREDITO, CARTAODEBITO)\n"
+        "values (34, 1, 34, 'DEBITO VAZIO', 'S', null)"_s);
+    const QString kNaoAceitaDebito = u"Administradora de Cartão não aceita cartão de débito."_s;
+    const QString kNaoAceitaCredito = u"Administradora de Cartão não aceita cartão de crédito."_s;
+    const QString kTipoInvalido = u"Tipo de cartão inválido: informe D - Débito ou C - Crédito."_s;
+    struct Case {
+        const char* nome;
+        int adm;
+        QString tipo;
+        QString mensagem; // empty: accepted
+    };
+    const Case cases[] = {
+        {"debit of an administrator of credit cards only", 31, u"D"_s, kNaoAceitaDebito},
+        {"credit of an administrator of debit cards only", 32, u"C"_s, kNaoAceitaCredito},
+        {"debit of an administrator whose debit flag is empty", 34, u"D"_s, kNaoAceitaDebito},
+        {"a kind that is neither", 30, u"X"_s, kTipoInvalido},
+        {"no kind", 30, QString(), kTipoInvalido},
+        {"credit of an administrator of credit cards only", 31, u"C"_s, {}},
+        {"debit of an administrator of debit cards only", 32, u"D"_s, {}},
+        {"debit of an administrator registered without the flags", 33, u"D"_s, {}},
+        {"credit of an administrator registered without the flags", 33, u"C"_s, {}},
+    };
+    auto s = C().EntraMaria(u"DmCadControleCartao"_s, u"dspCadControleCartao"_s);
+    int pk = 9400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        const QString erro =
+            AplicaVendaCartao(*s->prov, pk, pk + 1, u"100"_s, u"0"_s, {{u"100"_s, u"100"_s}}, c.adm, c.tipo);
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(C().Conta(u"select count(*) from CONTROLECARTAO where PK = %1"_s.arg(pk)), 1);
+            continue;
+        }
+        EsperaRecusa(erro, c.mensagem);
+        EXPECT_EQ(C().Conta(u"select count(*) from CONTROLECARTAO where PK = %1"_s.arg(pk)), 0);
+        EXPECT_EQ(
+            C().Conta(u"select count(*) from PARCELASCONTROLECARTAO where FK_CONTROLECARTAO = %1"_s.arg(pk)),
+            0);
+    }
+    // the credit sale of administrator 31 stored above (9460), moved to debit or to administrator 32
+    struct Mudanca {
+        const char* nome;
+        const char16_t* campo;
+        QVariant valor;
+        QString mensagem;
+    };
+    const Mudanca mudancas[] = {
+        {"to debit", u"CARTAODEBITOCREDITO", u"D"_s, kNaoAceitaDebito},
+        {"to an administrator of debit cards only", u"FK_ADMCARTAOCREDITO", 32, kNaoAceitaCredito},
+    };
+    for (const Mudanca& m : mudancas) {
+        SCOPED_TRACE(m.nome);
+        TClientDataSet v(u"cdsControleCartao"_s);
+        Abre(*s->prov, v, {{u"TipoSelect", 3}, {u"PK", 9460}, {u"FK_EMPRESAS", 1}});
+        ASSERT_EQ(v.RecordCount(), 1);
+        v.Edit();
+        v.FieldByName(QString::fromUtf16(m.campo))->SetValue(m.valor);
+        v.Post();
+        EsperaRecusa(Aplica(*s->prov, v), m.mensagem);
+        EXPECT_EQ(C().Valor(u"select CARTAODEBITOCREDITO || '|' || FK_ADMCARTAOCREDITO from CONTROLECARTAO "
+                            "where PK = 9460"_s)
+                      .toString(),
+                  u"C|31"_s);
     }
 }
 

@@ -181,8 +181,8 @@ TEST_F(LinhasSemEfeito, AnInstalmentIsNotDeletedFromItsMaintenance) {
 }
 
 // The instalments a batch of card receipts received are shown with it and never written from it:
-// a change of one under the batch fails, and the batch's own change in the same packet stays
-// unwritten with it.
+// a change of one under the batch fails; with the batch's own change in the same packet (which the
+// list refuses itself: a batch is only reversed there) nothing of either is written.
 TEST_F(LinhasSemEfeito, NestedRowsOfAListThatIsOnlyReadAreRefused) {
     auto s = C().EntraMaria(u"DmBaixaControleCartao"_s, u"dspMovtoCCBaixaControleCartao"_s);
     TClientDataSet ds(u"cdsMovtoCCBaixaControleCartao"_s);
@@ -191,24 +191,33 @@ TEST_F(LinhasSemEfeito, NestedRowsOfAListThatIsOnlyReadAreRefused) {
     TClientDataSet parcelas(u"cdsParcelas"_s);
     parcelas.SetDataSetField(ds.FieldByName(u"qParcContrCartaoMovCC"));
     ASSERT_EQ(parcelas.RecordCount(), 1);
-    ds.Edit();
-    ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"LOTE ALTERADO"_s);
-    ds.Post();
     parcelas.Edit();
     parcelas.FieldByName(u"VALORRECEBER")->SetAsCurrency(Currency(1));
     parcelas.Post();
     EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), "nested");
+    EXPECT_EQ(C().Conta(u"select cast(VALORRECEBER as integer) from PARCELASCONTROLECARTAO where PK = 811"_s),
+              95);
+
+    const QString kLoteSoExclusao =
+        u"Lote recebido não pode ser alterado aqui: somente a exclusão do lote é permitida."_s;
+    ds.Edit();
+    ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"LOTE ALTERADO"_s);
+    ds.Post();
+    EsperaErro(s->prov->ApplyUpdates(ds.Delta(), 0), kLoteSoExclusao, "batch and nested");
     EXPECT_EQ(C().Valor(u"select DESCRICAOHISTORICO from MOVTOCONTACORRENTE where PK = 800"_s).toString(),
               u"LOTE CARTAO"_s);
     EXPECT_EQ(C().Conta(u"select cast(VALORRECEBER as integer) from PARCELASCONTROLECARTAO where PK = 811"_s), 95);
 
-    // The same packet in a transaction the client steers, which the client then commits: the
-    // batch's change went back with the refused row.
+    // The same packet in a transaction the client steers, which the client then commits: nothing
+    // of it was written.
     s->prov->DataRequest(QVariant(int(drIniciaTransacao)));
-    EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), "nested, client's transaction");
+    EsperaErro(s->prov->ApplyUpdates(ds.Delta(), 0), kLoteSoExclusao,
+               "batch and nested, client's transaction");
     s->prov->DataRequest(QVariant(int(drCommit)));
     EXPECT_EQ(C().Valor(u"select DESCRICAOHISTORICO from MOVTOCONTACORRENTE where PK = 800"_s).toString(),
               u"LOTE CARTAO"_s);
+    EXPECT_EQ(C().Conta(u"select cast(VALORRECEBER as integer) from PARCELASCONTROLECARTAO where PK = 811"_s),
+              95);
 
     // An instalment deleted from under a batch that stays.
     TCenarioEmpresas::Abre(*s->prov, ds, {{u"iPk", 800}, {u"iFk_Empresas", 1}});

@@ -96,6 +96,14 @@ const VerificacaoPasso VendedoresRepetidosNoTitulo{
     "títulos com o mesmo vendedor mais de uma vez (título, vendedor, vezes)",
     "select FK_TITULOPAGARRECEBER, FK_VENDEDOR, count(*) from VENDEDORNOTAFISCAL "
     "where FK_TITULOPAGARRECEBER is not null and FK_VENDEDOR is not null group by 1, 2 having count(*) > 1"};
+// The unique index of sql/214 compares the trimmed identifier and reads a missing company as 0.
+const VerificacaoPasso IdentificadoresDespesasFixasRepetidos{
+    "despesas fixas da mesma empresa com o mesmo identificador (empresa, identificador, código); altere ou "
+    "apague o identificador das que não devem tê-lo",
+    "select coalesce(FK_EMPRESAS, 0), trim(IDENTIFICADOR), CODIGO from DESPESASFIXAS D "
+    "where trim(IDENTIFICADOR) <> '' and exists (select 1 from DESPESASFIXAS X where X.PK <> D.PK "
+    "and coalesce(X.FK_EMPRESAS, 0) = coalesce(D.FK_EMPRESAS, 0) and trim(X.IDENTIFICADOR) = trim(D.IDENTIFICADOR)) "
+    "order by 1, 2, 3"};
 // The unique index of sql/193 reads a missing document type as 0: grouped alike here.
 const VerificacaoPasso DocumentosPagarRepetidos{
     "títulos a pagar com o mesmo documento do mesmo fornecedor e tipo de documento na mesma empresa "
@@ -456,6 +464,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"111_cheques_recebidos_origem_deposito", {"sql/198_cheques_recebidos_origem_deposito.sql"}, Gatilho("HISTORICOCHEQUE_DEPOSITOS"), {ChequesCreditadosDuasVezes}},
     {"116_razao_auxiliar_situacao", {"sql/203_razao_auxiliar_situacao.sql", "atualizacao/116_razao_auxiliar_situacao.sql"}, PodeRodarDeNovo(), {}},
     {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
+    {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -64,6 +64,13 @@ private:
     QAbstractItemDelegate* original_;
 };
 
+// The day a row is judged against: the database's, as the server's filters judged it; the
+// station's clock may be a day off (another time zone, a wrong clock) and would then split the
+// totals otherwise than the list was selected.
+TDateTime DiaDaLinha(const QVariant& DataAtual, TDateTime HojeEstacao) {
+    return DataAtual.isNull() || !DataAtual.isValid() ? HojeEstacao : Data(DataAtual);
+}
+
 const char16_t* const kCalculados[] = {u"CalcValorAVencer", u"CalcValorEmAtraso", u"CalcValorCancelado",
                                        u"CalcValorLiquidado"};
 
@@ -211,9 +218,11 @@ void TConTitulosPagarReceber::CalculaLinha() {
     TField* dataStatus = ds.FieldByName(u"CalcDataStatus");
     if (status != 1 && !ds.FieldByName(u"DATASTATUSATUAL")->IsNull())
         dataStatus->SetAsDateTime(ds.FieldByName(u"DATASTATUSATUAL")->AsDateTime());
+    const TField* dataAtual = ds.FindField(u"DATAATUAL"_s);
+    const TDateTime hoje = DiaDaLinha(dataAtual ? dataAtual->Value() : QVariant(), Hoje);
     const TValoresParcela v = ValoresParcela(status, ds.FieldByName(u"VALORTOTALPARCELA")->AsCurrency(),
                                              ds.FieldByName(u"VALOREMABERTOPARCELA")->AsCurrency(),
-                                             ds.FieldByName(u"DATAVENCIMENTO")->AsDateTime(), Hoje);
+                                             ds.FieldByName(u"DATAVENCIMENTO")->AsDateTime(), hoje);
     ds.FieldByName(u"CalcValorAVencer")->SetAsCurrency(v.AVencer);
     ds.FieldByName(u"CalcValorEmAtraso")->SetAsCurrency(v.EmAtraso);
     ds.FieldByName(u"CalcValorCancelado")->SetAsCurrency(v.Cancelado);
@@ -293,7 +302,9 @@ TCoresLinha TConTitulosPagarReceber::CoresDaLinha(int Linha) const {
     if (!status || !vencimento) return {};
     const QVariant s = ds.ValueAt(Linha, status->Index());
     const QVariant v = ds.ValueAt(Linha, vencimento->Index());
-    return CoresParcela(s.toInt(), Data(v), Hoje);
+    const TField* dataAtual = ds.FindField(u"DATAATUAL"_s);
+    const TDateTime hoje = DiaDaLinha(dataAtual ? ds.ValueAt(Linha, dataAtual->Index()) : QVariant(), Hoje);
+    return CoresParcela(s.toInt(), Data(v), hoje);
 }
 
 void TConTitulosPagarReceber::AtualizaLinha() {

@@ -53,7 +53,8 @@ public:
 
     TCvClientDataSet* cdsTitulos() const { return cdsTitulos_.get(); }
     const TTotaisConsultaTitulos& Totais() const { return totais_; }
-    // The day the rows are judged against (today unless a test sets another).
+    // The station's own day: rows are judged by the database's day that comes with each row
+    // (DATAATUAL), this one only for a row that brings none.
     TDateTime Hoje;
     // Fetches the list with the stored filters and sums the totals.
     void Consulta();

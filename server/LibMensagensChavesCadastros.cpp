@@ -39,6 +39,12 @@ const TChaveCadastro kChaves[] = {
     {u"UQ_TIPOCONTATOS_CODIGO", kCodigoJaExiste},
     {u"UQ_PAISES_CODIGOBACEN", kCodigoJaExiste},
     {u"UQ_TIPODOCUMENTO_CODIGO", u"Código de Tipo de Documento já existe."},
+    {u"UQ_TIPOCOBRANCA_CODIGO", kCodigoJaExiste},
+    {u"UQ_CONDICAOPAGAMENTO_COD_CDAC07", kCodigoJaExiste},
+    {u"UQ_DESPESASFIXAS_CODIGO_EMPRESA", kCodigoJaExiste},
+    {u"UQ_DESPESASFIXAS_IDENTIFICADOR", u"Identificador já existe"},
+    // a commitment note's number within its company, book and entity
+    {u"UK_NOTAEMPENHO_ENTIDADE_NUMERO", u"Número de Nota de Empenho já existe."},
     // a seller named twice among the sellers of a título: the sellers' toolbar's refusal
     {u"UQ_VENDEDORNOTAFISCAL_TITULO", kCodigoRepetido},
     // the company's one row of synthetic accounts, inserted meanwhile by another station

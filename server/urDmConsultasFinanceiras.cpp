@@ -138,7 +138,10 @@ TrDmConsultaFinan::TrDmConsultaFinan() {
         u"select P.PK, T.DATAEMISSAO as DATAEMISSAOTITULO, T.FK_ENTIDADES, P.DOCUMENTOPARCELA,\n"
         "  E.NOME as NOMEENTIDADE, P.DATAVENCIMENTO, P.DATAPREVISAO, T.DESCRICAOHISTORICO,\n"
         "  P.VALOREMABERTOPARCELA, P.VALORTOTAL as VALORTOTALPARCELA, SP.DESCRICAO as STATUSATUAL,\n"
-        "  SA.FK_STATUS, TD.CODIGO as TIPODOCUMENTO, SA.DATA as DATASTATUSATUAL, P.FK_TITULOPAGARRECEBER\n"
+        "  SA.FK_STATUS, TD.CODIGO as TIPODOCUMENTO, SA.DATA as DATASTATUSATUAL, P.FK_TITULOPAGARRECEBER,\n"
+        // the day the overdue and not-due filters below were judged by, so that the client splits
+        // the totals by the same day whatever its own clock says
+        "  current_date as DATAATUAL\n"
         "from PARCPAGARRECEBER P\n"
         "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"_s +
             JuncaoEmpresas(u"T.FK_EMPRESAS"_s, u"iFK_Empresas"_s, u"sConsolidado"_s, u"iFk_GrupoEmpresas"_s) +

@@ -204,6 +204,34 @@ const Caso kCasos[] = {
      {},
      "insert into TIPODOCUMENTO (PK, CODIGO, DESCRICAO) values (%1, 'NF7', 'NOTA')",
      u"Código de Tipo de Documento já existe."},
+    {"tipo de cobrança",
+     {},
+     "insert into TIPOCOBRANCA (PK, CODIGO, DESCRICAO) values (%1, 777, 'BOLETO')",
+     kCodigoJaExiste},
+    {"condição de pagamento do grupo",
+     {},
+     "insert into CONDICAOPAGAMENTO (PK, CODIGO, DESCRICAO, NUMEROPARCELAS, FK_GRUPOEMPRESAS) "
+     "values (%1, 777, '30 DIAS', 1, 10)",
+     kCodigoJaExiste},
+    {"condição de pagamento da empresa",
+     {},
+     "insert into CONDICAOPAGAMENTO (PK, CODIGO, DESCRICAO, NUMEROPARCELAS, FK_EMPRESAS) "
+     "values (%1, 778, '30 DIAS', 1, 3)",
+     kCodigoJaExiste},
+    {"código de despesa fixa",
+     {},
+     "insert into DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, DESCRICAOHISTORICO) values (%1, 1, 777, 'ALUGUEL')",
+     kCodigoJaExiste},
+    {"identificador de despesa fixa",
+     {},
+     "insert into DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, DESCRICAOHISTORICO) "
+     "values (%1, 1, %1, 'ALUGUEL', 'ALUGUEL')",
+     u"Identificador já existe"},
+    {"número de nota de empenho",
+     {},
+     "insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, DATA, VALOR) "
+     "values (%1, 1, 'P', 'NE-77', '2026-12-01', 100)",
+     u"Número de Nota de Empenho já existe."},
     // a seller added to the same título by two stations: each row's commission is paid
     {"vendedor do título",
      {"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DOCUMENTO, DATAEMISSAO) "
@@ -287,11 +315,21 @@ TEST_F(ChavesCadastros, OQueNaoConflitaContinuaLivre) {
          "values (8902, '13/03', 'B', 'S', 'E', 2)"},
         {"retornos CNAB sem código", "insert into CONFIGURACAORETORNOCNAB (PK, DESCRICAO) values (8901, 'A')",
          "insert into CONFIGURACAORETORNOCNAB (PK, DESCRICAO) values (8902, 'B')"},
+        {"despesas fixas sem identificador",
+         "insert into DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, DESCRICAOHISTORICO) "
+         "values (8901, 1, 8901, '  ', 'A')",
+         "insert into DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, DESCRICAOHISTORICO) values (8902, 1, 8902, 'B')"},
+        {"identificador de despesa fixa em outra empresa",
+         "insert into DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, DESCRICAOHISTORICO) "
+         "values (8901, 1, 8901, 'ALUGUEL', 'A')",
+         "insert into DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, DESCRICAOHISTORICO) "
+         "values (8902, 2, 8902, 'ALUGUEL', 'B')"},
     };
     for (const Livre& l : livres) {
         const std::optional<QString> recusa = Corrida(QString::fromUtf8(l.a), QString::fromUtf8(l.b));
         EXPECT_FALSE(recusa.has_value()) << l.nome << ": " << recusa.value_or(QString()).toStdString();
-        for (const char* t : {"ENTIDADES", "CENTROCUSTO", "AGENCIAS", "FERIADOS", "CONFIGURACAORETORNOCNAB"})
+        for (const char* t :
+             {"ENTIDADES", "CENTROCUSTO", "AGENCIAS", "FERIADOS", "CONFIGURACAORETORNOCNAB", "DESPESASFIXAS"})
             c_.Executa(u"delete from %1 where PK in (8901, 8902)"_s.arg(QLatin1String(t)));
     }
 }

@@ -190,6 +190,28 @@ TEST_F(Consultas, TitulosEmAbertoVencidosNaoIncluemOsDeHoje) {
     EXPECT_EQ(Linhas(*Consulta(f)), (QList<int>{50, 300}));
 }
 
+// A station whose clock runs a day ahead (or sits in another time zone) splits the totals by the
+// database's day, the one the list was selected by: the 50 due today is still not yet due, as the
+// open-and-not-yet-due list says, and is not drawn overdue.
+TEST_F(Consultas, TitulosSeparaVencidosPeloDiaDoBanco) {
+    TFiltroConTitulos f;
+    f.StatusParcela = 0;
+    TConTitulosPagarReceber form(nullptr, f);
+    form.Hoje = FromQDate(hoje_.addDays(1));
+    form.Consulta();
+    EXPECT_EQ(Linhas(form), (QList<int>{80, 50, 300, 300}));
+    EXPECT_EQ(form.EdTotalAVencer->text(), u"150,00"_s);
+    EXPECT_EQ(form.EdTotalEmAtraso->text(), u"80,00"_s);
+    EXPECT_EQ(form.EdTotalEmAberto->text(), u"230,00"_s);
+    EXPECT_FALSE(form.CoresDaLinha(1).Normal.isValid());
+    // and a station a day behind sees yesterday's 80 overdue all the same
+    TConTitulosPagarReceber atrasada(nullptr, f);
+    atrasada.Hoje = FromQDate(hoje_.addDays(-1));
+    atrasada.Consulta();
+    EXPECT_EQ(atrasada.EdTotalEmAtraso->text(), u"80,00"_s);
+    EXPECT_EQ(atrasada.CoresDaLinha(0).Normal, QColor(255, 0, 0));
+}
+
 TEST_F(Consultas, TitulosConsolidadoSoComEmpresasDoUsuario) {
     TFiltroConTitulos f;
     f.StatusParcela = 1;

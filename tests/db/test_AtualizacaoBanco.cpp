@@ -431,6 +431,49 @@ INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORREN
     EXPECT_TRUE(PassosRegistrados(db).contains(u"097_ocorrencias_cheque_unicas"_s));
 }
 
+// Two fixed-expense templates of one company saved with one identifier (two stations at once) are
+// listed, and the step refused until one is changed; templates of other companies and those without
+// identifier are not listed; then a third with that identifier in the company is refused.
+TEST(AtualizacaoBanco, IdentificadorDespesaFixaRepetidoRecusaOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP INDEX UQ_DESPESASFIXAS_IDENTIFICADOR;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '127_despesas_fixas_identificador_unico';
+INSERT INTO DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, DESCRICAOHISTORICO) VALUES (9301, 1, 9301, 'ALUGUEL', 'A');
+INSERT INTO DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, DESCRICAOHISTORICO) VALUES (9302, 1, 9302, 'ALUGUEL ', 'B');
+INSERT INTO DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, DESCRICAOHISTORICO) VALUES (9303, 2, 9303, 'ALUGUEL', 'C');
+INSERT INTO DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, DESCRICAOHISTORICO) VALUES (9304, 1, 9304, '   ', 'D');
+INSERT INTO DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, DESCRICAOHISTORICO) VALUES (9305, 1, 9305, '', 'E');
+INSERT INTO DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, DESCRICAOHISTORICO) VALUES (9306, 1, 9306, 'F');
+INSERT INTO DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, DESCRICAOHISTORICO) VALUES (9307, 1, 9307, 'G');
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"despesas fixas da mesma empresa com o mesmo identificador"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"1, ALUGUEL, 9301"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"1, ALUGUEL, 9302"_s)) << e.Message().toStdString();
+        for (const char16_t* fora : {u"9303", u"9304", u"9305", u"9306", u"9307"})
+            EXPECT_FALSE(e.Message().contains(QString::fromUtf16(fora))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"127_despesas_fixas_identificador_unico"_s));
+    ExecuteSqlScript(db, u"UPDATE DESPESASFIXAS SET IDENTIFICADOR = 'ALUGUEL2' WHERE PK = 9302;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"127_despesas_fixas_identificador_unico"_s));
+    EXPECT_THROW(ExecuteSqlScript(db, u"INSERT INTO DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, "
+                                      u"DESCRICAOHISTORICO) VALUES (9308, 1, 9308, 'ALUGUEL', 'H');"_s),
+                 std::exception);
+    ExecuteSqlScript(db, u"INSERT INTO DESPESASFIXAS (PK, FK_EMPRESAS, CODIGO, IDENTIFICADOR, "
+                         u"DESCRICAOHISTORICO) VALUES (9309, 1, 9309, '  ', 'I');"_s);
+}
+
 // Two printer types named alike in other capitals (two stations that both defined the driver of
 // one printer) are listed, and the step refused until the extra one is renamed; then a third type
 // of that name, in any capitals, is refused.

@@ -1,0 +1,6 @@
+-- Upgrade of an older database to one fixed-expense template per identifier and company: run
+-- sql/214_despesas_fixas_identificador_unico.sql (once, with isql as the owner). Templates of a
+-- company that already share an identifier are listed by the program's upgrade, which refuses the
+-- step until the identifier of the extra one is changed or cleared by hand (which template keeps it
+-- is the user's choice, never the upgrade's). Nothing else is needed: the reading user reads no new
+-- object.

@@ -39,6 +39,8 @@ const TChaveCadastro kChaves[] = {
     {u"UQ_TIPOCONTATOS_CODIGO", kCodigoJaExiste},
     {u"UQ_PAISES_CODIGOBACEN", kCodigoJaExiste},
     {u"UQ_TIPODOCUMENTO_CODIGO", u"Código de Tipo de Documento já existe."},
+    // an instalment count twice among a card administrator's fee lines: the lines' toolbar's refusal
+    {u"UQ_PARCELASADMCARTAO_NUMERO", kCodigoRepetido},
     // a seller named twice among the sellers of a título: the sellers' toolbar's refusal
     {u"UQ_VENDEDORNOTAFISCAL_TITULO", kCodigoRepetido},
     // the company's one row of synthetic accounts, inserted meanwhile by another station

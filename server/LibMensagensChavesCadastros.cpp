@@ -47,6 +47,10 @@ const TChaveCadastro kChaves[] = {
     {u"UQ_CONTASINTEGRACAO_EMPRESAS",
      u"As contas sintéticas desta empresa acabam de ser gravadas em outra estação. Feche a tela e abra-a "
      u"de novo para alterá-las."},
+    // the owner's accounting account of the company, appended meanwhile by another station
+    {u"UQ_CONTACONTABILANALITICA_DONO",
+     u"A conta contábil desta empresa acaba de ser gravada em outra estação. Cancele, feche a tela e abra-a "
+     u"de novo para alterá-la."},
     // a printer type's driver name, in any capitals: "Define Driver" of another station may have
     // just registered the same printer
     {u"IX_TIPOIMPRESSORA_NOME",

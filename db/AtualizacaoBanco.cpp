@@ -153,6 +153,29 @@ const VerificacaoPasso TiposImpressoraRepetidos{
     "select upper(NOME), CODIGO, PK from TIPOIMPRESSORA where upper(NOME) in "
     "(select upper(NOME) from TIPOIMPRESSORA where NOME is not null group by 1 having count(*) > 1) order by 1, 2, 3"};
 
+// Fee lines of a card administrator with the same instalment count (two stations that both added
+// it): the user deletes or changes the one the sales should not use, never the upgrade.
+const VerificacaoPasso FaixasTaxaCartaoRepetidas{
+    "linhas de taxa de administradora de cartões com a mesma quantidade de parcelas (administradora, até "
+    "parcelas, % taxa, chave); apague ou altere a que as vendas não devem usar",
+    "select A.CODADMCARTAO, P.NUMEROPARCELAS, P.PERCTAXACREDITO, P.PK from PARCELASADMCARTAOCREDITO P "
+    "join ADMCARTAOCREDITO A on A.PK = P.FK_ADMCARTAOCREDITO where exists (select 1 from PARCELASADMCARTAOCREDITO "
+    "Q where Q.FK_ADMCARTAOCREDITO = P.FK_ADMCARTAOCREDITO and Q.NUMEROPARCELAS = P.NUMEROPARCELAS and Q.PK <> "
+    "P.PK) order by 1, 2, 4"};
+
+// Analytic accounting accounts of one owner repeated for a company and kind (two stations that both
+// gave it the account): the user deletes the one the export should not use, never the upgrade.
+const VerificacaoPasso ContasAnaliticasRepetidas{
+    "contas contábeis analíticas repetidas para a mesma empresa, tipo e dono (empresa, tipo, histórico, conta "
+    "corrente, administradora, entidade, conta, chave); apague a que a integração contábil não deve usar",
+    "select C.FK_EMPRESAS, C.FK_TIPOCONTACONTABIL, C.FK_HISTORICO, C.FK_CONTACORRENTE, C.FK_ADMCARTAOCREDITO, "
+    "C.FK_ENTIDADES, C.CONTA, C.PK from CONTACONTABILANALITICA C where C.FK_EMPRESAS is not null and "
+    "C.FK_TIPOCONTACONTABIL is not null and exists (select 1 from CONTACONTABILANALITICA D where D.PK <> C.PK "
+    "and D.FK_EMPRESAS = C.FK_EMPRESAS and D.FK_TIPOCONTACONTABIL = C.FK_TIPOCONTACONTABIL and "
+    "coalesce(D.FK_HISTORICO, 0) = coalesce(C.FK_HISTORICO, 0) and coalesce(D.FK_CONTACORRENTE, 0) = "
+    "coalesce(C.FK_CONTACORRENTE, 0) and coalesce(D.FK_ADMCARTAOCREDITO, 0) = coalesce(C.FK_ADMCARTAOCREDITO, 0) "
+    "and coalesce(D.FK_ENTIDADES, 0) = coalesce(C.FK_ENTIDADES, 0)) order by 1, 2, 3, 4, 5, 6, 8"};
+
 // Values typed with the wrong sign (or a discount of more than what it discounts) before the
 // database refused them: each is put right by hand, as the document shows it, never by the upgrade.
 const VerificacaoPasso MovimentosNegativos{
@@ -465,6 +488,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"116_razao_auxiliar_situacao", {"sql/203_razao_auxiliar_situacao.sql", "atualizacao/116_razao_auxiliar_situacao.sql"}, PodeRodarDeNovo(), {}},
     {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
     {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
+    {"125_faixas_taxa_cartao_unicas", {"sql/212_faixas_taxa_cartao_unicas.sql"}, Indice("UQ_PARCELASADMCARTAO_NUMERO"), {FaixasTaxaCartaoRepetidas}},
+    {"126_contas_analiticas_unicas", {"sql/213_contas_analiticas_unicas.sql"}, Indice("UQ_CONTACONTABILANALITICA_DONO"), {ContasAnaliticasRepetidas}},
 };
 
 // ---------------------------------------------------------------------------------------------

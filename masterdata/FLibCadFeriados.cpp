@@ -23,6 +23,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr char16_t kMesDia[] = u"MESDIA";
+
+// The business-day rules compare the stored text with a date's "dd/mm": a day typed in part or a
+// day the calendar lacks would be kept as a holiday that never falls. 29/02 counts (leap years).
+bool DiaMesValido(const QString& DiaMes) {
+    if (DiaMes.size() != 5 || DiaMes.at(2) != u'/') return false;
+    for (int i : {0, 1, 3, 4})
+        if (!DiaMes.at(i).isDigit() || DiaMes.at(i).unicode() >= 128) return false;
+    const int dia = DiaMes.left(2).toInt();
+    const int mes = DiaMes.mid(3, 2).toInt();
+    return mes >= 1 && mes <= 12 && dia >= 1 && dia <= QDate(2000, mes, 1).daysInMonth();
+}
 } // namespace
 
 TCadFeriados::TCadFeriados(QWidget* owner)
@@ -77,7 +88,17 @@ TCadFeriados::TCadFeriados(QWidget* owner)
 
     // the same day twice only for different years, states or municipalities
     const auto valida = [this](QObject*, bool& lValido) { lValido = FeriadoValido() && lValido; };
-    DbECDiaMes->SetOnValida(valida);
+    // a day and month of the calendar, typed whole, before the test of a repeated day
+    DbECDiaMes->SetOnValida([this](QObject*, bool& lValido) {
+        if (!cds()->EmEdicao()) return;
+        const QString texto = DbECDiaMes->text();
+        if (!QString(texto).remove(u'/').trimmed().isEmpty() && !DiaMesValido(texto)) {
+            MensagemComponente(u"Data inválida."_s, 1, 2);
+            lValido = false;
+            return;
+        }
+        lValido = FeriadoValido() && lValido;
+    });
     DbENAno->SetOnValida(valida);
     DbLCBEstado->SetOnValida(valida);
     DbLCBMunicipio->SetOnValida(valida);

@@ -45,12 +45,18 @@ const TChaveCadastro kChaves[] = {
     {u"UQ_DESPESASFIXAS_IDENTIFICADOR", u"Identificador já existe"},
     // a commitment note's number within its company, book and entity
     {u"UK_NOTAEMPENHO_ENTIDADE_NUMERO", u"Número de Nota de Empenho já existe."},
+    // an instalment count twice among a card administrator's fee lines: the lines' toolbar's refusal
+    {u"UQ_PARCELASADMCARTAO_NUMERO", kCodigoRepetido},
     // a seller named twice among the sellers of a título: the sellers' toolbar's refusal
     {u"UQ_VENDEDORNOTAFISCAL_TITULO", kCodigoRepetido},
     // the company's one row of synthetic accounts, inserted meanwhile by another station
     {u"UQ_CONTASINTEGRACAO_EMPRESAS",
      u"As contas sintéticas desta empresa acabam de ser gravadas em outra estação. Feche a tela e abra-a "
      u"de novo para alterá-las."},
+    // the owner's accounting account of the company, appended meanwhile by another station
+    {u"UQ_CONTACONTABILANALITICA_DONO",
+     u"A conta contábil desta empresa acaba de ser gravada em outra estação. Cancele, feche a tela e abra-a "
+     u"de novo para alterá-la."},
     // a printer type's driver name, in any capitals: "Define Driver" of another station may have
     // just registered the same printer
     {u"IX_TIPOIMPRESSORA_NOME",

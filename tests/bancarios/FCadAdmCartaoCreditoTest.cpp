@@ -83,6 +83,49 @@ TEST_F(EmpresasTeste, AdministradoraNovaComCreditoEDebito) {
     Fotografa(f.get(), u"FCadAdmCartaoCredito"_s);
 }
 
+TEST_F(EmpresasTeste, MesmaQuantidadeDeParcelasDeDuasEstacoesUmaSoLinha) {
+    // the sales take the first line that covers their count: two fees for "Até 3" cannot be kept
+    Executa(
+        u"insert into ADMCARTAOCREDITO (PK, CODADMCARTAO, NOME, APELIDO, FK_GRUPOEMPRESAS, CARTAOCREDITO, "
+        "CARTAODEBITO) values (880, 88, 'REDE', 'REDE', %1, 'S', 'N')"_s.arg(cenario::kGrupoNorte));
+    Executa(
+        u"insert into PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) "
+        "values (881, 880, 1, 2.00)"_s);
+    const auto estacao = [] {
+        auto f = std::make_unique<TCadAdmCartaoCredito>(nullptr);
+        f->ToolBar->InclusaoEmLote = false;
+        EXPECT_TRUE(f->Inicializa(880));
+        f->show();
+        f->ToolBar->BotaoAltera->Click();
+        EXPECT_EQ(f->ToolBar->Estado, 2);
+        f->TBarParcelas->ContinuaInclusao = false;
+        return f;
+    };
+    const auto ateTres = [](TCadAdmCartaoCredito& f, double taxa) {
+        f.TBarParcelas->BotaoInclue->Click();
+        f.cdsParcelas()->FieldByName(u"NUMEROPARCELAS")->SetAsInteger(3);
+        f.cdsParcelas()->FieldByName(u"PERCTAXACREDITO")->SetAsFloat(taxa);
+        f.TBarParcelas->BotaoGrava->Click();
+        EXPECT_EQ(f.cdsParcelas()->RecordCount(), 2);
+    };
+    auto primeira = estacao();
+    auto segunda = estacao();
+    ateTres(*primeira, 3.0);
+    ateTres(*segunda, 3.5);
+    primeira->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(primeira->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    Textos.clear();
+    segunda->ToolBar->BotaoGrava->Click();
+    EXPECT_NE(segunda->ToolBar->Estado, 0);
+    EXPECT_TRUE(Textos.contains(u"Código repetido !!!"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASADMCARTAOCREDITO where FK_ADMCARTAOCREDITO = 880 and "
+                    "NUMEROPARCELAS = 3"_s),
+              1);
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASADMCARTAOCREDITO where FK_ADMCARTAOCREDITO = 880 and "
+                    "NUMEROPARCELAS = 3 and PERCTAXACREDITO = 3"_s),
+              1);
+}
+
 TEST_F(EmpresasTeste, AdministradoraComContabilidadeMostraAsContas) {
     // the forms are not put on the screen, whose size would bound their heights
     QShowEvent mostra;

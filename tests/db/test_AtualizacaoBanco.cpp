@@ -512,6 +512,94 @@ INSERT INTO TIPOIMPRESSORA (PK, CODIGO, NOME) VALUES (9305, 9305, NULL);
                  std::exception);
 }
 
+// Two fee lines of one card administrator for the same instalment count (two stations that both
+// added it) are listed, and the step refused until the extra one is changed; then a third line of
+// that count is refused. Lines of other administrators or counts, and lines without a count, are
+// not listed.
+TEST(AtualizacaoBanco, FaixasTaxaCartaoRepetidasRecusamOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP INDEX UQ_PARCELASADMCARTAO_NUMERO;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '125_faixas_taxa_cartao_unicas';
+INSERT INTO ADMCARTAOCREDITO (PK, CODADMCARTAO, NOME, APELIDO) VALUES (9400, 94, 'REDE', 'REDE');
+INSERT INTO ADMCARTAOCREDITO (PK, CODADMCARTAO, NOME, APELIDO) VALUES (9410, 95, 'CIELO', 'CIELO');
+INSERT INTO PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) VALUES (9401, 9400, 3, 3.00);
+INSERT INTO PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) VALUES (9402, 9400, 3, 3.50);
+INSERT INTO PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) VALUES (9403, 9400, 6, 4.10);
+INSERT INTO PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) VALUES (9411, 9410, 3, 2.90);
+INSERT INTO PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) VALUES (9412, 9410, NULL, 1.00);
+INSERT INTO PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, NUMEROPARCELAS, PERCTAXACREDITO) VALUES (9413, 9410, NULL, 1.50);
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(
+            e.Message().contains(u"linhas de taxa de administradora de cartões com a mesma quantidade"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"94, 3, 3.00, 9401"_s) || e.Message().contains(u"94, 3, 3, 9401"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9402"_s)) << e.Message().toStdString();
+        for (const char16_t* fora : {u"9403", u"9411", u"9412", u"9413"})
+            EXPECT_FALSE(e.Message().contains(QString::fromUtf16(fora))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"125_faixas_taxa_cartao_unicas"_s));
+    ExecuteSqlScript(db, u"UPDATE PARCELASADMCARTAOCREDITO SET NUMEROPARCELAS = 4 WHERE PK = 9402;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"125_faixas_taxa_cartao_unicas"_s));
+    EXPECT_THROW(ExecuteSqlScript(db, u"INSERT INTO PARCELASADMCARTAOCREDITO (PK, FK_ADMCARTAOCREDITO, "
+                                      u"NUMEROPARCELAS, PERCTAXACREDITO) VALUES (9404, 9400, 3, 5.00);"_s),
+                 std::exception);
+}
+
+// Two accounting accounts of one history for the same company and kind (two stations that both
+// gave it the account) are listed, and the step refused until the extra one is deleted; then a
+// third one is refused. The other company's account, another kind and rows without a company are
+// not listed.
+TEST(AtualizacaoBanco, ContasAnaliticasRepetidasRecusamOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP INDEX UQ_CONTACONTABILANALITICA_DONO;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '126_contas_analiticas_unicas';
+INSERT INTO HISTORICO (PK, CODIGOHISTORICO, DESCRICAO) VALUES (9500, 95, 'PAGAMENTO');
+INSERT INTO CONTACONTABILANALITICA (PK, FK_HISTORICO, FK_TIPOCONTACONTABIL, FK_EMPRESAS, CONTA) VALUES (9501, 9500, 1, 1, '1.1.01');
+INSERT INTO CONTACONTABILANALITICA (PK, FK_HISTORICO, FK_TIPOCONTACONTABIL, FK_EMPRESAS, CONTA) VALUES (9502, 9500, 1, 1, '1.1.03');
+INSERT INTO CONTACONTABILANALITICA (PK, FK_HISTORICO, FK_TIPOCONTACONTABIL, FK_EMPRESAS, CONTA) VALUES (9503, 9500, 1, 2, '1.1.02');
+INSERT INTO CONTACONTABILANALITICA (PK, FK_HISTORICO, FK_TIPOCONTACONTABIL, FK_EMPRESAS, CONTA) VALUES (9504, 9500, 4, 1, '1.1.04');
+INSERT INTO CONTACONTABILANALITICA (PK, FK_HISTORICO, FK_TIPOCONTACONTABIL, CONTA) VALUES (9505, 9500, 1, '1.1.05');
+INSERT INTO CONTACONTABILANALITICA (PK, FK_HISTORICO, FK_TIPOCONTACONTABIL, CONTA) VALUES (9506, 9500, 1, '1.1.06');
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"contas contábeis analíticas repetidas para a mesma empresa"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9501"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9502"_s)) << e.Message().toStdString();
+        for (const char16_t* fora : {u"9503", u"9504", u"9505", u"9506"})
+            EXPECT_FALSE(e.Message().contains(QString::fromUtf16(fora))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"126_contas_analiticas_unicas"_s));
+    ExecuteSqlScript(db, u"DELETE FROM CONTACONTABILANALITICA WHERE PK = 9502;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"126_contas_analiticas_unicas"_s));
+    EXPECT_THROW(
+        ExecuteSqlScript(db, u"INSERT INTO CONTACONTABILANALITICA (PK, FK_HISTORICO, "
+                             u"FK_TIPOCONTACONTABIL, FK_EMPRESAS, CONTA) VALUES (9507, 9500, 1, 1, '9');"_s),
+        std::exception);
+}
+
 // A supplier's document entered twice (two stations typing the same invoice) is listed and the
 // step refused until one of the títulos is put right; the receivable and the payable without a
 // supplier or with another document type are not listed.

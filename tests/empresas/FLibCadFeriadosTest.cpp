@@ -112,6 +112,52 @@ TEST_F(CadFeriados, NatalFixoRecusaOutroNoMesmoDia) {
     }
 }
 
+TEST_F(CadFeriados, DiaEMesDoCalendarioDigitadosPorInteiro) {
+    // typed through the edit's picture "99/99", then Tab and the save
+    struct Caso {
+        const char* digitado;
+        const char* gravado; // nullptr: refused
+    };
+    const Caso casos[] = {
+        {"1", nullptr},    // a day typed in part
+        {"105", nullptr},  // the month typed in part
+        {"4513", nullptr}, // no such day nor month
+        {"0013", nullptr}, // day 0, month 13
+        {"3102", nullptr}, // February has no 31st
+        {"3104", nullptr}, // nor April
+        {"2902", "29/02"}, // a leap year's day
+        {"0105", "01/05"}, // a fixed national day
+        {"3112", "31/12"}, // the year's last day
+    };
+    auto f = Abre();
+    for (const Caso& c : casos) {
+        f->ToolBar->BotaoInclue->Click();
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        f->activateWindow();
+        f->DbECDiaMes->setFocus();
+        QTest::keyClicks(f->DbECDiaMes, QString::fromLatin1(c.digitado));
+        f->DbECDescricao->setFocus();
+        QTest::keyClicks(f->DbECDescricao, u"FERIADO"_s);
+        Textos.clear();
+        f->ToolBar->BotaoGrava->Click();
+        if (c.gravado) {
+            EXPECT_EQ(f->ToolBar->Estado, 0) << c.digitado << ": " << Textos.join(u" | "_s).toStdString();
+            EXPECT_EQ(
+                Conta(u"select count(*) from FERIADOS where DIAMES = '%1'"_s.arg(QLatin1String(c.gravado))),
+                1)
+                << c.digitado;
+        } else {
+            EXPECT_EQ(f->ToolBar->Estado, 1) << c.digitado;
+            EXPECT_TRUE(Textos.contains(u"Data inválida."_s))
+                << c.digitado << ": " << Textos.join(u" | "_s).toStdString();
+            Respostas = {6};
+            f->ToolBar->BotaoCancela->Click();
+        }
+        EXPECT_EQ(Conta(u"select count(*) from FERIADOS"_s), c.gravado ? 1 : 0) << c.digitado;
+        Executa(u"delete from FERIADOS"_s);
+    }
+}
+
 TEST_F(CadFeriados, ListaDeJaneiroADezembro) {
     Feriado(1, "25/12", "null", "S", "F");
     Feriado(2, "01/01", "null", "S", "F");

@@ -193,6 +193,44 @@ TEST_F(CadHistorico, CadaEmpresaDoGrupoComSuaConta) {
     EXPECT_EQ(ContaDe(81, cenario::kFilial), u"1.1.02"_s);
 }
 
+TEST_F(CadHistorico, ContaDaEmpresaDeDuasEstacoesUmaSoLinha) {
+    // both stations find no account of the company and each appends one: the second is refused, so
+    // clearing the account later leaves no row for the export to go on using
+    const auto estacao = [this](const QString& conta) {
+        auto f = Abre(81);
+        f->ToolBar->BotaoAltera->Click();
+        EXPECT_EQ(f->ToolBar->Estado, 2);
+        f->DefineContaContabil(conta);
+        return f;
+    };
+    auto primeira = estacao(u"1.1.01"_s);
+    auto segunda = estacao(u"1.1.03"_s);
+    primeira->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(primeira->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    Textos.clear();
+    segunda->ToolBar->BotaoGrava->Click();
+    EXPECT_NE(segunda->ToolBar->Estado, 0);
+    EXPECT_TRUE(
+        Textos.contains(u"A conta contábil desta empresa acaba de ser gravada em outra estação. Cancele, "
+                        u"feche a tela e abra-a de novo para alterá-la."_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        Conta(u"select count(*) from CONTACONTABILANALITICA where FK_HISTORICO = 81 and FK_EMPRESAS = 1"_s),
+        1);
+    EXPECT_EQ(ContaDe(81, cenario::kMatriz), u"1.1.01"_s);
+    Respostas = {6};
+    segunda->ToolBar->BotaoCancela->Click();
+    segunda.reset();
+    // cleared by the first station: nothing of the company is left
+    primeira->ToolBar->BotaoAltera->Click();
+    primeira->DefineContaContabil(QString());
+    primeira->ToolBar->BotaoGrava->Click();
+    ASSERT_EQ(primeira->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        Conta(u"select count(*) from CONTACONTABILANALITICA where FK_HISTORICO = 81 and FK_EMPRESAS = 1"_s),
+        0);
+}
+
 TEST_F(CadHistorico, ConfiguracaoDesligada) {
     Configura(cenario::kMatriz, {});
     auto f = Abre(81);

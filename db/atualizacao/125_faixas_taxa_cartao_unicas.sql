@@ -1,0 +1,5 @@
+-- Upgrade of an older database to one fee line per instalment count of a card administrator: run
+-- sql/212_faixas_taxa_cartao_unicas.sql (once, with isql as the owner). Lines that already share an
+-- administrator and a count are listed by the program's upgrade, which refuses the step until the
+-- extra one is deleted or given another count by hand (which fee the sales should take is the
+-- user's choice, never the upgrade's). Nothing else is needed: the reading user reads no new object.

@@ -1,0 +1,5 @@
+-- Upgrade of an older database to one analytic accounting account per owner, company and kind:
+-- run sql/213_contas_analiticas_unicas.sql (once, with isql as the owner). Rows that already repeat
+-- an owner, company and kind are listed by the program's upgrade, which refuses the step until the
+-- extra one is deleted by hand (which account the export should use is the user's choice, never
+-- the upgrade's). Nothing else is needed: the reading user reads no new object.

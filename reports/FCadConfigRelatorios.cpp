@@ -437,7 +437,9 @@ void TCadConfigRelatorios::AtualizaComandosNavegacao() {
     BtnDuplica->setEnabled(navegando);
     BtnExporta->setEnabled(navegando);
     BtnImporta->setEnabled(navegando);
-    BtnReposiciona->setEnabled(ToolBarCampos->Estado == 0);
+    // The shift changes the layout's fields: only while the layout itself is being edited, so
+    // that the save that follows keeps it (a shift while browsing could not be saved).
+    BtnReposiciona->setEnabled(!navegando && ToolBarCampos->Estado == 0);
 }
 
 QStringList TCadConfigRelatorios::NomesCombo() const {
@@ -969,7 +971,7 @@ void TCadConfigRelatorios::CorrigeQuebrasImportadas() {
 }
 
 void TCadConfigRelatorios::ReposicionaCampos() {
-    if (!cdsCampos_->Active() || cdsCampos_->IsEmpty()) return;
+    if (ToolBar->Estado == 0 || !cdsCampos_->Active() || cdsCampos_->IsEmpty()) return;
     bool linhas = true;
     int deslocamento = 0, linhaDe = 0, linhaAte = 999, colunaDe = 0, colunaAte = 999;
     if (!AbreLibReposicionaLinhaColuna2(this, linhas, deslocamento, linhaDe, linhaAte, colunaDe, colunaAte))

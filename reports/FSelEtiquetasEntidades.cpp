@@ -82,6 +82,8 @@ TSelEtiquetasEntidades::TSelEtiquetasEntidades(QWidget* owner, const TCriteriosE
         lDestaca =
             cds_->Active() && cds_->DisplayTextAt(Linha, cds_->FieldByName(CampoMarca)->Index()) == Marcado;
     };
+    // the list would take the space bar for itself (it starts editing the row): it marks here first
+    GridEntidades->installEventFilter(this);
     v->addWidget(GridEntidades, 1);
     auto* marcas = new QHBoxLayout;
     BtnMarca = new QPushButton(u"[ Espaço ] Marca/Desmarca"_s, this);
@@ -151,6 +153,7 @@ TSelEtiquetasEntidades::TSelEtiquetasEntidades(QWidget* owner, const TCriteriosE
 }
 
 TSelEtiquetasEntidades::~TSelEtiquetasEntidades() {
+    GridEntidades->removeEventFilter(this);
     fonte_->SetDataSet(nullptr);
     fonteOpcoes_->SetDataSet(nullptr);
 }
@@ -196,21 +199,34 @@ void TSelEtiquetasEntidades::MarcaTodos(bool Marca) {
     GridEntidades->viewport()->update();
 }
 
-void TSelEtiquetasEntidades::keyPressEvent(QKeyEvent* e) {
+bool TSelEtiquetasEntidades::TeclaMarca(QKeyEvent* e, bool NaLista) {
     const bool teclado = e->modifiers() & Qt::KeypadModifier;
-    if (e->key() == Qt::Key_Space && GridEntidades->hasFocus()) {
+    if (e->key() == Qt::Key_Space && NaLista) {
         MarcaAtual();
-        return;
+        return true;
     }
     if (teclado && e->key() == Qt::Key_Plus) {
         MarcaTodos(true);
-        return;
+        return true;
     }
     if (teclado && e->key() == Qt::Key_Minus) {
         MarcaTodos(false);
-        return;
+        return true;
     }
+    return false;
+}
+
+void TSelEtiquetasEntidades::keyPressEvent(QKeyEvent* e) {
+    if (TeclaMarca(e, GridEntidades->hasFocus())) return;
     QDialog::keyPressEvent(e);
+}
+
+bool TSelEtiquetasEntidades::eventFilter(QObject* Objeto, QEvent* Evento) {
+    // a key that reaches the list is typed on the list
+    if (Objeto == GridEntidades && Evento->type() == QEvent::KeyPress &&
+        TeclaMarca(static_cast<QKeyEvent*>(Evento), true))
+        return true;
+    return QDialog::eventFilter(Objeto, Evento);
 }
 
 void TSelEtiquetasEntidades::Confirma() {

@@ -41,8 +41,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
+    // The marking keys: the space bar on the list, the pad's plus and minus; true when taken.
+    bool TeclaMarca(QKeyEvent* e, bool NaLista);
     TCriteriosEtiquetasEntidades criterios_;
     std::unique_ptr<TCvSharedConnection> conexao_;
     std::unique_ptr<TCvClientDataSet> cds_;

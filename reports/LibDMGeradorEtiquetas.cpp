@@ -589,10 +589,14 @@ void TDMGeradorEtiquetas::ImprimeEtiquetasTexto() {
     };
     while (registro < total) {
         const int antes = registro;
+        const int saltarAntes = EtiquetasSaltar;
         for (const TLinhaBufferEtiqueta& l :
              MontaPaginaEtiquetasTexto(Layout, total, registro, EtiquetasSaltar, valor))
             p->Imprime(l.Linha, l.Coluna, false, l.Texto);
-        if (registro == antes) throw Exception(u"A etiqueta não cabe na página."_s);
+        // A page of skipped positions only is a page like any other; only a page that takes
+        // neither a label nor a skipped position would repeat without end.
+        if (registro == antes && EtiquetasSaltar == saltarAntes)
+            throw Exception(u"A etiqueta não cabe na página."_s);
         if (Ambiente && Ambiente->ImpressaoCancelada) break;
     }
 }

@@ -725,3 +725,39 @@ TEST_F(EtiquetasServidor, ReposicionaLinhasNoGraficoPeloDialogoDecimal) {
 }
 
 } // namespace
+
+
+// The list's keys, pressed on the list: the pad's minus unmarks every row and its plus marks them
+// all again; the space bar on a row unmarks that row (and does not start editing it), so its
+// entity gets no label.
+TEST_F(EtiquetasServidor, TeclasDaListaMarcamEDesmarcam) {
+    Entidades();
+    const int l = Layout(930, 3, 2, 400, 200);
+    Item(931, l, 10, 20, {}, u"NOME"_s);
+    Item(932, l, 40, 20, {}, u"CIDADE"_s);
+    TSelEtiquetasEntidades f(nullptr, Criterios());
+    f.show();
+    TCvClientDataSet& d = *f.cdsEtiquetasEntidades();
+    const auto marcados = [&d] {
+        QStringList nomes;
+        const TBookmark marca = d.GetBookmark();
+        for (d.First(); !d.Eof(); d.Next())
+            if (d.FieldByName(u"CalcMarcado")->AsString() == u"X"_s) nomes << d.FieldByName(u"NOME")->AsString();
+        d.GotoBookmark(marca);
+        return nomes.join(u", "_s);
+    };
+    f.activateWindow();
+    f.GridEntidades->setFocus();
+    QTest::keyClick(f.GridEntidades, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(marcados(), QString());
+    QTest::keyClick(f.GridEntidades, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(marcados(), u"ANA \"A\", BRUNO, CASA LTDA"_s);
+    ASSERT_TRUE(d.Locate(u"PK"_s, 301));
+    QTest::keyClick(f.GridEntidades, Qt::Key_Space);
+    EXPECT_EQ(d.State(), dsBrowse);
+    EXPECT_EQ(marcados(), u"ANA \"A\", CASA LTDA"_s);
+    f.cdsOpcoes()->FieldByName(u"FK_CONFIGURACAOETIQUETAS")->SetAsInteger(l);
+    QTest::mouseClick(f.BtnConfirma, Qt::LeftButton);
+    EXPECT_FALSE(captura_->Bytes.contains("BRUNO")) << captura_->Bytes.toStdString();
+    EXPECT_TRUE(captura_->Bytes.contains("\"CASA LTDA\"")) << Textos.join(u" | "_s).toStdString();
+}

@@ -445,6 +445,30 @@ TEST_F(GeradorEtiquetasTest, TextoEmArquivoComSaltoEOrdem) {
     EXPECT_FALSE(g->cdsEtiquetasImprimir->Active());
 }
 
+// More positions skipped than a page holds: the first page stays blank and the labels go on
+// the next one, where the rest of the skipped positions are left empty first.
+TEST_F(GeradorEtiquetasTest, SaltoMaiorQueUmaPaginaDeixaAPaginaEmBranco) {
+    TLayoutEtiqueta l = LayoutBase(PadraoTexto);
+    l.Colunas = 2;
+    l.Largura = 10;
+    l.Altura = 2;
+    l.LinhasPorPagina = 4; // two rows of two labels: four positions a page
+    l.Campos.push_back(Item(1, 1, 1, u"NOME"_s));
+    auto g = Gerador(l);
+    g->AdicionaEtiqueta(1, 1);
+    g->AdicionaEtiqueta(2, 1);
+    g->EtiquetasSaltar = 5;
+    bool impresso = false;
+    EXPECT_NO_THROW(impresso = g->Imprime(true));
+    ASSERT_TRUE(impresso);
+    QFile f(dir_.filePath(u"etiquetas.txt"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray t = f.readAll();
+    // page 2: one blank position, then ANA beside it and BIA below
+    EXPECT_TRUE(t.contains("\r\n           ANA\r\n\r\n BIA\r\n")) << t.toStdString();
+    EXPECT_EQ(t.count("\f"), 1) << t.toStdString();
+}
+
 TEST_F(GeradorEtiquetasTest, ImpressoraDeEtiquetasCapturadaEContinuacaoSoNaExecucao) {
     TLayoutEtiqueta l = LayoutBase(PadraoEltron);
     l.Colunas = 2;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -513,4 +514,45 @@ TEST_F(CadConfigRelatorios, ExcluirOrdemDeQuebraAvisaEContinua) {
     EXPECT_EQ(f->cdsOrdem()->RecordCount(), 0);
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
+}
+
+
+// Shifting fields is part of editing the layout: while the layout is only browsed the button is
+// off (a shift then could not be saved); once the layout is edited the shift is saved with it.
+TEST_F(CadConfigRelatorios, ReposicionaSoComOLayoutEmEdicao) {
+    auto f = Abre(0);
+    const int pk = CriaLayout(*f);
+    ASSERT_GT(pk, 0);
+    ASSERT_EQ(f->ToolBar->Estado, 0);
+    f->PCConfiguracao->setCurrentIndex(1);
+    f->PCArea->setCurrentIndex(0);
+    ASSERT_TRUE(f->cdsAreas()->Locate(u"FK_TIPOAREARELATORIO"_s, 7));
+    int dialogos = 0;
+    MostraReposicionaLinhaColuna2 = [&dialogos](TLibReposicionaLinhaColuna2& d) {
+        ++dialogos;
+        d.RBColunas->setChecked(true);
+        d.ENDeslocamento->SetAsInteger(3);
+        return true;
+    };
+    EXPECT_FALSE(f->BtnReposiciona->isEnabled());
+    QTest::mouseClick(f->BtnReposiciona, Qt::LeftButton);
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_EQ(f->cds()->ChangeCount(), 0);
+
+    QTest::mouseClick(f->ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    ASSERT_TRUE(f->cdsAreas()->Locate(u"FK_TIPOAREARELATORIO"_s, 7));
+    EXPECT_TRUE(f->BtnReposiciona->isEnabled());
+    QTest::mouseClick(f->BtnReposiciona, Qt::LeftButton);
+    EXPECT_EQ(dialogos, 1);
+    QTest::mouseClick(f->ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" / "_s).toStdString();
+    // both fields of the report end moved three columns: 1 -> 4 and 8 -> 11
+    EXPECT_EQ(Conta(QByteArray("select count(*) from CAMPOSRELATORIO C join AREASRELATORIO A on A.PK = "
+                               "C.FK_AREASRELATORIO where A.FK_TIPOAREARELATORIO = 7 and C.COLUNA in (4, 11) "
+                               "and A.FK_LAYOUTSCUSTOMIZADOS = " +
+                               QByteArray::number(pk))
+                        .constData()),
+              2);
+    EXPECT_FALSE(f->BtnReposiciona->isEnabled());
 }

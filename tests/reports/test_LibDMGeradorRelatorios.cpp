@@ -702,3 +702,46 @@ TEST_F(GeradorTest, ResultadoVazioELayoutInexistente) {
 } // namespace
 
 } // namespace teste_gerador_relatorios
+
+
+namespace teste_gerador_relatorios {
+// Two nested break levels over rows that arrive unsorted: every group of the outer level holds the
+// groups of the inner one; each break end shows the total of its own group (reset by its break
+// start), the report end the grand total. Totals by hand: 10,00 + 20,50 = 30,50; + 5,25 = 35,75;
+// + 1,10 = 36,85.
+TEST_F(GeradorTest, DoisNiveisDeQuebraComTotaisDeCadaGrupo) {
+    TLayoutRelatorio l = LayoutBase();
+    l.Ordens = {Ordem(1, u"GRUPO"_s, true), Ordem(2, u"NUMERO"_s, true), Ordem(3, u"NOME"_s)};
+    l.Areas = {
+        Area(1, 3, {Texto(1, 1, u"G:"_s), Coluna(1, 3, u"GRUPO"_s)}, 1, 1),
+        Area(2, 3, {Texto(1, 1, u"N:"_s), Formula(1, 3, u"NUMERO"_s, 1, 0)}, 1, 2),
+        Area(3, 4, {Coluna(1, 5, u"NOME"_s), Formula(1, 15, u"VALOR"_s, 5, 2)}),
+        Area(4, 5, {Texto(1, 1, u"FN"_s), Formula(1, 4, u"SN"_s, 5, 2)}, 1, 2),
+        Area(5, 5, {Texto(1, 1, u"FG"_s), Formula(1, 4, u"SG"_s, 5, 2)}, 1, 1),
+        Area(6, 7, {Texto(1, 1, u"TOT"_s), Formula(1, 4, u"ST"_s, 5, 2)}),
+    };
+    l.Acumuladores = {Acumulador(1, 3, u"SN"_s, u"VALOR"_s, 1, 2), Acumulador(2, 3, u"SG"_s, u"VALOR"_s, 1, 1),
+                      Acumulador(3, 3, u"ST"_s, u"VALOR"_s, 1)};
+    const QByteArray r = Imprime(l,
+                                 {{"G2", "X", "D", "1.10", {}, 1},
+                                  {"G1", "X", "C", "5.25", {}, 2},
+                                  {"G1", "X", "B", "20.50", {}, 1},
+                                  {"G1", "X", "A", "10.00", {}, 1}},
+                                 false);
+    EXPECT_EQ(r, QByteArray("G:G1\r\n"
+                            "N:1\r\n"
+                            "    A            10,00\r\n"
+                            "    B            20,50\r\n"
+                            "FN    30,50\r\n"
+                            "N:2\r\n"
+                            "    C             5,25\r\n"
+                            "FN     5,25\r\n"
+                            "FG    35,75\r\n"
+                            "G:G2\r\n"
+                            "N:1\r\n"
+                            "    D             1,10\r\n"
+                            "FN     1,10\r\n"
+                            "FG     1,10\r\n"
+                            "TOT   36,85\f"));
+}
+} // namespace teste_gerador_relatorios

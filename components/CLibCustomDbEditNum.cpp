@@ -73,7 +73,8 @@ void TCvCustomDbEditNum::GravaTextoNoCampo() {
 // A value given by code that the picture cannot show (the overflow message, the edit at 0) is not
 // turned into 0 in the field: the field takes the value itself, rounded as the picture rounds, and
 // keeps it as a stored value too wide for the picture keeps it, until the user types another one.
-void TCvCustomDbEditNum::GravaValorAtribuido(bool NaoZero, const std::function<QString(int Decimais)>& Valor) {
+void TCvCustomDbEditNum::GravaValorAtribuido(bool NaoZero,
+                                             const std::function<QString(int Decimais)>& Valor) {
     naoExibivel_ = NaoZero && AsFloat() == 0;
     digitado_ = false;
     if (!naoExibivel_) {
@@ -89,7 +90,8 @@ void TCvCustomDbEditNum::GravaValorAtribuido(bool NaoZero, const std::function<Q
 
 void TCvCustomDbEditNum::SetAsFloat(long double Valor) {
     TCvCustomEditNum::SetAsFloat(Valor);
-    GravaValorAtribuido(Valor != 0, [Valor](int Decimais) { return NumericoToStr(Arredonda(Valor, Decimais)); });
+    GravaValorAtribuido(Valor != 0,
+                        [Valor](int Decimais) { return NumericoToStr(Arredonda(Valor, Decimais)); });
 }
 
 void TCvCustomDbEditNum::SetAsCurrency(Currency Valor) {

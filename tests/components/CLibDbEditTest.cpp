@@ -179,9 +179,10 @@ TEST_F(DbEditTest, NumericoAtribuidoQueNaoCabeNaPictureNaoZeraOCampo) {
     };
     const Case cases[] = {
         {"AsCurrency", "9.999,99",
-         [](TCvDbEditNum* e) { e->SetAsCurrency(Currency::FromString(u"123456.785"_s).value()); }, "123456.79"},
-        {"AsFloat arredondado para fora da picture", "99.999,99", [](TCvDbEditNum* e) { e->SetAsFloat(99999.999L); },
-         "100000"},
+         [](TCvDbEditNum* e) { e->SetAsCurrency(Currency::FromString(u"123456.785"_s).value()); },
+         "123456.79"},
+        {"AsFloat arredondado para fora da picture", "99.999,99",
+         [](TCvDbEditNum* e) { e->SetAsFloat(99999.999L); }, "100000"},
         {"AsInteger", "9.999", [](TCvDbEditNum* e) { e->SetAsInteger(123456); }, "123456"},
     };
     for (const Case& c : cases) {
@@ -197,7 +198,8 @@ TEST_F(DbEditTest, NumericoAtribuidoQueNaoCabeNaPictureNaoZeraOCampo) {
         c.atribui(f.edit);
         EXPECT_EQ(f.edit->AsFloat(), 0);
         ASSERT_EQ(msgs.Textos.size(), 1) << msgs.Textos.join(u"|"_s).toStdString();
-        EXPECT_TRUE(msgs.Textos[0].startsWith(u"Valor não será atribuido ao campo:DbENValor"_s)) << msgs.Textos[0].toStdString();
+        EXPECT_TRUE(msgs.Textos[0].startsWith(u"Valor não será atribuido ao campo:DbENValor"_s))
+            << msgs.Textos[0].toStdString();
         const Currency esperado = Currency::FromString(QString::fromLatin1(c.gravado)).value();
         EXPECT_EQ(d.ds.FieldByName(u"VALOR")->AsCurrency(), esperado);
         // the focus passing through the edit leaves the field as it is

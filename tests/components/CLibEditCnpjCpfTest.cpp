@@ -173,9 +173,9 @@ TEST_F(EditCnpjCpfTest, SemTrocaONoveSozinhoEInvalido) {
 TEST_F(EditCnpjCpfTest, DbEditTrocaEmRegistroNovoLimpaAOutraColuna) {
     struct Case {
         const char* nome;
-        const char* primeiro;  // typed in the starting CNPJ mode before 9 + Enter ("" = none)
-        bool voltaAoCnpj;      // switched back to CNPJ after a CPF was typed
-        const char* cnpj;      // the columns after the post ("" = null)
+        const char* primeiro; // typed in the starting CNPJ mode before 9 + Enter ("" = none)
+        bool voltaAoCnpj;     // switched back to CNPJ after a CPF was typed
+        const char* cnpj;     // the columns after the post ("" = null)
         const char* cpf;
     };
     const Case cases[] = {

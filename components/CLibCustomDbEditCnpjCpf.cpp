@@ -131,7 +131,9 @@ void TCvDbEditCnpjCpf::Aplica(TModoEdit Modo) {
     const QString& meu = Modo == ecCnpj ? dataFieldCnpj_ : dataFieldCpf_;
     const QString& outro = Modo == ecCnpj ? dataFieldCpf_ : dataFieldCnpj_;
     TClientDataSet* ds = FontePronta() ? DataSource()->DataSet() : nullptr;
-    if (ds && !outro.isEmpty() && ds->State() == dsEdit) {
+    // A record holds either number: the other column is cleared in a new record too, where the
+    // lone 9 that asked for the switch was written into it when the focus left the control.
+    if (ds && !outro.isEmpty() && (ds->State() == dsEdit || ds->State() == dsInsert)) {
         if (TField* f = ds->FindField(outro)) f->Clear();
     } else {
         EscreveSemAlterar(QString());

@@ -11,6 +11,7 @@
 #include "platform/dataset/Field.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +35,7 @@ void TCvCustomDbEditNum::AtualizaCampo() {
 }
 
 void TCvCustomDbEditNum::MostraCampo() {
+    if (gravandoAtribuido_) return;
     carregando_ = true;
     TField* f = Field();
     if (!f) {
@@ -68,19 +70,40 @@ void TCvCustomDbEditNum::GravaTextoNoCampo() {
     if (TField* f = Field()) f->SetAsString(VirgulaParaPonto(RetiraMilhar(text())));
 }
 
+// A value given by code that the picture cannot show (the overflow message, the edit at 0) is not
+// turned into 0 in the field: the field takes the value itself, rounded as the picture rounds, and
+// keeps it as a stored value too wide for the picture keeps it, until the user types another one.
+void TCvCustomDbEditNum::GravaValorAtribuido(bool NaoZero,
+                                             const std::function<QString(int Decimais)>& Valor) {
+    naoExibivel_ = NaoZero && AsFloat() == 0;
+    digitado_ = false;
+    if (!naoExibivel_) {
+        GravaTextoNoCampo();
+        return;
+    }
+    const TPictureNumerica p = AnalisaPictureNumerica(Picture());
+    // the edit already shows what it can (0, with the message said once)
+    gravandoAtribuido_ = true;
+    const auto fim = qScopeGuard([this] { gravandoAtribuido_ = false; });
+    if (TField* f = Field()) f->SetAsString(Valor(p.PosVirgula > 0 ? p.Decimais : 0));
+}
+
 void TCvCustomDbEditNum::SetAsFloat(long double Valor) {
     TCvCustomEditNum::SetAsFloat(Valor);
-    GravaTextoNoCampo();
+    GravaValorAtribuido(Valor != 0,
+                        [Valor](int Decimais) { return NumericoToStr(Arredonda(Valor, Decimais)); });
 }
 
 void TCvCustomDbEditNum::SetAsCurrency(Currency Valor) {
     TCvCustomEditNum::SetAsCurrency(Valor);
-    GravaTextoNoCampo();
+    GravaValorAtribuido(!Valor.Rounded(2).IsZero(), [Valor](int Decimais) {
+        return Valor.Rounded(2).Rounded(std::min(Decimais, 2)).ToString(QLatin1Char('.'));
+    });
 }
 
 void TCvCustomDbEditNum::SetAsInteger(int64_t Valor) {
     TCvCustomEditNum::SetAsInteger(Valor);
-    GravaTextoNoCampo();
+    GravaValorAtribuido(Valor != 0, [Valor](int) { return InteiroToStr(Valor); });
 }
 
 void TCvCustomDbEditNum::Alterou() {

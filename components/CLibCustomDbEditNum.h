@@ -4,6 +4,8 @@
 #include "components/CLibCustomDbEdit.h"
 #include "components/CLibCustomEditNum.h"
 
+#include <functional>
+
 class TCvCustomDbEditNum : public TCvCustomEditNum {
     Q_OBJECT
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
@@ -36,11 +38,16 @@ protected:
     virtual void MostraCampo();
     virtual void GravaCampo();
     void GravaTextoNoCampo();
+    // After a value was given by code: the field gets the edit's text, or, when the picture could
+    // not show a nonzero value, the value itself (Valor: its text with the picture's decimals).
+    void GravaValorAtribuido(bool NaoZero, const std::function<QString(int Decimais)>& Valor);
 
     TCvDbLigacao ligacao_;
     bool carregando_ = false;
     // the field's value did not fit the picture when it was shown
     bool naoExibivel_ = false;
+    // a value given by code that the picture cannot show is being written into the field
+    bool gravandoAtribuido_ = false;
 };
 
 class TCvDbEditNum : public TCvCustomDbEditNum {

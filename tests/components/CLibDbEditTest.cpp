@@ -167,6 +167,50 @@ TEST_F(DbEditTest, NumericoGravaOsValoresAtribuidosPorCodigo) {
     }
 }
 
+// A value given by code that the picture cannot show: the edit says so and shows 0, but the field is
+// not zeroed (an amount would vanish from the record); it takes the value, rounded as the picture
+// rounds, and keeps it through the focus passing and the post.
+TEST_F(DbEditTest, NumericoAtribuidoQueNaoCabeNaPictureNaoZeraOCampo) {
+    struct Case {
+        const char* como;
+        const char* picture;
+        std::function<void(TCvDbEditNum*)> atribui;
+        const char* gravado; // the field after the post
+    };
+    const Case cases[] = {
+        {"AsCurrency", "9.999,99",
+         [](TCvDbEditNum* e) { e->SetAsCurrency(Currency::FromString(u"123456.785"_s).value()); },
+         "123456.79"},
+        {"AsFloat arredondado para fora da picture", "99.999,99",
+         [](TCvDbEditNum* e) { e->SetAsFloat(99999.999L); }, "100000"},
+        {"AsInteger", "9.999", [](TCvDbEditNum* e) { e->SetAsInteger(123456); }, "123456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.como);
+        MensagensCapturadas msgs;
+        Dados d({Campo("VALOR", ftBCD, 18, 2)}, {{{"VALOR", "1500"}}});
+        Form<TCvDbEditNum> f;
+        f.edit->setObjectName(u"DbENValor"_s);
+        f.edit->SetPicture(QString::fromLatin1(c.picture));
+        f.edit->SetDataSource(&d.fonte);
+        f.edit->SetDataField(u"VALOR"_s);
+        d.ds.Edit();
+        c.atribui(f.edit);
+        EXPECT_EQ(f.edit->AsFloat(), 0);
+        ASSERT_EQ(msgs.Textos.size(), 1) << msgs.Textos.join(u"|"_s).toStdString();
+        EXPECT_TRUE(msgs.Textos[0].startsWith(u"Valor não será atribuido ao campo:DbENValor"_s))
+            << msgs.Textos[0].toStdString();
+        const Currency esperado = Currency::FromString(QString::fromLatin1(c.gravado)).value();
+        EXPECT_EQ(d.ds.FieldByName(u"VALOR")->AsCurrency(), esperado);
+        // the focus passing through the edit leaves the field as it is
+        f.depois->setFocus();
+        f.edit->setFocus();
+        QTest::keyClick(f.edit, Qt::Key_Tab);
+        d.ds.Post();
+        EXPECT_EQ(d.ds.FieldByName(u"VALOR")->AsCurrency(), esperado);
+    }
+}
+
 TEST_F(DbEditTest, NumericoNuloFicaNulo) {
     struct Case {
         const char* picture;

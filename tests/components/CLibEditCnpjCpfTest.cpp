@@ -167,4 +167,66 @@ TEST_F(EditCnpjCpfTest, SemTrocaONoveSozinhoEInvalido) {
     EXPECT_EQ(msgs.Textos[0], u"C.N.P.J. inválido . . ."_s);
 }
 
+// A new record switched from one number to the other keeps only the number it ends with: the lone 9
+// that asked for the switch, written into the first column when the focus left the control, and a
+// number typed there before, go with the switch, as they do in a record being edited.
+TEST_F(EditCnpjCpfTest, DbEditTrocaEmRegistroNovoLimpaAOutraColuna) {
+    struct Case {
+        const char* nome;
+        const char* primeiro; // typed in the starting CNPJ mode before 9 + Enter ("" = none)
+        bool voltaAoCnpj;     // switched back to CNPJ after a CPF was typed
+        const char* cnpj;     // the columns after the post ("" = null)
+        const char* cpf;
+    };
+    const Case cases[] = {
+        {"CNPJ digitado e trocado por CPF", "11222333000181", false, "", "529.982.247-25"},
+        {"so o 9 e CPF", "", false, "", "529.982.247-25"},
+        {"CPF digitado e trocado por CNPJ", "", true, "11.222.333/0001-81", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        MensagensCapturadas msgs;
+        DadosMemoria d({CampoMemoria("CNPJ", ftString, 18), CampoMemoria("CPF", ftString, 14)}, {});
+        QWidget janela;
+        auto* l = new QVBoxLayout(&janela);
+        auto* doc = new TCvDbEditCnpjCpf(&janela);
+        auto* depois = new QLineEdit(&janela);
+        l->addWidget(doc);
+        l->addWidget(depois);
+        doc->SetDataSource(&d.fonte);
+        doc->SetDataFieldCnpj(u"CNPJ"_s);
+        doc->SetDataFieldCpf(u"CPF"_s);
+        MostraJanela(janela);
+        d.ds.Append();
+        auto digitaESai = [&](const QString& texto) {
+            doc->setFocus();
+            doc->selectAll();
+            QTest::keyClicks(doc, texto);
+            QTest::keyClick(doc, Qt::Key_Return);
+        };
+        if (*c.primeiro) {
+            digitaESai(QString::fromLatin1(c.primeiro));
+            ASSERT_TRUE(depois->hasFocus());
+        }
+        digitaESai(u"9"_s);
+        ASSERT_EQ(doc->ModoAtual(), ecCpf);
+        digitaESai(u"52998224725"_s);
+        ASSERT_TRUE(depois->hasFocus());
+        if (c.voltaAoCnpj) {
+            digitaESai(u"9"_s);
+            ASSERT_EQ(doc->ModoAtual(), ecCnpj);
+            digitaESai(u"11222333000181"_s);
+            ASSERT_TRUE(depois->hasFocus());
+        }
+        d.ds.Post();
+        EXPECT_TRUE(msgs.Textos.isEmpty());
+        const auto coluna = [&](const char16_t* nome) {
+            const TField* f = d.ds.FieldByName(QStringView(nome));
+            return f->IsNull() ? QString() : f->AsString();
+        };
+        EXPECT_EQ(coluna(u"CNPJ"), QString::fromLatin1(c.cnpj));
+        EXPECT_EQ(coluna(u"CPF"), QString::fromLatin1(c.cpf));
+    }
+}
+
 } // namespace

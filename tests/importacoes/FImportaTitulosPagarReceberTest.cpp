@@ -151,9 +151,17 @@ TEST_F(ImportaTitulos, ArquivoVazioOuEstranhoNaoEhSucesso) {
         QByteArray conteudo;
         const char* mensagem;
     };
+    // the valid file copied halfway: its third line ends inside the document "BOLETO 2"
+    QFile valido(Fixture("titulos_validos.txt"));
+    ASSERT_TRUE(valido.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = valido.readAll();
+    const QByteArray cortado = inteiro.left(inteiro.indexOf("BOLETO 2") + 5);
     const Caso casos[] = {
+        {"cortado.txt", cortado,
+         "Registro de parcela incompleto: a linha tem 93 caracteres e o registro tem 108. Linha: 3"},
         {"vazio.txt", QByteArray(), "O arquivo não contém nenhum título para importar."},
-        {"outro.txt", QByteArray("5 linha de outro tipo\r\n\r\n"), "O arquivo não contém nenhum título para importar."},
+        {"outro.txt", QByteArray("5 linha de outro tipo\r\n\r\n"),
+         "O arquivo não contém nenhum título para importar."},
         {"binario.txt", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), " Linha: 1"},
     };
     for (const Caso& c : casos) {

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 // Apart from the names of the other files compiled in one batch with this one.
 namespace teste_fimporta_titulos_pagar_receber {
@@ -114,6 +115,19 @@ TEST_F(ImportaTitulos, ArquivoValidoGravaTudo) {
     EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where PK = %1 and FK_CONTACORRENTE is null\n"
                     "  and FK_BANCOS is null and FK_TIPOCOBRANCA is null and FK_HISTORICOS is null"_s.arg(r)),
               1);
+}
+
+TEST_F(ImportaTitulos, NomeDigitadoEConfirmaPeloMouse) {
+    // the user's way: the file name typed in the edit, then a click on "Confirma"
+    TImportaTitulosPagarReceber form(nullptr);
+    form.show();
+    form.EdArquivo->setFocus();
+    QTest::keyClicks(form.EdArquivo, Fixture("titulos_validos.txt"));
+    QTest::mouseClick(form.BtnConfirma, Qt::LeftButton);
+    EXPECT_EQ(Textos.join(u" / "_s), u"Importação realizada com sucesso."_s);
+    EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where FK_EMPRESAS = 1"_s), 2);
+    EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER"_s), 3);
+    EXPECT_TRUE(form.BtnConfirma->isEnabled());
 }
 
 TEST_F(ImportaTitulos, CnpjDesconhecidoNaoGravaNada) {

@@ -108,10 +108,22 @@ void TDialogoImportacao::EscolheArquivo() {
 }
 
 void TDialogoImportacao::Confirma() {
+    // A second click while a file is being imported (a double click, or a click served between
+    // two lines) would import the same file again inside the first import.
+    if (importando_) return;
     if (!QFile::exists(EdArquivo->text())) {
         ::Mensagem(u"Arquivo não localizado."_s, 1);
         EdArquivo->setFocus();
         return;
     }
+    importando_ = true;
+    BtnConfirma->setEnabled(false);
+    struct Fim {
+        TDialogoImportacao* d;
+        ~Fim() {
+            d->importando_ = false;
+            d->BtnConfirma->setEnabled(true);
+        }
+    } fim{this};
     ImportaConfirmado(EdArquivo->text());
 }

@@ -46,6 +46,8 @@ private:
     void Confirma();
     void EscolheArquivo();
     QString filtro_;
+    // an import in progress (the entities import serves the event queue between lines)
+    bool importando_ = false;
     std::unique_ptr<TCvSharedConnection> conexao_;
     std::vector<std::unique_ptr<TCvClientDataSet>> datasets_;
 };

@@ -158,18 +158,11 @@ bool TAtributosEntidades::Confirma() {
     } restaura;
     bool ok = false;
     try {
-        EnviaInicioTransacao(*entidades_);
-        ok = entidades_->ApplyUpdates(0) == 0;
-        if (ok) ok = clientes_->ApplyUpdates(0) == 0;
-        if (ok)
-            EnviaCommit(*entidades_);
-        else
-            EnviaRollBack(*entidades_);
+        // One server transaction for both. When the customer row fails after the flags applied,
+        // the rollback also brings the flags' changes back into the dataset, so that the next
+        // "Confirma" sends them again instead of committing the customer row alone.
+        ok = entidades_->ApplyUpdatesTransacao({clientes_.get()});
     } catch (const std::exception& e) {
-        try {
-            EnviaRollBack(*entidades_);
-        } catch (const std::exception&) {
-        }
         Mensagem(QString::fromUtf8(e.what()), 1, 2);
         ok = false;
     }

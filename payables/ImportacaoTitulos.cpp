@@ -25,6 +25,20 @@ QString NaLinha(int Linha) {
     return u" Linha: "_s + QString::number(Linha);
 }
 
+// The shortest line of each record: a line cut short (a file copied or written halfway) would give
+// its last fields blank or cut (an instalment's document, the título's bank) and still be taken.
+constexpr int kTamanhoTitulo = 229;
+constexpr int kTamanhoParcela = 108;
+
+void ConfereTamanho(const QString& Linha, int Minimo, const QString& Registro, int NumeroLinha) {
+    if (Linha.size() >= Minimo) return;
+    throw Exception(
+        u"Registro de %1 incompleto: a linha tem %2 caracteres e o registro tem %3."_s.arg(Registro)
+            .arg(Linha.size())
+            .arg(Minimo) +
+        NaLinha(NumeroLinha));
+}
+
 // A code that names a row by its number; blank or not a number names none.
 std::optional<int> CodigoOpcional(const QString& Texto) {
     bool ok = false;
@@ -40,6 +54,7 @@ TDateTime Data(const TColunaImportacao& c, const QString& Linha) {
 void LeTitulo(const QString& l, int Linha, TResolvedorTitulos& r, int FK_Empresas, TDateTime Hoje,
               TTituloImportado& t) {
     using namespace titulo;
+    ConfereTamanho(l, kTamanhoTitulo, u"título"_s, Linha);
     t.Linha = Linha;
     t.PagarReceber = PagarReceber.De(l);
     // Only the two sides exist: any other letter would make a título no form can show.
@@ -94,6 +109,7 @@ void LeTitulo(const QString& l, int Linha, TResolvedorTitulos& r, int FK_Empresa
 
 TParcelaImportada LeParcela(const QString& l, int Linha, TResolvedorTitulos& r) {
     using namespace parcela;
+    ConfereTamanho(l, kTamanhoParcela, u"parcela"_s, Linha);
     TParcelaImportada p;
     p.Linha = Linha;
     p.PK = r.NovaChave(u"G_ParcPagarReceber"_s);

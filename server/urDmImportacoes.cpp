@@ -1,7 +1,9 @@
 #include "server/urDmImportacoes.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibCadastrosComum.h"
 #include "server/LibSqlTitulos.h"
@@ -113,6 +115,17 @@ TRDMImportacoes::TRDMImportacoes() {
     AtualizaParcelas(*this, p, ColunasParcela(), true);
     LigaDetalhe(p, QTitulos, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, TrImportacoes, QTitulos);
+    // The import only appends: a título already stored, its instalments and apportionments are
+    // neither changed nor deleted through it, whatever a client sends (the título forms do that,
+    // with their own rules and rights).
+    for (const char16_t* nome : {u"QTitulos", u"QParcTitulos", u"QApropriacaoClassFinanceira",
+                                 u"QApropriacaoCentroCusto", u"QApropriacaoAreas"}) {
+        auto* q = qobject_cast<TCvQuery*>(QueryPorNome(QString::fromUtf16(nome)));
+        if (!q || !q->UpdateObject())
+            throw Exception(u"Consulta %1 sem comandos."_s.arg(QString::fromUtf16(nome)));
+        q->UpdateObject()->SetModifySQL(QString());
+        q->UpdateObject()->SetDeleteSQL(QString());
+    }
     // an imported título's instalments add up to it, as a typed título's do
     NovoProvider(u"dspCadTitulos"_s, QTitulos).ConfereRegrasDelta = true;
 

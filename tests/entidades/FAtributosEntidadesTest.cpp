@@ -68,6 +68,31 @@ TEST_F(AtributosEntidades, ErroDesfazTudoEVoltaAEdicao) {
     EXPECT_EQ(Conta(u"select count(*) from CLIENTES where FK_ENTIDADES = 420"_s), 0);
 }
 
+TEST_F(AtributosEntidades, FalhaDaLinhaDeClientesNaoPerdeOsPapeis) {
+    // the database refuses the customer row while the entity 439 exists
+    Entidade(439, 439, u"MARCA"_s, u"F"_s);
+    Executa(u"create trigger CLIENTES_RECUSA_TESTE for CLIENTES active before insert position 99 as\n"
+            "begin\n"
+            "  if (exists(select 1 from ENTIDADES where PK = 439)) then exception E_REGRAFINANCEIRA;\n"
+            "end"_s);
+    Entidade(430, 430, u"FORNECEDOR B"_s, u"F"_s);
+    TAtributosEntidades f(nullptr);
+    Escolhe(f, u"430"_s);
+    f.DbCBCliente->setFocus();
+    QTest::keyClick(f.DbCBCliente, Qt::Key_Space);
+    ASSERT_TRUE(f.DbCBCliente->isChecked());
+    QTest::mouseClick(f.BtnConfirma, Qt::LeftButton);
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where PK = 430 and CLIENTE = 'S'"_s), 0);
+    EXPECT_EQ(f.cdsEntidades()->State(), dsEdit);
+    // the cause removed, the same "Confirma" saves the flag and the customer row together
+    Executa(u"delete from ENTIDADES where PK = 439"_s);
+    QTest::mouseClick(f.BtnConfirma, Qt::LeftButton);
+    EXPECT_EQ(f.result(), QDialog::Accepted) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where PK = 430 and CLIENTE = 'S'"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from CLIENTES where FK_ENTIDADES = 430"_s), 1);
+}
+
 TEST_F(AtributosEntidades, SemEntidadeNaoConfirma) {
     TAtributosEntidades f(nullptr);
     EXPECT_FALSE(f.Confirma());

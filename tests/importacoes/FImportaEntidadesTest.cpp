@@ -6,9 +6,13 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -185,4 +189,39 @@ TEST_F(ImportaEntidades, ArquivosVaziosEstranhosERepetidos) {
     }
     EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where CNPJ = '22.333.444/0001-05'"_s), 1);
     EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where CPF = '321.654.987-00'"_s), 1);
+}
+
+TEST_F(ImportaEntidades, CliqueDuranteAImportacaoNaoImportaDeNovo) {
+    // two suppliers without code: nothing but the import itself tells them from a second copy
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(u"fornecedores.txt"_s);
+    {
+        const auto linha = [](const QString& nome, const QString& cnpj) {
+            return u"1NSNN"_s + nome.leftJustified(60) + QString(30, u' ') + u"SN"_s + cnpj.leftJustified(18);
+        };
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((linha(u"FORNECEDOR SEM CODIGO A"_s, u"66.777.888/0001-99"_s) + u"\r\n"_s +
+                 linha(u"FORNECEDOR SEM CODIGO B"_s, u"77.888.999/0001-00"_s) + u"\r\n"_s)
+                    .toLatin1());
+    }
+    TImportaEntidades form(nullptr);
+    form.show();
+    form.EdArquivo->setText(arquivo);
+    // a second click on "Confirma" (a double click) reaches the form while the first line is read:
+    // the import serves the event queue between lines
+    bool clicou = false;
+    QObject::connect(form.Gauge, &QProgressBar::valueChanged, &form, [&] {
+        if (clicou) return;
+        clicou = true;
+        QTimer::singleShot(0, &form, [&] { QTest::mouseClick(form.BtnConfirma, Qt::LeftButton); });
+    });
+    QTest::mouseClick(form.BtnConfirma, Qt::LeftButton);
+    EXPECT_TRUE(clicou);
+    EXPECT_EQ(Textos.join(u" / "_s), u"Importação realizada com sucesso."_s);
+    EXPECT_EQ(Conta(u"select count(*) from ENTIDADES where NOME starting with 'FORNECEDOR SEM CODIGO'"_s), 2);
+    EXPECT_EQ(
+        Conta(u"select count(*) from ENTIDADES where CNPJ = '66.777.888/0001-99' and FORNECEDOR = 'S'"_s), 1);
+    // the button answers again once the import is over
+    EXPECT_TRUE(form.BtnConfirma->isEnabled());
 }

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 // Apart from the names of the other files compiled in one batch with this one.
 namespace teste_fimporta_titulos_pagar_receber {
@@ -116,6 +117,19 @@ TEST_F(ImportaTitulos, ArquivoValidoGravaTudo) {
               1);
 }
 
+TEST_F(ImportaTitulos, NomeDigitadoEConfirmaPeloMouse) {
+    // the user's way: the file name typed in the edit, then a click on "Confirma"
+    TImportaTitulosPagarReceber form(nullptr);
+    form.show();
+    form.EdArquivo->setFocus();
+    QTest::keyClicks(form.EdArquivo, Fixture("titulos_validos.txt"));
+    QTest::mouseClick(form.BtnConfirma, Qt::LeftButton);
+    EXPECT_EQ(Textos.join(u" / "_s), u"Importação realizada com sucesso."_s);
+    EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where FK_EMPRESAS = 1"_s), 2);
+    EXPECT_EQ(Conta(u"select count(*) from PARCPAGARRECEBER"_s), 3);
+    EXPECT_TRUE(form.BtnConfirma->isEnabled());
+}
+
 TEST_F(ImportaTitulos, CnpjDesconhecidoNaoGravaNada) {
     TImportaTitulosPagarReceber form(nullptr);
     EXPECT_FALSE(form.Importa(Fixture("titulos_cnpj_desconhecido.txt")));
@@ -151,9 +165,17 @@ TEST_F(ImportaTitulos, ArquivoVazioOuEstranhoNaoEhSucesso) {
         QByteArray conteudo;
         const char* mensagem;
     };
+    // the valid file copied halfway: its third line ends inside the document "BOLETO 2"
+    QFile valido(Fixture("titulos_validos.txt"));
+    ASSERT_TRUE(valido.open(QIODevice::ReadOnly));
+    const QByteArray inteiro = valido.readAll();
+    const QByteArray cortado = inteiro.left(inteiro.indexOf("BOLETO 2") + 5);
     const Caso casos[] = {
+        {"cortado.txt", cortado,
+         "Registro de parcela incompleto: a linha tem 93 caracteres e o registro tem 108. Linha: 3"},
         {"vazio.txt", QByteArray(), "O arquivo não contém nenhum título para importar."},
-        {"outro.txt", QByteArray("5 linha de outro tipo\r\n\r\n"), "O arquivo não contém nenhum título para importar."},
+        {"outro.txt", QByteArray("5 linha de outro tipo\r\n\r\n"),
+         "O arquivo não contém nenhum título para importar."},
         {"binario.txt", QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR", 16), " Linha: 1"},
     };
     for (const Caso& c : casos) {

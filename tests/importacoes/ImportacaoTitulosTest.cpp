@@ -189,6 +189,41 @@ TEST(ImportacaoTitulos, FalhasInterrompem) {
     }
 }
 
+TEST(ImportacaoTitulos, LinhaCortadaRecusaOArquivo) {
+    // A file copied halfway ends inside a line: the instalment's document "BOLETO 2" cut to
+    // "BOLET", or a título line without its bank, would otherwise be taken as whole.
+    const QStringList validas = Linhas("titulos_validos.txt");
+    struct Caso {
+        int linha;   // 1-based line cut
+        int tamanho; // characters left
+        const char16_t* mensagem;
+    };
+    const Caso casos[] = {
+        {3, 93, u"Registro de parcela incompleto: a linha tem 93 caracteres e o registro tem 108. Linha: 3"},
+        {3, 107,
+         u"Registro de parcela incompleto: a linha tem 107 caracteres e o registro tem 108. Linha: 3"},
+        {1, 226, u"Registro de título incompleto: a linha tem 226 caracteres e o registro tem 229. Linha: 1"},
+        {5, 1, u"Registro de título incompleto: a linha tem 1 caracteres e o registro tem 229. Linha: 5"},
+    };
+    for (const Caso& c : casos) {
+        QStringList l = validas.mid(0, c.linha);
+        l.last().truncate(c.tamanho);
+        Resolvedor r;
+        try {
+            LeArquivoTitulos(l, r, 1, D(2026, 12, 14));
+            ADD_FAILURE() << c.linha << "/" << c.tamanho;
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf16(c.mensagem));
+        }
+    }
+    // a line longer than its record is read as it is
+    QStringList longas = validas;
+    for (QString& l : longas)
+        l += u"   "_s;
+    Resolvedor r;
+    EXPECT_EQ(LeArquivoTitulos(longas, r, 1, D(2026, 12, 14)).size(), 2u);
+}
+
 TEST(ImportacaoTitulos, TipoDeRegistroQueNaoENumero) {
     Resolvedor r;
     EXPECT_THROW(LeArquivoTitulos({u"X"_s}, r, 1, D(2026, 12, 14)), EConvertError);

@@ -455,7 +455,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"110_extrato_linha_um_movimento", {"sql/197_extrato_linha_um_movimento.sql"}, Indice("IX_MOVTOCC_LINHAEXTRATO"), {MovimentosMesmaLinhaExtrato}},
     {"111_cheques_recebidos_origem_deposito", {"sql/198_cheques_recebidos_origem_deposito.sql"}, Gatilho("HISTORICOCHEQUE_DEPOSITOS"), {ChequesCreditadosDuasVezes}},
     {"116_razao_auxiliar_situacao", {"sql/203_razao_auxiliar_situacao.sql", "atualizacao/116_razao_auxiliar_situacao.sql"}, PodeRodarDeNovo(), {}},
-    {"119_duplica_modelo_cheque_codigo_livre", {"sql/206_duplica_modelo_cheque_codigo_livre.sql"}, PodeRodarDeNovo(), {}},
+    {"119_duplica_modelo_cheque_codigo_livre", {"sql/206_duplica_modelo_cheque_codigo_livre.sql", "atualizacao/119_duplica_modelo_cheque_codigo_livre.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

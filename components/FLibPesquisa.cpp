@@ -652,6 +652,9 @@ void TLibPesquisa::PesquisaClick() {
         ECPesquisa->setFocus();
         ECPesquisa->selectAll();
     } else {
+        // the result is ordered by the grid's selected column
+        colunaOrdem_ = std::max(0, GridResultado->currentIndex().column());
+        OrdenaPorColuna();
         GridResultado->setFocus();
     }
 }

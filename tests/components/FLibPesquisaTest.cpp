@@ -161,4 +161,25 @@ TEST_F(PesquisaTest, CliquesDigitacaoEnterPesquisaEEnterNoGridConfirma) {
     EXPECT_EQ(f.p->PkSelecionado, 2);
 }
 
+// Clicking a field orders what is shown by its column; a new search orders its result by the grid's
+// selected column (the first one until the user picks another).
+TEST_F(PesquisaTest, NovaPesquisaOrdenaPelaColunaSelecionadaDoGrid) {
+    FormPesquisa f;
+    f.acesso.Adiciona(3, 5, u"ZETA"_s);
+    f.p->show();
+    QApplication::setActiveWindow(f.p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.p));
+    QListWidget* lista = f.p->ListBoxCampos;
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(1)).center());
+    EXPECT_EQ(f.p->ColunaOrdem(), 1);
+    QTest::keyClick(f.p->ECPesquisa, Qt::Key_Return);
+    ASSERT_EQ(f.p->cdsPesquisa().RecordCount(), 3);
+    EXPECT_EQ(f.p->ColunaOrdem(), 0);
+    QStringList nomes;
+    TClientDataSet& r = f.p->cdsPesquisa();
+    for (r.First(); !r.Eof(); r.Next())
+        nomes << r.FieldByName(u"NOME")->AsString();
+    EXPECT_EQ(nomes, (QStringList{u"ZETA"_s, u"ALFA"_s, u"BETA"_s}));
+}
+
 } // namespace

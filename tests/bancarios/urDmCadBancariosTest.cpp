@@ -154,6 +154,27 @@ TEST_F(CadBancarios, DuasEstacoesDuplicamOMesmoModeloAoMesmoTempo) {
     EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOCHEQUE where CODIGO in (5, 6, 7)"_s), 3);
 }
 
+// The copy writes a new model: a user whose rights on the cheque models' form do not include new
+// records is refused by the server, as a model saved through the form would be, even when his
+// station calls the copy directly; nothing is written.
+TEST_F(CadBancarios, DuplicaModeloSemDireitoDeInclusaoRecusada) {
+    Executa({"insert into CONFIGURACAOCHEQUE (PK, CODIGO, DESCRICAO, NUMEROLINHASCHEQUE) values (501, 5, "
+             "'ITAU', 12)",
+             "update FORMSUSUARIO set INCLUE = 'N' where FK_USUARIOSPORSISTEMA = 60 and FK_FORMS in "
+             "(select PK from FORMS where NOMEINTERNO = 'CadModeloCheque' and FK_SISTEMAS = 3)"});
+    auto s = c_.EntraMaria(u"DmCadModeloCheque"_s, u"dspCadModeloCheque"_s);
+    TRemoteParams p;
+    p.append({u"IPKMODELO"_s, 3, 501, 1});
+    QString recusa;
+    try {
+        s->modulo.AS_Execute(u"dspDuplicaConfig"_s, p, QString());
+    } catch (const std::exception& e) {
+        recusa = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(recusa.contains(u"Usuário sem Direito."_s)) << recusa.toStdString();
+    EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOCHEQUE"_s), 1);
+}
+
 TEST_F(CadBancarios, LayoutDeRemessaComAreasECamposNumaGravacao) {
     auto s = c_.EntraMaria(u"DMConfigArquivosCNAB"_s, u"dspConfigRemessaCNAB"_s);
     TClientDataSet ds;

@@ -1,13 +1,13 @@
 #include "components/CLibToolBarDetalhe.h"
-#include "AplicacaoTeste.h"
 #include "AcessoDadosMemoria.h"
+#include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibEditNum.h"
 #include "components/CLibToolBar.h"
-#include "platform/dataset/DataPacket.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibRespostaDialogo.h"
+#include "platform/dataset/DataPacket.h"
 
 #include <QApplication>
 #include <QLineEdit>

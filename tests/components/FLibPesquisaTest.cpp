@@ -10,11 +10,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTest>
 #include <QButtonGroup>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <map>
 
 using namespace Qt::StringLiterals;

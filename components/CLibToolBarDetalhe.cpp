@@ -508,7 +508,9 @@ void TBtnInclueDetalhe::Click() {
     }
     if (!ProcessoInterrompido() && ds && !tb->Generator.trimmed().isEmpty()) {
         TCvAcessoDados* a = tb->Acesso ? tb->Acesso : AcessoDadosPadrao();
-        const int pk = a ? a->LeGenerator(tb->Generator.trimmed()) : 0;
+        // a server that fails to give the key is shown and counts as no key: the row is given up
+        int pk = 0;
+        if (a) ExecutaAcaoUsuario([&] { pk = a->LeGenerator(tb->Generator.trimmed()); });
         if (pk == 0) {
             if (tb->BotaoCancela)
                 tb->BotaoCancela->Click();

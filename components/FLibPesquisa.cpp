@@ -165,13 +165,24 @@ TLibPesquisa::TLibPesquisa(QWidget* owner)
     connect(BtnConfirma, &QPushButton::clicked, this, &TLibPesquisa::ConfirmaPesquisa);
     connect(BtnCancela, &QPushButton::clicked, this, &QDialog::reject);
     connect(GridResultado, &QAbstractItemView::doubleClicked, this, [this] { ConfirmaPesquisa(); });
-    connect(ECPesquisa, &QLineEdit::returnPressed, this, &TLibPesquisa::PesquisaClick);
+    // Enter in the value runs the search; it is the edit's own, so it never reaches the window,
+    // whose Enter confirms the record under the cursor
+    ECPesquisa->installEventFilter(this);
+    // choosing a field, a mode or the case option goes on to the value to search for
+    connect(ListBoxCampos, &QListWidget::currentRowChanged, this, [this](int linha) {
+        if (linha >= 0 && ListBoxCampos->hasFocus()) CampoEscolhido(linha);
+    });
+    connect(ListBoxCampos, &QListWidget::itemClicked, this,
+            [this] { CampoEscolhido(ListBoxCampos->currentRow()); });
+    connect(RGModoPesquisa, &QButtonGroup::idClicked, this, [this] { VaiParaValor(); });
+    connect(CBIgnoraMaisc, &QCheckBox::clicked, this, [this] { VaiParaValor(); });
     connect(CBAvancada, &QCheckBox::toggled, this, [this](bool marcado) {
         PAvancada->setVisible(marcado);
         if (!marcado) {
             filtros_.clear();
             NovoFiltro();
         }
+        ECPesquisa->setFocus();
     });
     connect(inclue, &QPushButton::clicked, this, [this] {
         GravaFiltroAtual();
@@ -210,7 +221,28 @@ void TLibPesquisa::SelecionaFiltroNoCursor() {
     }
 }
 
+void TLibPesquisa::VaiParaValor() {
+    if (sincronizando_) return;
+    ECPesquisa->setFocus();
+    ECPesquisa->selectAll();
+}
+
+void TLibPesquisa::CampoEscolhido(int Linha) {
+    if (sincronizando_ || Linha < 0) return;
+    colunaOrdem_ = Linha;
+    OrdenaPorColuna();
+    VaiParaValor();
+}
+
 bool TLibPesquisa::eventFilter(QObject* o, QEvent* e) {
+    if (o == ECPesquisa && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            BtnPesquisa->setFocus();
+            BtnPesquisa->click();
+            return true;
+        }
+    }
     if (o != ECFiltros) return QDialog::eventFilter(o, e);
     // the placeholders may be combined with and, or and parentheses, never broken
     if (e->type() == QEvent::MouseButtonRelease) {
@@ -620,6 +652,9 @@ void TLibPesquisa::PesquisaClick() {
         ECPesquisa->setFocus();
         ECPesquisa->selectAll();
     } else {
+        // the result is ordered by the grid's selected column
+        colunaOrdem_ = std::max(0, GridResultado->currentIndex().column());
+        OrdenaPorColuna();
         GridResultado->setFocus();
     }
 }

@@ -76,6 +76,11 @@ public:
     int ColunaOrdem() const { return colunaOrdem_; }
     QMenu* pmConfiguracao;
 
+    // The user chose a searchable field: the result is ordered by its column and the value
+    // edit takes the focus.
+    void CampoEscolhido(int Linha);
+    // The value edit takes the focus with its text selected (not while a filter is being shown).
+    void VaiParaValor();
     // Selects the placeholder under the caret of the filter expression and shows its filter.
     void SelecionaFiltroNoCursor();
 

@@ -490,6 +490,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
     {"125_faixas_taxa_cartao_unicas", {"sql/212_faixas_taxa_cartao_unicas.sql"}, Indice("UQ_PARCELASADMCARTAO_NUMERO"), {FaixasTaxaCartaoRepetidas}},
     {"126_contas_analiticas_unicas", {"sql/213_contas_analiticas_unicas.sql"}, Indice("UQ_CONTACONTABILANALITICA_DONO"), {ContasAnaliticasRepetidas}},
+    {"119_duplica_modelo_cheque_codigo_livre", {"sql/206_duplica_modelo_cheque_codigo_livre.sql", "atualizacao/119_duplica_modelo_cheque_codigo_livre.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -7,8 +7,10 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
 #include "platform/remote/Protocol.h"
+#include "platform/remote/RemoteDataModule.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibCadastrosComum.h"
+#include "server/LibDireitosForms.h"
 #include "server/LibProvidersSessao.h"
 #include "server/LibSqlTitulos.h"
 #include "server/ProviderPacket.h"
@@ -106,6 +108,9 @@ public:
         for (const TRemoteParam& p : params)
             if (p.Name.compare(u"IPKMODELO"_s, Qt::CaseInsensitive) == 0 || params.size() == 1)
                 modelo = p.Value.toLongLong();
+        // the copy is a new model: the rights that a model saved through the form needs
+        if (TSession* sessao = Sessao(); sessao && sessao->Autenticado && proc_->Database())
+            ConfereDireitosPedidos(*proc_->Database(), *sessao, Name(), true, false, false, nullptr);
         try {
             if (!transacao_->Active()) transacao_->StartTransaction();
             proc_->PrepareProc();

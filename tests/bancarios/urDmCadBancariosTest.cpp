@@ -2,7 +2,11 @@
 // cheque model, CNAB layouts with their nested lines and fields, and the columns of the data
 // providers that the layout editor lists.
 #include "CenarioEmpresas.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/remote/RemoteServer.h"
+#include "tests/server/casos/ServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,58 @@ TEST_F(CadBancarios, DuplicaModeloComProximoCodigoEMesmaDescricao) {
     p[0].Value = 999;
     s->modulo.AS_Execute(u"dspDuplicaConfig"_s, p, QString());
     EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOCHEQUE"_s), 3);
+}
+
+// Two stations copy the same model at once: the first one's copy is written and not yet committed
+// when the second asks for its own. The second copy takes the next free code instead of failing on
+// the first one's; both copies stay once the first commits.
+TEST_F(CadBancarios, DuasEstacoesDuplicamOMesmoModeloAoMesmoTempo) {
+    Executa({"insert into CONFIGURACAOCHEQUE (PK, CODIGO, DESCRICAO, NUMEROLINHASCHEQUE) values (501, 5, "
+             "'ITAU', 12)"});
+    TCvDataBase outraEstacao;
+    outraEstacao.SetDatabaseName(c_.Servidor().Anexo().DatabaseName());
+    outraEstacao.SetParams(c_.Servidor().Anexo().Params());
+    outraEstacao.Open();
+    {
+        TCvTransaction primeira(outraEstacao);
+        TCvQuery copia;
+        copia.SetTransaction(&primeira);
+        copia.SetSQL(u"execute procedure PROC_DUPLICAMODELOCHEQUE(501)"_s);
+        copia.ExecSQL();
+
+        auto s = c_.EntraMaria(u"DmCadModeloCheque"_s, u"dspCadModeloCheque"_s);
+        TRemoteParams p;
+        p.append({u"IPKMODELO"_s, 3, 501, 1});
+        try {
+            s->modulo.AS_Execute(u"dspDuplicaConfig"_s, p, QString());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a segunda estação leu: " << e.what();
+        }
+        primeira.Commit();
+    }
+    EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOCHEQUE where DESCRICAO = 'ITAU'"_s), 3);
+    EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOCHEQUE where CODIGO in (5, 6, 7)"_s), 3);
+}
+
+// The copy writes a new model: a user whose rights on the cheque models' form do not include new
+// records is refused by the server, as a model saved through the form would be, even when his
+// station calls the copy directly; nothing is written.
+TEST_F(CadBancarios, DuplicaModeloSemDireitoDeInclusaoRecusada) {
+    Executa({"insert into CONFIGURACAOCHEQUE (PK, CODIGO, DESCRICAO, NUMEROLINHASCHEQUE) values (501, 5, "
+             "'ITAU', 12)",
+             "update FORMSUSUARIO set INCLUE = 'N' where FK_USUARIOSPORSISTEMA = 60 and FK_FORMS in "
+             "(select PK from FORMS where NOMEINTERNO = 'CadModeloCheque' and FK_SISTEMAS = 3)"});
+    auto s = c_.EntraMaria(u"DmCadModeloCheque"_s, u"dspCadModeloCheque"_s);
+    TRemoteParams p;
+    p.append({u"IPKMODELO"_s, 3, 501, 1});
+    QString recusa;
+    try {
+        s->modulo.AS_Execute(u"dspDuplicaConfig"_s, p, QString());
+    } catch (const std::exception& e) {
+        recusa = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(recusa.contains(u"Usuário sem Direito."_s)) << recusa.toStdString();
+    EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOCHEQUE"_s), 1);
 }
 
 TEST_F(CadBancarios, LayoutDeRemessaComAreasECamposNumaGravacao) {

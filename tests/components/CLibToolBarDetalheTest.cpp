@@ -1,12 +1,13 @@
 #include "components/CLibToolBarDetalhe.h"
+#include "AcessoDadosMemoria.h"
 #include "AplicacaoTeste.h"
 #include "DadosMemoria.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibEditNum.h"
 #include "components/CLibToolBar.h"
-#include "platform/dataset/DataPacket.h"
 #include "components/LibMensagemComponentes.h"
 #include "framework/LibRespostaDialogo.h"
+#include "platform/dataset/DataPacket.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -118,6 +119,30 @@ TEST_F(ToolBarDetalheTest, NumeracaoDosItens) {
     ASSERT_TRUE(l.dados.ds.Locate(u"CODIGO"_s, 200));
     l.tb->BotaoExclue->Click();
     EXPECT_EQ(itens(), (std::map<int, int>{{100, 1}, {400, 2}, {300, 3}, {500, 4}}));
+}
+
+// The server fails while a new row's key is drawn (the connection dropped): the clerk reads the
+// error and the list is as it was, browsing, without a half-made row that the master's save would
+// send later.
+TEST_F(ToolBarDetalheTest, FalhaAoLerOGeneratorNaoDeixaLinhaPelaMetade) {
+    struct AcessoSemServidor : AcessoDadosMemoria {
+        int LeGenerator(const QString&) override { throw Exception(u"Conexão com o servidor perdida."_s); }
+    } acesso;
+    ListaDetalhe l;
+    l.tb->AceitaRepetidos = true;
+    l.Inclui(100);
+    l.tb->BotaoCancela->Click();
+    ASSERT_EQ(l.dados.ds.RecordCount(), 1);
+    l.tb->Generator = u"G_HISTORICOS"_s;
+    l.tb->Acesso = &acesso;
+    l.mensagens.Textos.clear();
+    QTest::mouseClick(l.tb->BotaoInclue, Qt::LeftButton);
+    EXPECT_EQ(l.mensagens.Textos, QStringList{u"Conexão com o servidor perdida."_s});
+    EXPECT_EQ(l.dados.ds.State(), dsBrowse);
+    EXPECT_EQ(l.dados.ds.RecordCount(), 1);
+    EXPECT_EQ(l.tb->Estado, 0);
+    EXPECT_TRUE(l.tb->BotaoInclue->isEnabled());
+    EXPECT_FALSE(l.tb->BotaoGrava->isEnabled());
 }
 
 TEST_F(ToolBarDetalheTest, LinhaVaziaDescartadaSemPergunta) {

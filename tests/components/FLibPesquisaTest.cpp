@@ -9,8 +9,12 @@
 #include "platform/dataset/DataSource.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QMenu>
+#include <QTest>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -124,6 +128,58 @@ TEST_F(PesquisaTest, MenuDeColunasFicaAbertoACadaTroca) {
     f.p->PesquisaClick(); // the hidden column stays hidden in the next result
     EXPECT_TRUE(f.Grid()->isColumnHidden(f.Coluna("NOME")));
     EXPECT_FALSE(f.Grid()->isColumnHidden(f.Coluna("CODIGO")));
+}
+
+// The way a user searches: clicks the field and the mode (each click hands the focus to the value),
+// types the value, and Enter runs the search and leaves the window open on its result with the
+// grid focused; moving down and Enter in the grid returns that record's key.
+TEST_F(PesquisaTest, CliquesDigitacaoEnterPesquisaEEnterNoGridConfirma) {
+    FormPesquisa f;
+    f.p->show();
+    QApplication::setActiveWindow(f.p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.p));
+    ASSERT_TRUE(f.p->ECPesquisa->hasFocus());
+    QListWidget* lista = f.p->ListBoxCampos;
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(1)).center());
+    EXPECT_EQ(lista->currentRow(), 1);
+    EXPECT_TRUE(f.p->ECPesquisa->hasFocus());
+    QTest::mouseClick(f.p->RGModoPesquisa->button(1), Qt::LeftButton);
+    EXPECT_TRUE(f.p->ECPesquisa->hasFocus());
+    QTest::keyClicks(f.p->ECPesquisa, u"be"_s);
+    QTest::keyClick(f.p->ECPesquisa, Qt::Key_Return);
+    EXPECT_TRUE(f.p->isVisible()) << "a janela fechou com o primeiro registro sem o usuário escolher";
+    EXPECT_EQ(f.p->PkSelecionado, 0);
+    ASSERT_FALSE(f.acesso.Comandos.isEmpty());
+    EXPECT_TRUE(f.acesso.Comandos.last().contains(u"Upper(T.NOME) like 'BE%'"_s, Qt::CaseInsensitive))
+        << f.acesso.Comandos.last().toStdString();
+    EXPECT_EQ(f.p->windowTitle(), u"Pesquisa - 2 registro(s) encontrado(s)"_s);
+    ASSERT_TRUE(f.Grid()->hasFocus());
+    QTest::keyClick(f.Grid(), Qt::Key_Down);
+    QTest::keyClick(f.Grid(), Qt::Key_Return);
+    EXPECT_FALSE(f.p->isVisible());
+    EXPECT_EQ(f.p->result(), int(QDialog::Accepted));
+    EXPECT_EQ(f.p->PkSelecionado, 2);
+}
+
+// Clicking a field orders what is shown by its column; a new search orders its result by the grid's
+// selected column (the first one until the user picks another).
+TEST_F(PesquisaTest, NovaPesquisaOrdenaPelaColunaSelecionadaDoGrid) {
+    FormPesquisa f;
+    f.acesso.Adiciona(3, 5, u"ZETA"_s);
+    f.p->show();
+    QApplication::setActiveWindow(f.p);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.p));
+    QListWidget* lista = f.p->ListBoxCampos;
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(1)).center());
+    EXPECT_EQ(f.p->ColunaOrdem(), 1);
+    QTest::keyClick(f.p->ECPesquisa, Qt::Key_Return);
+    ASSERT_EQ(f.p->cdsPesquisa().RecordCount(), 3);
+    EXPECT_EQ(f.p->ColunaOrdem(), 0);
+    QStringList nomes;
+    TClientDataSet& r = f.p->cdsPesquisa();
+    for (r.First(); !r.Eof(); r.Next())
+        nomes << r.FieldByName(u"NOME")->AsString();
+    EXPECT_EQ(nomes, (QStringList{u"ZETA"_s, u"ALFA"_s, u"BETA"_s}));
 }
 
 } // namespace

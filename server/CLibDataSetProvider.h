@@ -31,6 +31,9 @@ struct TLinhaAplicada {
     // The whole-number value a column held when the client read the row (nullopt: null, absent
     // or not a whole number).
     std::function<std::optional<qint64>(QStringView Coluna)> ChaveOriginal;
+    // The value a column will hold once the row is written, read as a key: Nula when it will be
+    // null (or the delta does not carry the column), nullopt when it is not a whole number.
+    std::function<std::optional<TChaveLida>(QStringView Coluna)> ChaveNova;
 };
 
 struct TColunaPacote;

@@ -163,6 +163,22 @@ TEST_F(ModulosContabeis, OnlyManualMovementsAreExportedAsMovements) {
     EXPECT_EQ(ds.FieldByName(u"CONTACONTABILBANCOCREDITO"_s)->AsString(), u"1.1.9"_s);
 }
 
+TEST_F(ModulosContabeis, AnIssuedChequesMovementIsExportedOnlyAsTheCheque) {
+    // The database writes the debit movement of every issued cheque; the cheque itself is
+    // exported (history account / bank), so its movement is no loose movement as well.
+    C().Executa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
+                "values (9900, 1, 1, 850001, 25, '2026-06-12')"_s);
+    ASSERT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_COPIACHEQUE = 9900"_s), 1);
+    auto s = Exportacao(u"dspMovtoContaCorrente"_s);
+    TClientDataSet ds(u"cds"_s);
+    AbrePeriodo(*s->prov, ds);
+    EXPECT_EQ(Coluna(ds), QList<int>({9001}));
+    auto cheques = s->Provedor(u"dspChequesAvulsos"_s);
+    AbrePeriodo(*cheques, ds);
+    EXPECT_EQ(Coluna(ds), QList<int>({9900}));
+    C().Executa(u"delete from COPIACHEQUE where PK = 9900"_s);
+}
+
 TEST_F(ModulosContabeis, TitulosOfHistoriesThatIntegrateProvisionsWithOrWithoutAccount) {
     auto s = Exportacao(u"dspTitulosPagarReceber"_s);
     TClientDataSet ds(u"cds"_s);

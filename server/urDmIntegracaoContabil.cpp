@@ -190,11 +190,12 @@ TRDMExportacaoContabil::TRDMExportacaoContabil() {
             "order by PC.DATAREPASSE, PC.PK"_s);
     NovoProvider(u"dspBaixasCartaoCreditoDebito"_s);
 
-    // The receiving movement points to the paying one.
+    // The receiving movement points to the paying one. Each receiving movement is exported with
+    // what it received: a transfer into two accounts moves its amount once, split between them.
     NovaQuery(
         u"qTransferenciaContaCorrente"_s, t,
         u"select O.PK, O.DESCRICAOHISTORICO as HISTORICODEBITO, D.DESCRICAOHISTORICO as HISTORICOCREDITO,\n"
-        "  O.DEBITOCREDITO, O.DATACOMPENSACAO, O.DATAEMISSAO, O.VALOR,\n  "_s +
+        "  O.DEBITOCREDITO, O.DATACOMPENSACAO, O.DATAEMISSAO, D.VALOR,\n  "_s +
             ContaBanco(u"O.FK_CONTACORRENTE"_s, u"O.FK_EMPRESAS"_s, u"CONTACONTABILBANCODEBITO"_s) +
             u",\n  "_s +
             ContaBanco(u"D.FK_CONTACORRENTE"_s, u"D.FK_EMPRESAS"_s, u"CONTACONTABILBANCOCREDITO"_s) +

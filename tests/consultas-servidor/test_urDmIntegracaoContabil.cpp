@@ -179,6 +179,39 @@ TEST_F(ModulosContabeis, AnIssuedChequesMovementIsExportedOnlyAsTheCheque) {
     C().Executa(u"delete from COPIACHEQUE where PK = 9900"_s);
 }
 
+TEST_F(ModulosContabeis, ATransferIntoTwoAccountsExportsItsAmountOnce) {
+    // 10,00 leave account 1: 6,00 into account 2 and 4,00 into account 2 again (the database
+    // holds a transfer to the sum of its destinations).
+    C().Executa(uR"(execute block as begin
+insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, DEBITOCREDITO,
+  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO)
+  values (9010, 1, 1, 'TRANSF', 'D', '2026-06-11', '2026-06-11', 10, 'N', 9010);
+insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, DEBITOCREDITO,
+  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO, FK_MOVTOCONTACORRENTE)
+  values (9011, 1, 2, 'TRANSF', 'C', '2026-06-11', '2026-06-11', 6, 'N', 9011, 9010);
+insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, DEBITOCREDITO,
+  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO, FK_MOVTOCONTACORRENTE)
+  values (9012, 1, 2, 'TRANSF', 'C', '2026-06-11', '2026-06-11', 4, 'N', 9012, 9010);
+end)"_s);
+    auto s = Exportacao(u"dspTransferenciaContaCorrente"_s);
+    TClientDataSet ds(u"cds"_s);
+    AbrePeriodo(*s->prov, ds);
+    Currency total;
+    int linhas = 0;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (ds.FieldByName(u"PK"_s)->AsInteger() == 9010) {
+            total += ds.FieldByName(u"VALOR"_s)->AsCurrency();
+            ++linhas;
+        }
+    EXPECT_EQ(linhas, 2);
+    EXPECT_EQ(total, Currency::FromDouble(10.0));
+    C().Executa(uR"(execute block as begin
+rdb$set_context('USER_TRANSACTION', 'LUMETRA_DONOMOVIMENTO', 'TRANSFERENCIA');
+delete from MOVTOCONTACORRENTE where PK in (9011, 9012);
+delete from MOVTOCONTACORRENTE where PK = 9010;
+end)"_s);
+}
+
 TEST_F(ModulosContabeis, TitulosOfHistoriesThatIntegrateProvisionsWithOrWithoutAccount) {
     auto s = Exportacao(u"dspTitulosPagarReceber"_s);
     TClientDataSet ds(u"cds"_s);

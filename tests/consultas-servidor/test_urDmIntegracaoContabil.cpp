@@ -212,6 +212,30 @@ delete from MOVTOCONTACORRENTE where PK = 9010;
 end)"_s);
 }
 
+TEST_F(ModulosContabeis, ASecondAreaOfAKindInALayoutIsRefused) {
+    // A station that did not see the other's area of the same kind sends its own.
+    C().Executa(u"insert into CONFIGLANCAMENTOCONTABIL (PK, CODIGO, DESCRICAO, SOLICITALOTE)\n"
+                "values (9401, 9401, 'LAYOUT', 'N')"_s);
+    C().Executa(u"insert into AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, "
+                "FK_TIPOAREALANCAMENTOCONTABIL) values (9411, 9401, 3)"_s);
+    auto s = Exportacao(u"dspConfigLctoContabil"_s);
+    TClientDataSet ds(u"cdsConfigLctoContabil"_s);
+    Abre(*s->prov, ds, {{u"Pk", 9401}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    TClientDataSet areas(u"cdsAreas"_s);
+    areas.SetDataSetField(ds.FieldByName(u"QAreaLctoContabil"_s));
+    ASSERT_EQ(areas.RecordCount(), 1);
+    areas.Append();
+    areas.FieldByName(u"PK"_s)->SetAsInteger(9412);
+    areas.FieldByName(u"FK_CONFIGLANCAMENTOCONTABIL"_s)->SetAsInteger(9401);
+    areas.FieldByName(u"FK_TIPOAREALANCAMENTOCONTABIL"_s)->SetAsInteger(3);
+    areas.Post();
+    const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+    ASSERT_EQ(r.ErrorCount, 1);
+    EXPECT_EQ(r.Errors[0].Message, u"Código repetido !!!"_s);
+    EXPECT_EQ(C().Conta(u"select count(*) from AREALANCAMENTOCONTABIL where FK_CONFIGLANCAMENTOCONTABIL = 9401"_s), 1);
+}
+
 TEST_F(ModulosContabeis, TitulosOfHistoriesThatIntegrateProvisionsWithOrWithoutAccount) {
     auto s = Exportacao(u"dspTitulosPagarReceber"_s);
     TClientDataSet ds(u"cds"_s);

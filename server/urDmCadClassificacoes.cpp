@@ -113,7 +113,8 @@ void SoAvulsos(TCvDataSetProvider& p, const QString& tabela) {
         // A row written here stays manual: it may not be tied to an origin, whose apportionment
         // would then no longer add up to its amount.
         if (l.Tipo == 1 || l.Tipo == 2)
-            for (const char16_t* origem : {u"FK_PARCELASPAGASBAIXA", u"FK_TITULOPAGARRECEBER", u"FK_MOVTOCONTACORRENTE"}) {
+            for (const char16_t* origem :
+                 {u"FK_PARCELASPAGASBAIXA", u"FK_TITULOPAGARRECEBER", u"FK_MOVTOCONTACORRENTE"}) {
                 const std::optional<TChaveLida> k = l.ChaveNova(QStringView(origem));
                 if (!k || (!k->Nula && k->Valor != 0)) throw Exception(u"Este Lançamento não é Avulso."_s);
             }

@@ -128,8 +128,9 @@ TEST_F(ServidorApropriacoes, LinhaGravadaAquiNaoSePrendeAUmaOrigem) {
     c_.Executa(u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
                "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA) "
                "values (22, 21, 1, 'VENDA/1', '2026-03-10', 100, 100, 100)"_s);
-    c_.Executa(u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, VALORPARCELA) "
-               "values (52, 51, 22, 100)"_s);
+    c_.Executa(
+        u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, VALORPARCELA) "
+        "values (52, 51, 22, 100)"_s);
     struct Caso {
         const char* nome;
         bool nova;
@@ -162,15 +163,18 @@ TEST_F(ServidorApropriacoes, LinhaGravadaAquiNaoSePrendeAUmaOrigem) {
         ds.FieldByName(u"VALOR")->SetAsFloat(10.0);
         ds.Post();
         EXPECT_NE(ds.ApplyUpdates(0), 0) << k.nome;
-        EXPECT_EQ(c_.Conta(u"select count(*) from APROPRIACAOAREAS where DESCRICAOHISTORICO = 'FORJADA'"_s), 0)
+        EXPECT_EQ(c_.Conta(u"select count(*) from APROPRIACAOAREAS where DESCRICAOHISTORICO = 'FORJADA'"_s),
+                  0)
             << k.nome;
-        EXPECT_EQ(c_.Conta(u"select count(*) from APROPRIACAOAREAS where PK = 71 and FK_MOVTOCONTACORRENTE is null "
-                           "and FK_TITULOPAGARRECEBER is null"_s),
-                  1)
+        EXPECT_EQ(
+            c_.Conta(u"select count(*) from APROPRIACAOAREAS where PK = 71 and FK_MOVTOCONTACORRENTE is null "
+                     "and FK_TITULOPAGARRECEBER is null"_s),
+            1)
             << k.nome;
     }
-    EXPECT_EQ(c_.Valor(u"select sum(VALOR) from APROPRIACAOAREAS where FK_MOVTOCONTACORRENTE = 41"_s).toDouble(),
-              40.0);
+    EXPECT_EQ(
+        c_.Valor(u"select sum(VALOR) from APROPRIACAOAREAS where FK_MOVTOCONTACORRENTE = 41"_s).toDouble(),
+        40.0);
 }
 
 TEST_F(ServidorApropriacoes, PrimeiraEUltimaDataTrazemTodasAsLinhas) {

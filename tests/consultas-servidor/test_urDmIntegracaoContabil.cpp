@@ -166,8 +166,9 @@ TEST_F(ModulosContabeis, OnlyManualMovementsAreExportedAsMovements) {
 TEST_F(ModulosContabeis, AnIssuedChequesMovementIsExportedOnlyAsTheCheque) {
     // The database writes the debit movement of every issued cheque; the cheque itself is
     // exported (history account / bank), so its movement is no loose movement as well.
-    C().Executa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
-                "values (9900, 1, 1, 850001, 25, '2026-06-12')"_s);
+    C().Executa(
+        u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
+        "values (9900, 1, 1, 850001, 25, '2026-06-12')"_s);
     ASSERT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_COPIACHEQUE = 9900"_s), 1);
     auto s = Exportacao(u"dspMovtoContaCorrente"_s);
     TClientDataSet ds(u"cds"_s);
@@ -233,7 +234,9 @@ TEST_F(ModulosContabeis, ASecondAreaOfAKindInALayoutIsRefused) {
     const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
     ASSERT_EQ(r.ErrorCount, 1);
     EXPECT_EQ(r.Errors[0].Message, u"Código repetido !!!"_s);
-    EXPECT_EQ(C().Conta(u"select count(*) from AREALANCAMENTOCONTABIL where FK_CONFIGLANCAMENTOCONTABIL = 9401"_s), 1);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from AREALANCAMENTOCONTABIL where FK_CONFIGLANCAMENTOCONTABIL = 9401"_s),
+        1);
 }
 
 TEST_F(ModulosContabeis, TitulosOfHistoriesThatIntegrateProvisionsWithOrWithoutAccount) {

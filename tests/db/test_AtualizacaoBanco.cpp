@@ -422,7 +422,8 @@ INSERT INTO AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, FK_TIPOAREA
         AtualizaBancoDados(db, Opcoes(banco.Caminho()));
         FAIL() << "a atualização devia ser recusada";
     } catch (const EAtualizacaoRecusada& e) {
-        EXPECT_TRUE(e.Message().contains(u"configurações de exportação contábil com duas áreas do mesmo tipo"_s))
+        EXPECT_TRUE(
+            e.Message().contains(u"configurações de exportação contábil com duas áreas do mesmo tipo"_s))
             << e.Message().toStdString();
         EXPECT_TRUE(e.Message().contains(u"9401, 3, 9411"_s)) << e.Message().toStdString();
         EXPECT_TRUE(e.Message().contains(u"9401, 3, 9412"_s)) << e.Message().toStdString();

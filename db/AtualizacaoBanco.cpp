@@ -145,6 +145,16 @@ const VerificacaoPasso ContasIntegracaoRepetidas{
     "select FK_EMPRESAS, PK from CONTASINTEGRACAOCONTABIL where FK_EMPRESAS in "
     "(select FK_EMPRESAS from CONTASINTEGRACAOCONTABIL group by FK_EMPRESAS having count(*) > 1) order by 1, 2"};
 
+// Accounting export layouts with two areas of one kind (two stations adding the same kind): the
+// user deletes the area the layout should not have, never the upgrade.
+const VerificacaoPasso AreasLayoutContabilRepetidas{
+    "configurações de exportação contábil com duas áreas do mesmo tipo (configuração, tipo de área, área); "
+    "apague a área que a configuração não deve ter",
+    "select A.FK_CONFIGLANCAMENTOCONTABIL, A.FK_TIPOAREALANCAMENTOCONTABIL, A.PK from AREALANCAMENTOCONTABIL A "
+    "where exists (select 1 from AREALANCAMENTOCONTABIL B where B.FK_CONFIGLANCAMENTOCONTABIL = "
+    "A.FK_CONFIGLANCAMENTOCONTABIL and B.FK_TIPOAREALANCAMENTOCONTABIL = A.FK_TIPOAREALANCAMENTOCONTABIL "
+    "and B.PK <> A.PK) order by 1, 2, 3"};
+
 // Printer types that share a driver name in other capitals (two stations that both defined the
 // driver): the user renames or deletes the extra one, never the upgrade.
 const VerificacaoPasso TiposImpressoraRepetidos{
@@ -491,6 +501,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"125_faixas_taxa_cartao_unicas", {"sql/212_faixas_taxa_cartao_unicas.sql"}, Indice("UQ_PARCELASADMCARTAO_NUMERO"), {FaixasTaxaCartaoRepetidas}},
     {"126_contas_analiticas_unicas", {"sql/213_contas_analiticas_unicas.sql"}, Indice("UQ_CONTACONTABILANALITICA_DONO"), {ContasAnaliticasRepetidas}},
     {"119_duplica_modelo_cheque_codigo_livre", {"sql/206_duplica_modelo_cheque_codigo_livre.sql", "atualizacao/119_duplica_modelo_cheque_codigo_livre.sql"}, PodeRodarDeNovo(), {}},
+    {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
 };
 
 // ---------------------------------------------------------------------------------------------

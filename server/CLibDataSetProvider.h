@@ -37,6 +37,9 @@ struct TLinhaAplicada {
     // The kind of change of the master row a nested row came under (-1: a row of the provider's
     // own query).
     int TipoMestre = -1;
+    // The value a column will hold once the row is written, read as a key: Nula when it will be
+    // null (or the delta does not carry the column), nullopt when it is not a whole number.
+    std::function<std::optional<TChaveLida>(QStringView Coluna)> ChaveNova;
 };
 
 struct TColunaPacote;

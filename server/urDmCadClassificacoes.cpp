@@ -110,6 +110,14 @@ TCvQuery* Apropriacao(TrDmAbstractLumetra& m, TCvTransaction* tr, const QString&
 // providers). The stored row decides, not what the client says it read.
 void SoAvulsos(TCvDataSetProvider& p, const QString& tabela) {
     p.ValidaLinha = [tabela](const TLinhaAplicada& l) {
+        // A row written here stays manual: it may not be tied to an origin, whose apportionment
+        // would then no longer add up to its amount.
+        if (l.Tipo == 1 || l.Tipo == 2)
+            for (const char16_t* origem :
+                 {u"FK_PARCELASPAGASBAIXA", u"FK_TITULOPAGARRECEBER", u"FK_MOVTOCONTACORRENTE"}) {
+                const std::optional<TChaveLida> k = l.ChaveNova(QStringView(origem));
+                if (!k || (!k->Nula && k->Valor != 0)) throw Exception(u"Este Lançamento não é Avulso."_s);
+            }
         if (l.Tipo != 1 && l.Tipo != 3) return;
         const std::optional<qint64> pk = l.ChaveOriginal(u"PK");
         if (!pk || !l.Query->Database()) return;

@@ -56,8 +56,9 @@ TRDMExportacaoContabil::TRDMExportacaoContabil() {
     TCvTransaction* t = NovaTransacao(u"TrExportacaoContabilFoli"_s);
     TCvTransaction* tc = NovaTransacao(u"TrConfigLctoContabil"_s);
 
-    // Manual movements only: none made by a settlement, a cheque occurrence, a discount batch,
-    // an entity credit, a transfer (either side) or a card receipt.
+    // Manual movements only: none made by a settlement, a cheque occurrence, an issued cheque
+    // (exported as a loose cheque or with its settlement), a discount batch, an entity credit, a
+    // transfer (either side) or a card receipt.
     NovaQuery(
         u"qMovtoContaCorrente"_s, t,
         u"select M.PK, M.DESCRICAOHISTORICO, M.DEBITOCREDITO, M.DATACOMPENSACAO, M.DATAEMISSAO, "
@@ -70,6 +71,7 @@ TRDMExportacaoContabil::TRDMExportacaoContabil() {
             "where M.FK_EMPRESAS = :iFk_Empresas and M.DATAEMISSAO between :dInicial and :dFinal\n"
             "  and M.FK_BAIXAPAGARRECEBER is null and M.FK_HISTORICOCHEQUE is null\n"
             "  and M.FK_DESCONTODUPLICATAS is null and M.FK_CREDITOSENTIDADES is null\n"
+            "  and M.FK_COPIACHEQUE is null\n"
             "  and M.FK_MOVTOCONTACORRENTE is null\n"
             "  and not exists (select 1 from MOVTOCONTACORRENTE M2 where M2.FK_MOVTOCONTACORRENTE = M.PK)\n"
             "  and not exists (select 1 from RECEBIMENTOPARCCONTROLECARTAO R where R.FK_MOVTOCONTACORRENTE = "
@@ -188,11 +190,12 @@ TRDMExportacaoContabil::TRDMExportacaoContabil() {
             "order by PC.DATAREPASSE, PC.PK"_s);
     NovoProvider(u"dspBaixasCartaoCreditoDebito"_s);
 
-    // The receiving movement points to the paying one.
+    // The receiving movement points to the paying one. Each receiving movement is exported with
+    // what it received: a transfer into two accounts moves its amount once, split between them.
     NovaQuery(
         u"qTransferenciaContaCorrente"_s, t,
         u"select O.PK, O.DESCRICAOHISTORICO as HISTORICODEBITO, D.DESCRICAOHISTORICO as HISTORICOCREDITO,\n"
-        "  O.DEBITOCREDITO, O.DATACOMPENSACAO, O.DATAEMISSAO, O.VALOR,\n  "_s +
+        "  O.DEBITOCREDITO, O.DATACOMPENSACAO, O.DATAEMISSAO, D.VALOR,\n  "_s +
             ContaBanco(u"O.FK_CONTACORRENTE"_s, u"O.FK_EMPRESAS"_s, u"CONTACONTABILBANCODEBITO"_s) +
             u",\n  "_s +
             ContaBanco(u"D.FK_CONTACORRENTE"_s, u"D.FK_EMPRESAS"_s, u"CONTACONTABILBANCOCREDITO"_s) +
@@ -301,7 +304,9 @@ TRDMExportacaoContabil::TRDMExportacaoContabil() {
                   "order by X.ORDEM"_s.arg(ColunasCom(u"X"_s, colunasCampo)));
     AtualizaTabela(qf, u"CAMPOLANCAMENTOCONTABIL"_s, colunasCampo);
     LigaDetalhe(qf, qa, u"FK_AREALANCAMENTOCONTABIL"_s);
-    NovoProvider(u"dspConfigLctoContabil"_s, qc);
+    // The database holds one area of each kind per layout; a second is the area toolbar's repeat.
+    NovoProvider(u"dspConfigLctoContabil"_s, qc)
+        .MensagensChaveUnica.insert(u"UQ_AREALCTOCONTABIL_TIPO"_s, u"Código repetido !!!"_s);
 }
 
 TRDmCadPlanoContasContabil::TRDmCadPlanoContasContabil() {

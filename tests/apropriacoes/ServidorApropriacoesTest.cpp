@@ -120,6 +120,63 @@ TEST_F(ServidorApropriacoes, DeltaQueEscondeAOrigemTambemRecusado) {
               1);
 }
 
+TEST_F(ServidorApropriacoes, LinhaGravadaAquiNaoSePrendeAUmaOrigem) {
+    // A manual row, new or changed, sent with the key of a movement, a título or a settlement
+    // line would join that origin's apportionment (the movement of 40,00 would carry 50,00).
+    c_.Executa(u"insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATABAIXA) "
+               "values (51, 1, 'R', '2026-03-12')"_s);
+    c_.Executa(u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+               "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA) "
+               "values (22, 21, 1, 'VENDA/1', '2026-03-10', 100, 100, 100)"_s);
+    c_.Executa(
+        u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, VALORPARCELA) "
+        "values (52, 51, 22, 100)"_s);
+    struct Caso {
+        const char* nome;
+        bool nova;
+        const char16_t* coluna;
+        int chave;
+    };
+    const Caso casos[] = {
+        {"nova com movimento", true, u"FK_MOVTOCONTACORRENTE", 41},
+        {"nova com titulo", true, u"FK_TITULOPAGARRECEBER", 21},
+        {"nova com linha de baixa", true, u"FK_PARCELASPAGASBAIXA", 52},
+        {"manual passa a ter movimento", false, u"FK_MOVTOCONTACORRENTE", 41},
+        {"manual passa a ter titulo", false, u"FK_TITULOPAGARRECEBER", 21},
+    };
+    for (const Caso& k : casos) {
+        auto s = c_.EntraMaria(u"DMCadApropriacoes"_s, u"dspApropAreas"_s);
+        TClientDataSet ds;
+        AbreLinha(*s, ds, 71);
+        if (k.nova) {
+            ds.FieldByName(u"PK")->SetRequired(false);
+            ds.Append();
+            ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(kMatriz);
+            ds.FieldByName(u"FK_AREAS")->SetAsInteger(34);
+            ds.FieldByName(u"DATA")->SetAsDateTime(EncodeDate(2026, 3, 20));
+            ds.FieldByName(u"DEBITOCREDITO")->SetAsString(u"D"_s);
+            ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"FORJADA"_s);
+        } else {
+            ds.Edit();
+        }
+        ds.FieldByName(QString::fromUtf16(k.coluna))->SetAsInteger(k.chave);
+        ds.FieldByName(u"VALOR")->SetAsFloat(10.0);
+        ds.Post();
+        EXPECT_NE(ds.ApplyUpdates(0), 0) << k.nome;
+        EXPECT_EQ(c_.Conta(u"select count(*) from APROPRIACAOAREAS where DESCRICAOHISTORICO = 'FORJADA'"_s),
+                  0)
+            << k.nome;
+        EXPECT_EQ(
+            c_.Conta(u"select count(*) from APROPRIACAOAREAS where PK = 71 and FK_MOVTOCONTACORRENTE is null "
+                     "and FK_TITULOPAGARRECEBER is null"_s),
+            1)
+            << k.nome;
+    }
+    EXPECT_EQ(
+        c_.Valor(u"select sum(VALOR) from APROPRIACAOAREAS where FK_MOVTOCONTACORRENTE = 41"_s).toDouble(),
+        40.0);
+}
+
 TEST_F(ServidorApropriacoes, PrimeiraEUltimaDataTrazemTodasAsLinhas) {
     struct Caso {
         int tipoSelect;

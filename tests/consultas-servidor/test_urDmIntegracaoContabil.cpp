@@ -163,6 +163,82 @@ TEST_F(ModulosContabeis, OnlyManualMovementsAreExportedAsMovements) {
     EXPECT_EQ(ds.FieldByName(u"CONTACONTABILBANCOCREDITO"_s)->AsString(), u"1.1.9"_s);
 }
 
+TEST_F(ModulosContabeis, AnIssuedChequesMovementIsExportedOnlyAsTheCheque) {
+    // The database writes the debit movement of every issued cheque; the cheque itself is
+    // exported (history account / bank), so its movement is no loose movement as well.
+    C().Executa(
+        u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
+        "values (9900, 1, 1, 850001, 25, '2026-06-12')"_s);
+    ASSERT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_COPIACHEQUE = 9900"_s), 1);
+    auto s = Exportacao(u"dspMovtoContaCorrente"_s);
+    TClientDataSet ds(u"cds"_s);
+    AbrePeriodo(*s->prov, ds);
+    EXPECT_EQ(Coluna(ds), QList<int>({9001}));
+    auto cheques = s->Provedor(u"dspChequesAvulsos"_s);
+    AbrePeriodo(*cheques, ds);
+    EXPECT_EQ(Coluna(ds), QList<int>({9900}));
+    C().Executa(u"delete from COPIACHEQUE where PK = 9900"_s);
+}
+
+TEST_F(ModulosContabeis, ATransferIntoTwoAccountsExportsItsAmountOnce) {
+    // 10,00 leave account 1: 6,00 into account 2 and 4,00 into account 2 again (the database
+    // holds a transfer to the sum of its destinations).
+    C().Executa(uR"(execute block as begin
+insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, DEBITOCREDITO,
+  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO)
+  values (9010, 1, 1, 'TRANSF', 'D', '2026-06-11', '2026-06-11', 10, 'N', 9010);
+insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, DEBITOCREDITO,
+  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO, FK_MOVTOCONTACORRENTE)
+  values (9011, 1, 2, 'TRANSF', 'C', '2026-06-11', '2026-06-11', 6, 'N', 9011, 9010);
+insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DESCRICAOHISTORICO, DEBITOCREDITO,
+  DATAEMISSAO, DATACOMPENSACAO, VALOR, VINCULADO, LANCAMENTO, FK_MOVTOCONTACORRENTE)
+  values (9012, 1, 2, 'TRANSF', 'C', '2026-06-11', '2026-06-11', 4, 'N', 9012, 9010);
+end)"_s);
+    auto s = Exportacao(u"dspTransferenciaContaCorrente"_s);
+    TClientDataSet ds(u"cds"_s);
+    AbrePeriodo(*s->prov, ds);
+    Currency total;
+    int linhas = 0;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        if (ds.FieldByName(u"PK"_s)->AsInteger() == 9010) {
+            total += ds.FieldByName(u"VALOR"_s)->AsCurrency();
+            ++linhas;
+        }
+    EXPECT_EQ(linhas, 2);
+    EXPECT_EQ(total, Currency::FromDouble(10.0));
+    C().Executa(uR"(execute block as begin
+rdb$set_context('USER_TRANSACTION', 'LUMETRA_DONOMOVIMENTO', 'TRANSFERENCIA');
+delete from MOVTOCONTACORRENTE where PK in (9011, 9012);
+delete from MOVTOCONTACORRENTE where PK = 9010;
+end)"_s);
+}
+
+TEST_F(ModulosContabeis, ASecondAreaOfAKindInALayoutIsRefused) {
+    // A station that did not see the other's area of the same kind sends its own.
+    C().Executa(u"insert into CONFIGLANCAMENTOCONTABIL (PK, CODIGO, DESCRICAO, SOLICITALOTE)\n"
+                "values (9401, 9401, 'LAYOUT', 'N')"_s);
+    C().Executa(u"insert into AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, "
+                "FK_TIPOAREALANCAMENTOCONTABIL) values (9411, 9401, 3)"_s);
+    auto s = Exportacao(u"dspConfigLctoContabil"_s);
+    TClientDataSet ds(u"cdsConfigLctoContabil"_s);
+    Abre(*s->prov, ds, {{u"Pk", 9401}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    TClientDataSet areas(u"cdsAreas"_s);
+    areas.SetDataSetField(ds.FieldByName(u"QAreaLctoContabil"_s));
+    ASSERT_EQ(areas.RecordCount(), 1);
+    areas.Append();
+    areas.FieldByName(u"PK"_s)->SetAsInteger(9412);
+    areas.FieldByName(u"FK_CONFIGLANCAMENTOCONTABIL"_s)->SetAsInteger(9401);
+    areas.FieldByName(u"FK_TIPOAREALANCAMENTOCONTABIL"_s)->SetAsInteger(3);
+    areas.Post();
+    const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+    ASSERT_EQ(r.ErrorCount, 1);
+    EXPECT_EQ(r.Errors[0].Message, u"Código repetido !!!"_s);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from AREALANCAMENTOCONTABIL where FK_CONFIGLANCAMENTOCONTABIL = 9401"_s),
+        1);
+}
+
 TEST_F(ModulosContabeis, TitulosOfHistoriesThatIntegrateProvisionsWithOrWithoutAccount) {
     auto s = Exportacao(u"dspTitulosPagarReceber"_s);
     TClientDataSet ds(u"cds"_s);

@@ -399,6 +399,49 @@ INSERT INTO CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) VALUES
         std::exception);
 }
 
+// An accounting export layout has one area of each kind: a layout given two areas of one kind (two
+// stations adding it at once) is listed, and the step is refused until the extra area is deleted;
+// then it runs, and a second area of a kind is refused while another kind is still taken.
+TEST(AtualizacaoBanco, AreasRepetidasDoLayoutContabilRecusamOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+ALTER TABLE AREALANCAMENTOCONTABIL DROP CONSTRAINT UQ_AREALCTOCONTABIL_TIPO;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '131_areas_layout_contabil_unicas';
+INSERT INTO CONFIGLANCAMENTOCONTABIL (PK, CODIGO, DESCRICAO, SOLICITALOTE) VALUES (9401, 9401, 'A', 'N');
+INSERT INTO CONFIGLANCAMENTOCONTABIL (PK, CODIGO, DESCRICAO, SOLICITALOTE) VALUES (9402, 9402, 'B', 'N');
+INSERT INTO AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, FK_TIPOAREALANCAMENTOCONTABIL) VALUES (9411, 9401, 3);
+INSERT INTO AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, FK_TIPOAREALANCAMENTOCONTABIL) VALUES (9412, 9401, 3);
+INSERT INTO AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, FK_TIPOAREALANCAMENTOCONTABIL) VALUES (9413, 9401, 1);
+INSERT INTO AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, FK_TIPOAREALANCAMENTOCONTABIL) VALUES (9414, 9402, 3);
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(
+            e.Message().contains(u"configurações de exportação contábil com duas áreas do mesmo tipo"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9401, 3, 9411"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9401, 3, 9412"_s)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(u"9413"_s)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(u"9414"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"131_areas_layout_contabil_unicas"_s));
+    ExecuteSqlScript(db, u"DELETE FROM AREALANCAMENTOCONTABIL WHERE PK = 9412;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"131_areas_layout_contabil_unicas"_s));
+    EXPECT_THROW(ExecuteSqlScript(db, u"INSERT INTO AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, "
+                                      u"FK_TIPOAREALANCAMENTOCONTABIL) VALUES (9415, 9401, 3);"_s),
+                 std::exception);
+    ExecuteSqlScript(db, u"INSERT INTO AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, "
+                         u"FK_TIPOAREALANCAMENTOCONTABIL) VALUES (9416, 9401, 2);"_s);
+}
+
 // A cheque whose one-time occurrence was written twice (two stations both depositing it) is listed
 // and the step refused until the extra occurrence is removed by hand.
 TEST(AtualizacaoBanco, ChequeComOcorrenciaRepetidaRecusaOPasso) {

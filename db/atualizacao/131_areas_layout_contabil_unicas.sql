@@ -1,0 +1,11 @@
+-- Upgrade of an older database to one area of each kind per accounting export layout: run
+-- sql/218_areas_layout_contabil_unicas.sql (once, with isql as the owner). A layout that already
+-- has two areas of one kind is listed and the step stops before any change; delete the area that
+-- the layout should not have (its fields go with it):
+--
+--   select A.FK_CONFIGLANCAMENTOCONTABIL, A.FK_TIPOAREALANCAMENTOCONTABIL, A.PK
+--     from AREALANCAMENTOCONTABIL A where exists (select 1 from AREALANCAMENTOCONTABIL B
+--       where B.FK_CONFIGLANCAMENTOCONTABIL = A.FK_CONFIGLANCAMENTOCONTABIL
+--         and B.FK_TIPOAREALANCAMENTOCONTABIL = A.FK_TIPOAREALANCAMENTOCONTABIL and B.PK <> A.PK)
+--
+-- Nothing else is needed: the reading user reads no new object.

@@ -39,7 +39,7 @@ struct TLinhaAplicada {
     int TipoMestre = -1;
     // The value a column will hold once the row is written, read as a key: Nula when it will be
     // null (or the delta does not carry the column), nullopt when it is not a whole number.
-    std::function<std::optional<TChaveLida>(QStringView Coluna)> ChaveNova;
+    std::function<std::optional<TChaveLida>(QStringView Coluna)> ChaveDepois;
 };
 
 struct TColunaPacote;

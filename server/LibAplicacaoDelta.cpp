@@ -354,8 +354,7 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
                 }
                 return std::nullopt;
             };
-            (*valida)(a);
-            a.ChaveNova = [&](QStringView coluna) -> std::optional<TChaveLida> {
+            a.ChaveDepois = [&](QStringView coluna) -> std::optional<TChaveLida> {
                 for (size_t i = 0; i < n.Colunas.size(); ++i)
                     if (QStringView(n.Colunas[i].Nome).compare(coluna, Qt::CaseInsensitive) == 0) {
                         const std::optional<TValorDelta> v = ValorDaLinha(linha, int(i), TMomento::Depois);
@@ -363,7 +362,7 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
                     }
                 return TChaveLida{true, 0};
             };
-            ap.provedor->ValidaLinha(a);
+            (*valida)(a);
         }
         if (q.UpdateObject())
             AplicaPorUpdateSql(q, n, linha, ap);

@@ -115,7 +115,7 @@ void SoAvulsos(TCvDataSetProvider& p, const QString& tabela) {
         if (l.Tipo == 1 || l.Tipo == 2)
             for (const char16_t* origem :
                  {u"FK_PARCELASPAGASBAIXA", u"FK_TITULOPAGARRECEBER", u"FK_MOVTOCONTACORRENTE"}) {
-                const std::optional<TChaveLida> k = l.ChaveNova(QStringView(origem));
+                const std::optional<TChaveLida> k = l.ChaveDepois(QStringView(origem));
                 if (!k || (!k->Nula && k->Valor != 0)) throw Exception(u"Este Lançamento não é Avulso."_s);
             }
         if (l.Tipo != 1 && l.Tipo != 3) return;

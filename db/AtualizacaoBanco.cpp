@@ -496,11 +496,11 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"110_extrato_linha_um_movimento", {"sql/197_extrato_linha_um_movimento.sql"}, Indice("IX_MOVTOCC_LINHAEXTRATO"), {MovimentosMesmaLinhaExtrato}},
     {"111_cheques_recebidos_origem_deposito", {"sql/198_cheques_recebidos_origem_deposito.sql"}, Gatilho("HISTORICOCHEQUE_DEPOSITOS"), {ChequesCreditadosDuasVezes}},
     {"116_razao_auxiliar_situacao", {"sql/203_razao_auxiliar_situacao.sql", "atualizacao/116_razao_auxiliar_situacao.sql"}, PodeRodarDeNovo(), {}},
-    {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
-    {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
+    {"119_duplica_modelo_cheque_codigo_livre", {"sql/206_duplica_modelo_cheque_codigo_livre.sql", "atualizacao/119_duplica_modelo_cheque_codigo_livre.sql"}, PodeRodarDeNovo(), {}},
     {"125_faixas_taxa_cartao_unicas", {"sql/212_faixas_taxa_cartao_unicas.sql"}, Indice("UQ_PARCELASADMCARTAO_NUMERO"), {FaixasTaxaCartaoRepetidas}},
     {"126_contas_analiticas_unicas", {"sql/213_contas_analiticas_unicas.sql"}, Indice("UQ_CONTACONTABILANALITICA_DONO"), {ContasAnaliticasRepetidas}},
-    {"119_duplica_modelo_cheque_codigo_livre", {"sql/206_duplica_modelo_cheque_codigo_livre.sql", "atualizacao/119_duplica_modelo_cheque_codigo_livre.sql"}, PodeRodarDeNovo(), {}},
+    {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
+    {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
 };
 

@@ -3,7 +3,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
-#include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibCadastrosComum.h"
 #include "server/LibSqlTitulos.h"
@@ -115,19 +114,24 @@ TRDMImportacoes::TRDMImportacoes() {
     AtualizaParcelas(*this, p, ColunasParcela(), true);
     LigaDetalhe(p, QTitulos, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, TrImportacoes, QTitulos);
+    // an imported título's instalments add up to it, as a typed título's do
+    auto& titulos = NovoProvider(u"dspCadTitulos"_s, QTitulos);
+    titulos.ConfereRegrasDelta = true;
     // The import only appends: a título already stored, its instalments and apportionments are
     // neither changed nor deleted through it, whatever a client sends (the título forms do that,
     // with their own rules and rights).
-    for (const char16_t* nome : {u"QTitulos", u"QParcTitulos", u"QApropriacaoClassFinanceira",
-                                 u"QApropriacaoCentroCusto", u"QApropriacaoAreas"}) {
-        auto* q = qobject_cast<TCvQuery*>(QueryPorNome(QString::fromUtf16(nome)));
-        if (!q || !q->UpdateObject())
-            throw Exception(u"Consulta %1 sem comandos."_s.arg(QString::fromUtf16(nome)));
-        q->UpdateObject()->SetModifySQL(QString());
-        q->UpdateObject()->SetDeleteSQL(QString());
+    const auto soInclui = [](const TLinhaAplicada& l) {
+        if (l.Tipo != 2)
+            throw Exception(u"A importação só inclui títulos: os já gravados não são alterados nem excluídos "
+                            "por ela."_s);
+    };
+    titulos.ValidaLinha = soInclui;
+    for (const char16_t* nome : {u"QParcTitulos", u"QApropriacaoClassFinanceira", u"QApropriacaoCentroCusto",
+                                 u"QApropriacaoAreas"}) {
+        const TCvCustomQuery* q = QueryPorNome(QString::fromUtf16(nome));
+        if (!q) throw Exception(u"Consulta %1 não encontrada."_s.arg(QString::fromUtf16(nome)));
+        titulos.ValidaLinhaDetalhe.push_back({q, soInclui});
     }
-    // an imported título's instalments add up to it, as a typed título's do
-    NovoProvider(u"dspCadTitulos"_s, QTitulos).ConfereRegrasDelta = true;
 
     // The lookups of the import files' codes, each value bound.
     NovaQuery(u"QCliente"_s, TrConsultas,

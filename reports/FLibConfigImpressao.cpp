@@ -362,6 +362,13 @@ void TLibConfigImpressao::Confirma() {
         return;
     }
     if (!soImpressora_ && RbPaginas->isChecked() && !ValidaPaginas()) return;
+    // a copies count left empty (or 0) would print no copy at all and still end as done
+    if (!soImpressora_ && EdtCopias->isEnabled() && EdtCopias->text().toInt() < 1) {
+        EdtCopias->setFocus();
+        EdtCopias->selectAll();
+        Mensagem(u"Campo de preenchimento Obrigatório."_s, 1);
+        return;
+    }
     confirmado_ = true;
     accept();
 }

@@ -159,6 +159,39 @@ TEST_F(LibConfigImpressaoTest, IntervaloDePaginas) {
     EXPECT_EQ(c.PaginaFinal, 3);
 }
 
+// A copies count cleared or typed as 0 would give a job with no copy that ends as done: the
+// dialog asks for the field and stays open; a count typed over it then confirms.
+TEST_F(LibConfigImpressaoTest, CopiasVaziasOuZeroNaoConfirmam) {
+    struct Caso {
+        const char* digitado;
+    };
+    const Caso casos[] = {{""}, {"0"}};
+    for (const Caso& c : casos) {
+        TLibConfigImpressao d;
+        d.show();
+        QApplication::processEvents();
+        mensagens.clear();
+        d.EdtCopias->setFocus();
+        QTest::keyClick(d.EdtCopias, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d.EdtCopias, Qt::Key_Backspace);
+        QTest::keyClicks(d.EdtCopias, QString::fromLatin1(c.digitado));
+        ASSERT_EQ(d.EdtCopias->text(), QString::fromLatin1(c.digitado));
+        QTest::mouseClick(d.BtnConfirma, Qt::LeftButton);
+        EXPECT_EQ(mensagens, QStringList{u"Campo de preenchimento Obrigatório."_s}) << c.digitado;
+        EXPECT_FALSE(d.Confirmado()) << c.digitado;
+        EXPECT_EQ(d.focusWidget(), d.EdtCopias) << c.digitado;
+        mensagens.clear();
+        QTest::keyClick(d.EdtCopias, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.EdtCopias, u"2"_s);
+        QTest::mouseClick(d.BtnConfirma, Qt::LeftButton);
+        EXPECT_TRUE(mensagens.isEmpty()) << c.digitado;
+        EXPECT_TRUE(d.Confirmado()) << c.digitado;
+        TConfiguracaoImpressao lido;
+        d.Le(lido);
+        EXPECT_EQ(lido.Copias, 2) << c.digitado;
+    }
+}
+
 TEST_F(LibConfigImpressaoTest, EditarUmaPaginaMarcaPaginas) {
     TLibConfigImpressao d;
     d.show();

@@ -322,6 +322,13 @@ void TLibConfigImpressao::AtualizaLabels() {
     const QString driver = Drivers.value(i);
     LblTipo->setText(driver);
     LblLocal->setText(Locais.value(i));
+    // the printer chosen has no type until its own is read: a lookup that fails leaves it
+    // undefined, never with the type of the printer chosen before
+    DriverAtual = 0;
+    MargemAtual = 6;
+    ComandoCorteAtual.clear();
+    CvPrinter()->DriverImpressora = 0;
+    LblDriver->setText(u"Indefinido"_s);
     std::optional<TTipoImpressora> tipo;
     if (i >= 0 && ConsultaTipo) tipo = ConsultaTipo(driver);
     DriverAtual = tipo ? tipo->Driver : 0;

@@ -1,6 +1,7 @@
 #include "client/LibFormModal.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibRespostaDialogo.h"
+#include "platform/core/Exceptions.h"
 #include "reports/CvPrinter.h"
 #include "reports/DestinosPagina.h"
 #include "reports/ModeloPagina.h"
@@ -190,6 +191,34 @@ TEST_F(LibConfigImpressaoTest, CopiasVaziasOuZeroNaoConfirmam) {
         d.Le(lido);
         EXPECT_EQ(lido.Copias, 2) << c.digitado;
     }
+}
+
+// The lookup of the printer chosen fails (the server gone): the printer is left without a type,
+// never with the control codes, margin and cut of the printer chosen before.
+TEST_F(LibConfigImpressaoTest, ConsultaQueFalhaNaoDeixaOTipoDaImpressoraAnterior) {
+    const auto consulta = TLibConfigImpressao::ConsultaTipo;
+    TLibConfigImpressao::ConsultaTipo = [consulta](const QString& nome) -> std::optional<TTipoImpressora> {
+        if (nome == u"Generic PCL Laser"_s) throw Exception(u"Servidor fora do ar"_s);
+        return consulta(nome);
+    };
+    TLibConfigImpressao d;
+    MostraJanela(d);
+    ASSERT_EQ(d.CbImpressora->currentText(), u"matricial"_s);
+    ASSERT_EQ(d.LblDriver->text(), u"Texto ESC/P"_s);
+    d.CbImpressora->setFocus();
+    try {
+        QTest::keyClick(d.CbImpressora, Qt::Key_Up);
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Servidor fora do ar"_s);
+    }
+    ASSERT_EQ(d.CbImpressora->currentText(), u"laser"_s);
+    TConfiguracaoImpressao c;
+    d.Le(c);
+    EXPECT_EQ(c.Driver, 0);
+    EXPECT_EQ(c.Margem, 6);
+    EXPECT_TRUE(c.ComandoCorte.isEmpty());
+    EXPECT_EQ(CvPrinter()->DriverImpressora, 0);
+    EXPECT_EQ(d.LblDriver->text(), u"Indefinido"_s);
 }
 
 TEST_F(LibConfigImpressaoTest, EditarUmaPaginaMarcaPaginas) {

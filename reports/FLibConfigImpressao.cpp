@@ -183,7 +183,7 @@ TLibConfigImpressao::TLibConfigImpressao(QWidget* Owner, bool SoImpressora)
             ChkImpressora->setChecked(false);
             ChkVisualizar->setChecked(true);
         } else {
-            EdtCopias->setEnabled(true);
+            HabilitaCopias();
         }
     });
     connect(ChkEmail, &QCheckBox::toggled, this, [this](bool on) {
@@ -192,7 +192,7 @@ TLibConfigImpressao::TLibConfigImpressao(QWidget* Owner, bool SoImpressora)
             EdtCopias->setEnabled(false);
             EdtCopias->setText(u"1"_s);
         } else {
-            EdtCopias->setEnabled(true);
+            HabilitaCopias();
         }
     });
     connect(ChkVisualizar, &QCheckBox::toggled, this, [this](bool on) {
@@ -242,8 +242,13 @@ void TLibConfigImpressao::Carrega(const TConfiguracaoImpressao& c) {
     RbCompactaSim->setEnabled(c.PermiteCompactar && livre);
     RbCompactaNao->setEnabled(c.PermiteCompactar && livre);
     EdtCopias->setText(QString::number(c.Copias));
-    EdtCopias->setEnabled(c.PermiteCopias && livre && !ChkEmail->isChecked());
+    permiteCopias_ = c.PermiteCopias && livre;
+    HabilitaCopias();
     BtnCancela->setEnabled(!c.ImpressaoObrigatoria);
+}
+
+void TLibConfigImpressao::HabilitaCopias() {
+    EdtCopias->setEnabled(permiteCopias_ && !ChkEmail->isChecked());
 }
 
 void TLibConfigImpressao::Le(TConfiguracaoImpressao& c) const {

@@ -84,6 +84,10 @@ private:
     bool primeiraAtivacao_ = true;
     bool confirmado_ = false;
     bool soImpressora_ = false;
+    // the job lets the user choose the copies (and is not an export)
+    bool permiteCopias_ = true;
+    // the copies are the user's only when the job allows them and no e-mail is ticked
+    void HabilitaCopias();
 };
 
 // The dialog of a print job; False when cancelled.

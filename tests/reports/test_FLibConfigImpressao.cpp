@@ -221,6 +221,39 @@ TEST_F(LibConfigImpressaoTest, ConsultaQueFalhaNaoDeixaOTipoDaImpressoraAnterior
     EXPECT_EQ(d.LblDriver->text(), u"Indefinido"_s);
 }
 
+// Ticking and unticking a destination gives the copies back only where the job allows them and
+// no e-mail is ticked: a job without copies, or an e-mail, keeps its one copy.
+TEST_F(LibConfigImpressaoTest, DestinosNaoDevolvemAsCopiasQueOTrabalhoNaoPermite) {
+    const auto clica = [](QCheckBox* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); };
+    struct Caso {
+        bool permiteCopias;
+        bool email; // e-mail ticked before the file is ticked and unticked
+        bool copiasLivres;
+    };
+    const Caso casos[] = {{false, false, false}, {false, true, false}, {true, true, false}, {true, false, true}};
+    for (const Caso& c : casos) {
+        TLibConfigImpressao d;
+        TConfiguracaoImpressao cfg;
+        cfg.PermiteCopias = c.permiteCopias;
+        d.Carrega(cfg);
+        MostraJanela(d);
+        if (c.email) clica(d.ChkEmail);
+        clica(d.ChkArquivo);
+        ASSERT_TRUE(d.ChkArquivo->isChecked());
+        clica(d.ChkArquivo);
+        ASSERT_FALSE(d.ChkArquivo->isChecked());
+        EXPECT_EQ(d.EdtCopias->isEnabled(), c.copiasLivres) << c.permiteCopias << c.email;
+        if (c.email) {
+            clica(d.ChkEmail);
+            ASSERT_FALSE(d.ChkEmail->isChecked());
+            EXPECT_EQ(d.EdtCopias->isEnabled(), c.permiteCopias) << c.permiteCopias;
+        }
+        TConfiguracaoImpressao lido;
+        d.Le(lido);
+        EXPECT_EQ(lido.Copias, 1);
+    }
+}
+
 TEST_F(LibConfigImpressaoTest, EditarUmaPaginaMarcaPaginas) {
     TLibConfigImpressao d;
     d.show();

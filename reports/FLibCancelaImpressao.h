@@ -10,6 +10,10 @@ class QLabel;
 class QPushButton;
 
 class TLibCancelaImpressao : public QDialog, public TProgressoImpressao {
+    // Its own class name at run time: the modal-window guard of the tests and any other code that
+    // tells the progress box from a dialog waiting for an answer read it.
+    Q_OBJECT
+
 public:
     TLibCancelaImpressao(QWidget* Owner, const QString& NomeRelatorio, bool Exportando);
 

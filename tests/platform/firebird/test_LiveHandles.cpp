@@ -103,6 +103,11 @@ TEST(LiveHandles, ProgramaQueDeixaAlgoAbertoFalha) {
     for (const Caso& c : casos) {
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
+        // the probe runs whole, whichever shard of the program this case runs in
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.remove(u"GTEST_TOTAL_SHARDS"_s);
+        ambiente.remove(u"GTEST_SHARD_INDEX"_s);
+        p.setProcessEnvironment(ambiente);
         p.start(Programa(), {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter="_s + QString::fromLatin1(c.sonda)});
         ASSERT_TRUE(p.waitForFinished(-1)) << c.sonda << " não terminou";
         const QString saida = QString::fromUtf8(p.readAll());

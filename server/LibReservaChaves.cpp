@@ -64,6 +64,8 @@ struct TReservasUsuario {
     // The ranges not in the database yet, and their unused keys.
     std::set<TChaveFaixa> AGravar;
     qint64 ChavesAGravar = 0;
+    // Keys of the draws under way that will wait to be written (ChavesAGravar once drawn).
+    qint64 ChavesAGravarEmCurso = 0;
     // A user at his allowance reads his rows again (the administrator may have cleared them) at
     // most this often.
     Relogio::time_point Sincronizadas{};
@@ -395,7 +397,7 @@ std::map<TChaveFaixa, TFaixa>::iterator FaixaContinuada(TReservasUsuario& r, con
 // r.Mutex held.
 bool AdiaGravacao(const TReservasUsuario& r, qint64 quantidade) {
     // (rows of ranges that expired go with the next range written: this one)
-    return !r.Obsoletas && r.ChavesAGravar + quantidade <= kChavesSemGravacao &&
+    return !r.Obsoletas && r.ChavesAGravar + r.ChavesAGravarEmCurso + quantidade <= kChavesSemGravacao &&
            r.Pendentes <= kChavesPendentesPorUsuario - kChavesSemGravacao &&
            qint64(r.Faixas.size()) - r.Vazias + r.EmCurso <= kFaixasPorUsuario - kChavesSemGravacao;
 }
@@ -545,6 +547,7 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
     TReservasUsuario& r = *usuario;
     qint64 agora = QDateTime::currentSecsSinceEpoch();
     QString motivo;
+    bool adia = false;
     {
         // The allowance is taken before the database is asked anything: a request over it costs
         // nothing but this.
@@ -567,6 +570,10 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
         if (motivo.isEmpty()) {
             r.Pendentes += quantidade;
             ++r.EmCurso;
+            // Whether the draw's range may wait in memory, decided now with the keys it takes
+            // counted, so that draws under way at once never pass what may wait together.
+            adia = GuardaNoBanco(banco) && AdiaGravacao(r, quantidade);
+            if (adia) r.ChavesAGravarEmCurso += quantidade;
         }
     }
     if (!motivo.isEmpty()) {
@@ -577,11 +584,13 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
     struct TEmCurso {
         TReservasUsuario& r;
         qint64 quantidade;
+        bool adia;
         bool ativo = true;
         // r.Mutex held
         void Termina() {
             r.Pendentes -= quantidade;
             --r.EmCurso;
+            if (adia) r.ChavesAGravarEmCurso -= quantidade;
             ativo = false;
         }
         ~TEmCurso() {
@@ -589,7 +598,7 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
             std::lock_guard trava(r.Mutex);
             Termina();
         }
-    } emCurso{r, quantidade};
+    } emCurso{r, quantidade, adia};
 
     const QString tabela = TabelaDoGenerator(banco, generator);
     if (tabela.isEmpty() && !GeneratorDoBanco(banco, generator))
@@ -598,17 +607,20 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
         throw Exception(QString::fromUtf16(kUsuarioSemDireito));
 
     const bool guarda = GuardaNoBanco(banco);
-    // The generator and the note of the range in one transaction: the range is kept once the
-    // keys are given. A draw that may wait (AdiaGravacao) is noted in memory alone: a clerk's keys
-    // for the form he is saving cost the database the generator and no row, and when his rows
-    // take them (the usual case) no row ever.
-    TCvTransaction t(banco, TransactionMode::ReadWrite);
+    // A draw that may wait (AdiaGravacao) is noted in memory alone and drawn in the attachment's
+    // shared read-only transaction: a clerk's keys for the form he is saving cost the database the
+    // generator's page and nothing more (no transaction to start and commit), and when his rows
+    // take them (the usual case) no row ever. The engine writes a generator's page at each draw,
+    // whatever the transaction, so a drawn key is never given again. Any other draw and the note
+    // of its range go in one transaction of their own: the range is kept once the keys are given.
+    std::optional<TCvTransaction> t;
+    if (!adia) t.emplace(banco, TransactionMode::ReadWrite);
     qint64 ultima = 0;
     {
         // The name was checked against the database's own generators just above.
         std::optional<TCvQuery> propria;
-        TCvQuery& q = Comando(
-            banco, t, u"select gen_id(%1, cast(:N as bigint)) from RDB$DATABASE"_s.arg(generator), propria);
+        TCvQuery& q = Comando(banco, t ? *t : banco.SharedReadTransaction(),
+                              u"select gen_id(%1, cast(:N as bigint)) from RDB$DATABASE"_s.arg(generator), propria);
         q.ParamByName(u"N").SetAsLargeInt(quantidade);
         q.Open();
         ultima = q.Fields(0).AsLargeInt();
@@ -619,22 +631,21 @@ qint64 ReservaChaves(TCvDataBase& banco, int pkUsuario, const QString& generator
     std::lock_guard trava(r.Mutex);
     bool guardada = false;
     try {
-        if (guarda && AdiaGravacao(r, quantidade)) {
+        if (adia) {
             GuardaFaixa(r, nullptr, pkUsuario, generator, tabela, primeira, ultima, agora, true);
             guardada = true;
-            t.Commit();
         } else {
             // with the user's ranges that waited
             const auto gravadas =
-                guarda ? GravaPendentes(r, t, pkUsuario) : std::vector<std::pair<TChaveFaixa, qint64>>{};
-            GuardaFaixa(r, guarda ? &t : nullptr, pkUsuario, generator, tabela, primeira, ultima, agora);
+                guarda ? GravaPendentes(r, *t, pkUsuario) : std::vector<std::pair<TChaveFaixa, qint64>>{};
+            GuardaFaixa(r, guarda ? &*t : nullptr, pkUsuario, generator, tabela, primeira, ultima, agora);
             guardada = true;
-            t.Commit();
+            t->Commit();
             MarcaGravadas(r, gravadas);
         }
     } catch (...) {
         // The keys were drawn all the same: they count, in memory, until they expire.
-        if (t.Active()) t.ForceRollback();
+        if (t && t->Active()) t->ForceRollback();
         if (!guardada) GuardaFaixa(r, nullptr, pkUsuario, generator, tabela, primeira, ultima, agora);
         emCurso.Termina();
         throw;

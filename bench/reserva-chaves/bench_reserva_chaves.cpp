@@ -12,8 +12,9 @@
 //                                transaction per título, draws the same two generator values and
 //                                inserts the same columns of the título and of its instalment
 //                                (the statements prepared once), then commits.
-//   Besides títulos a second and the p50, each gives the database's page writes and the
-//   process's CPU time per título (the host, the client and the engine all run in it).
+//   Besides títulos a second and the p50, each gives the database's page writes (those of its
+//   temporary tables included), the transactions the engine started and the process's CPU time
+//   per título (the host, the client and the engine all run in it).
 //   BM_ChavesComUsuarioNoLimite  one user at his allowance asking for keys again and again from
 //                                sixteen sessions, while another clerk asks for a key at a time:
 //                                the other clerk's p50 and p99, and the refusals served.
@@ -73,6 +74,11 @@ double CpuProcessoS() {
 // Pages the engine has written to the database file since it opened it (all attachments).
 qint64 EscritasBanco(TCenarioEmpresas& c) {
     return c.Valor(u"select MON$PAGE_WRITES from MON$IO_STATS where MON$STAT_GROUP = 0"_s).toLongLong();
+}
+
+// Transactions the engine has started since the database was created (all attachments).
+qint64 TransacoesBanco(TCenarioEmpresas& c) {
+    return c.Valor(u"select MON$NEXT_TRANSACTION from MON$DATABASE"_s).toLongLong();
 }
 
 // The scenario with its supplier and document type, and clerks 1..8 (users 71..78, password
@@ -198,6 +204,7 @@ void Salvamentos(benchmark::State& state, int escriturarios,
         std::latch largada(escriturarios);
         std::atomic<int> falhas{0};
         const qint64 escritasAntes = EscritasBanco(*c);
+        const qint64 transacoesAntes = TransacoesBanco(*c);
         const double cpuAntes = CpuProcessoS();
         state.ResumeTiming();
         const auto inicio = Relogio::now();
@@ -227,6 +234,7 @@ void Salvamentos(benchmark::State& state, int escriturarios,
         state.counters["p99_ms"] = Percentil(todos, 0.99);
         state.counters["falhas"] = falhas.load();
         state.counters["escritas_por_titulo"] = double(EscritasBanco(*c) - escritasAntes) / salvos;
+        state.counters["transacoes_por_titulo"] = double(TransacoesBanco(*c) - transacoesAntes) / salvos;
         state.counters["cpu_ms_por_titulo"] = 1000.0 * cpu / salvos;
         e.clear();
         c.reset();

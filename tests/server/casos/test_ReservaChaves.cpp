@@ -360,7 +360,15 @@ TEST(ReservaChaves, AClerksFewKeysAreWrittenOnlyWhenTheyCount) {
     };
     const qint64 primeira = ChaveDada(s->modulo, u"G_REGIAO"_s, 1);
     EXPECT_EQ(primeira, Gerador(c, u"G_REGIAO"_s));
+    // nor a transaction of their own once the user's first request read what it needs (each
+    // would cost forced writes of the database's pages): between two reads of the next
+    // transaction's number, only the second read's own
+    const auto proximaTransacao = [&] {
+        return c.Valor(u"select MON$NEXT_TRANSACTION from MON$DATABASE"_s).toLongLong();
+    };
+    const qint64 transacaoAntes = proximaTransacao();
     EXPECT_EQ(ChaveDada(s->modulo, u"G_REGIAO"_s, 2), primeira + 2);
+    EXPECT_EQ(proximaTransacao() - transacaoAntes, 1);
     EXPECT_EQ(linhas(), 0);
     // the save takes one of the three keys: still no row
     EXPECT_EQ(GravaRegioes(c, {primeira}), u"(gravou)"_s);

@@ -1,0 +1,3 @@
+-- Upgrade of an older database to the index of the forms by their internal name in capitals: run
+-- sql/236_forms_nome_interno_indice.sql (once, with isql as the owner). Nothing to put right first
+-- (the index is not unique), and the reading user reads no new object.

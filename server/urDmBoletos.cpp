@@ -122,8 +122,8 @@ void ConfereBoletoLiquidado(const TLinhaAplicada& l, std::optional<qint64> bolet
 // before another event, a change after a cancellation or settlement or before the boleto was
 // generated. Checked when the row's status, date or boleto is written.
 void ConfereDataHistoricoManual(const TLinhaAplicada& l, int status) {
-    if (l.Tipo != 2 && !(l.Tipo == 1 && (l.Escreve(u"DATA") || l.Escreve(u"FK_STATUSBOLETO") ||
-                                         l.Escreve(u"FK_BOLETOS"))))
+    if (l.Tipo != 2 &&
+        !(l.Tipo == 1 && (l.Escreve(u"DATA") || l.Escreve(u"FK_STATUSBOLETO") || l.Escreve(u"FK_BOLETOS"))))
         return;
     const std::optional<qint64> boleto = l.ChaveNova(u"FK_BOLETOS");
     const std::optional<double> data = l.DataDepois(u"DATA");
@@ -137,7 +137,8 @@ void ConfereDataHistoricoManual(const TLinhaAplicada& l, int status) {
     q.SetSQL(u"select EMISSAO from BOLETOS where PK = :PK"_s);
     q.ParamByName(u"PK").SetAsLargeInt(*boleto);
     q.Open();
-    const bool antesDaEmissao = !q.Eof() && !q.Fields(0).IsNull() && dia < std::floor(q.Fields(0).AsDateTime());
+    const bool antesDaEmissao =
+        !q.Eof() && !q.Fields(0).IsNull() && dia < std::floor(q.Fields(0).AsDateTime());
     q.Close();
     if (antesDaEmissao) throw Exception(u"Data do histórico não pode ser menor que a data de emissão."_s);
     q.SetSQL(u"select H.FK_STATUSBOLETO, H.DATA, S.DESCRICAO from HISTORICOBOLETO H\n"
@@ -165,8 +166,8 @@ void ConfereDataHistoricoManual(const TLinhaAplicada& l, int status) {
             final = u" cadastrado em data posterior.";
         }
         if (final)
-            conflito = u"Histórico: ["_s + QString::number(existente) + u"]-"_s + q.Fields(2).AsString().trimmed() +
-                       QString::fromUtf16(final);
+            conflito = u"Histórico: ["_s + QString::number(existente) + u"]-"_s +
+                       q.Fields(2).AsString().trimmed() + QString::fromUtf16(final);
     }
     q.Close();
     if (!conflito.isEmpty()) throw Exception(conflito);

@@ -447,14 +447,15 @@ TEST_F(RegrasBoletos, ManualHistoryDatesFollowTheRegistersRules) {
     Status(C(), 3824, 3822, 2, 2);
     const auto historico = [this] {
         return C()
-            .Valor(u"select list(PK || ':' || FK_STATUSBOLETO || ':' || DATA || ':' || coalesce(OBSERVACAO, ''), "
-                   "' ') from (select * from HISTORICOBOLETO where FK_BOLETOS = 3822 order by PK)"_s)
+            .Valor(u"select list(PK || ':' || FK_STATUSBOLETO || ':' || DATA || ':' ||\n"
+                   "  coalesce(OBSERVACAO, ''), ' ')\n"
+                   "from (select * from HISTORICOBOLETO where FK_BOLETOS = 3822 order by PK)"_s)
             .toString();
     };
     struct Case {
         const char* nome;
-        int pk;      // the row written: new when not yet kept
-        int status;  // 0: the row's note only
+        int pk;     // the row written: new when not yet kept
+        int status; // 0: the row's note only
         QDate data;
         QString mensagem; // empty: accepted
     };
@@ -584,8 +585,9 @@ TEST_F(RegrasBoletos, ARemittanceNumberIsUsedOncePerNumberingAccount) {
         bool recusado;
     };
     const Case cases[] = {
-        {3901, kConta21, u"E", 30, false}, {3902, kConta21, u"E", 30, true},  {3903, kConta21, u"R", 30, false},
-        {3904, kConta22, u"E", 30, false}, {3905, kConta22, u"E", 30, false}, {3906, kConta21, u"E", 31, false},
+        {3901, kConta21, u"E", 30, false}, {3902, kConta21, u"E", 30, true},
+        {3903, kConta21, u"R", 30, false}, {3904, kConta22, u"E", 30, false},
+        {3905, kConta22, u"E", 30, false}, {3906, kConta21, u"E", 31, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pk);
@@ -597,13 +599,15 @@ TEST_F(RegrasBoletos, ARemittanceNumberIsUsedOncePerNumberingAccount) {
         if (c.recusado) {
             EXPECT_TRUE(erro.contains(u"O código de remessa 30 já foi usado na remessa do lote "_s))
                 << erro.toStdString();
-            EXPECT_TRUE(erro.contains(u", de 10/03/2026, desta conta corrente. Pesquise novamente para receber o "
-                                      "próximo código."_s))
+            EXPECT_TRUE(
+                erro.contains(u", de 10/03/2026, desta conta corrente. Pesquise novamente para receber o "
+                              "próximo código."_s))
                 << erro.toStdString();
         } else {
             EXPECT_EQ(erro, QString());
         }
-        EXPECT_EQ(C().Conta(u"select count(*) from LOTEBOLETOS where PK = %1"_s.arg(c.pk)), c.recusado ? 0 : 1);
+        EXPECT_EQ(C().Conta(u"select count(*) from LOTEBOLETOS where PK = %1"_s.arg(c.pk)),
+                  c.recusado ? 0 : 1);
     }
     // another batch moved onto a number already used is refused the same way
     EXPECT_THROW(C().Executa(u"update LOTEBOLETOS set CODIGOREMESSA = 30 where PK = 3906"_s), std::exception);

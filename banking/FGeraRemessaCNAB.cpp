@@ -426,6 +426,9 @@ bool TGeraRemessaCNAB::Pesquisa() {
         return false;
     }
     cdsBoletos_->MarcaTodasLinhas(false, u"CalcMarcado"_s, kMarcado, kDesmarcado);
+    // the account as it is now: another station's remittance may have taken the next batch code
+    // since the account was chosen
+    DbLCBContaCorrente->AtualizaLookup();
     CalculaErros(*cdsBoletos_);
     // the wallet's layout, else the bank's, else the one already chosen
     int layout = 0;

@@ -40,6 +40,11 @@ struct TLinhaAplicada {
     // The value a column will hold once the row is written, read as a key: Nula when it will be
     // null (or the delta does not carry the column), nullopt when it is not a whole number.
     std::function<std::optional<TChaveLida>(QStringView Coluna)> ChaveDepois;
+    // Whether the row writes a value of its own into a column of any type: a change to a value
+    // other than the one read, or a new row's value other than null.
+    std::function<bool(QStringView Coluna)> Escreve;
+    // The date (or date and time) a column will hold once the row is written; nullopt when null.
+    std::function<std::optional<double>(QStringView Coluna)> DataDepois;
 };
 
 struct TColunaPacote;

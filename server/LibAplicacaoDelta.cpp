@@ -311,6 +311,20 @@ void AnotaChaveDaLinha(const TNivel& n, const TLinhaDelta& linha, const TAplicac
     if (k && !k->Nula) AnotaChaveInserida(t->Nome, k->Valor);
 }
 
+// Two values of one column, neither null: the same number (exact decimals at any scale), date,
+// text or bytes.
+bool MesmoValorDelta(const TValorDelta& a, const TValorDelta& b) {
+    if (a.Escala != b.Escala) {
+        __int128 x = a.Inteiro, y = b.Inteiro;
+        for (int e = a.Escala; e < b.Escala; ++e)
+            x *= 10;
+        for (int e = b.Escala; e < a.Escala; ++e)
+            y *= 10;
+        return x == y && a.Real == b.Real && a.Texto == b.Texto && a.Bytes == b.Bytes;
+    }
+    return a.Inteiro == b.Inteiro && a.Real == b.Real && a.Texto == b.Texto && a.Bytes == b.Bytes;
+}
+
 // False when the row failed (its error is in the list).
 bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     if (linha.Tipo == 0) return true;
@@ -361,6 +375,31 @@ bool AplicaUma(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAp
                         return v ? ChaveDoValorDelta(*v) : std::optional<TChaveLida>(TChaveLida{true, 0});
                     }
                 return TChaveLida{true, 0};
+            };
+            a.Escreve = [&](QStringView coluna) -> bool {
+                for (size_t i = 0; i < n.Colunas.size(); ++i) {
+                    if (QStringView(n.Colunas[i].Nome).compare(coluna, Qt::CaseInsensitive) != 0) continue;
+                    if (linha.Tipo == 2) {
+                        const std::optional<TValorDelta> v = ValorDaLinha(linha, int(i), TMomento::Depois);
+                        return v && !v->Nulo;
+                    }
+                    if (linha.Tipo != 1 || !linha.Alterado(int(i))) return false;
+                    const std::optional<TValorDelta> antes = ValorDaLinha(linha, int(i), TMomento::Antes);
+                    const std::optional<TValorDelta> depois = ValorDaLinha(linha, int(i), TMomento::Depois);
+                    const bool nuloAntes = !antes || antes->Nulo, nuloDepois = !depois || depois->Nulo;
+                    if (nuloAntes || nuloDepois) return nuloAntes != nuloDepois;
+                    return !MesmoValorDelta(*antes, *depois);
+                }
+                return false;
+            };
+            a.DataDepois = [&](QStringView coluna) -> std::optional<double> {
+                for (size_t i = 0; i < n.Colunas.size(); ++i)
+                    if (QStringView(n.Colunas[i].Nome).compare(coluna, Qt::CaseInsensitive) == 0) {
+                        const std::optional<TValorDelta> v = ValorDaLinha(linha, int(i), TMomento::Depois);
+                        if (!v || v->Nulo) return std::nullopt;
+                        return v->Real;
+                    }
+                return std::nullopt;
             };
             (*valida)(a);
         }

@@ -14,6 +14,7 @@
 #include "server/urDmCadastrosEntidades.h"
 
 #include <QThread>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -37,6 +38,9 @@ const QString kBoletoParcela = u"PK FK_BOLETOS FK_PARCPAGARRECEBER"_s;
 const QString kLoteBoletos =
     u"PK FK_EMPRESAS CODIGO ARQUIVO DATAPROCESSAMENTO HORAPROCESSAMENTO ENVIORETORNO "
     "FK_CONTACORRENTE FK_CARTEIRASCONTACORRENTE CODIGOREMESSA RESUMOARQUIVO"_s;
+// The columns only the return file writes (the register shows them read-only).
+const QString kBoletoSoRetorno = u"VALORNOMINAL DATARECEBIMENTO DATACREDITO VALORDESCONTOCONCEDIDO "
+                                 "VALORJUROSRECEBIDO VALORMORARECEBIDO VALORDESPESACOBRANCA"_s;
 // What the return file writes into a boleto.
 const QString kBoletoRetorno = u"DATACREDITO DATARECEBIMENTO EMISSAO NOSSONUMERO NUMERODOCUMENTO VALOR "
                                "VALORNOMINAL VALORDESCONTOCONCEDIDO VALORJUROSRECEBIDO VALORMORARECEBIDO "
@@ -113,6 +117,62 @@ void ConfereBoletoLiquidado(const TLinhaAplicada& l, std::optional<qint64> bolet
                         status->second);
 }
 
+// The date rules of a manual row (status 5 or 6) against the boleto's issue date and the rows
+// already kept, as the register checks them before it posts: a cancellation repeated or placed
+// before another event, a change after a cancellation or settlement or before the boleto was
+// generated. Checked when the row's status, date or boleto is written.
+void ConfereDataHistoricoManual(const TLinhaAplicada& l, int status) {
+    if (l.Tipo != 2 &&
+        !(l.Tipo == 1 && (l.Escreve(u"DATA") || l.Escreve(u"FK_STATUSBOLETO") || l.Escreve(u"FK_BOLETOS"))))
+        return;
+    const std::optional<qint64> boleto = l.ChaveNova(u"FK_BOLETOS");
+    const std::optional<double> data = l.DataDepois(u"DATA");
+    if (!boleto || !data || !l.Query || !l.Query->Database()) return;
+    const double dia = std::floor(*data);
+    TCvTransaction* tr = l.Query->Transaction();
+    const TSuspendeAutoStop semFim(tr);
+    TCvQuery q;
+    q.SetDatabase(l.Query->Database());
+    q.SetTransaction(tr);
+    q.SetSQL(u"select EMISSAO from BOLETOS where PK = :PK"_s);
+    q.ParamByName(u"PK").SetAsLargeInt(*boleto);
+    q.Open();
+    const bool antesDaEmissao =
+        !q.Eof() && !q.Fields(0).IsNull() && dia < std::floor(q.Fields(0).AsDateTime());
+    q.Close();
+    if (antesDaEmissao) throw Exception(u"Data do histórico não pode ser menor que a data de emissão."_s);
+    q.SetSQL(u"select H.FK_STATUSBOLETO, H.DATA, S.DESCRICAO from HISTORICOBOLETO H\n"
+             "left join STATUSBOLETO S on S.PK = H.FK_STATUSBOLETO\n"
+             "where H.FK_BOLETOS = :B and H.PK is distinct from :P\n"
+             "order by H.DATA, H.PK"_s);
+    q.ParamByName(u"B").SetAsLargeInt(*boleto);
+    const std::optional<qint64> propria = l.Tipo == 1 ? l.ChaveOriginal(u"PK") : l.ChaveNova(u"PK");
+    q.ParamByName(u"P").SetAsLargeInt(propria.value_or(0));
+    q.Open();
+    QString conflito;
+    for (; !q.Eof() && conflito.isEmpty(); q.Next()) {
+        const int existente = q.Fields(0).IsNull() ? 0 : q.Fields(0).AsInteger();
+        const double diaExistente = q.Fields(1).IsNull() ? 0 : std::floor(q.Fields(1).AsDateTime());
+        const bool fim = existente == 5 || existente == 7;
+        const char16_t* final = nullptr;
+        if (status == 5) {
+            if (fim)
+                final = u" já cadastrado.";
+            else if (dia < diaExistente)
+                final = u" cadastrado em data posterior.";
+        } else if (fim && dia > diaExistente) {
+            final = u" cadastrado em data anterior.";
+        } else if (existente == 1 && dia < diaExistente) {
+            final = u" cadastrado em data posterior.";
+        }
+        if (final)
+            conflito = u"Histórico: ["_s + QString::number(existente) + u"]-"_s +
+                       q.Fields(2).AsString().trimmed() + QString::fromUtf16(final);
+    }
+    q.Close();
+    if (!conflito.isEmpty()) throw Exception(conflito);
+}
+
 // The register keeps by hand only the "Cancelado" (5) and "Alterado" (6) rows of a boleto's
 // history; the other statuses are written by the bank's files, and "Boleto Gerado" (1) with a new
 // boleto. A "Boleto Gerado" row may still take a new date (it follows the boleto's issue date).
@@ -140,6 +200,7 @@ void ConfereHistoricoManual(const TLinhaAplicada& l) {
     if ((l.Tipo == 2 || (l.Tipo == 1 && antigo != 1)) && !manual(novo) && !novoBoleto)
         throw Exception(
             u"Manutenção manual do Histórico do Boleto aceita apenas Status [5]-Cancelado ou [6]-Alterado"_s);
+    if (l.Tipo != 3 && manual(novo)) ConfereDataHistoricoManual(l, novo);
 }
 
 bool ErroDeTravamento(const ERemoteError& e) {
@@ -381,6 +442,12 @@ TRDMCadBoletos::TRDMCadBoletos() {
     boletos.ConfereRegrasDelta = true;
     boletos.ValidaLinha = [](const TLinhaAplicada& l) {
         if (l.Tipo == 1 || l.Tipo == 3) ConfereBoletoLiquidado(l, l.ChaveOriginal(u"PK"), l.Tipo == 3);
+        // what the bank's return reported is the return's to write: the register only shows it
+        if (l.Tipo == 1 || l.Tipo == 2)
+            for (const QString& c : Nomes(kBoletoSoRetorno))
+                if (l.Escreve(c))
+                    throw Exception(u"Os valores e datas informados pelo retorno do banco não podem ser "
+                                    "alterados no cadastro de boletos."_s);
     };
     boletos.ValidaLinhaDetalhe.push_back({QHistoricoBoleto, ConfereHistoricoManual});
     boletos.ValidaLinhaDetalhe.push_back(

@@ -363,6 +363,30 @@ TRDMConfigArquivosCNAB::TRDMConfigArquivosCNAB() {
     pagar.ChavesComEmpresa.push_back({u"PK"_s, u"select T.FK_EMPRESAS from PARCPAGARRECEBER P\n"
                                                "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
                                                "where P.PK = :PK"_s});
+    // Only an instalment still open takes a payment identifier or a correction here: one settled,
+    // cancelled or renegotiated at another station since the list was read would otherwise be
+    // ordered to the bank and paid a second time.
+    pagar.ValidaLinha = [](const TLinhaAplicada& l) {
+        if (l.Tipo != 1 || !l.Query || !l.Query->Database()) return;
+        const std::optional<qint64> pk = l.ChaveOriginal(u"PK");
+        if (!pk) return;
+        TCvTransaction* tr = l.Query->Transaction();
+        const TSuspendeAutoStop semFim(tr);
+        TCvQuery q;
+        q.SetDatabase(l.Query->Database());
+        q.SetTransaction(tr);
+        q.SetSQL(u"select S.FK_STATUS, P.DOCUMENTOPARCELA from PARCPAGARRECEBER P\n"
+                 "left join PROC_STATUSATUALPARCTITULO(P.PK) S on 1 = 1\n"
+                 "where P.PK = :PK"_s);
+        q.ParamByName(u"PK").SetAsLargeInt(*pk);
+        q.Open();
+        const bool aberta = q.Eof() || (!q.Fields(0).IsNull() && q.Fields(0).AsInteger() == 1);
+        const QString documento = q.Eof() ? QString() : q.Fields(1).AsString().trimmed();
+        q.Close();
+        if (!aberta)
+            throw Exception(u"A parcela %1 não está mais em aberto: foi baixada, cancelada ou renegociada "
+                            "depois da pesquisa. Pesquise novamente."_s.arg(documento));
+    };
 
     qBancos = NovaQuery(u"qBancos"_s, TrConfigCNAB,
                         u"select B.PK, B.CODIGOBANCO, B.DESCRICAO, B.NOMEREDUZIDO\n"

@@ -436,6 +436,190 @@ TEST_F(RegrasBoletos, TheRegisterKeepsOnlyManualHistoryAndNoSettledBoleto) {
     EXPECT_EQ(historico(3702), u"3703:1:2026-02-27 3704:2:2026-03-02"_s);
 }
 
+// The dates of a manual history row follow the register's rules whoever sends it: not before the
+// issue date, no cancellation before another event or twice, no change after a cancellation. A
+// forged packet meets the register's own messages and leaves the history as it was; a change of a
+// manual row's note alone is not checked again.
+TEST_F(RegrasBoletos, ManualHistoryDatesFollowTheRegistersRules) {
+    ParcelaBoleto(C(), 3820, 3821, QDate(2026, 4, 10));
+    Boleto(C(), 3822, kCarteira32, u"3822"_s, 3821);
+    Status(C(), 3823, 3822, 1, 1);
+    Status(C(), 3824, 3822, 2, 2);
+    const auto historico = [this] {
+        return C()
+            .Valor(u"select list(PK || ':' || FK_STATUSBOLETO || ':' || DATA || ':' ||\n"
+                   "  coalesce(OBSERVACAO, ''), ' ')\n"
+                   "from (select * from HISTORICOBOLETO where FK_BOLETOS = 3822 order by PK)"_s)
+            .toString();
+    };
+    struct Case {
+        const char* nome;
+        int pk;     // the row written: new when not yet kept
+        int status; // 0: the row's note only
+        QDate data;
+        QString mensagem; // empty: accepted
+    };
+    const Case cases[] = {
+        {"a cancellation before the issue date", 3830, 5, QDate(2026, 2, 20),
+         u"Data do histórico não pode ser menor que a data de emissão."_s},
+        {"a cancellation before the file was written", 3830, 5, QDate(2026, 3, 1),
+         u"Histórico: [2]-Arquivo Gerado cadastrado em data posterior."_s},
+        {"a change after the file", 3830, 6, QDate(2026, 3, 5), {}},
+        {"a cancellation after the change", 3831, 5, QDate(2026, 3, 6), {}},
+        {"a second cancellation", 3832, 5, QDate(2026, 3, 7), u"Histórico: [5]-Cancelado já cadastrado."_s},
+        {"a change after the cancellation", 3832, 6, QDate(2026, 3, 8),
+         u"Histórico: [5]-Cancelado cadastrado em data anterior."_s},
+        {"the change moved after the cancellation", 3830, 6, QDate(2026, 3, 9),
+         u"Histórico: [5]-Cancelado cadastrado em data anterior."_s},
+        {"the change's note alone", 3830, 0, QDate(), {}},
+    };
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        const QString antes = historico();
+        TClientDataSet ds(u"cdsBoletos"_s), h(u"cdsHistorico"_s);
+        Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"PK", 3822}, {u"FK_EMPRESAS", 1}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        h.SetDataSetField(ds.FieldByName(u"QHistoricoBoleto"));
+        if (h.Locate(u"PK"_s, c.pk)) {
+            h.Edit();
+        } else {
+            h.Append();
+            h.FieldByName(u"PK")->SetAsInteger(c.pk);
+            h.FieldByName(u"FK_BOLETOS")->SetAsInteger(3822);
+        }
+        if (c.status) {
+            h.FieldByName(u"FK_STATUSBOLETO")->SetAsInteger(c.status);
+            h.FieldByName(u"DATA")->SetAsDateTime(FromQDate(c.data));
+        } else {
+            h.FieldByName(u"OBSERVACAO")->SetAsString(u"conferido"_s);
+        }
+        h.Post();
+        const QString erro = ErroAplicacao(*s->prov, ds);
+        EXPECT_EQ(erro, c.mensagem);
+        if (!c.mensagem.isEmpty()) EXPECT_EQ(historico(), antes);
+    }
+    EXPECT_EQ(historico(), u"3823:1:2026-03-01: 3824:2:2026-03-02: 3830:6:2026-03-05:conferido "
+                           "3831:5:2026-03-06:"_s);
+}
+
+// What the bank's return reported (nominal value, dates received and credited, the discount,
+// interest and fee) is written by the return alone: the register shows it read-only, and a forged
+// packet that changes any of it, or a new boleto that brings it, is refused and leaves the boleto
+// as it was; the register's own changes still go through.
+TEST_F(RegrasBoletos, ReturnValuesAreWrittenOnlyByTheReturn) {
+    ParcelaBoleto(C(), 3800, 3801, QDate(2026, 4, 10));
+    Boleto(C(), 3802, kCarteira32, u"3802"_s, 3801);
+    Status(C(), 3803, 3802, 1, 1);
+    const QString kSoRetorno =
+        u"Os valores e datas informados pelo retorno do banco não podem ser alterados no cadastro de boletos."_s;
+    const auto guardado = [&] {
+        return C()
+            .Valor(u"select coalesce(VALORNOMINAL, -1) || '|' || coalesce(DATARECEBIMENTO, '') || '|' ||\n"
+                   "  coalesce(DATACREDITO, '') || '|' || coalesce(VALORDESCONTOCONCEDIDO, -1) || '|' ||\n"
+                   "  coalesce(VALORJUROSRECEBIDO, -1) || '|' || coalesce(VALORMORARECEBIDO, -1) || '|' ||\n"
+                   "  coalesce(VALORDESPESACOBRANCA, -1) || '|' || coalesce(INSTRUCOESADICIONAIS, '')\n"
+                   "from BOLETOS where PK = 3802"_s)
+            .toString();
+    };
+    struct Case {
+        const char16_t* coluna;
+        QVariant valor;
+        bool recusado;
+    };
+    const Case cases[] = {
+        {u"VALORNOMINAL", 100.0, true},
+        {u"DATARECEBIMENTO", QDate(2026, 4, 9), true},
+        {u"DATACREDITO", QDate(2026, 4, 10), true},
+        {u"VALORDESCONTOCONCEDIDO", 5.0, true},
+        {u"VALORJUROSRECEBIDO", 1.5, true},
+        {u"VALORMORARECEBIDO", 0.75, true},
+        {u"VALORDESPESACOBRANCA", 2.9, true},
+        {u"INSTRUCOESADICIONAIS", u"Não receber após o vencimento"_s, false},
+    };
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspCadBoletos"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.coluna).toStdString());
+        const QString antes = guardado();
+        TClientDataSet ds(u"cdsBoletos"_s);
+        Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"PK", 3802}, {u"FK_EMPRESAS", 1}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        ds.Edit();
+        TField* f = ds.FieldByName(QString::fromUtf16(c.coluna));
+        if (c.valor.typeId() == QMetaType::QDate)
+            f->SetAsDateTime(FromQDate(c.valor.toDate()));
+        else if (c.valor.typeId() == QMetaType::Double)
+            f->SetAsCurrency(Currency::FromDouble(c.valor.toDouble()));
+        else
+            f->SetAsString(c.valor.toString());
+        ds.Post();
+        const QString erro = ErroAplicacao(*s->prov, ds);
+        if (c.recusado) {
+            EXPECT_EQ(erro, kSoRetorno);
+            EXPECT_EQ(guardado(), antes);
+        } else {
+            EXPECT_EQ(erro, QString());
+            EXPECT_NE(guardado(), antes);
+        }
+    }
+    // a new boleto that brings a value of the return
+    TClientDataSet novo(u"cdsBoletos"_s);
+    Abre(*s->prov, novo, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
+    NovoBoleto(novo, 3810, 1, kCarteira32, u"3810"_s);
+    novo.Edit();
+    novo.FieldByName(u"DATACREDITO")->SetAsDateTime(FromQDate(QDate(2026, 4, 10)));
+    novo.Post();
+    EXPECT_EQ(ErroAplicacao(*s->prov, novo), kSoRetorno);
+    EXPECT_EQ(C().Conta(u"select count(*) from BOLETOS where PK = 3810"_s), 0);
+}
+
+// A remittance number is used once per account that numbers its remittances: two stations offered
+// the same next number cannot both record it. Return batches and accounts that do not number
+// their remittances are free of it, and so is a number given back by deleting its batch.
+TEST_F(RegrasBoletos, ARemittanceNumberIsUsedOncePerNumberingAccount) {
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+    struct Case {
+        int pk, conta;
+        const char16_t* tipo;
+        int codigoRemessa;
+        bool recusado;
+    };
+    const Case cases[] = {
+        {3901, kConta21, u"E", 30, false}, {3902, kConta21, u"E", 30, true},
+        {3903, kConta21, u"R", 30, false}, {3904, kConta22, u"E", 30, false},
+        {3905, kConta22, u"E", 30, false}, {3906, kConta21, u"E", 31, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pk);
+        TClientDataSet lote(u"cdsLote"_s), hist(u"cdsHistorico"_s);
+        AbreVazio(*s->prov, lote);
+        hist.SetDataSetField(lote.FieldByName(u"QHistoricoBoletoLote"));
+        NovoLote(lote, hist, c.pk, 1, c.tipo, c.conta, c.codigoRemessa);
+        const QString erro = ErroAplicacao(*s->prov, lote);
+        if (c.recusado) {
+            EXPECT_TRUE(erro.contains(u"O código de remessa 30 já foi usado na remessa do lote "_s))
+                << erro.toStdString();
+            EXPECT_TRUE(
+                erro.contains(u", de 10/03/2026, desta conta corrente. Pesquise novamente para receber o "
+                              "próximo código."_s))
+                << erro.toStdString();
+        } else {
+            EXPECT_EQ(erro, QString());
+        }
+        EXPECT_EQ(C().Conta(u"select count(*) from LOTEBOLETOS where PK = %1"_s.arg(c.pk)),
+                  c.recusado ? 0 : 1);
+    }
+    // another batch moved onto a number already used is refused the same way
+    EXPECT_THROW(C().Executa(u"update LOTEBOLETOS set CODIGOREMESSA = 30 where PK = 3906"_s), std::exception);
+    // the batch deleted, its number is free again
+    C().Executa(u"delete from LOTEBOLETOS where PK = 3901"_s);
+    TClientDataSet lote(u"cdsLote"_s), hist(u"cdsHistorico"_s);
+    AbreVazio(*s->prov, lote);
+    hist.SetDataSetField(lote.FieldByName(u"QHistoricoBoletoLote"));
+    NovoLote(lote, hist, 3907, 1, u"E", kConta21, 30);
+    EXPECT_EQ(ErroAplicacao(*s->prov, lote), QString());
+}
+
 TEST_F(RegrasBoletos, ReturnOccurrenceKindsAreSeeded) {
     EXPECT_EQ(C().Conta(u"select count(*) from TIPOOCORRENCIARETORNOCNAB where PK between 1 and 7"_s), 7);
     EXPECT_EQ(C().Valor(u"select DESCRICAO from TIPOOCORRENCIARETORNOCNAB where PK = 3"_s).toString(),

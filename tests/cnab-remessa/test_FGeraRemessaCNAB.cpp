@@ -353,4 +353,55 @@ TEST_F(GeraRemessa, FailuresLeaveNeitherFileNorBatch) {
     }
 }
 
+// Two stations open the form before either sends: both are offered the account's next remittance
+// number. The first records it; the second, sending other boletos, is refused (a bank refuses a
+// file whose number it has received) and nothing of its run is kept; searching again offers it the
+// number that follows the first station's.
+TEST_F(GeraRemessa, TwoStationsNeverSendOneRemittanceNumberTwice) {
+    DoisBoletos();
+    auto a = Abre();
+    auto b = Abre();
+    Pesquisa(*a);
+    Pesquisa(*b);
+    EXPECT_EQ(a->EdLoteRemessa->text(), u"1"_s);
+    EXPECT_EQ(b->EdLoteRemessa->text(), u"1"_s);
+    QTemporaryDir pastaB;
+    ASSERT_TRUE(pastaB.isValid());
+    b->EdDiretorio->setText(pastaB.path());
+    // the first station sends 0001 only, the second 0002 only
+    a->GridBoletos->setFocus();
+    QTest::keyClick(a->GridBoletos, Qt::Key_Down);
+    QTest::keyClick(a->GridBoletos, Qt::Key_Space);
+    ASSERT_EQ(a->cdsBoletos()->FieldByName(u"PK"_s)->AsInteger(), 902);
+    b->GridBoletos->setFocus();
+    QTest::keyClick(b->GridBoletos, Qt::Key_Space);
+    ASSERT_EQ(b->cdsBoletos()->FieldByName(u"PK"_s)->AsInteger(), 901);
+    QTest::mouseClick(a->BtnGerar, Qt::LeftButton);
+    ASSERT_EQ(Lotes(), 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(StatusAtual(901), 2);
+    Textos.clear();
+    QTest::mouseClick(b->BtnGerar, Qt::LeftButton);
+    ASSERT_EQ(Textos.size(), 1);
+    EXPECT_TRUE(Textos[0].contains(u"O código de remessa 1 já foi usado na remessa do lote "_s))
+        << Textos[0].toStdString();
+    EXPECT_TRUE(Textos[0].contains(u"Pesquise novamente para receber o próximo código."_s));
+    EXPECT_EQ(Lotes(), 1);
+    EXPECT_EQ(StatusAtual(902), 1);
+    EXPECT_TRUE(QDir(pastaB.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // back to the selection and a new search: the next number
+    b->GridBoletos->setFocus();
+    QTest::keyClick(b->GridBoletos, Qt::Key_Escape);
+    ASSERT_TRUE(b->PanelSelecao->isEnabled());
+    QTest::mouseClick(b->BtnPesquisa, Qt::LeftButton);
+    ASSERT_EQ(b->cdsBoletos()->RecordCount(), 1);
+    EXPECT_EQ(b->EdLoteRemessa->text(), u"2"_s);
+    b->EdDiretorio->setText(pastaB.path());
+    Textos.clear();
+    QTest::mouseClick(b->BtnGerar, Qt::LeftButton);
+    ASSERT_EQ(Lotes(), 2) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(StatusAtual(902), 2);
+    EXPECT_EQ(Conta(u"select count(distinct CODIGOREMESSA) from LOTEBOLETOS"_s), 2);
+    EXPECT_EQ(Conta(u"select ULTIMOCODIGOLOTEREMESSA from CONTACORRENTE where PK = 21"_s), 2);
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -463,6 +464,65 @@ TEST_F(GeraRemessaPagtos, OpenersCheckTheAccessRight) {
     DefineRespondedorForm(nullptr);
     EXPECT_FALSE(mostrados.contains(u"TGeraRemessaPagtosCNAB"_s)) << mostrados.join(u", "_s).toStdString();
     EXPECT_FALSE(mostrados.contains(u"TGeraRemessaCNAB"_s)) << mostrados.join(u", "_s).toStdString();
+}
+
+// Two stations list the same open instalments. One of them is settled at another station after the
+// list was read, and another is sent by a second payments run: the run that comes later orders
+// neither, stores no identifier and writes no file; a new search lists only what is still to pay.
+TEST_F(GeraRemessaPagtos, AnInstalmentClosedOrSentElsewhereIsNotOrderedAgain) {
+    Duas();
+    auto a = Abre();
+    auto b = Abre();
+    Pesquisa(*a);
+    Pesquisa(*b);
+    ASSERT_EQ(b->cdsTitulos()->RecordCount(), 2);
+    QTest::mouseClick(b->BtnMarcaTodos, Qt::LeftButton);
+    ASSERT_EQ(b->Quantidade(), 2);
+    // settled by hand at another station meanwhile
+    Executa(u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, "
+            u"DATA)\n"
+            "values (804, 803, 11, '2025-03-02')"_s);
+    ASSERT_EQ(Valor(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(803)"_s).toInt(), 11);
+    Textos.clear();
+    QTest::mouseClick(b->BtnGerar, Qt::LeftButton);
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"A parcela "_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"não está mais em aberto"_s));
+    EXPECT_EQ(Identificador(801), QString());
+    EXPECT_EQ(Identificador(803), QString());
+    EXPECT_TRUE(QDir(pasta_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // the first station sends the instalment still open (the trailer's total at a fixed width, as
+    // one instalment's total is shorter); the second, still holding its old list, cannot number it
+    // again
+    Executa(u"update CAMPOSREMESSACNAB set CAMPO = null, CALCULADO = 'StrZero(VALORTOTALPAGO * 100, 5, 0)'\n"
+            "where PK = 80012"_s);
+    a->GridTitulos->setFocus();
+    QTest::keyClick(a->GridTitulos, Qt::Key_Escape);
+    Pesquisa(*a);
+    ASSERT_EQ(a->cdsTitulos()->RecordCount(), 1);
+    QTest::mouseClick(a->BtnMarcaTodos, Qt::LeftButton);
+    ASSERT_EQ(a->Quantidade(), 1);
+    Textos.clear();
+    QTest::mouseClick(a->BtnGerar, Qt::LeftButton);
+    // numbers drawn by the refused run are not given back: the next one is the first station's
+    const QString enviado = Identificador(801);
+    ASSERT_EQ(enviado.size(), 8) << Textos.join(u" | "_s).toStdString();
+    ASSERT_TRUE(QFile::remove(QDir(pasta_.path()).filePath(u"PG050303.REM"_s)));
+    b->MarcaTodos(false);
+    b->GridTitulos->setFocus();
+    ASSERT_TRUE(b->cdsTitulos()->Locate(u"PK"_s, 801));
+    QTest::keyClick(b->GridTitulos, Qt::Key_Space);
+    ASSERT_EQ(b->Quantidade(), 1);
+    Textos.clear();
+    QTest::mouseClick(b->BtnGerar, Qt::LeftButton);
+    EXPECT_FALSE(Textos.isEmpty());
+    EXPECT_EQ(Identificador(801), enviado);
+    EXPECT_TRUE(QDir(pasta_.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // searched again, nothing is left to pay
+    b->GridTitulos->setFocus();
+    QTest::keyClick(b->GridTitulos, Qt::Key_Escape);
+    ASSERT_TRUE(b->PanelSelecao->isEnabled());
+    ASSERT_TRUE(b->Pesquisa());
+    EXPECT_EQ(b->cdsTitulos()->RecordCount(), 0);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ const QString kHistoricoBoleto = u"PK FK_LOTEBOLETOS FK_BOLETOS DATA FK_STATUSBO
 const QString kBoletoParcela = u"PK FK_BOLETOS FK_PARCPAGARRECEBER"_s;
 const QString kLoteBoletos =
     u"PK FK_EMPRESAS CODIGO ARQUIVO DATAPROCESSAMENTO HORAPROCESSAMENTO ENVIORETORNO "
-    "FK_CONTACORRENTE FK_CARTEIRASCONTACORRENTE CODIGOREMESSA RESUMOARQUIVO"_s;
+    "FK_CONTACORRENTE FK_CARTEIRASCONTACORRENTE CODIGOREMESSA RESUMOARQUIVO REPETICAOARQUIVO"_s;
 // What the return file writes into a boleto.
 const QString kBoletoRetorno = u"DATACREDITO DATARECEBIMENTO EMISSAO NOSSONUMERO NUMERODOCUMENTO VALOR "
                                "VALORNOMINAL VALORDESCONTOCONCEDIDO VALORJUROSRECEBIDO VALORMORARECEBIDO "
@@ -466,6 +466,11 @@ TRDMCadBoletos::TRDMCadBoletos() {
     auto& lotes = ProviderCliente(*this, u"dspLoteBoletos"_s, QLoteBoletos);
     lotes.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
     lotes.ChavesComEmpresa.push_back({u"FK_BOLETOS"_s, u"select FK_EMPRESAS from BOLETOS where PK = :PK"_s});
+    // the same return file applied meanwhile by another station
+    lotes.MensagensChaveUnica.insert(
+        u"UQ_LOTEBOLETOS_RESUMOREPETICAO"_s,
+        u"Este arquivo de retorno acaba de ser processado em outra estação. Nada foi gravado: processe-o "
+        "novamente para ver o que ele já registrou."_s);
 
     // The boletos a return file may touch: those of the account's wallets still waiting for the
     // bank (generated, in a file, confirmed), and those settled in part, whose rest the bank may

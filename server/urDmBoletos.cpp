@@ -37,10 +37,11 @@ const QString kBoletoParcela = u"PK FK_BOLETOS FK_PARCPAGARRECEBER"_s;
 const QString kLoteBoletos =
     u"PK FK_EMPRESAS CODIGO ARQUIVO DATAPROCESSAMENTO HORAPROCESSAMENTO ENVIORETORNO "
     "FK_CONTACORRENTE FK_CARTEIRASCONTACORRENTE CODIGOREMESSA RESUMOARQUIVO REPETICAOARQUIVO"_s;
-// What the return file writes into a boleto.
-const QString kBoletoRetorno = u"DATACREDITO DATARECEBIMENTO EMISSAO NOSSONUMERO NUMERODOCUMENTO VALOR "
-                               "VALORNOMINAL VALORDESCONTOCONCEDIDO VALORJUROSRECEBIDO VALORMORARECEBIDO "
-                               "VALORDESPESACOBRANCA"_s;
+// What the return file writes into a boleto: the bank's receipt (the nosso número apart). The
+// boleto's own value, document and issue date are the register's, and a settled boleto is frozen
+// there: the return's packet never changes them.
+const QString kBoletoRetorno = u"DATACREDITO DATARECEBIMENTO VALORNOMINAL VALORDESCONTOCONCEDIDO "
+                               "VALORJUROSRECEBIDO VALORMORARECEBIDO VALORDESPESACOBRANCA"_s;
 const QString kBaixa =
     u"PK FK_HISTORICOS FK_EMPRESAS FK_CONTACORRENTE FK_USUARIO FK_TIPOPAGAMENTORECEBIMENTO "
     "FK_LOTEBOLETOS NUMEROBAIXA DOCUMENTOBAIXA DATABAIXA OBSERVACAO DESCRICAOHISTORICO "
@@ -499,6 +500,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
         QStringList sets;
         for (const QString& c : Nomes(kBoletoRetorno))
             sets << c + u" = :"_s + c;
+        // the bank's number is taken only by a boleto that has none yet
+        sets << u"NOSSONUMERO = iif(%1 = '', :NOSSONUMERO, NOSSONUMERO)"_s.arg(ValorNumero(u"NOSSONUMERO"_s));
         NovoUpdateSql(QBoletosRetorno, {},
                       u"update BOLETOS set %1\nwhere PK = :OLD_PK"_s.arg(sets.join(u", "_s)), {});
     }

@@ -6,5 +6,9 @@
 -- remittance batches (no digest) are not compared.
 ALTER TABLE LOTEBOLETOS ADD REPETICAOARQUIVO INTEGER;
 COMMIT;
-CREATE UNIQUE INDEX UQ_LOTEBOLETOS_RESUMOREPETICAO ON LOTEBOLETOS (FK_EMPRESAS, RESUMOARQUIVO, REPETICAOARQUIVO);
+-- One key of the three, empty unless all three are given: a unique index takes any number of empty
+-- keys, but compares keys of several columns with an empty one among them.
+CREATE UNIQUE INDEX UQ_LOTEBOLETOS_RESUMOREPETICAO ON LOTEBOLETOS COMPUTED BY (
+  IIF(FK_EMPRESAS IS NULL OR RESUMOARQUIVO IS NULL OR REPETICAOARQUIVO IS NULL, NULL,
+      FK_EMPRESAS || ':' || REPETICAOARQUIVO || ':' || RESUMOARQUIVO));
 COMMIT;

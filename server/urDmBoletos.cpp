@@ -143,6 +143,37 @@ void ConfereHistoricoManual(const TLinhaAplicada& l) {
             u"Manutenção manual do Histórico do Boleto aceita apenas Status [5]-Cancelado ou [6]-Alterado"_s);
 }
 
+// A remittance batch goes only while none of its boletos moved on at the bank (a current status of
+// 1, 2 or 4), whoever sends the delete: the batch's history row a client deletes before the batch
+// is judged with its own row still there, and the batch by the rows left to it.
+const QString kRemessaComBoletoAdiante = u"Existem boletos que não se encontram em aberto."_s;
+
+void ConfereExclusaoRemessa(const TLinhaAplicada& l) {
+    if (l.Tipo != 3) return;
+    const auto pk = l.ChaveOriginal(u"PK");
+    if (!pk) return;
+    const auto adiante = LeLinha(l,
+                                 u"select first 1 1 from LOTEBOLETOS L\n"
+                                 "join HISTORICOBOLETO H on H.FK_LOTEBOLETOS = L.PK\n"
+                                 "where L.PK = :PK and trim(coalesce(L.ENVIORETORNO, '')) = 'E'\n"
+                                 "  and (select S.FK_STATUS from P_STATUSBOLETO(H.FK_BOLETOS) S) not in (1, 2, 4)"_s,
+                                 *pk);
+    if (adiante) throw Exception(kRemessaComBoletoAdiante);
+}
+
+void ConfereExclusaoLinhaRemessa(const TLinhaAplicada& l) {
+    if (l.Tipo != 3) return;
+    const auto pk = l.ChaveOriginal(u"PK");
+    if (!pk) return;
+    const auto adiante = LeLinha(l,
+                                 u"select first 1 1 from HISTORICOBOLETO H\n"
+                                 "join LOTEBOLETOS L on L.PK = H.FK_LOTEBOLETOS\n"
+                                 "where H.PK = :PK and trim(coalesce(L.ENVIORETORNO, '')) = 'E'\n"
+                                 "  and (select S.FK_STATUS from P_STATUSBOLETO(H.FK_BOLETOS) S) not in (1, 2, 4)"_s,
+                                 *pk);
+    if (adiante) throw Exception(kRemessaComBoletoAdiante);
+}
+
 bool ErroDeTravamento(const ERemoteError& e) {
     if (e.SqlCode() == -901 || e.SqlCode() == -913) return true;
     for (qint64 g : e.GdsCodes())
@@ -467,6 +498,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
     auto& lotes = ProviderCliente(*this, u"dspLoteBoletos"_s, QLoteBoletos);
     lotes.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
     lotes.ChavesComEmpresa.push_back({u"FK_BOLETOS"_s, u"select FK_EMPRESAS from BOLETOS where PK = :PK"_s});
+    lotes.ValidaLinha = ConfereExclusaoRemessa;
+    lotes.ValidaLinhaDetalhe.push_back({QHistoricoBoletoLote, ConfereExclusaoLinhaRemessa});
     // the same return file applied meanwhile by another station
     lotes.MensagensChaveUnica.insert(
         u"UQ_LOTEBOLETOS_RESUMOREPETICAO"_s,

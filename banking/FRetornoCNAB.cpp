@@ -212,8 +212,13 @@ void TRetornoCNAB::ContaEscolhida() {
     contaAnterior_ = conta;
     if (conta == 0) return;
     TClientDataSet& c = *DbLCBContaCorrente->DataSetLookup();
+    // the layout of the account's bank, none when its bank has none: another bank's layout would
+    // read this bank's file at the wrong columns
     const int layout = Inteiro(c, u"FK_CONFIGURACAORETORNOCNAB"_s);
-    if (layout != 0) DbLCBConfigRetornoCNAB->AtribuiChave(layout);
+    if (layout != 0)
+        DbLCBConfigRetornoCNAB->AtribuiChave(layout);
+    else
+        DbLCBConfigRetornoCNAB->AtribuiTexto(QString());
     QString pasta = Texto(c, u"DIRRETORNOCOBRANCA"_s).trimmed();
     if (pasta.isEmpty()) pasta = LeIniString(u"Client"_s, u"DirRetCNABCobr"_s, QString());
     if (pasta.isEmpty()) pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -918,3 +918,26 @@ TEST_F(RetornoCNAB, MesmoArquivoEmDuasEstacoesAoMesmoTempo) {
     EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER = 6"_s), 1);
     EXPECT_EQ(Conta(u"select count(*) from HISTORICOBOLETO where FK_STATUSBOLETO = 4"_s), 1);
 }
+
+// Opened from the main menu, the clerk types an account and leaves it: the layout of its bank is
+// chosen; a second account whose bank has no return layout leaves the layout empty instead of the
+// first bank's, which would read the file at another bank's columns.
+TEST_F(RetornoCNAB, ContaDeOutroBancoSemLayoutNaoFicaComODoPrimeiro) {
+    Layout(LayoutCurto());
+    Executa(u"update CONTACORRENTE set CONTACORRENTE = '4455' where PK = 21"_s);
+    ContaBanco(40, 237, u"0001"_s, u"7777"_s, QString(), 9, QString());
+    Executa(u"update CONTACORRENTE set FK_TIPOCONTA = 1 where PK = 40"_s);
+    auto f = Form(QString(), 0);
+    QApplication::setActiveWindow(f.get());
+    const auto conta = [&](const char* numero) {
+        QLineEdit* e = f->DbLCBContaCorrente->Edit();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(numero));
+        QTest::keyClick(e, Qt::Key_Tab);
+        return f->DbLCBConfigRetornoCNAB->GetAsTextSemLiterais().trimmed();
+    };
+    EXPECT_EQ(conta("4455"), QString::number(kLayout));
+    EXPECT_EQ(conta("7777"), QString());
+    EXPECT_EQ(conta("4455"), QString::number(kLayout));
+}

@@ -212,8 +212,13 @@ void TRetornoCNAB::ContaEscolhida() {
     contaAnterior_ = conta;
     if (conta == 0) return;
     TClientDataSet& c = *DbLCBContaCorrente->DataSetLookup();
+    // the layout of the account's bank, none when its bank has none: another bank's layout would
+    // read this bank's file at the wrong columns
     const int layout = Inteiro(c, u"FK_CONFIGURACAORETORNOCNAB"_s);
-    if (layout != 0) DbLCBConfigRetornoCNAB->AtribuiChave(layout);
+    if (layout != 0)
+        DbLCBConfigRetornoCNAB->AtribuiChave(layout);
+    else
+        DbLCBConfigRetornoCNAB->AtribuiTexto(QString());
     QString pasta = Texto(c, u"DIRRETORNOCOBRANCA"_s).trimmed();
     if (pasta.isEmpty()) pasta = LeIniString(u"Client"_s, u"DirRetCNABCobr"_s, QString());
     if (pasta.isEmpty()) pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -294,16 +299,28 @@ TLayoutRetornoCNAB TRetornoCNAB::LeLayout() {
     return l;
 }
 
-bool TRetornoCNAB::ArquivoJaProcessado(const QString& resumo) {
-    auto ds = CriaConsultaGenerica(u"Select first 1 L.CODIGO, L.DATAPROCESSAMENTO From LOTEBOLETOS L "
-                                   "Where L.FK_EMPRESAS = :FK_EMPRESAS and L.ENVIORETORNO = 'R' and "
-                                   "L.RESUMOARQUIVO = :RESUMOARQUIVO Order by L.PK desc"_s,
-                                   {{u"FK_EMPRESAS"_s, EmpresaAtual()}, {u"RESUMOARQUIVO"_s, resumo}});
-    ds->Open();
-    if (ds->IsEmpty()) return false;
+bool TRetornoCNAB::ArquivoJaProcessado(const QString& resumo, const QString& resumoBytes, int& repeticao) {
+    // a batch stored before the digest was taken of the records keeps the digest of the bytes
+    const auto consulta = [&](const QString& colunas, const QString& ordem) {
+        auto ds = CriaConsultaGenerica(u"Select %1 From LOTEBOLETOS L Where L.FK_EMPRESAS = :FK_EMPRESAS and "
+                                       "L.ENVIORETORNO = 'R' and L.RESUMOARQUIVO in (:RESUMOARQUIVO, :RESUMOBYTES)%2"_s
+                                           .arg(colunas, ordem),
+                                       {{u"FK_EMPRESAS"_s, EmpresaAtual()},
+                                        {u"RESUMOARQUIVO"_s, resumo},
+                                        {u"RESUMOBYTES"_s, resumoBytes}});
+        ds->Open();
+        return ds;
+    };
+    repeticao = 0;
+    auto ultimo = consulta(u"first 1 L.CODIGO, L.DATAPROCESSAMENTO"_s, u" Order by L.PK desc"_s);
+    if (ultimo->IsEmpty()) return false;
+    // The how-many-th application of the file this run is: another station applying the file
+    // meanwhile counts the same, and the database keeps only the first of the two.
+    repeticao = Inteiro(*consulta(u"max(coalesce(L.REPETICAOARQUIVO, 0)) + 1 as REPETICAO"_s, QString()),
+                        u"REPETICAO"_s);
     const QString quando =
-        ToQDate(ds->FieldByName(u"DATAPROCESSAMENTO"_s)->AsDateTime()).toString(u"dd/MM/yyyy"_s);
-    const QString lote = Texto(*ds, u"CODIGO"_s);
+        ToQDate(ultimo->FieldByName(u"DATAPROCESSAMENTO"_s)->AsDateTime()).toString(u"dd/MM/yyyy"_s);
+    const QString lote = Texto(*ultimo, u"CODIGO"_s);
     return Mensagem(
                u"Arquivo de retorno já processado em %1 (lote %2). Processar novamente?"_s.arg(quando, lote),
                3) != mrYes;
@@ -339,11 +356,17 @@ bool TRetornoCNAB::Executa() {
     QFile f(nome);
     if (!f.open(QIODevice::ReadOnly)) throw Exception(u"Arquivo não localizado."_s);
     const QByteArray conteudo = f.readAll();
-    const QString resumo =
-        QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex());
+    const TArquivoRetornoCNAB arquivo(conteudo);
+    // the file's records, not its bytes: a copy with other line ends is the same return
+    const QString resumo = arquivo.Resumo();
     const bool somenteRejeicoes = CkSomenteRejeicoes->isChecked();
     // the same file applied twice would protest, send to the notary and charge fees twice
-    if (!somenteRejeicoes && ArquivoJaProcessado(resumo)) return false;
+    int repeticao = 0;
+    if (!somenteRejeicoes &&
+        ArquivoJaProcessado(
+            resumo, QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex()),
+            repeticao))
+        return false;
 
     const int conta = Chave(DbLCBContaCorrente);
     const QString numeroConta = Texto(*DbLCBContaCorrente->DataSetLookup(), u"CONTACORRENTE"_s);
@@ -441,7 +464,6 @@ bool TRetornoCNAB::Executa() {
         b.Close();
     }
 
-    const TArquivoRetornoCNAB arquivo(conteudo);
     arquivo.VerificaEstrutura(layout, numeroConta);
     TProcessamentoRetornoCNAB processamento(layout, std::move(boletos), somenteRejeicoes);
     Progresso->setRange(0, int(arquivo.Linhas().size()));
@@ -467,7 +489,7 @@ bool TRetornoCNAB::Executa() {
     if (r.TemLancamentos())
         VerificaConciliacao(r.DataBaixa > DataVazia ? std::min(r.DataBaixa, r.DataCompensacao())
                                                     : r.DataCompensacao());
-    Grava(r, resumo);
+    Grava(r, resumo, repeticao);
     if (!cdsLote_->ApplyUpdatesTransacao(
             {cdsBoletos_.get(), cdsBaixa_.get(), cdsHistorico_.get(), cdsMovimento_.get()}))
         return false;
@@ -497,7 +519,7 @@ void TRetornoCNAB::VerificaConciliacao(TDateTime data) {
 }
 
 // The run's result as rows of the target datasets, with keys from the generators.
-void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) {
+void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo, int repeticao) {
     const int empresa = EmpresaAtual();
     const int conta = Chave(DbLCBContaCorrente);
     cdsLote_->AbreComParametros({{u"TipoSelect"_s, 3}, {u"PK"_s, -1}, {u"FK_EMPRESAS"_s, empresa}});
@@ -517,6 +539,7 @@ void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo) 
         l.FieldByName(u"HORAPROCESSAMENTO"_s)->SetAsDateTime(Now());
         l.FieldByName(u"ENVIORETORNO"_s)->SetAsString(u"R"_s);
         l.FieldByName(u"RESUMOARQUIVO"_s)->SetAsString(resumo);
+        l.FieldByName(u"REPETICAOARQUIVO"_s)->SetAsInteger(repeticao);
         l.Post();
         TClientDataSet h;
         h.SetDataSetField(l.FieldByName(u"QHistoricoBoletoLote"_s));

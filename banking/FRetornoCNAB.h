@@ -52,10 +52,12 @@ private:
     int Chave(TCvDbLookupComboBox* l) const;
     bool Valida();
     bool Executa();
-    bool ArquivoJaProcessado(const QString& resumo);
+    // Whether the user declines to apply again a file applied before; `repeticao` the how-many-th
+    // application of the file this run is (0 the first).
+    bool ArquivoJaProcessado(const QString& resumo, const QString& resumoBytes, int& repeticao);
     TLayoutRetornoCNAB LeLayout();
     void VerificaConciliacao(double data);
-    void Grava(const TResultadoRetornoCNAB& r, const QString& resumo);
+    void Grava(const TResultadoRetornoCNAB& r, const QString& resumo, int repeticao);
     void ImprimeRejeicoes(const TResultadoRetornoCNAB& r);
     void Fecha();
 

@@ -4,6 +4,7 @@
 #include "platform/core/JanelaAnoDoisDigitos.h"
 #include "platform/core/TextCodec.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,18 @@ TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) : anoAtual_
             ultima.chop(1);
         break;
     }
+}
+
+QString TArquivoRetornoCNAB::Resumo() const {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (const QString& l : linhas_) {
+        qsizetype fim = l.size();
+        while (fim > 0 && l[fim - 1] == u' ')
+            --fim;
+        h.addData(QStringView(l).left(fim).toUtf8());
+        h.addData(QByteArrayView("\n"));
+    }
+    return QString::fromLatin1(h.result().toHex());
 }
 
 int TamanhoRegistroRetorno(const TLayoutRetornoCNAB& l) {
@@ -205,8 +218,9 @@ Currency TDetalheRetornoCNAB::Valor(const TPosicaoRetornoCNAB& p) const {
     int digitos = 0;
     for (QChar c : texto) {
         if (c == u',' || c == u'.' || c == u' ') continue;
-        // a value of more than 18 digits could not be money of this system
-        if (!c.isDigit() || ++digitos > 18)
+        // Leading zeros aside, a value of more than 16 digits of cents could not be money of this
+        // system (its largest amount has 17), and would not fit in it.
+        if (!c.isDigit() || ((digitos > 0 || c != u'0') && ++digitos > 16))
             throw Exception(u"Linha %1: valor inválido na coluna %2."_s.arg(numero).arg(p.Coluna));
         centavos = centavos * 10 + c.digitValue();
     }

@@ -111,6 +111,11 @@ public:
 
     const QStringList& Linhas() const { return linhas_; }
 
+    // The digest (SHA-256, hexadecimal) of the records as they are read: the same return whatever
+    // its line ends, byte-order mark, end-of-file bytes, blank lines after the trailer or blanks
+    // at the end of a record (read as the blanks the record is padded with).
+    QString Resumo() const;
+
     // The layout whole (MotivoLayoutRetornoIncompleto), the header (and its account, when the
     // layout checks it) and the trailer, and no record
     // longer than the layout's (an extra character shifts every value after it); throws the

@@ -502,6 +502,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
     {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
+    {"143_lote_retorno_repeticao", {"sql/230_lote_retorno_repeticao.sql"}, Indice("UQ_LOTEBOLETOS_RESUMOREPETICAO"), {}},
     {"145_codigo_remessa_unico", {"sql/232_codigo_remessa_unico.sql"}, PodeRodarDeNovo(), {}},
     {"149_forms_nome_interno_indice", {"sql/236_forms_nome_interno_indice.sql"}, Indice("IX_FORMS_NOMEINTERNO"), {}},
 };

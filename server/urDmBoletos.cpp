@@ -37,14 +37,15 @@ const QString kHistoricoBoleto = u"PK FK_LOTEBOLETOS FK_BOLETOS DATA FK_STATUSBO
 const QString kBoletoParcela = u"PK FK_BOLETOS FK_PARCPAGARRECEBER"_s;
 const QString kLoteBoletos =
     u"PK FK_EMPRESAS CODIGO ARQUIVO DATAPROCESSAMENTO HORAPROCESSAMENTO ENVIORETORNO "
-    "FK_CONTACORRENTE FK_CARTEIRASCONTACORRENTE CODIGOREMESSA RESUMOARQUIVO"_s;
+    "FK_CONTACORRENTE FK_CARTEIRASCONTACORRENTE CODIGOREMESSA RESUMOARQUIVO REPETICAOARQUIVO"_s;
 // The columns only the return file writes (the register shows them read-only).
 const QString kBoletoSoRetorno = u"VALORNOMINAL DATARECEBIMENTO DATACREDITO VALORDESCONTOCONCEDIDO "
                                  "VALORJUROSRECEBIDO VALORMORARECEBIDO VALORDESPESACOBRANCA"_s;
-// What the return file writes into a boleto.
-const QString kBoletoRetorno = u"DATACREDITO DATARECEBIMENTO EMISSAO NOSSONUMERO NUMERODOCUMENTO VALOR "
-                               "VALORNOMINAL VALORDESCONTOCONCEDIDO VALORJUROSRECEBIDO VALORMORARECEBIDO "
-                               "VALORDESPESACOBRANCA"_s;
+// What the return file writes into a boleto: the bank's receipt (the nosso número apart). The
+// boleto's own value, document and issue date are the register's, and a settled boleto is frozen
+// there: the return's packet never changes them.
+const QString kBoletoRetorno = u"DATACREDITO DATARECEBIMENTO VALORNOMINAL VALORDESCONTOCONCEDIDO "
+                               "VALORJUROSRECEBIDO VALORMORARECEBIDO VALORDESPESACOBRANCA"_s;
 const QString kBaixa =
     u"PK FK_HISTORICOS FK_EMPRESAS FK_CONTACORRENTE FK_USUARIO FK_TIPOPAGAMENTORECEBIMENTO "
     "FK_LOTEBOLETOS NUMEROBAIXA DOCUMENTOBAIXA DATABAIXA OBSERVACAO DESCRICAOHISTORICO "
@@ -201,6 +202,37 @@ void ConfereHistoricoManual(const TLinhaAplicada& l) {
         throw Exception(
             u"Manutenção manual do Histórico do Boleto aceita apenas Status [5]-Cancelado ou [6]-Alterado"_s);
     if (l.Tipo != 3 && manual(novo)) ConfereDataHistoricoManual(l, novo);
+}
+
+// A remittance batch goes only while none of its boletos moved on at the bank (a current status of
+// 1, 2 or 4), whoever sends the delete: the batch's history row a client deletes before the batch
+// is judged with its own row still there, and the batch by the rows left to it.
+const QString kRemessaComBoletoAdiante = u"Existem boletos que não se encontram em aberto."_s;
+
+void ConfereExclusaoRemessa(const TLinhaAplicada& l) {
+    if (l.Tipo != 3) return;
+    const auto pk = l.ChaveOriginal(u"PK");
+    if (!pk) return;
+    const auto adiante = LeLinha(l,
+                                 u"select first 1 1 from LOTEBOLETOS L\n"
+                                 "join HISTORICOBOLETO H on H.FK_LOTEBOLETOS = L.PK\n"
+                                 "where L.PK = :PK and trim(coalesce(L.ENVIORETORNO, '')) = 'E'\n"
+                                 "  and (select S.FK_STATUS from P_STATUSBOLETO(H.FK_BOLETOS) S) not in (1, 2, 4)"_s,
+                                 *pk);
+    if (adiante) throw Exception(kRemessaComBoletoAdiante);
+}
+
+void ConfereExclusaoLinhaRemessa(const TLinhaAplicada& l) {
+    if (l.Tipo != 3) return;
+    const auto pk = l.ChaveOriginal(u"PK");
+    if (!pk) return;
+    const auto adiante = LeLinha(l,
+                                 u"select first 1 1 from HISTORICOBOLETO H\n"
+                                 "join LOTEBOLETOS L on L.PK = H.FK_LOTEBOLETOS\n"
+                                 "where H.PK = :PK and trim(coalesce(L.ENVIORETORNO, '')) = 'E'\n"
+                                 "  and (select S.FK_STATUS from P_STATUSBOLETO(H.FK_BOLETOS) S) not in (1, 2, 4)"_s,
+                                 *pk);
+    if (adiante) throw Exception(kRemessaComBoletoAdiante);
 }
 
 bool ErroDeTravamento(const ERemoteError& e) {
@@ -533,6 +565,13 @@ TRDMCadBoletos::TRDMCadBoletos() {
     auto& lotes = ProviderCliente(*this, u"dspLoteBoletos"_s, QLoteBoletos);
     lotes.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
     lotes.ChavesComEmpresa.push_back({u"FK_BOLETOS"_s, u"select FK_EMPRESAS from BOLETOS where PK = :PK"_s});
+    lotes.ValidaLinha = ConfereExclusaoRemessa;
+    lotes.ValidaLinhaDetalhe.push_back({QHistoricoBoletoLote, ConfereExclusaoLinhaRemessa});
+    // the same return file applied meanwhile by another station
+    lotes.MensagensChaveUnica.insert(
+        u"UQ_LOTEBOLETOS_RESUMOREPETICAO"_s,
+        u"Este arquivo de retorno acaba de ser processado em outra estação. Nada foi gravado: processe-o "
+        "novamente para ver o que ele já registrou."_s);
 
     // The boletos a return file may touch: those of the account's wallets still waiting for the
     // bank (generated, in a file, confirmed), and those settled in part, whose rest the bank may
@@ -561,6 +600,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
         QStringList sets;
         for (const QString& c : Nomes(kBoletoRetorno))
             sets << c + u" = :"_s + c;
+        // the bank's number is taken only by a boleto that has none yet
+        sets << u"NOSSONUMERO = iif(%1 = '', :NOSSONUMERO, NOSSONUMERO)"_s.arg(ValorNumero(u"NOSSONUMERO"_s));
         NovoUpdateSql(QBoletosRetorno, {},
                       u"update BOLETOS set %1\nwhere PK = :OLD_PK"_s.arg(sets.join(u", "_s)), {});
     }

@@ -297,6 +297,43 @@ TEST_F(RegrasBoletos, AReturnBatchThatSettledIsNotDeletedOverTheWire) {
     EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOBOLETO where FK_LOTEBOLETOS = 3460"_s), 1);
 }
 
+// A remittance batch is deleted only while none of its boletos moved on at the bank (current status
+// 1, 2 or 4), whoever sends the delete: a boleto confirmed or settled since keeps the batch and its
+// history row, and the form's message is the server's.
+TEST_F(RegrasBoletos, ARemittanceWithABoletoMovedOnIsNotDeletedOverTheWire) {
+    struct Case {
+        int lote;
+        int boleto;
+        int depois; // the boleto's status after the remittance (0: none)
+        bool excluido;
+    };
+    const Case cases[] = {
+        {3810, 3801, 0, true},  // still in the remittance
+        {3811, 3802, 4, true},  // rejected by the bank
+        {3812, 3803, 3, false}, // confirmed by the bank
+        {3813, 3804, 7, false}, // settled
+    };
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lote);
+        Boleto(C(), c.boleto, kCarteira31, QString::number(c.boleto));
+        TClientDataSet lote(u"cdsLote"_s), hist(u"cdsHistorico"_s);
+        AbreVazio(*s->prov, lote);
+        hist.SetDataSetField(lote.FieldByName(u"QHistoricoBoletoLote"));
+        NovoLote(lote, hist, c.lote, 1, u"E", kConta21, {}, c.boleto, 2);
+        ASSERT_EQ(ErroAplicacao(*s->prov, lote), QString());
+        if (c.depois) Status(C(), c.lote + 20, c.boleto, c.depois, 20);
+        TClientDataSet lido(u"cdsLote"_s);
+        Abre(*s->prov, lido, {{u"TipoSelect", 3}, {u"PK", c.lote}, {u"FK_EMPRESAS", 1}});
+        lido.Delete();
+        const QString erro = ErroAplicacao(*s->prov, lido);
+        EXPECT_EQ(erro, c.excluido ? QString() : u"Existem boletos que não se encontram em aberto."_s);
+        EXPECT_EQ(C().Conta(u"select count(*) from LOTEBOLETOS where PK = %1"_s.arg(c.lote)), c.excluido ? 0 : 1);
+        EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOBOLETO where FK_LOTEBOLETOS = %1"_s.arg(c.lote)),
+                  c.excluido ? 0 : 1);
+    }
+}
+
 // A remittance raises its account's last remittance number only where remittances are numbered,
 // and never lowers it; a return batch leaves it.
 TEST_F(RegrasBoletos, RemittancesRaiseTheAccountsNumberOnlyWithNumberingOn) {

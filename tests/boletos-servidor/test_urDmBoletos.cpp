@@ -777,3 +777,36 @@ TEST_F(ModulosBoletos, AnEmailSendIsRecordedByTheServerForTheUsersCompaniesOnly)
 }
 
 } // namespace
+
+// The return's packet writes the bank's receipt into a boleto and a number into a boleto that has
+// none; a packet forged on the return's provider changes neither a boleto's value, document and
+// issue date (the register's, frozen there once the boleto is settled) nor a number it already has.
+TEST_F(ModulosBoletos, TheReturnsPacketWritesOnlyTheBanksReceipt) {
+    ParcelaBoleto(C(), 2200, 2201, QDate(2026, 4, 15), u"100"_s);
+    Boleto(C(), 2201, kCarteira31, u"2201"_s, 2201);
+    Status(C(), 2201, 2201, 2, 2);
+    ParcelaBoleto(C(), 2202, 2203, QDate(2026, 4, 15), u"100"_s);
+    Boleto(C(), 2203, kCarteira31, u""_s, 2203);
+    Status(C(), 2203, 2203, 2, 2);
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspBoletosRetorno"_s);
+    TClientDataSet bol(u"cdsBoletosRetorno"_s);
+    Abre(*s->prov, bol, {{u"iFk_Empresas", 1}, {u"iFK_ContaCorrente", kConta21}});
+    ASSERT_TRUE(bol.Locate(u"PK"_s, 2201));
+    bol.Edit();
+    bol.FieldByName(u"VALOR")->SetAsCurrency(Currency(1));
+    bol.FieldByName(u"NUMERODOCUMENTO")->SetAsString(u"OUTRO"_s);
+    bol.FieldByName(u"EMISSAO")->SetAsDateTime(FromQDate(QDate(2026, 1, 1)));
+    bol.FieldByName(u"NOSSONUMERO")->SetAsString(u"9999"_s);
+    bol.FieldByName(u"VALORDESPESACOBRANCA")->SetAsCurrency(Currency::FromString(u"2.50"_s).value());
+    bol.Post();
+    ASSERT_TRUE(bol.Locate(u"PK"_s, 2203));
+    bol.Edit();
+    bol.FieldByName(u"NOSSONUMERO")->SetAsString(u"777"_s);
+    bol.Post();
+    EXPECT_EQ(ErroAplicacao(*s->prov, bol), QString());
+    EXPECT_EQ(C().Valor(u"select VALOR || '/' || NUMERODOCUMENTO || '/' || EMISSAO || '/' || NOSSONUMERO || '/' || "
+                        "VALORDESPESACOBRANCA from BOLETOS where PK = 2201"_s)
+                  .toString(),
+              u"100.00/DOC2201/2026-03-01/2201/2.50"_s);
+    EXPECT_EQ(C().Valor(u"select NOSSONUMERO from BOLETOS where PK = 2203"_s).toString(), u"777"_s);
+}

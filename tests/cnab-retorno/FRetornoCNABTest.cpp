@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -841,4 +842,102 @@ TEST_F(RetornoCNAB, HistoricoDeTarifaMudadoPorOutraEstacao) {
     EXPECT_EQ(
         Texto(u"select VALOR || '/' || FK_HISTORICOS from MOVTOCONTACORRENTE where DEBITOCREDITO = 'D'"_s),
         u"3.92/62"_s);
+}
+
+// The same return saved again with other line ends (a copy through an editor or an e-mail) is the
+// same file: it is asked about before its partial payment is settled and its protest recorded a
+// second time; "Sim" applies it as the second application of the file. A batch stored with the
+// digest of the file's bytes still recognises the file.
+TEST_F(RetornoCNAB, MesmoArquivoComOutrasQuebrasDeLinhaReconhecido) {
+    Layout(LayoutCurto());
+    Boleto(1, u"101"_s, u"D1"_s, u"100.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    Boleto(2, u"102"_s, u"D2"_s, u"50.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    const QByteArray crlf = ArquivoCurto({{.Numero = "101", .Documento = "D1", .Ocorrencia = "07", .Pago = 6000},
+                                          {.Numero = "102", .Documento = "D2", .Ocorrencia = "19"}});
+    Clica(Copia(crlf, u"A.RET"_s));
+    ASSERT_TRUE(liquidou_) << Textos.join(u" | "_s).toStdString();
+    QByteArray lf = crlf;
+    lf.replace("\r\n", "\n");
+    const QString antes = Estado();
+    Textos.clear();
+    Respostas = {7};
+    Clica(Copia(lf, u"B.RET"_s), u"FITID-0521"_s);
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos[0].startsWith(u"Arquivo de retorno já processado em "_s)) << Textos[0].toStdString();
+    EXPECT_EQ(Estado(), antes);
+    // "Sim": applied again, the file's second application
+    Respostas = {6};
+    Clica(Copia(lf, u"B.RET"_s), u"FITID-0521"_s);
+    EXPECT_EQ(Texto(u"select list(coalesce(REPETICAOARQUIVO, -1), ' ') from (select REPETICAOARQUIVO from "
+                    "LOTEBOLETOS order by PK)"_s),
+              u"0 1"_s);
+    // a file whose batch kept the digest of its bytes
+    const QByteArray outro = ArquivoCurto({{.Numero = "102", .Documento = "D2", .Ocorrencia = "23"}});
+    Executa(u"insert into LOTEBOLETOS (PK, FK_EMPRESAS, ARQUIVO, DATAPROCESSAMENTO, ENVIORETORNO, RESUMOARQUIVO) "
+            "values (9901, 1, 'C.RET', '2026-03-12', 'R', '%1')"_s.arg(
+                QString::fromLatin1(QCryptographicHash::hash(outro, QCryptographicHash::Sha256).toHex())));
+    const QString antesC = Estado();
+    Textos.clear();
+    Respostas = {7};
+    Clica(Copia(outro, u"C.RET"_s), u"FITID-0522"_s);
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_TRUE(Textos[0].startsWith(u"Arquivo de retorno já processado em 12/03/2026"_s))
+        << Textos[0].toStdString();
+    EXPECT_EQ(Estado(), antesC);
+}
+
+// Two stations apply the same file at once: each asked whether it had been applied before while
+// the other had not yet saved. The one that saves second is refused and records nothing: the
+// protest, the rejection and the batch are recorded once.
+TEST_F(RetornoCNAB, MesmoArquivoEmDuasEstacoesAoMesmoTempo) {
+    Layout(LayoutCurto());
+    Boleto(1, u"101"_s, u"D1"_s, u"100.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    Boleto(2, u"102"_s, u"D2"_s, u"50.00"_s, QDate(2026, 3, 1), QDate(2026, 3, 2));
+    const QString arquivo =
+        Copia(ArquivoCurto({{.Numero = "101", .Documento = "D1", .Ocorrencia = "19"},
+                            {.Numero = "102", .Documento = "D2", .Ocorrencia = "03", .Erros = "15"}}));
+    // the other station runs the same file while this one announces its rejection report, after
+    // its question and before its save
+    bool outraEstacao = false;
+    DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
+        Textos << p.Texto;
+        if (!outraEstacao && p.Texto.startsWith(u"Foram encontradas rejeições"_s)) {
+            outraEstacao = true;
+            auto f = Form(u"FITID-0600"_s);
+            f->EdArquivo->setText(arquivo);
+            QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+        }
+        return p.Tipo == 3 ? 6 : 1;
+    });
+    Clica(arquivo);
+    ASSERT_TRUE(outraEstacao);
+    EXPECT_TRUE(Textos.contains(u"Este arquivo de retorno acaba de ser processado em outra estação. Nada foi "
+                                "gravado: processe-o novamente para ver o que ele já registrou."_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from LOTEBOLETOS"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_STATUSPARCPAGARRECEBER = 6"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOBOLETO where FK_STATUSBOLETO = 4"_s), 1);
+}
+
+// Opened from the main menu, the clerk types an account and leaves it: the layout of its bank is
+// chosen; a second account whose bank has no return layout leaves the layout empty instead of the
+// first bank's, which would read the file at another bank's columns.
+TEST_F(RetornoCNAB, ContaDeOutroBancoSemLayoutNaoFicaComODoPrimeiro) {
+    Layout(LayoutCurto());
+    Executa(u"update CONTACORRENTE set CONTACORRENTE = '4455' where PK = 21"_s);
+    ContaBanco(40, 237, u"0001"_s, u"7777"_s, QString(), 9, QString());
+    Executa(u"update CONTACORRENTE set FK_TIPOCONTA = 1 where PK = 40"_s);
+    auto f = Form(QString(), 0);
+    QApplication::setActiveWindow(f.get());
+    const auto conta = [&](const char* numero) {
+        QLineEdit* e = f->DbLCBContaCorrente->Edit();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(numero));
+        QTest::keyClick(e, Qt::Key_Tab);
+        return f->DbLCBConfigRetornoCNAB->GetAsTextSemLiterais().trimmed();
+    };
+    EXPECT_EQ(conta("4455"), QString::number(kLayout));
+    EXPECT_EQ(conta("7777"), QString());
+    EXPECT_EQ(conta("4455"), QString::number(kLayout));
 }

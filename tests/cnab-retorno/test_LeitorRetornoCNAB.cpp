@@ -337,3 +337,55 @@ TEST(LeitorRetornoCNAB, RegistroMaisLongoQueOLayoutRecusaOArquivo) {
     EXPECT_EQ(Mensagem([&] { TArquivoRetornoCNAB(sicoob.join('\n')).VerificaEstrutura(Sicoob240(), u"48981"_s); }),
               u"Linha 3 com 241 caracteres: o registro deste layout tem 240. O arquivo não foi processado."_s);
 }
+
+// A field of more digits than an amount of the system holds stops the run instead of wrapping
+// around to another amount; leading zeros are no digits of the amount.
+TEST(LeitorRetornoCNAB, ValorDeDigitosDemaisParaOProcessamento) {
+    const TLayoutRetornoCNAB l = Curto();
+    struct Caso {
+        const char* campo;
+        int64_t raw; // -1: refused
+    } casos[] = {
+        {"999999999999999999", -1},    // 18 digits
+        {"99999999999999999", -1},     // 17
+        {"9999999999999999", 9999999999999999LL * 100},
+        {"000000000000012345", 1234500}, // 18 characters, 5 digits of the amount
+    };
+    for (const Caso& c : casos) {
+        const TArquivoRetornoCNAB a(QByteArray("0\n1") + c.campo + "\n9\n");
+        int i = 0;
+        const auto d = a.ProximoDetalhe(l, i);
+        ASSERT_TRUE(d);
+        const int tamanho = int(qstrlen(c.campo));
+        if (c.raw < 0) {
+            EXPECT_EQ(Mensagem([&] { d->Valor(P(2, tamanho)); }), u"Linha 2: valor inválido na coluna 2."_s)
+                << c.campo;
+        } else {
+            EXPECT_EQ(d->Valor(P(2, tamanho)).Raw(), c.raw) << c.campo;
+        }
+    }
+}
+
+// The digest that recognises a return applied before is that of its records: the copies a file
+// goes through (other line ends, a byte-order mark, end-of-file bytes, blank lines after the
+// trailer, trailing blanks a tool strips) keep it; any other character changes it.
+TEST(LeitorRetornoCNAB, ResumoDosRegistros) {
+    const QString original = TArquivoRetornoCNAB(QByteArray("0RET  \r\n1 00012,50\r\n9\r\n")).Resumo();
+    EXPECT_EQ(original.size(), 64);
+    const char* const mesmos[] = {
+        "0RET\n1 00012,50\n9\n",
+        "\xEF\xBB\xBF"
+        "0RET  \r\n1 00012,50\r\n9\r\n\x1A",
+        "0RET  \r\n1 00012,50   \r\n9\r\n\r\n\r\n",
+        "0RET  \r\n1 00012,50\r\n9",
+    };
+    for (const char* c : mesmos)
+        EXPECT_EQ(TArquivoRetornoCNAB(QByteArray(c)).Resumo(), original) << c;
+    const char* const outros[] = {
+        "0RET\n1 00012,51\n9\n",
+        "0RET\n1  00012,50\n9\n",
+        "0RET\n1 00012,50\n1 00012,50\n9\n",
+    };
+    for (const char* c : outros)
+        EXPECT_NE(TArquivoRetornoCNAB(QByteArray(c)).Resumo(), original) << c;
+}

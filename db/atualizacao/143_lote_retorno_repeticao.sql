@@ -1,0 +1,6 @@
+-- Upgrade of an older database to the numbered applications of a return file: run
+-- sql/230_lote_retorno_repeticao.sql (once, with isql as the owner). Nothing stored can break it:
+-- the new column is empty in every batch stored before, and a batch with an empty column is not
+-- compared.
+--
+-- Nothing else is needed: the reading user reads no new object.

@@ -188,6 +188,38 @@ TEST_F(CadCreditos, ChequeDoClienteDepositadoUmaSoVez) {
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 260"_s), 1);
 }
 
+// Deleting an advance takes what it brought along: the cheque deposited into its account (with its
+// history and the deposit's movement), or the card sale with its repasse instalments.
+TEST_F(CadCreditos, ExclusaoLevaChequeOuCartao) {
+    for (const int tipo : {2, 4}) {
+        SCOPED_TRACE(tipo);
+        auto f = Abre(u"C"_s);
+        NovoCredito(*f, tipo, tipo == 2 ? 11 : 0);
+        if (tipo == 2) {
+            f->cdsControleCheque()->FieldByName(u"FK_BANCOS")->SetAsInteger(901);
+            f->cdsControleCheque()->FieldByName(u"CHEQUE")->SetAsString(u"000321"_s);
+        } else {
+            f->cdsControleCartao()->FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(30);
+        }
+        const int credito = Grava(*f);
+        ASSERT_NE(credito, 0);
+        ASSERT_EQ(
+            Conta(u"select count(*) from CONTROLECHEQUE where FK_CREDITOSENTIDADES = %1"_s.arg(credito)) +
+                Conta(u"select count(*) from CONTROLECARTAO where FK_CREDITOSENTIDADES = %1"_s.arg(credito)),
+            1);
+        Respostas = {6};
+        Textos.clear();
+        f->ToolBar->BotaoExclue->Click();
+        EXPECT_EQ(Conta(u"select count(*) from CREDITOSENTIDADES where PK = %1"_s.arg(credito)), 0)
+            << Textos.join(u" | "_s).toStdString();
+        for (const char* sql :
+             {"select count(*) from CONTROLECHEQUE", "select count(*) from HISTORICOCHEQUE",
+              "select count(*) from CONTROLECARTAO", "select count(*) from PARCELASCONTROLECARTAO",
+              "select count(*) from MOVTOCONTACORRENTE"})
+            EXPECT_EQ(Conta(QString::fromLatin1(sql)), 0) << sql;
+    }
+}
+
 // Changing the payment type from cheque to debit card removes the cheque and its history and
 // creates a card sale of one instalment, which the administrator's debit terms fill.
 TEST_F(CadCreditos, ChequeTrocadoPorCartaoDeDebito) {

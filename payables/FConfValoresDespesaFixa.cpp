@@ -147,6 +147,7 @@ TConfValoresDespesaFixa::TConfValoresDespesaFixa(QWidget* owner) : QDialog(owner
 }
 
 TConfValoresDespesaFixa::~TConfValoresDespesaFixa() {
+    DBGTitulos->removeEventFilter(this);
     DBGTitulos->SetDataSource(nullptr);
     for (auto& d : detalhes_) d->SetDataSetField(nullptr);
     titulos_->Close();

@@ -220,6 +220,46 @@ TEST_F(CadCreditos, ExclusaoLevaChequeOuCartao) {
     }
 }
 
+// What is typed on a customer's cheque after the credit's date, value and entity (another emitter,
+// a later "Bom Para", an earlier emission) is what the save keeps; Tab through every control of the
+// form changes nothing on the way.
+TEST_F(CadCreditos, GravaGuardaODigitadoNoCheque) {
+    auto f = Abre(u"C"_s);
+    NovoCredito(*f, 2, 11);
+    TClientDataSet& ch = *f->cdsControleCheque();
+    ch.FieldByName(u"FK_BANCOS")->SetAsInteger(901);
+    ch.FieldByName(u"CHEQUE")->SetAsString(u"000321"_s);
+    ch.FieldByName(u"EMITENTE")->SetAsString(u"BETA COMERCIO"_s);
+    ch.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(QDate(2026, 3, 8)));
+    ch.FieldByName(u"DATAPARADEPOSITO")->SetAsDateTime(FromQDate(QDate(2026, 4, 10)));
+    const auto foto = [&] {
+        QStringList r;
+        for (const char16_t* n : {u"DATA", u"VALOR", u"FK_TIPOPAGAMENTORECEBIMENTO", u"FK_CONTACORRENTE",
+                                  u"FK_TIPOOPERCREDITOENTIDADE", u"FK_ENTIDADES", u"DESCRICAO"})
+            r << f->cds()->FieldByName(QString::fromUtf16(n))->AsString();
+        for (const char16_t* n : {u"VALOR", u"EMITENTE", u"DATAEMISSAO", u"DATAPARADEPOSITO", u"FK_BANCOS",
+                                  u"CHEQUE", u"FK_ENTIDADES"})
+            r << ch.FieldByName(QString::fromUtf16(n))->AsString();
+        r << QString::number(ch.RecordCount()) << QString::number(f->cdsHistoricoCheque()->RecordCount())
+          << QString::number(f->cdsControleCartao()->RecordCount());
+        return r.join(u"|"_s);
+    };
+    const QString antes = foto();
+    f->DbEDData->setFocus(Qt::TabFocusReason);
+    QStringList visitados;
+    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+        visitados << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(foto().toStdString(), antes.toStdString()) << visitados.join(u","_s).toStdString();
+    const int credito = Grava(*f);
+    EXPECT_EQ(Valor(u"select EMITENTE || '|' || DATAEMISSAO || '|' || DATAPARADEPOSITO || '|' || VALOR from "
+                    "CONTROLECHEQUE where FK_CREDITOSENTIDADES = %1"_s.arg(credito))
+                  .toString(),
+              u"BETA COMERCIO|2026-03-08|2026-04-10|250.00"_s);
+    EXPECT_EQ(Valor(u"select list(VALOR) from MOVTOCONTACORRENTE"_s).toString(), u"250.00"_s);
+}
+
 // Changing the payment type from cheque to debit card removes the cheque and its history and
 // creates a card sale of one instalment, which the administrator's debit terms fill.
 TEST_F(CadCreditos, ChequeTrocadoPorCartaoDeDebito) {

@@ -253,6 +253,33 @@ TEST_F(ConfirmacaoDespesas, NovoValorReescalonaApropriacoes) {
     EXPECT_EQ(Soma(soma.arg(u"APROPRIACAOCLASSFINANCEIRA"_s)), Rs("333.33"));
 }
 
+// The edit dialog worked by keys: a new value typed over the old one and "&Confirma" pressed at once
+// (its accelerator leaves the focus in the edit); the título, its instalment and each apportionment
+// list take the typed value, and the row is confirmed.
+TEST_F(ConfirmacaoDespesas, ValorDigitadoEConfirmadoDeUmaVez) {
+    Modelo(810, u"DIAVENCIMENTO = 10, FK_CLASSFINANCEIRA = 301, FK_RATEIOCENTROCUSTO = 451"_s);
+    ASSERT_EQ(Gera(u"04/2026"_s), 1);
+    auto f = Lista();
+    MostraJanela(*f);
+    ASSERT_TRUE(f->Pesquisa());
+    bool aberto = false;
+    QTimer::singleShot(0, [&aberto] {
+        auto* d = qobject_cast<TAlteraDadosDespesaFixaGerada*>(QApplication::activeModalWidget());
+        if (!d) return;
+        aberto = true;
+        QTest::keyClick(d->DBENValorParcela, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->DBENValorParcela, u"250,10"_s);
+        d->BtnConfirma->animateClick();
+    });
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Return);
+    ASSERT_TRUE(aberto);
+    EXPECT_EQ(f->cdsTitulos()->FieldByName(u"DESPESAFIXACONFIRMADA")->AsString(), u"S"_s);
+    EXPECT_EQ(f->cdsTitulos()->FieldByName(u"VALORTOTAL")->AsCurrency(), Rs("250.10"));
+    EXPECT_EQ(f->cdsParcelas()->FieldByName(u"VALORPARCELA")->AsCurrency(), Rs("250.10"));
+    EXPECT_EQ(Valores(*f->cdsApropClassFinanceira()), QStringList{u"250.10"_s});
+    EXPECT_EQ(Valores(*f->cdsApropCentroCusto()), (QStringList{u"83.37"_s, u"83.37"_s, u"83.36"_s}));
+}
+
 // Cancelling the dialog leaves the row exactly as it was, unconfirmed.
 TEST_F(ConfirmacaoDespesas, CancelarRestauraALinha) {
     Modelo(810, u"FK_CLASSFINANCEIRA = 301"_s);

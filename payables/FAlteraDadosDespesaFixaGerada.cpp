@@ -233,7 +233,10 @@ void TAlteraDadosDespesaFixaGerada::SaiContaBancoTipo() {
 }
 
 bool TAlteraDadosDespesaFixaGerada::Confirma() {
-    // the exits not yet run (a value typed and confirmed at once)
+    // What is still typed in the edit that has the focus (confirmed by its accelerator, the focus
+    // never leaving it) reaches the fields first; then the exits not yet run.
+    titulos_.UpdateRecord();
+    parcelas_.UpdateRecord();
     SaiDocumento();
     if (!SaiVencimento() || !SaiPrevisao() || !SaiValor()) return false;
     SaiContaBancoTipo();

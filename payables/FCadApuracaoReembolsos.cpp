@@ -663,6 +663,13 @@ bool TCadApuracaoReembolsos::VerificaGravacao() {
         return false;
     }
     if (valor != ValorCampo(*cds(), u"VALOR"_s)) cds()->FieldByName(u"VALOR"_s)->SetAsCurrency(valor);
+    // A título made only because the focus passed through its condition says nothing about how it
+    // is received (no condition, no count, no instalments, its history text closed): it goes, as
+    // when the título is rebuilt without them, and the calculation is saved without one.
+    if (titulo_->Active() && !titulo_->IsEmpty() &&
+        (valor.IsZero() || (InteiroCampo(*titulo_, u"FK_CONDICAOPAGAMENTO") == 0 &&
+                            InteiroCampo(*titulo_, u"QUANTIDADEPARCELAS") == 0)))
+        LimpaTitulo();
     if (titulo_->Active() && !titulo_->IsEmpty()) {
         if (DbECHistorico && titulo_->FieldByName(u"DESCRICAOHISTORICO"_s)->AsString().trimmed().isEmpty()) {
             PCApuracao->setCurrentWidget(TSTituloReceber);

@@ -383,12 +383,22 @@ TCadCreditosEntidades::TCadCreditosEntidades(QWidget* owner, const QString& Clie
             if (d->Active() && d->EmEdicao()) d->Post();
         // a cheque received into the credit's account is deposited there at once
         if (cdsCheque_->Active() && !cdsCheque_->IsEmpty()) {
-            cdsCheque_->First();
-            cdsCheque_->Edit();
-            cdsCheque_->FieldByName(u"DESCRICAOHISTORICO")
+            TClientDataSet& ch = *cdsCheque_;
+            ch.First();
+            ch.Edit();
+            ch.FieldByName(u"DESCRICAOHISTORICO")
                 ->SetAsString(cds()->FieldByName(u"DESCRICAO")->AsString().left(40));
-            meio_.PreencheCheque(NomeEntidade());
-            cdsCheque_->Post();
+            // The cheque is worth the credit; what was typed on it after the credit's date, value or
+            // entity last changed (another emitter, a later "Bom Para", its own emission date) stays,
+            // and only what is missing takes the credit's.
+            ch.FieldByName(u"VALOR")->SetAsCurrency(cds()->FieldByName(u"VALOR")->AsCurrency());
+            const TField* data = cds()->FieldByName(u"DATA");
+            for (const char16_t* c : {u"DATAEMISSAO", u"DATAPARADEPOSITO"})
+                if (TField* f = ch.FieldByName(QString::fromUtf16(c)); f->IsNull() && !data->IsNull())
+                    f->SetAsDateTime(data->AsDateTime());
+            if (TField* e = ch.FieldByName(u"EMITENTE"); e->AsString().trimmed().isEmpty())
+                e->SetAsString(NomeEntidade().left(40));
+            ch.Post();
             meio_.RegistraDepositoCheque();
         }
     };

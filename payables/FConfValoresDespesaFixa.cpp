@@ -143,9 +143,11 @@ TConfValoresDespesaFixa::TConfValoresDespesaFixa(QWidget* owner) : QDialog(owner
     connect(BtnConfirma, &QPushButton::clicked, this, [this] { Confirma(); });
     connect(BtnCancela, &QPushButton::clicked, this, [this] { Cancela(); });
     connect(DBGTitulos, &QAbstractItemView::doubleClicked, this, [this] { AlternaMarca(); });
+    DBGTitulos->installEventFilter(this);
 }
 
 TConfValoresDespesaFixa::~TConfValoresDespesaFixa() {
+    DBGTitulos->removeEventFilter(this);
     DBGTitulos->SetDataSource(nullptr);
     for (auto& d : detalhes_) d->SetDataSetField(nullptr);
     titulos_->Close();
@@ -217,6 +219,16 @@ void TConfValoresDespesaFixa::Cancela() {
     PDados->setEnabled(false);
     PSelecao->setEnabled(true);
     EDVencimentoInicial->setFocus();
+}
+
+bool TConfValoresDespesaFixa::eventFilter(QObject* o, QEvent* e) {
+    if (o == DBGTitulos && e->type() == QEvent::KeyPress && titulos_->Active()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (TrataTeclaMarcacao(
+                k, [this] { AlternaMarca(); }, [this](bool m) { MarcaTodos(m); }))
+            return true;
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void TConfValoresDespesaFixa::keyPressEvent(QKeyEvent* e) {

@@ -46,6 +46,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Space and the numeric-pad plus and minus mark the list before the grid takes them.
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Marca(bool Confirma);

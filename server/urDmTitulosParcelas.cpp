@@ -531,8 +531,14 @@ TrDMCadDespesasFixas::TrDMCadDespesasFixas() {
     QStringList sets;
     for (const QString& c : titulo)
         sets << c + u" = :"_s + c;
-    NovoUpdateSql(g, {}, u"update TITULOPAGARRECEBER set %1 where PK = :OLD_PK"_s.arg(sets.join(u", "_s)), {},
-                  u"select PK, %1 from TITULOPAGARRECEBER where PK = :PK"_s.arg(titulo.join(u", "_s)));
+    // Only a título generated from a template is confirmed here; and only an instalment nobody
+    // paid yet takes a new value, dates or payment data (the list shows open ones, and a
+    // settlement made at another station meanwhile is not undone by a stale list).
+    NovoUpdateSql(
+        g, {},
+        u"update TITULOPAGARRECEBER set %1 where PK = :OLD_PK and FK_DESPESASFIXAS is not null"_s.arg(
+            sets.join(u", "_s)),
+        {}, u"select PK, %1 from TITULOPAGARRECEBER where PK = :PK"_s.arg(titulo.join(u", "_s)));
     const QStringList parcela = {u"PK"_s,
                                  u"FK_TITULOPAGARRECEBER"_s,
                                  u"DOCUMENTOPARCELA"_s,
@@ -552,7 +558,11 @@ TrDMCadDespesasFixas::TrDMCadDespesasFixas() {
                             "from PARCPAGARRECEBER P\n"
                             "where P.FK_TITULOPAGARRECEBER = :PK\n"
                             "order by P.NUMERODAPARCELA, P.PK"_s.arg(ColunasCom(u"P"_s, parcela)));
-    AtualizaParcelas(*this, p, parcela, false);
+    AtualizaParcelas(*this, p, parcela, false,
+                     u"FK_TITULOPAGARRECEBER in (select X.PK from TITULOPAGARRECEBER X\n"
+                     "    where X.FK_DESPESASFIXAS is not null)\n"
+                     "  and not exists (select 1 from PARCELASPAGASBAIXA PB\n"
+                     "    where PB.FK_PARCELAPAGARRECEBER = PARCPAGARRECEBER.PK)"_s);
     LigaDetalhe(p, g, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, tg, g);
     // a confirmed value keeps the título and its instalments adding up: checked once the packet
@@ -842,25 +852,36 @@ TRDmCadCreditosEntidades::TRDmCadCreditosEntidades() {
     p.ConfereRegrasDelta = true;
     p.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
     p.ChaveComEmpresa(u"FK_CONTACORRENTEDEPOSITO"_s, u"CONTACORRENTE"_s);
-    // Only advances and their refunds are changed or deleted here: any other credit belongs to
-    // its origin (a settlement, a título, a sale), whose own form keeps it. The stored row
-    // decides, not what the client says it read.
+    // Only advances and their refunds are entered, changed or deleted here: any other credit
+    // belongs to its origin (a settlement, a título, a sale), whose own form keeps it. The stored
+    // row decides what may be changed, not what the client says it read; what a row becomes is
+    // one of the two as well, or nothing here could correct it afterwards.
     p.ValidaLinha = [](const TLinhaAplicada& l) {
-        if (l.Tipo != 1 && l.Tipo != 3) return;
-        const std::optional<qint64> pk = l.ChaveOriginal(u"PK");
-        if (!pk || !l.Query->Database()) return;
-        TCvTransaction* tr = l.Query->Transaction();
-        const TSuspendeAutoStop semFim(tr);
-        TCvQuery s;
-        s.SetDatabase(l.Query->Database());
-        s.SetTransaction(tr);
-        s.SetSQL(u"select coalesce(FK_TIPOOPERCREDITOENTIDADE, 0) from CREDITOSENTIDADES where PK = :PK"_s);
-        s.ParamByName(u"PK").SetAsLargeInt(*pk);
-        s.Open();
-        const int tipo = s.Eof() ? 1 : s.Fields(0).AsInteger();
-        s.Close();
-        if (tipo != 1 && tipo != 3)
-            throw Exception(u"Somente poderá ser alterado pelo Registro de Origem"_s);
+        const auto destaTela = [](qint64 tipo) { return tipo == 1 || tipo == 3; };
+        if (l.Tipo == 1 || l.Tipo == 3) {
+            const std::optional<qint64> pk = l.ChaveOriginal(u"PK");
+            if (pk && l.Query->Database()) {
+                TCvTransaction* tr = l.Query->Transaction();
+                const TSuspendeAutoStop semFim(tr);
+                TCvQuery s;
+                s.SetDatabase(l.Query->Database());
+                s.SetTransaction(tr);
+                s.SetSQL(
+                    u"select coalesce(FK_TIPOOPERCREDITOENTIDADE, 0) from CREDITOSENTIDADES where PK = :PK"_s);
+                s.ParamByName(u"PK").SetAsLargeInt(*pk);
+                s.Open();
+                const int tipo = s.Eof() ? 1 : s.Fields(0).AsInteger();
+                s.Close();
+                if (!destaTela(tipo))
+                    throw Exception(u"Somente poderá ser alterado pelo Registro de Origem"_s);
+            }
+        }
+        if (l.Tipo == 1 || l.Tipo == 2) {
+            const std::optional<TChaveLida> tipo = l.ChaveDepois(u"FK_TIPOOPERCREDITOENTIDADE");
+            if (!tipo || tipo->Nula || !destaTela(tipo->Valor))
+                throw Exception(u"Somente podem ser Inseridas, Alteradas ou Excluídas nesta tela\r"
+                                "as Operações 1-Adiantamento ou 3-Devolução de Adiantamento"_s);
+        }
     };
 }
 
@@ -935,7 +956,56 @@ TRDMCadApuracaoReembolsos::TRDMCadApuracaoReembolsos() {
     LigaDetalhe(p, ti, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, t, ti);
     // the título receives what the calculation comes to, in instalments that add up to it
-    NovoProvider(u"dspApuracao"_s, q).ConfereRegrasDelta = true;
+    TCvDataSetProvider& apuracao = NovoProvider(u"dspApuracao"_s, q);
+    apuracao.ConfereRegrasDelta = true;
+    // Once an instalment of its título has a paid row, a calculation is neither changed nor
+    // deleted: not its header, not its list of reimbursements, not its título or instalments. The
+    // stored rows decide, so a list read before a settlement made elsewhere changes nothing.
+    const auto recusaComBaixas = [](const TLinhaAplicada& l, const QString& sql, std::optional<qint64> chave,
+                                    bool exclusao) {
+        if (!chave || !l.Query->Database()) return;
+        TCvTransaction* tr = l.Query->Transaction();
+        const TSuspendeAutoStop semFim(tr);
+        TCvQuery s;
+        s.SetDatabase(l.Query->Database());
+        s.SetTransaction(tr);
+        s.SetSQL(
+            u"select first 1 1 from PARCPAGARRECEBER P\n"
+            "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
+            "where %1 and T.FK_APURACAOREEMBOLSOS is not null\n"
+            "  and exists (select 1 from PARCELASPAGASBAIXA PB where PB.FK_PARCELAPAGARRECEBER = P.PK)"_s.arg(
+                sql));
+        s.ParamByName(u"CHAVE").SetAsLargeInt(*chave);
+        s.Open();
+        const bool baixada = !s.Eof();
+        s.Close();
+        if (!baixada) return;
+        throw Exception(
+            exclusao
+                ? u"Apuração não pode ser Excluído, pois já existem percelas que não se encontram em aberto."_s
+                : u"Apuração não pode ser Alterado, pois já existem percelas que não se encontram em aberto."_s);
+    };
+    const auto chaveDepois = [](const TLinhaAplicada& l, QStringView coluna) -> std::optional<qint64> {
+        const std::optional<TChaveLida> k = l.ChaveDepois(coluna);
+        if (!k || k->Nula) return std::nullopt;
+        return k->Valor;
+    };
+    // by the calculation's key, or by the key of its título
+    const QString daApuracao = u"T.FK_APURACAOREEMBOLSOS = :CHAVE"_s;
+    const QString doTitulo = u"T.PK = :CHAVE"_s;
+    apuracao.ValidaLinha = [=](const TLinhaAplicada& l) {
+        if (l.Tipo == 1 || l.Tipo == 3) recusaComBaixas(l, daApuracao, l.ChaveOriginal(u"PK"), l.Tipo == 3);
+    };
+    const auto porColuna = [=](const QString& coluna, const QString& condicao) {
+        return [=](const TLinhaAplicada& l) {
+            const bool exclusao = l.TipoMestre == 3;
+            if (l.Tipo == 1 || l.Tipo == 3) recusaComBaixas(l, condicao, l.ChaveOriginal(coluna), exclusao);
+            if (l.Tipo == 1 || l.Tipo == 2) recusaComBaixas(l, condicao, chaveDepois(l, coluna), exclusao);
+        };
+    };
+    apuracao.ValidaLinhaDetalhe.push_back({r, porColuna(u"FK_APURACAOREEMBOLSOS"_s, daApuracao)});
+    apuracao.ValidaLinhaDetalhe.push_back({ti, porColuna(u"FK_APURACAOREEMBOLSOS"_s, daApuracao)});
+    apuracao.ValidaLinhaDetalhe.push_back({p, porColuna(u"FK_TITULOPAGARRECEBER"_s, doTitulo)});
 
     TCvTransaction* ts = NovaTransacao(u"TrSelecaoReembolsos"_s);
     NovaQuery(u"QSelecaoReembolsos"_s, ts,

@@ -188,6 +188,78 @@ TEST_F(CadCreditos, ChequeDoClienteDepositadoUmaSoVez) {
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where VALOR = 260"_s), 1);
 }
 
+// Deleting an advance takes what it brought along: the cheque deposited into its account (with its
+// history and the deposit's movement), or the card sale with its repasse instalments.
+TEST_F(CadCreditos, ExclusaoLevaChequeOuCartao) {
+    for (const int tipo : {2, 4}) {
+        SCOPED_TRACE(tipo);
+        auto f = Abre(u"C"_s);
+        NovoCredito(*f, tipo, tipo == 2 ? 11 : 0);
+        if (tipo == 2) {
+            f->cdsControleCheque()->FieldByName(u"FK_BANCOS")->SetAsInteger(901);
+            f->cdsControleCheque()->FieldByName(u"CHEQUE")->SetAsString(u"000321"_s);
+        } else {
+            f->cdsControleCartao()->FieldByName(u"FK_ADMCARTAOCREDITO")->SetAsInteger(30);
+        }
+        const int credito = Grava(*f);
+        ASSERT_NE(credito, 0);
+        ASSERT_EQ(
+            Conta(u"select count(*) from CONTROLECHEQUE where FK_CREDITOSENTIDADES = %1"_s.arg(credito)) +
+                Conta(u"select count(*) from CONTROLECARTAO where FK_CREDITOSENTIDADES = %1"_s.arg(credito)),
+            1);
+        Respostas = {6};
+        Textos.clear();
+        f->ToolBar->BotaoExclue->Click();
+        EXPECT_EQ(Conta(u"select count(*) from CREDITOSENTIDADES where PK = %1"_s.arg(credito)), 0)
+            << Textos.join(u" | "_s).toStdString();
+        for (const char* sql :
+             {"select count(*) from CONTROLECHEQUE", "select count(*) from HISTORICOCHEQUE",
+              "select count(*) from CONTROLECARTAO", "select count(*) from PARCELASCONTROLECARTAO",
+              "select count(*) from MOVTOCONTACORRENTE"})
+            EXPECT_EQ(Conta(QString::fromLatin1(sql)), 0) << sql;
+    }
+}
+
+// What is typed on a customer's cheque after the credit's date, value and entity (another emitter,
+// a later "Bom Para", an earlier emission) is what the save keeps; Tab through every control of the
+// form changes nothing on the way.
+TEST_F(CadCreditos, GravaGuardaODigitadoNoCheque) {
+    auto f = Abre(u"C"_s);
+    NovoCredito(*f, 2, 11);
+    TClientDataSet& ch = *f->cdsControleCheque();
+    ch.FieldByName(u"FK_BANCOS")->SetAsInteger(901);
+    ch.FieldByName(u"CHEQUE")->SetAsString(u"000321"_s);
+    ch.FieldByName(u"EMITENTE")->SetAsString(u"BETA COMERCIO"_s);
+    ch.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(QDate(2026, 3, 8)));
+    ch.FieldByName(u"DATAPARADEPOSITO")->SetAsDateTime(FromQDate(QDate(2026, 4, 10)));
+    const auto foto = [&] {
+        QStringList r;
+        for (const char16_t* n : {u"DATA", u"VALOR", u"FK_TIPOPAGAMENTORECEBIMENTO", u"FK_CONTACORRENTE",
+                                  u"FK_TIPOOPERCREDITOENTIDADE", u"FK_ENTIDADES", u"DESCRICAO"})
+            r << f->cds()->FieldByName(QString::fromUtf16(n))->AsString();
+        for (const char16_t* n : {u"VALOR", u"EMITENTE", u"DATAEMISSAO", u"DATAPARADEPOSITO", u"FK_BANCOS",
+                                  u"CHEQUE", u"FK_ENTIDADES"})
+            r << ch.FieldByName(QString::fromUtf16(n))->AsString();
+        r << QString::number(ch.RecordCount()) << QString::number(f->cdsHistoricoCheque()->RecordCount())
+          << QString::number(f->cdsControleCartao()->RecordCount());
+        return r.join(u"|"_s);
+    };
+    const QString antes = foto();
+    f->DbEDData->setFocus(Qt::TabFocusReason);
+    QStringList visitados;
+    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+        visitados << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(foto().toStdString(), antes.toStdString()) << visitados.join(u","_s).toStdString();
+    const int credito = Grava(*f);
+    EXPECT_EQ(Valor(u"select EMITENTE || '|' || DATAEMISSAO || '|' || DATAPARADEPOSITO || '|' || VALOR from "
+                    "CONTROLECHEQUE where FK_CREDITOSENTIDADES = %1"_s.arg(credito))
+                  .toString(),
+              u"BETA COMERCIO|2026-03-08|2026-04-10|250.00"_s);
+    EXPECT_EQ(Valor(u"select list(VALOR) from MOVTOCONTACORRENTE"_s).toString(), u"250.00"_s);
+}
+
 // Changing the payment type from cheque to debit card removes the cheque and its history and
 // creates a card sale of one instalment, which the administrator's debit terms fill.
 TEST_F(CadCreditos, ChequeTrocadoPorCartaoDeDebito) {

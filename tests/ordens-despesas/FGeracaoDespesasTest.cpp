@@ -8,7 +8,11 @@
 #include "payables/FGeracaoDespesas.h"
 #include "payables/FSelRelFinanceiroBase.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -170,6 +174,50 @@ TEST_F(ConfirmacaoDespesas, MarcasEConfirmacaoNumaTransacao) {
     EXPECT_FALSE(f->cdsTitulos()->Active());
 }
 
+// The list as a person works it: "&Pesquisa" clicked, Space on the grid marks the current row,
+// the numeric-pad plus marks all and minus unmarks all, Esc does not close while the list is open,
+// "&Confirma" clicked writes the marks and returns to the selection, where Esc closes.
+TEST_F(ConfirmacaoDespesas, ListaPeloTecladoEPeloMouse) {
+    ModelosDeAbril();
+    ASSERT_EQ(Gera(u"04/2026"_s), 6);
+    auto f = Lista();
+    MostraJanela(*f);
+    QTest::mouseClick(f->BtnPesquisa, Qt::LeftButton);
+    ASSERT_TRUE(f->cdsTitulos()->Active()) << Textos.join(u" | "_s).toStdString();
+    ASSERT_EQ(f->focusWidget(), f->DBGTitulos);
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Space);
+    EXPECT_EQ(Marcas(*f), (QStringList{u"S"_s, u"N"_s, u"N"_s, u"N"_s, u"N"_s, u"N"_s}));
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(Marcas(*f), QStringList(6, u"S"_s));
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(Marcas(*f), QStringList(6, u"N"_s));
+    // Enter opens the edit dialog on the current row; cancelled, the row stays unconfirmed
+    bool aberto = false;
+    QTimer::singleShot(0, [&aberto] {
+        if (auto* d = qobject_cast<TAlteraDadosDespesaFixaGerada*>(QApplication::activeModalWidget())) {
+            aberto = true;
+            QTest::mouseClick(d->BtnCancela, Qt::LeftButton);
+        }
+    });
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Return);
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(Marcas(*f), QStringList(6, u"N"_s));
+    f->cdsTitulos()->First();
+    f->cdsTitulos()->Next();
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Space);
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_FALSE(f->cdsTitulos()->Active());
+    EXPECT_TRUE(f->PSelecao->isEnabled());
+    // the second by due date: template 801, due on the 10th
+    EXPECT_EQ(Texto(u"select list(FK_DESPESASFIXAS) from TITULOPAGARRECEBER where DATAEMISSAO = '2026-04-01' "
+                    "and DESPESAFIXACONFIRMADA = 'S'"_s),
+              u"801"_s);
+    QTest::keyClick(f.get(), Qt::Key_Escape);
+    EXPECT_FALSE(f->isVisible());
+}
+
 // A new value with more than 2 decimals is taken to 2; título, instalment and each apportionment
 // list add up to it; the change reaches the database with the list's "Confirma".
 TEST_F(ConfirmacaoDespesas, NovoValorReescalonaApropriacoes) {
@@ -203,6 +251,33 @@ TEST_F(ConfirmacaoDespesas, NovoValorReescalonaApropriacoes) {
                          "A.FK_TITULOPAGARRECEBER where T.FK_DESPESASFIXAS = 810"_s;
     EXPECT_EQ(Soma(soma.arg(u"APROPRIACAOCENTROCUSTO"_s)), Rs("333.33"));
     EXPECT_EQ(Soma(soma.arg(u"APROPRIACAOCLASSFINANCEIRA"_s)), Rs("333.33"));
+}
+
+// The edit dialog worked by keys: a new value typed over the old one and "&Confirma" pressed at once
+// (its accelerator leaves the focus in the edit); the título, its instalment and each apportionment
+// list take the typed value, and the row is confirmed.
+TEST_F(ConfirmacaoDespesas, ValorDigitadoEConfirmadoDeUmaVez) {
+    Modelo(810, u"DIAVENCIMENTO = 10, FK_CLASSFINANCEIRA = 301, FK_RATEIOCENTROCUSTO = 451"_s);
+    ASSERT_EQ(Gera(u"04/2026"_s), 1);
+    auto f = Lista();
+    MostraJanela(*f);
+    ASSERT_TRUE(f->Pesquisa());
+    bool aberto = false;
+    QTimer::singleShot(0, [&aberto] {
+        auto* d = qobject_cast<TAlteraDadosDespesaFixaGerada*>(QApplication::activeModalWidget());
+        if (!d) return;
+        aberto = true;
+        QTest::keyClick(d->DBENValorParcela, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d->DBENValorParcela, u"250,10"_s);
+        d->BtnConfirma->animateClick();
+    });
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Return);
+    ASSERT_TRUE(aberto);
+    EXPECT_EQ(f->cdsTitulos()->FieldByName(u"DESPESAFIXACONFIRMADA")->AsString(), u"S"_s);
+    EXPECT_EQ(f->cdsTitulos()->FieldByName(u"VALORTOTAL")->AsCurrency(), Rs("250.10"));
+    EXPECT_EQ(f->cdsParcelas()->FieldByName(u"VALORPARCELA")->AsCurrency(), Rs("250.10"));
+    EXPECT_EQ(Valores(*f->cdsApropClassFinanceira()), QStringList{u"250.10"_s});
+    EXPECT_EQ(Valores(*f->cdsApropCentroCusto()), (QStringList{u"83.37"_s, u"83.37"_s, u"83.36"_s}));
 }
 
 // Cancelling the dialog leaves the row exactly as it was, unconfirmed.

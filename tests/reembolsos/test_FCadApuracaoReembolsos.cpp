@@ -4,6 +4,7 @@
 // zero, and locked once an instalment has a settlement row. Every saved calculation adds up:
 // título = value = Σ instalments = Σ each apportionment list.
 #include "FixtureReembolsos.h"
+#include "components/CLibCustomDbEditChar.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibToolBarDetalhe.h"
 #include "framework/CLibClientDataSet.h"
@@ -299,6 +300,33 @@ TEST_F(CadApuracao, ParcelaBaixadaTrava) {
                         "em aberto."_s))
         << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Conta(u"select count(*) from APURACAOREEMBOLSOS where PK = %1"_s.arg(pk)), 1);
+    Coerente(pk, "100");
+}
+
+// The focus passing through the título's page without a condition or a count typed (the título
+// made on entering the condition) leaves nothing to receive it by: the calculation is saved without
+// a título, and gets one when a condition is chosen later.
+TEST_F(CadApuracao, FocoQuePassaPeloTituloNaoImpedeAGravacao) {
+    Reembolso(901, 1, 101, "100", "C");
+    auto f = Abre();
+    Nova(*f, 47);
+    SelecionaTodos(*f);
+    f->PCApuracao->setCurrentWidget(f->TSTituloReceber);
+    f->DbLCBCondicaoPagamento->JanelaTabStop()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(f->DbLCBCondicaoPagamento->JanelaTabStop()->hasFocus());
+    EXPECT_FALSE(PercursoTab(f->TSTitulos).isEmpty());
+    // nothing to type a history text into: the título has no condition and no count
+    EXPECT_TRUE(f->DbECHistorico->SomenteLeitura());
+    Grava(*f);
+    const int pk = f->cds()->PegaPk();
+    EXPECT_EQ(Soma(u"select VALOR from APURACAOREEMBOLSOS where PK = %1"_s.arg(pk)), Rs("100"));
+    EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER where FK_APURACAOREEMBOLSOS = %1"_s.arg(pk)),
+              0);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    Condicao(*f, 801);
+    f->cdsTitulosReceber().FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"REEMBOLSO"_s);
+    Grava(*f);
     Coerente(pk, "100");
 }
 

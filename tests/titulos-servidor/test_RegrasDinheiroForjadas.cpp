@@ -1536,6 +1536,236 @@ TEST_F(RegrasDinheiroForjadas, ATituloOfAnotherRegisterAddsUpToItsInstalments) {
     }
 }
 
+// Once an instalment of its título has a paid row, a reimbursement calculation is neither changed
+// nor deleted (the form refuses "Altera" and "Exclue"): a packet in which a reimbursement joins it
+// (the título and its instalments following, as the form sends them), or which deletes it, is
+// refused with the form's messages and leaves it as it was; the same packet goes through while
+// nothing is paid.
+TEST_F(RegrasDinheiroForjadas, ACalculationWithAPaidInstalmentIsNeitherChangedNorDeleted) {
+    const QString alterado =
+        u"Apuração não pode ser Alterado, pois já existem percelas que não se encontram em aberto."_s;
+    const QString excluido =
+        u"Apuração não pode ser Excluído, pois já existem percelas que não se encontram em aberto."_s;
+    struct Case {
+        const char* nome;
+        bool paga;          // 20.00 of the first instalment paid
+        bool exclui;        // the packet deletes the calculation (else a credit of 30.00 joins it)
+        QString mensagem;   // empty: accepted
+        const char* estado; // calculation | título afterwards
+    };
+    const Case cases[] = {
+        {"a reimbursement joins after a payment", true, false, alterado, "100.00|100.00"},
+        {"the calculation deleted after a payment", true, true, excluido, "100.00|100.00"},
+        {"a reimbursement joins while nothing is paid", false, false, {}, "130.00|130.00"},
+    };
+    auto s = C().EntraMaria(u"DMCadApuracaoReembolsos"_s, u"dspApuracao"_s);
+    int pk = 9700;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        const QString k = QString::number(pk);
+        // a credit of 100.00 calculated into a título of two instalments of 50.00; another credit
+        // of 30.00 still free
+        C().Executa(u"insert into APURACAOREEMBOLSOS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DATA, VALOR)\n"
+                    "values (%1, 1, 100, %1, '%2', 0)"_s.arg(k, Data(kDia)));
+        for (const auto& [n, valor, apuracao] :
+             {std::tuple{1, "100", QString(k)}, std::tuple{9, "30", u"null"_s}})
+            C().Executa(u"insert into REEMBOLSOS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DATA, VALOR, "
+                        u"DEBITOCREDITO,\n"
+                        "  FK_APURACAOREEMBOLSOS) values (%1, 1, 100, %1, '%2', %3, 'C', %4)"_s.arg(
+                            QString::number(pk + n), Data(kDia), QString::fromLatin1(valor), apuracao));
+        D().Titulo(pk + 5, 1, "R", kDia, 100, u", FK_APURACAOREEMBOLSOS"_s, u", "_s + k);
+        C().Executa(
+            u"update TITULOPAGARRECEBER set VALORORIGINAL = 100, VALORTOTAL = 100 where PK = %1"_s.arg(pk +
+                                                                                                       5));
+        D().Parcela(pk + 6, pk + 5, 1, kDia.addDays(30), u"50"_s);
+        D().Parcela(pk + 7, pk + 5, 2, kDia.addDays(60), u"50"_s);
+        if (c.paga) {
+            D().Baixa(pk + 3, 1, "R", kDia.addDays(5));
+            D().Paga(pk + 4, pk + 3, pk + 6, u"50"_s, u"20"_s, false, 100);
+        }
+        TClientDataSet a(u"cdsApuracao"_s), r(u"cdsReembolsos"_s), t(u"cdsTitulo"_s), p(u"cdsParcelas"_s);
+        Abre(*s->prov, a, {{u"TipoSelect", 3}, {u"PK", pk}, {u"FK_Empresas", 1}});
+        ASSERT_EQ(a.RecordCount(), 1);
+        r.SetDataSetField(a.FieldByName(u"QReembolsos"));
+        t.SetDataSetField(a.FieldByName(u"QTitulosReceber"));
+        p.SetDataSetField(t.FieldByName(u"QParcTitulosReceber"));
+        ASSERT_EQ(p.RecordCount(), 2);
+        if (c.exclui) {
+            a.Delete();
+        } else {
+            // as the form sends it: the credit listed, the título and its instalments following
+            r.Append();
+            r.FieldByName(u"PK")->SetAsInteger(pk + 9);
+            r.FieldByName(u"FK_APURACAOREEMBOLSOS")->SetAsInteger(pk);
+            r.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+            r.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+            r.Post();
+            t.Edit();
+            t.FieldByName(u"VALORORIGINAL")->SetAsCurrency(Valor(u"130"_s));
+            t.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(u"130"_s));
+            t.Post();
+            for (p.First(); !p.Eof(); p.Next()) {
+                p.Edit();
+                p.FieldByName(u"VALORPARCELA")->SetAsCurrency(Valor(u"65"_s));
+                p.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(u"65"_s));
+                p.Post();
+            }
+        }
+        const QString erro = Aplica(*s->prov, a);
+        if (c.mensagem.isEmpty())
+            EXPECT_EQ(erro.toStdString(), "");
+        else
+            EsperaRecusa(erro, c.mensagem);
+        EXPECT_EQ(
+            C().Valor(u"select A.VALOR || '|' || T.VALORTOTAL from APURACAOREEMBOLSOS A\n"
+                      "join TITULOPAGARRECEBER T on T.FK_APURACAOREEMBOLSOS = A.PK where A.PK = %1"_s.arg(pk))
+                .toString()
+                .toStdString(),
+            c.estado);
+    }
+}
+
+// The confirmation of fixed expenses writes only what it lists: títulos generated from a template,
+// with instalments nobody has paid. A packet of the list's own shape that names a título which is
+// not a generated one, or an instalment paid at another station after the list was read, is
+// refused whole and leaves the título as it was; the same confirmation of a generated, unpaid
+// título goes through.
+TEST_F(RegrasDinheiroForjadas, TheFixedExpenseConfirmationWritesOnlyGeneratedUnpaidTitulos) {
+    C().Executa(
+        u"insert into DESPESASFIXAS (PK, FK_EMPRESAS, FK_ENTIDADES, CODIGO, DESCRICAOHISTORICO, VALOR,\n"
+        "  VALORFIXO, DIAVENCIMENTO) values (9550, 1, 100, 9550, 'ALUGUEL', 300, 'N', 10)"_s);
+    struct Case {
+        const char* nome;
+        // what happens elsewhere between reading the list and confirming it
+        std::function<void(TDados, int titulo, int parcela)> depoisDaLeitura;
+        bool aceita;
+    };
+    const Case cases[] = {
+        {"a título that is not a generated one",
+         [this](TDados, int titulo, int) {
+             C().Executa(
+                 u"update TITULOPAGARRECEBER set FK_DESPESASFIXAS = null where PK = %1"_s.arg(titulo));
+         },
+         false},
+        {"an instalment paid 100.00 of 300.00 at another station",
+         [](TDados d, int titulo, int parcela) {
+             d.Baixa(titulo + 5, 1, "P", kDia);
+             d.Paga(titulo + 6, titulo + 5, parcela, u"300"_s, u"100"_s, false);
+         },
+         false},
+        {"a generated título nobody paid", {}, true},
+    };
+    auto s = C().EntraMaria(u"DmCadDespesasFixas"_s, u"dspTitulosGerados"_s);
+    int pk = 9560;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        D().Titulo(pk, 1, "P", kDia, 100, u", FK_DESPESASFIXAS, DESPESAFIXACONFIRMADA"_s, u", 9550, 'N'"_s);
+        C().Executa(
+            u"update TITULOPAGARRECEBER set VALORORIGINAL = 300, VALORTOTAL = 300 where PK = %1"_s.arg(pk));
+        D().Parcela(pk + 1, pk, 1, kDia.addDays(30), u"300"_s);
+        TClientDataSet g(u"cdsTitulosGerados"_s), p(u"cdsParcelas"_s);
+        Abre(*s->prov, g,
+             {{u"iFK_Empresas", 1},
+              {u"iFK_DespesaFixa", 9550},
+              {u"sValorFixo", u"T"_s},
+              {u"iFK_Entidades", 0},
+              {u"sDespesaFixaConfirmada", u"T"_s},
+              {u"DataVencInicial", QDate(1899, 12, 30)},
+              {u"DataVencFinal", QDate(1899, 12, 30)}});
+        ASSERT_TRUE(g.Locate(u"PK"_s, pk));
+        p.SetDataSetField(g.FieldByName(u"QParcelas"));
+        ASSERT_EQ(p.RecordCount(), 1);
+        // as the edit dialog confirms a new value of 400.00
+        g.Edit();
+        g.FieldByName(u"VALORORIGINAL")->SetAsCurrency(Valor(u"400"_s));
+        g.FieldByName(u"VALORTOTAL")->SetAsCurrency(Valor(u"400"_s));
+        g.FieldByName(u"DESPESAFIXACONFIRMADA")->SetAsString(u"S"_s);
+        g.Post();
+        p.Edit();
+        for (const char16_t* campo : {u"VALORPARCELA", u"VALORTOTAL", u"VALOREMABERTOPARCELA"})
+            p.FieldByName(QString::fromUtf16(campo))->SetAsCurrency(Valor(u"400"_s));
+        p.Post();
+        if (c.depoisDaLeitura) c.depoisDaLeitura(D(), pk, pk + 1);
+        const QString erro = Aplica(*s->prov, g);
+        const QString estado =
+            C().Valor(u"select T.VALORTOTAL || '|' || P.VALORTOTAL || '|' || T.DESPESAFIXACONFIRMADA\n"
+                      "from TITULOPAGARRECEBER T join PARCPAGARRECEBER P on P.FK_TITULOPAGARRECEBER = T.PK\n"
+                      "where T.PK = %1"_s.arg(pk))
+                .toString();
+        if (c.aceita) {
+            EXPECT_EQ(erro.toStdString(), "");
+            EXPECT_EQ(estado, u"400.00|400.00|S"_s);
+            continue;
+        }
+        EsperaRecusa(erro, u"O registro foi alterado por outro usuário. Consulte-o novamente."_s);
+        EXPECT_EQ(estado, u"300.00|300.00|N"_s);
+    }
+}
+
+// The credits register enters, changes and deletes advances (1) and their refunds (3) only: a
+// packet of its shape that enters a credit of another operation, or turns an advance into one,
+// is refused with the register's message (a credit of another operation could be neither
+// corrected nor deleted here afterwards); the advance and its change into a refund go through.
+TEST_F(RegrasDinheiroForjadas, TheCreditsRegisterEntersOnlyAdvancesAndTheirRefunds) {
+    const QString soAdiantamento =
+        u"Somente podem ser Inseridas, Alteradas ou Excluídas nesta tela\ras Operações 1-Adiantamento ou "
+        u"3-Devolução de Adiantamento"_s;
+    struct Case {
+        const char* nome;
+        int operacaoNova;     // the operation the packet enters
+        int operacaoDepois;   // the one it then changes the stored credit to (0: no change)
+        QString mensagem;     // empty: accepted
+        const char* guardado; // the operation stored afterwards ("": no credit)
+    };
+    const Case cases[] = {
+        {"a credit of a settlement (4) entered here", 4, 0, soAdiantamento, ""},
+        {"an advance turned into a settlement's credit", 1, 4, soAdiantamento, "1"},
+        {"an advance turned into its refund", 1, 3, {}, "3"},
+    };
+    auto s = C().EntraMaria(u"DMCadCreditosEntidades"_s, u"dspCreditosEntidades"_s);
+    int pk = 9650;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        TClientDataSet ds(u"cdsCreditos"_s);
+        Abre(*s->prov, ds,
+             {{u"TipoSelect", 3}, {u"PK", -1}, {u"Fk_Empresas", 1}, {u"sClienteFornecedor", u"C"_s}});
+        ds.Append();
+        ds.FieldByName(u"PK")->SetAsInteger(pk);
+        ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        ds.FieldByName(u"CLIENTEFORNECEDOR")->SetAsString(u"C"_s);
+        ds.FieldByName(u"CODIGO")->SetAsInteger(pk);
+        ds.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+        ds.FieldByName(u"DATA")->SetAsDateTime(FromQDate(kDia));
+        ds.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"250"_s));
+        ds.FieldByName(u"DESCRICAO")->SetAsString(u"ADIANTAMENTO"_s);
+        ds.FieldByName(u"FK_TIPOOPERCREDITOENTIDADE")->SetAsInteger(c.operacaoNova);
+        ds.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(5);
+        ds.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+        ds.Post();
+        QString erro = Aplica(*s->prov, ds);
+        if (c.operacaoDepois != 0) {
+            ASSERT_EQ(erro.toStdString(), "");
+            ds.MergeChangeLog();
+            ds.Edit();
+            ds.FieldByName(u"FK_TIPOOPERCREDITOENTIDADE")->SetAsInteger(c.operacaoDepois);
+            ds.Post();
+            erro = Aplica(*s->prov, ds);
+        }
+        if (c.mensagem.isEmpty())
+            EXPECT_EQ(erro.toStdString(), "");
+        else
+            EsperaRecusa(erro, c.mensagem);
+        EXPECT_EQ(
+            C().Valor(u"select FK_TIPOOPERCREDITOENTIDADE from CREDITOSENTIDADES where PK = %1"_s.arg(pk))
+                .toString()
+                .toStdString(),
+            c.guardado);
+    }
+}
+
 } // namespace
 
 } // namespace teste_regras_dinheiro_forjadas

@@ -505,6 +505,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"143_lote_retorno_repeticao", {"sql/230_lote_retorno_repeticao.sql"}, Indice("UQ_LOTEBOLETOS_RESUMOREPETICAO"), {}},
     {"145_codigo_remessa_unico", {"sql/232_codigo_remessa_unico.sql"}, PodeRodarDeNovo(), {}},
     {"149_forms_nome_interno_indice", {"sql/236_forms_nome_interno_indice.sql"}, Indice("IX_FORMS_NOMEINTERNO"), {}},
+    {"154_lado_empresa_parcela_uma_leitura", {"sql/241_lado_empresa_parcela_uma_leitura.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

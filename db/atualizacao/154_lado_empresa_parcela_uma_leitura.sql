@@ -1,0 +1,2 @@
+-- For any older database: run sql/241_lado_empresa_parcela_uma_leitura.sql (it can be run again;
+-- nothing to put right first: the paid rows keep the same two rules, checked in one read).

@@ -515,7 +515,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
     {"139_ocorrencias_finais_parcela", {"sql/226_ocorrencias_finais_parcela.sql"}, Indice("IX_HISTPARCPAGREC_FINAL"), {ParcelasComDuasOcorrenciasFinais}},
-    {"140_baixa_lote_boletos_exclusao", {"sql/227_baixa_lote_boletos_exclusao.sql"}, PodeRodarDeNovo(), {}},
+    {"140_baixa_lote_boletos_abatimento", {"sql/227_baixa_lote_boletos_abatimento.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,3 +1,0 @@
--- Upgrade of an older database to settlements of boleto return batches that are not deleted: run
--- sql/227_baixa_lote_boletos_exclusao.sql (may be run again: it creates or alters a trigger; no
--- stored row is read or changed). Nothing else is needed: the reading user reads no new object.

@@ -161,8 +161,8 @@ const VerificacaoPasso AreasLayoutContabilRepetidas{
 const VerificacaoPasso ParcelasComDuasOcorrenciasFinais{
     "parcelas com mais de uma ocorrência de renegociação, cancelamento ou perda (parcela, documento, "
     "ocorrência, status, data); exclua pelo histórico da parcela a que ela não deve ter",
-    "select H.FK_PARCPAGARRECEBER, trim(coalesce(P.DOCUMENTOPARCELA, '')), H.PK, H.FK_STATUSPARCPAGARRECEBER, H.DATA "
-    "from HISTORICOPARCPAGARRECEBER H left join PARCPAGARRECEBER P on P.PK = H.FK_PARCPAGARRECEBER "
+    "select H.FK_PARCPAGARRECEBER, trim(coalesce(P.DOCUMENTOPARCELA, '')), H.PK, H.FK_STATUSPARCPAGARRECEBER, "
+    "H.DATA from HISTORICOPARCPAGARRECEBER H left join PARCPAGARRECEBER P on P.PK = H.FK_PARCPAGARRECEBER "
     "where H.FK_STATUSPARCPAGARRECEBER in (7, 8, 9) and exists (select 1 from HISTORICOPARCPAGARRECEBER X "
     "where X.FK_PARCPAGARRECEBER = H.FK_PARCPAGARRECEBER and X.FK_STATUSPARCPAGARRECEBER in (7, 8, 9) "
     "and X.PK <> H.PK) order by 1, 3"};

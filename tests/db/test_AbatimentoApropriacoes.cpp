@@ -143,8 +143,8 @@ TEST_F(AbatimentoApropriacoes, AbatimentoSoEmParcelaEmAberto) {
         Titulo(t);
     for (const Caso& c : casos) {
         if (c.status != 0)
-            Sql(u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
-                "values (%1, %1, %2, '2026-02-20')"_s.arg(c.parcela)
+            Sql(u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, "
+                "DATA) values (%1, %1, %2, '2026-02-20')"_s.arg(c.parcela)
                     .arg(c.status));
         const int titulo = c.parcela / 10;
         QString erro;
@@ -153,7 +153,8 @@ TEST_F(AbatimentoApropriacoes, AbatimentoSoEmParcelaEmAberto) {
         } catch (const std::exception& e) {
             erro = QString::fromUtf8(e.what());
         }
-        EXPECT_EQ(erro.contains(u"A parcela não está em aberto: o abatimento não pode ser alterado."_s), !c.aceito)
+        EXPECT_EQ(erro.contains(u"A parcela não está em aberto: o abatimento não pode ser alterado."_s),
+                  !c.aceito)
             << c.parcela << ' ' << erro.toStdString();
         EXPECT_EQ(erro.isEmpty(), c.aceito) << c.parcela << ' ' << erro.toStdString();
         // 500.00 less 50.00 when taken; the título's 1,000.00 moves by as much
@@ -162,9 +163,10 @@ TEST_F(AbatimentoApropriacoes, AbatimentoSoEmParcelaEmAberto) {
                   c.aceito ? u"450.00"_s : u"500.00"_s)
             << c.parcela;
         if (!c.aceito) {
-            EXPECT_EQ(Le(u"select cast(VALORTOTAL as varchar(20)) from TITULOPAGARRECEBER where PK = %1"_s.arg(
-                          titulo))[0][0],
-                      u"1000.00"_s)
+            EXPECT_EQ(
+                Le(u"select cast(VALORTOTAL as varchar(20)) from TITULOPAGARRECEBER where PK = %1"_s.arg(
+                    titulo))[0][0],
+                u"1000.00"_s)
                 << c.parcela;
         }
     }

@@ -510,9 +510,10 @@ INSERT INTO HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAG
     ExecuteSqlScript(db, u"DELETE FROM HISTORICOPARCPAGARRECEBER WHERE PK = 9362;"_s);
     AtualizaBancoDados(db, Opcoes(banco.Caminho()));
     EXPECT_TRUE(PassosRegistrados(db).contains(u"139_ocorrencias_finais_parcela"_s));
-    EXPECT_THROW(ExecuteSqlScript(db, u"INSERT INTO HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, "
-                                      u"FK_STATUSPARCPAGARRECEBER, DATA) VALUES (9364, 9352, 7, '2026-03-07');"_s),
-                 std::exception);
+    EXPECT_THROW(
+        ExecuteSqlScript(db, u"INSERT INTO HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, "
+                             u"FK_STATUSPARCPAGARRECEBER, DATA) VALUES (9364, 9352, 7, '2026-03-07');"_s),
+        std::exception);
 }
 
 // Two fixed-expense templates of one company saved with one identifier (two stations at once) are

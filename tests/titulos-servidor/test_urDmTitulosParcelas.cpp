@@ -984,8 +984,8 @@ TEST_F(ModulosTitulos, AForgedDeletionOfAPayableTheFormKeepsIsRefused) {
 namespace {
 
 // One occurrence of the history sent over the wire through `prov`, as the form would send it.
-TApplyResult EnviaOcorrencia(TRemoteDataProvider& prov, const QString& nome, const TParametros& parametros, int pk,
-                             int parcela, int status) {
+TApplyResult EnviaOcorrencia(TRemoteDataProvider& prov, const QString& nome, const TParametros& parametros,
+                             int pk, int parcela, int status) {
     TClientDataSet ds(nome);
     Abre(prov, ds, parametros);
     ds.Append();
@@ -1080,7 +1080,8 @@ TEST_F(ModulosTitulos, AnInstalmentGoesOutOfPaymentOnceWhateverTheStations) {
     C().Executa(u"delete from HISTORICOPARCPAGARRECEBER where PK = 6110"_s);
     const TApplyResult perda =
         EnviaOcorrencia(*chefe->prov, u"cdsHistorico"_s, {{u"iPk", 6101}}, 6117, 6101, 9);
-    EXPECT_EQ(perda.ErrorCount, 0) << (perda.Errors.empty() ? std::string() : perda.Errors[0].Message.toStdString());
+    EXPECT_EQ(perda.ErrorCount, 0) << (perda.Errors.empty() ? std::string()
+                                                            : perda.Errors[0].Message.toStdString());
     EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(6101)"_s), 9);
 }
 

@@ -155,6 +155,18 @@ const VerificacaoPasso AreasLayoutContabilRepetidas{
     "A.FK_CONFIGLANCAMENTOCONTABIL and B.FK_TIPOAREALANCAMENTOCONTABIL = A.FK_TIPOAREALANCAMENTOCONTABIL "
     "and B.PK <> A.PK) order by 1, 2, 3"};
 
+// Instalments with two occurrences out of payment (renegotiated, cancelled, lost: two stations at
+// once, or a packet sent without the form): the user removes the one the instalment should not
+// have, never the upgrade.
+const VerificacaoPasso ParcelasComDuasOcorrenciasFinais{
+    "parcelas com mais de uma ocorrência de renegociação, cancelamento ou perda (parcela, documento, "
+    "ocorrência, status, data); exclua pelo histórico da parcela a que ela não deve ter",
+    "select H.FK_PARCPAGARRECEBER, trim(coalesce(P.DOCUMENTOPARCELA, '')), H.PK, H.FK_STATUSPARCPAGARRECEBER, "
+    "H.DATA from HISTORICOPARCPAGARRECEBER H left join PARCPAGARRECEBER P on P.PK = H.FK_PARCPAGARRECEBER "
+    "where H.FK_STATUSPARCPAGARRECEBER in (7, 8, 9) and exists (select 1 from HISTORICOPARCPAGARRECEBER X "
+    "where X.FK_PARCPAGARRECEBER = H.FK_PARCPAGARRECEBER and X.FK_STATUSPARCPAGARRECEBER in (7, 8, 9) "
+    "and X.PK <> H.PK) order by 1, 3"};
+
 // Printer types that share a driver name in other capitals (two stations that both defined the
 // driver): the user renames or deletes the extra one, never the upgrade.
 const VerificacaoPasso TiposImpressoraRepetidos{
@@ -502,6 +514,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
     {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
+    {"139_ocorrencias_finais_parcela", {"sql/226_ocorrencias_finais_parcela.sql"}, Indice("IX_HISTPARCPAGREC_FINAL"), {ParcelasComDuasOcorrenciasFinais}},
+    {"140_baixa_lote_boletos_abatimento", {"sql/227_baixa_lote_boletos_abatimento.sql"}, PodeRodarDeNovo(), {}},
     {"143_lote_retorno_repeticao", {"sql/230_lote_retorno_repeticao.sql"}, Indice("UQ_LOTEBOLETOS_RESUMOREPETICAO"), {}},
     {"145_codigo_remessa_unico", {"sql/232_codigo_remessa_unico.sql"}, PodeRodarDeNovo(), {}},
     {"149_forms_nome_interno_indice", {"sql/236_forms_nome_interno_indice.sql"}, Indice("IX_FORMS_NOMEINTERNO"), {}},

@@ -1,6 +1,7 @@
 #include "server/LibSqlTitulos.h"
 
 #include "platform/firebird/Query.h"
+#include "server/CLibDataSetProvider.h"
 #include "server/urDmAbstractLumetra.h"
 
 using namespace Qt::StringLiterals;
@@ -41,6 +42,11 @@ QString StatusAtualParcela(const QString& aliasParcela) {
     return u"coalesce((select first 1 HS.FK_STATUSPARCPAGARRECEBER from HISTORICOPARCPAGARRECEBER HS\n"
            "    where HS.FK_PARCPAGARRECEBER = %1.PK and HS.FK_STATUSPARCPAGARRECEBER is not null\n"
            "    order by HS.DATA desc nulls last, HS.PK desc), 1)"_s.arg(aliasParcela);
+}
+
+void OcorrenciaFinalUnica(TCvDataSetProvider& provedor) {
+    // which occurrence the other station wrote is not known here: the message without its list
+    provedor.MensagensChaveUnica.insert(u"IX_HISTPARCPAGREC_FINAL"_s, u"Existem ocorrências de:"_s);
 }
 
 const QStringList& ColunasParcela() {

@@ -22,6 +22,12 @@ QString JuncaoStatusAtual(const QString& aliasParcela);
 // the procedure once per row.
 QString StatusAtualParcela(const QString& aliasParcela);
 
+class TCvDataSetProvider;
+// An instalment's history holds one occurrence out of payment (renegotiated, cancelled or lost) at
+// most: the database's key refuses a second one that met the first, and the provider answers with
+// the history form's message.
+void OcorrenciaFinalUnica(TCvDataSetProvider& provedor);
+
 // The instalment columns that a form may write (the open value aside: it is derived).
 const QStringList& ColunasParcela();
 

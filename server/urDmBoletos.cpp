@@ -680,6 +680,7 @@ TRDMCadBoletos::TRDMCadBoletos() {
         Vazia(*this, u"QHistoricoTitulo"_s, TrBoletos, u"HISTORICOPARCPAGARRECEBER"_s, kHistoricoParcela);
     auto& historico = ProviderCliente(*this, u"dspHistoricoTitulo"_s, QHistoricoTitulo);
     historico.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+    OcorrenciaFinalUnica(historico);
 
     QMovtoContaCorrente =
         Vazia(*this, u"QMovtoContaCorrente"_s, TrBoletos, u"MOVTOCONTACORRENTE"_s, kMovimento);

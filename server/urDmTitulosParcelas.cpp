@@ -290,6 +290,7 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
     TCvDataSetProvider& historico = NovoProvider(u"dspHistoricoTitulo"_s, h);
     historico.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
     historico.ConfereRegrasDelta = true;
+    OcorrenciaFinalUnica(historico);
 
     TCvTransaction* tm = NovaTransacao(u"TrManParcPagarReceber"_s);
     TCvQuery* mp = NovaQuery(
@@ -332,6 +333,9 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
         "where P.FK_TITULOPAGARRECEBER = :iPkTitulo\n"
         "  and (:sRefresh = 'S'\n"
         "    or (SA.FK_STATUS not in (8, 9, 11)\n"
+        // one already out of payment (renegotiated) takes no second such occurrence
+        "      and not exists (select 1 from HISTORICOPARCPAGARRECEBER HF\n"
+        "        where HF.FK_PARCPAGARRECEBER = P.PK and HF.FK_STATUSPARCPAGARRECEBER in (7, 8, 9))\n"
         "      and P.NUMERODAPARCELA is distinct from :iNumeroParcela\n"
         "      and (:sPosteriores is distinct from 'S' or P.NUMERODAPARCELA > :iNumeroParcela)))\n"
         "order by P.NUMERODAPARCELA, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
@@ -346,6 +350,7 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
     TCvDataSetProvider& emAberto = NovoProvider(u"dspHistParcEmAberto"_s, ha);
     emAberto.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
     emAberto.ConfereRegrasDelta = true;
+    OcorrenciaFinalUnica(emAberto);
 
     AcertaApropBaixas(*this, t);
     NovaQuery(u"QAjustaFinanPedidoVenda"_s, t,
@@ -432,8 +437,9 @@ TRDMCancelaTitulos::TRDMCancelaTitulos() {
     LigaDetalhe(h, q, u"FK_PARCPAGARRECEBER"_s);
     // A cancellation is written only under an instalment of the user's companies, whatever
     // master row the client nests it in.
-    NovoProvider(u"dspCancelaTitulos"_s, q)
-        .ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+    TCvDataSetProvider& cancela = NovoProvider(u"dspCancelaTitulos"_s, q);
+    cancela.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
+    OcorrenciaFinalUnica(cancela);
 }
 
 TrDMSelDuplicatas::TrDMSelDuplicatas() {

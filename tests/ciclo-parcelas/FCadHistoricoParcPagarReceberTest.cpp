@@ -125,6 +125,26 @@ TEST_F(HistoricoParcela, CancelamentoPropagadoAsPosterioresEATodas) {
     }
 }
 
+// Cancelling one instalment with "Todas" passes over one already renegotiated: it keeps its one
+// occurrence out of payment, and the others are cancelled with the occurrence that caused it.
+TEST_F(HistoricoParcela, CancelamentoPropagadoPassaPelaRenegociada) {
+    Titulo(1100, "P", 4, u"100"_s);
+    D().Ocorrencia(11003, 1103, 7, QDate(2026, 3, 4));
+    DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
+        Textos << p.Texto;
+        return p.Dialogo == u"MensagemBotoes"_s ? 2 : 1;
+    });
+    auto f = Abre(1102);
+    ASSERT_TRUE(Ocorrencia(*f, 8, Dia(2026, 3, 20)));
+    for (const int p : {1101, 1102, 1104}) {
+        EXPECT_EQ(Ocorrencias(p, 8), 1) << p;
+        EXPECT_EQ(Status(p), 8) << p;
+    }
+    EXPECT_EQ(Ocorrencias(1103, 8), 0);
+    EXPECT_EQ(Status(1103), 7);
+    f->Cancela();
+}
+
 TEST_F(HistoricoParcela, NenhumaOcorrenciaManualEscondeUmaBaixa) {
     Titulo(800, "P", 1, u"500"_s);
     D().Baixa(850, 1, "P", QDate(2026, 3, 10));

@@ -156,4 +156,28 @@ TEST_F(CancelaTitulos, CancelamentoDeParcelaDeOutraEmpresaRecusado) {
               0);
 }
 
+// Another station declares an instalment lost after this one listed it: marking it with the space
+// bar and clicking "&Confirma" shows the history's message with the occurrence found, writes no
+// cancellation and leaves the list as it was for another try.
+TEST_F(CancelaTitulos, ParcelaPerdidaPorOutraEstacaoNaoRecebeCancelamento) {
+    auto f = Abre();
+    QApplication::setActiveWindow(f.get());
+    QTest::mouseClick(f->BtnPesquisa, Qt::LeftButton);
+    ASSERT_TRUE(f->PCancelamento->isEnabled());
+    ASSERT_EQ(Lista(*f), (QList<int>{1001, 1005}));
+    D().Ocorrencia(9101, 1001, 9, QDate(2026, 3, 25));
+    f->DBGTitulos->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f->DBGTitulos, Qt::Key_Space);
+    ASSERT_TRUE(f->Marcado());
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_TRUE(Textos.contains(u"Existem ocorrências de:\r9 - Perda"_s));
+    EXPECT_TRUE(f->PCancelamento->isEnabled());
+    EXPECT_TRUE(f->Marcado());
+    EXPECT_EQ(Status(1001), 9);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 1001\n"
+                    "  and FK_STATUSPARCPAGARRECEBER in (7, 8, 9)"_s),
+              1);
+}
+
 } // namespace

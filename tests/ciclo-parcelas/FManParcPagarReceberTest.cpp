@@ -78,6 +78,29 @@ TEST_F(ManutencaoParcela, AbatimentoSoSemBaixas) {
     EXPECT_EQ(Valor(u"select VALORTOTAL from TITULOPAGARRECEBER where PK = 600"_s), 500.0);
 }
 
+// Another station discounts the bill while this one has it open: the rebate typed here and
+// confirmed is refused with the database's message, the form stays on the instalment and nothing
+// moves; the opener still answers the value as loaded.
+TEST_F(ManutencaoParcela, AbatimentoDeParcelaDescontadaPorOutraEstacaoRecusado) {
+    Titulo(700, "R", 1, u"500"_s);
+    auto f = Abre(u'R', 701);
+    ASSERT_TRUE(f->PParcela->isEnabled());
+    QApplication::setActiveWindow(f.get());
+    D().Ocorrencia(9701, 701, 2, QDate(2026, 3, 20));
+    f->DBENValorAbatimento->setFocus();
+    f->DBENValorAbatimento->SetAsCurrency(Currency::FromDouble(50));
+    QTest::keyClick(f->DBENValorAbatimento, Qt::Key_Tab);
+    EXPECT_EQ(f->DbENValorTotal->AsCurrency(), Currency::FromDouble(450));
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_TRUE(Textos.contains(u"A parcela não está em aberto: o abatimento não pode ser alterado."_s));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->PParcela->isEnabled());
+    EXPECT_EQ(Valor(u"select VALORTOTAL from PARCPAGARRECEBER where PK = 701"_s), 500.0);
+    EXPECT_EQ(Valor(u"select VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = 701"_s), 500.0);
+    EXPECT_EQ(Valor(u"select VALORTOTAL from TITULOPAGARRECEBER where PK = 700"_s), 500.0);
+    EXPECT_EQ(f->Resultado(), 500.0);
+}
+
 TEST_F(ManutencaoParcela, PrevisaoSegueOVencimento) {
     Titulo(700, "P", 1, u"300"_s);
     auto f = Abre(u'P', 701);

@@ -126,6 +126,57 @@ TEST_F(AbatimentoApropriacoes, ListasSeguemOTotalAoCentavo) {
     EXPECT_EQ(Valores(9101)[1], (Linha{"999.98"}));
 }
 
+// A rebate moves the amount due only while the instalment is open for payment: one another station
+// discounted, sent to collection, renegotiated, cancelled or lost keeps its amount and its título's
+// total, whatever the packet says; one returned from discount or collection, or protested, is
+// still open. The other terms of an instalment out of payment stay changeable.
+TEST_F(AbatimentoApropriacoes, AbatimentoSoEmParcelaEmAberto) {
+    struct Caso {
+        int parcela;
+        int status; // 0: only the opening occurrence
+        bool aceito;
+    };
+    const Caso casos[] = {{91051, 0, true},  {91052, 3, true},  {91061, 5, true},
+                          {91062, 6, true},  {91071, 2, false}, {91072, 4, false},
+                          {91081, 7, false}, {91082, 8, false}, {91091, 9, false}};
+    for (int t = 9105; t <= 9109; ++t)
+        Titulo(t);
+    for (const Caso& c : casos) {
+        if (c.status != 0)
+            Sql(u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, "
+                "DATA) values (%1, %1, %2, '2026-02-20')"_s.arg(c.parcela)
+                    .arg(c.status));
+        const int titulo = c.parcela / 10;
+        QString erro;
+        try {
+            Abatimento(c.parcela, "50");
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(erro.contains(u"A parcela não está em aberto: o abatimento não pode ser alterado."_s),
+                  !c.aceito)
+            << c.parcela << ' ' << erro.toStdString();
+        EXPECT_EQ(erro.isEmpty(), c.aceito) << c.parcela << ' ' << erro.toStdString();
+        // 500.00 less 50.00 when taken; the título's 1,000.00 moves by as much
+        EXPECT_EQ(Le(u"select cast(VALORTOTAL as varchar(20)) from PARCPAGARRECEBER where PK = %1"_s.arg(
+                      c.parcela))[0][0],
+                  c.aceito ? u"450.00"_s : u"500.00"_s)
+            << c.parcela;
+        if (!c.aceito) {
+            EXPECT_EQ(
+                Le(u"select cast(VALORTOTAL as varchar(20)) from TITULOPAGARRECEBER where PK = %1"_s.arg(
+                    titulo))[0][0],
+                u"1000.00"_s)
+                << c.parcela;
+        }
+    }
+    // a cancelled instalment's due date still changes, its rebate as it was
+    Sql(u"execute procedure P_CV_MANUTENCAOPARCELA(91082, 1, null, null, null, null, null, '2026-04-10', "
+        "'2026-04-10', null, null, null, null, null, 0, null, null)"_s);
+    EXPECT_EQ(Le(u"select extract(month from DATAVENCIMENTO) from PARCPAGARRECEBER where PK = 91082"_s)[0][0],
+              u"4"_s);
+}
+
 TEST_F(AbatimentoApropriacoes, AtualizacaoAcertaTitulosDeAbatimentosAntigos) {
     // títulos as earlier rebates left them: the instalment and the título moved, the lists not
     Titulo(9102);

@@ -474,6 +474,48 @@ INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORREN
     EXPECT_TRUE(PassosRegistrados(db).contains(u"097_ocorrencias_cheque_unicas"_s));
 }
 
+// An instalment cancelled by one station and lost by another (or cancelled twice) is listed with
+// both occurrences and the step refused until the extra one is removed through its history; an
+// instalment with one such occurrence is not listed. Then a second one is refused.
+TEST(AtualizacaoBanco, ParcelaComDuasOcorrenciasFinaisRecusaOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP TRIGGER HISTPARCPAGREC_FINALUNICA;
+DROP INDEX IX_HISTPARCPAGREC_FINAL;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '139_ocorrencias_finais_parcela';
+INSERT INTO TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DOCUMENTO, VALORORIGINAL, VALORTOTAL) VALUES (9350, 1, 'R', 'D', 20, 20);
+INSERT INTO PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, DOCUMENTOPARCELA, NUMERODAPARCELA, VALORPARCELA, VALORTOTAL) VALUES (9351, 9350, 'D-1', 1, 10, 10);
+INSERT INTO PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, DOCUMENTOPARCELA, NUMERODAPARCELA, VALORPARCELA, VALORTOTAL) VALUES (9352, 9350, 'D-2', 2, 10, 10);
+INSERT INTO HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) VALUES (9361, 9351, 8, '2026-03-05');
+INSERT INTO HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) VALUES (9362, 9351, 9, '2026-03-06');
+INSERT INTO HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) VALUES (9363, 9352, 8, '2026-03-05');
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(
+            u"parcelas com mais de uma ocorrência de renegociação, cancelamento ou perda"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9351, D-1, 9361, 8"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"9351, D-1, 9362, 9"_s)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(u"9363"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"139_ocorrencias_finais_parcela"_s));
+    ExecuteSqlScript(db, u"DELETE FROM HISTORICOPARCPAGARRECEBER WHERE PK = 9362;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"139_ocorrencias_finais_parcela"_s));
+    EXPECT_THROW(
+        ExecuteSqlScript(db, u"INSERT INTO HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, "
+                             u"FK_STATUSPARCPAGARRECEBER, DATA) VALUES (9364, 9352, 7, '2026-03-07');"_s),
+        std::exception);
+}
+
 // Two fixed-expense templates of one company saved with one identifier (two stations at once) are
 // listed, and the step refused until one is changed; templates of other companies and those without
 // identifier are not listed; then a third with that identifier in the company is refused.

@@ -549,3 +549,48 @@ TEST_F(ModulosBaixas, AFailedApplyLeavesEarlierRowsOfTheSameApplyUnwritten) {
         C().Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 6030 and OBSERVACAO = 'MUDADA'"_s), 0);
     EXPECT_EQ(C().Conta(u"select count(*) from PARCELASPAGASBAIXA where PK = 6041"_s), 0);
 }
+
+// A settlement written by a boleto return batch stays whoever sends its deletion: the list of an
+// instalment's settlements and the receivable settlement register both answer with the forms'
+// message, and the instalment stays settled. The batch's other settlement, written by hand
+// afterwards, goes.
+TEST_F(ModulosBaixas, ASettlementOfABoletoBatchIsNotDeletedByAForgedPacket) {
+    D().Titulo(6500, 1, "R", QDate(2026, 3, 1));
+    D().Parcela(6501, 6500, 1, QDate(2026, 3, 30), u"100"_s);
+    C().Executa(u"insert into LOTEBOLETOS (PK, FK_EMPRESAS, ENVIORETORNO) values (6510, 1, 'R')"_s);
+    D().Baixa(6520, 1, "R", QDate(2026, 3, 20));
+    D().Paga(6521, 6520, 6501, u"100"_s, u"60"_s, false);
+    C().Executa(u"update BAIXAPAGARRECEBER set FK_LOTEBOLETOS = 6510 where PK = 6520"_s);
+    D().Baixa(6530, 1, "R", QDate(2026, 3, 25));
+    D().Paga(6531, 6530, 6501, u"40"_s, u"40"_s, true);
+    const QString msg = u"Baixa não pode ser eliminada pois refere-se a um Lote de Boletos."_s;
+
+    // the list deletes the latest settlement first
+    auto s = C().EntraMaria(u"DMCadBaixaTitulosPagar"_s, u"dspBaixas"_s);
+    TClientDataSet lista(u"cdsBaixas"_s);
+    Abre(*s->prov, lista, {{u"iFK_Parcela", 6501}});
+    ASSERT_EQ(Coluna(lista), (QList<int>{6530, 6520}));
+    lista.First();
+    lista.Delete();
+    const TApplyResult ultima = s->prov->ApplyUpdates(lista.Delta(), 0);
+    ASSERT_EQ(ultima.ErrorCount, 0) << ultima.Errors[0].Message.toStdString();
+    Abre(*s->prov, lista, {{u"iFK_Parcela", 6501}});
+    ASSERT_EQ(Coluna(lista), (QList<int>{6520}));
+    lista.Delete();
+    const TApplyResult r = s->prov->ApplyUpdates(lista.Delta(), 0);
+    ASSERT_EQ(r.Errors.size(), 1u);
+    EXPECT_EQ(r.Errors[0].Message, msg);
+
+    auto reg = C().EntraMaria(u"DMCadBaixaTitulosReceber"_s, u"dspCadBaixaTitulosReceber"_s);
+    TClientDataSet baixa(u"cdsBaixa"_s);
+    Abre(*reg->prov, baixa, {{u"PK", 6520}, {u"FK_EMPRESAS", 1}});
+    ASSERT_EQ(baixa.RecordCount(), 1);
+    baixa.Delete();
+    const TApplyResult rr = reg->prov->ApplyUpdates(baixa.Delta(), 0);
+    ASSERT_EQ(rr.Errors.size(), 1u);
+    EXPECT_EQ(rr.Errors[0].Message, msg);
+
+    EXPECT_EQ(C().Conta(u"select count(*) from BAIXAPAGARRECEBER where PK = 6520"_s), 1);
+    EXPECT_EQ(C().Conta(u"select count(*) from PARCELASPAGASBAIXA where PK = 6521"_s), 1);
+    EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(6501)"_s), 10);
+}

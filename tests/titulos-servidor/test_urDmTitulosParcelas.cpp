@@ -980,3 +980,133 @@ TEST_F(ModulosTitulos, AForgedDeletionOfAPayableTheFormKeepsIsRefused) {
 }
 
 } // namespace
+
+namespace {
+
+// One occurrence of the history sent over the wire through `prov`, as the form would send it.
+TApplyResult EnviaOcorrencia(TRemoteDataProvider& prov, const QString& nome, const TParametros& parametros,
+                             int pk, int parcela, int status) {
+    TClientDataSet ds(nome);
+    Abre(prov, ds, parametros);
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(pk);
+    ds.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(parcela);
+    ds.FieldByName(u"FK_STATUSPARCPAGARRECEBER")->SetAsInteger(status);
+    ds.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+    ds.Post();
+    return prov.ApplyUpdates(ds.Delta(), 0);
+}
+
+// An instalment is renegotiated, cancelled or lost once at most, whoever sends the second
+// occurrence: the history of another station, the propagation to other instalments or the
+// cancellation list. The refusal is the history form's message with the occurrence found; when
+// the two saves meet (neither sees the other's row) the key refuses the second with the message
+// alone. Reinstating the instalment (its cancellation removed) lets another one be written.
+TEST_F(ModulosTitulos, AnInstalmentGoesOutOfPaymentOnceWhateverTheStations) {
+    D().Titulo(6100, 1, "R", kEmissao);
+    D().Parcela(6101, 6100, 1, QDate(2026, 4, 10), u"100"_s);
+    auto maria = C().EntraMaria(u"DmCadTitulosReceber"_s, u"dspHistoricoTitulo"_s);
+    auto chefe = C().EntraChefe(u"DmCadTitulosReceber"_s, u"dspHistoricoTitulo"_s);
+    auto cancela = C().EntraChefe(u"DMCancelaTitulos"_s, u"dspCancelaTitulos"_s);
+    TClientDataSet lista(u"cdsTitulos"_s);
+    Abre(*cancela->prov, lista,
+         {{u"iFk_Empresas", 1},
+          {u"sPagarReceber", u"R"_s},
+          {u"dEmissaoInicial", QDate(1899, 12, 30)},
+          {u"dEmissaoFinal", QDate(1899, 12, 30)},
+          {u"iPkEntidades", 0},
+          {u"dVctoInicial", QDate(1899, 12, 30)},
+          {u"dVctoFinal", QDate(1899, 12, 30)},
+          {u"iFK_TipoPagto", 0},
+          {u"iFK_Conta", 0},
+          {u"sCancelados", u"N"_s}});
+    const TApplyResult primeira =
+        EnviaOcorrencia(*maria->prov, u"cdsHistorico"_s, {{u"iPk", 6101}}, 6110, 6101, 8);
+    ASSERT_EQ(primeira.ErrorCount, 0) << primeira.Errors[0].Message.toStdString();
+    const QString finais =
+        u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 6101\n"
+        "  and FK_STATUSPARCPAGARRECEBER in (7, 8, 9)"_s;
+    struct Case {
+        const char16_t* provedor;
+        int pk, status;
+    };
+    const Case cases[] = {
+        {u"dspHistoricoTitulo", 6111, 8},  // a second station cancels it too
+        {u"dspHistoricoTitulo", 6112, 9},  // or declares it lost
+        {u"dspHistoricoTitulo", 6113, 7},  // or renegotiated
+        {u"dspHistParcEmAberto", 6114, 9}, // a propagation from another instalment
+    };
+    for (const Case& c : cases) {
+        auto p = chefe->Provedor(QString::fromUtf16(c.provedor));
+        const TApplyResult r = EnviaOcorrencia(*p, u"cdsHistorico"_s, {{u"iPk", 6101}}, c.pk, 6101, c.status);
+        ASSERT_EQ(r.Errors.size(), 1u) << c.pk;
+        EXPECT_EQ(r.Errors[0].Message, u"Existem ocorrências de:\r8 - Cancelado"_s) << c.pk;
+        EXPECT_EQ(C().Conta(finais), 1) << c.pk;
+    }
+
+    // the cancellation list of a station that listed the instalment before it was cancelled
+    {
+        ASSERT_TRUE(lista.Locate(u"PK"_s, 6101));
+        TClientDataSet historico(u"cdsHistorico"_s);
+        historico.SetDataSetField(lista.FieldByName(u"QHistorico"));
+        historico.Append();
+        historico.FieldByName(u"PK")->SetAsInteger(6115);
+        historico.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(6101);
+        historico.FieldByName(u"FK_STATUSPARCPAGARRECEBER")->SetAsInteger(8);
+        historico.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 21)));
+        historico.Post();
+        const TApplyResult r = cancela->prov->ApplyUpdates(lista.Delta(), 0);
+        ASSERT_EQ(r.Errors.size(), 1u);
+        EXPECT_EQ(r.Errors[0].Message, u"Existem ocorrências de:\r8 - Cancelado"_s);
+        EXPECT_EQ(C().Conta(finais), 1);
+    }
+
+    // the saves meet: one station's cancellation is not committed yet when another declares the
+    // instalment lost; neither sees the other's row and the key alone decides
+    D().Parcela(6102, 6100, 2, QDate(2026, 5, 10), u"100"_s);
+    maria->prov->DataRequest(QVariant(int(drIniciaTransacao)));
+    const TApplyResult emCurso =
+        EnviaOcorrencia(*maria->prov, u"cdsHistorico"_s, {{u"iPk", 6102}}, 6120, 6102, 8);
+    ASSERT_EQ(emCurso.ErrorCount, 0) << emCurso.Errors[0].Message.toStdString();
+    const TApplyResult r = EnviaOcorrencia(*chefe->prov, u"cdsHistorico"_s, {{u"iPk", 6102}}, 6121, 6102, 9);
+    maria->prov->DataRequest(QVariant(int(drCommit)));
+    ASSERT_EQ(r.Errors.size(), 1u);
+    EXPECT_EQ(r.Errors[0].Message, u"Existem ocorrências de:"_s);
+    EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 6102\n"
+                        "  and FK_STATUSPARCPAGARRECEBER in (7, 8, 9)"_s),
+              1);
+
+    // reinstated, the instalment may be lost
+    C().Executa(u"delete from HISTORICOPARCPAGARRECEBER where PK = 6110"_s);
+    const TApplyResult perda =
+        EnviaOcorrencia(*chefe->prov, u"cdsHistorico"_s, {{u"iPk", 6101}}, 6117, 6101, 9);
+    EXPECT_EQ(perda.ErrorCount, 0) << (perda.Errors.empty() ? std::string()
+                                                            : perda.Errors[0].Message.toStdString());
+    EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(6101)"_s), 9);
+}
+
+// Cancelling or losing one instalment offers the título's other open ones; one already renegotiated
+// is out of payment and is not offered (it would take a second such occurrence).
+TEST_F(ModulosTitulos, APropagationPassesOverARenegotiatedInstalment) {
+    D().Titulo(6200, 1, "R", kEmissao);
+    for (int n = 1; n <= 3; ++n)
+        D().Parcela(6200 + n, 6200, n, QDate(2026, 3 + n, 10), u"100"_s);
+    D().Ocorrencia(96203, 6203, 7, QDate(2026, 3, 5));
+    auto s = C().EntraMaria(u"DmCadTitulosReceber"_s, u"dspParcelasEmAberto"_s);
+    struct Case {
+        const char16_t* posteriores;
+        QList<int> esperado;
+    };
+    const Case cases[] = {{u"S", {6202}}, {u"N", {6202}}};
+    for (const Case& c : cases) {
+        TClientDataSet ds(u"cdsParcelasEmAberto"_s);
+        Abre(*s->prov, ds,
+             {{u"iPkTitulo", 6200},
+              {u"sRefresh", u"N"_s},
+              {u"iNumeroParcela", 1},
+              {u"sPosteriores", QString::fromUtf16(c.posteriores)}});
+        EXPECT_EQ(Coluna(ds), c.esperado) << char(c.posteriores[0]);
+    }
+}
+
+} // namespace

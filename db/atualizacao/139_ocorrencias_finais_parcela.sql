@@ -1,0 +1,6 @@
+-- Upgrade of an older database to one occurrence out of payment (renegotiated, cancelled, lost)
+-- per instalment: run sql/226_ocorrencias_finais_parcela.sql (once, with isql as the owner).
+-- Instalments that already hold two of them are listed by the program's upgrade, which refuses the
+-- step until the extra one is removed by hand through the instalment's history (which one stays is
+-- the user's choice, never the upgrade's). Nothing else is needed: the reading user reads no new
+-- object.

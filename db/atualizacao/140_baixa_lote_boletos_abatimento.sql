@@ -1,0 +1,5 @@
+-- Upgrade of an older database to settlements of boleto return batches that are not deleted and to
+-- rebates changed only on instalments open for payment: run
+-- sql/227_baixa_lote_boletos_abatimento.sql (may be run again: it creates or alters a trigger and a
+-- procedure; no stored row is read or changed). Nothing else is needed: the reading user reads no
+-- new object.

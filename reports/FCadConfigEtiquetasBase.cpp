@@ -308,9 +308,12 @@ void TCadConfigEtiquetasBase::MontaImagens(QWidget* Pai) {
     ToolBarImagens->FieldLink = u"FK_CONFIGURACAOETIQUETAS"_s;
     ToolBarImagens->Generator = u"G_ImagensEtiquetas"_s;
     ToolBarImagens->SetToolBarMaster(ToolBar);
+    // The kind tells a new object from an empty row left behind.
     ToolBarImagens->SetCampoChave(DbLCTipoImagem, u"FK_TIPOIMAGEM"_s);
-    // The graphic form accepts an image twice; the label printer refuses it.
-    ToolBarImagens->AceitaRepetidos = !barras;
+    // A layout draws as many objects of one kind as it needs (a frame is four lines): the repeat
+    // that matters is that of a stored image, which the graphic form accepts and the label
+    // printer never has (its pictures are files).
+    ToolBarImagens->AceitaRepetidos = true;
 }
 
 void TCadConfigEtiquetasBase::Checa(TCvDbEditNum* Edit, const QString& Campo, bool Item) {

@@ -194,6 +194,22 @@ TCadConfigFormulariosBase::TCadConfigFormulariosBase(QWidget* owner, const QStri
     BtnImporta = botao(u"BtnImporta"_s, u"Importa"_s);
 
     ToolBar->SetCampoChave(DbENCodigo);
+    // the code names the layout within its company, purpose and kind (the database holds it too)
+    DbENCodigo->SetOnValida([this](QObject*, bool& lValido) {
+        if (!EmEdicao(*cds()) || DbENCodigo->text().trimmed().isEmpty()) return;
+        const QString condicao =
+            u"FK_EMPRESAS = %1 and FK_FINALIDADEFORMULARIO = %2 and coalesce(GRAFICO, 'N') = '%3' and PK <> %4"_s
+                .arg(Ambiente ? Ambiente->PkEmpresa : 0)
+                .arg(Finalidade + 1)
+                .arg(Grafico ? u"S"_s : u"N"_s)
+                .arg(cds()->PegaPk());
+        const QString codigo = QString::number(qint64(DbENCodigo->AsFloat()));
+        if (ExisteRegistro(u"CONFIGURACAOFORMULARIOS"_s, u"CODIGO"_s, codigo, condicao, QString(), nullptr,
+                           false)) {
+            Mensagem(u"Código já existe"_s, 1, 2);
+            lValido = false;
+        }
+    });
     ToolBar->Generator = u"G_CONFIGURACAOFORMULARIOS"_s;
     ToolBar->CamposPesquisa =
         u"CONFIGURACAOFORMULARIOS.CODIGO|Código;CONFIGURACAOFORMULARIOS.DESCRICAO|Descrição;"_s;
@@ -248,6 +264,8 @@ void TCadConfigFormulariosBase::MontaLoops(QWidget* Pagina) {
     TBarDLoopFormularios->Generator = u"G_LOOPFORMULARIOS"_s;
     TBarDLoopFormularios->FieldMaster = u"PK"_s;
     TBarDLoopFormularios->FieldLink = u"FK_CONFIGURACAOFORMULARIOS"_s;
+    // one area of each kind: the kind chosen is compared with the layout's other areas
+    TBarDLoopFormularios->SetCampoChave(DbLCBTipoLoop, u"FK_TIPOLOOP"_s);
     TBarDLoopFormularios->CamposValidacao = u"FK_TIPOLOOP"_s;
     TBarDLoopFormularios->SetToolBarMaster(ToolBar);
 
@@ -289,6 +307,8 @@ void TCadConfigFormulariosBase::MontaLoops(QWidget* Pagina) {
     TBarDFiltros->Generator = u"G_FILTROSLOOPFORMULARIOS"_s;
     TBarDFiltros->FieldMaster = u"PK"_s;
     TBarDFiltros->FieldLink = u"FK_LOOPFORMULARIOS"_s;
+    // one filter per available table: the table chosen is compared with the area's other filters
+    TBarDFiltros->SetCampoChave(DBLCBTabelasDisponiveis, u"FK_TABELASDISPONIVEIS"_s);
     TBarDFiltros->CamposValidacao = u"FK_TABELASDISPONIVEIS"_s;
     TBarDFiltros->SetToolBarMaster(TBarDLoopFormularios);
 }

@@ -989,3 +989,149 @@ TEST_F(DesignerTest, FontesDoTipoDeLoopETrocaDaTabelaMD) {
     }
     f.ToolBar->BotaoCancela->Click();
 }
+
+namespace {
+// Types a value into an edit and leaves it with Tab, as a user does.
+void Digita(QLineEdit* e, const QString& valor) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, valor);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+} // namespace
+
+// A layout's code is unique within its company, purpose and kind: typed in the designer it is
+// refused when another layout of the same kind has it, accepted on the other kind; and of two
+// stations that both typed a free code, the second to save is refused by the server.
+TEST_F(DesignerTest, CodigoRepetidoNaEmpresaFinalidadeETipoRecusado) {
+    LayoutGravado(false, {{1, 1, "N"}}); // text layout, code 1, company 1, payment orders
+    struct Caso {
+        bool grafico;
+        const char* codigo;
+        bool recusado;
+    };
+    const Caso casos[] = {{false, "1", true}, {false, "2", false}, {true, "1", false}};
+    for (const Caso& c : casos) {
+        Textos.clear();
+        std::unique_ptr<TCadConfigFormulariosBase> f;
+        if (c.grafico)
+            f = std::make_unique<TCadConfigFormulariosGrafica>(nullptr, 13);
+        else
+            f = std::make_unique<TCadConfiguracaoFormularios>(nullptr, 13);
+        ASSERT_TRUE(f->Inicializa(0));
+        MostraJanela(*f);
+        QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        Digita(f->DbENCodigo, QString::fromLatin1(c.codigo));
+        EXPECT_EQ(Textos.contains(u"Código já existe"_s), c.recusado) << c.grafico << c.codigo;
+        QTest::mouseClick(f->ToolBar->BotaoCancela, Qt::LeftButton);
+    }
+
+    // two stations: both typed code 21 while it was free; the second save is refused
+    TCadConfiguracaoFormularios a(nullptr, 13), b(nullptr, 13);
+    for (TCadConfiguracaoFormularios* f : {&a, &b}) {
+        ASSERT_TRUE(f->Inicializa(0));
+        MostraJanela(*f);
+        QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        Digita(f->DbENCodigo, u"21"_s);
+        Digita(f->DbECDescricao, f == &a ? u"ESTACAO A"_s : u"ESTACAO B"_s);
+    }
+    Textos.clear();
+    QTest::mouseClick(a.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    // the batch insert starts the next layout at once
+    if (a.ToolBar->Estado == 1) QTest::mouseClick(a.ToolBar->BotaoCancela, Qt::LeftButton);
+    QTest::mouseClick(b.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(b.ToolBar->Estado, 1);
+    EXPECT_EQ(b.cds()->FieldByName(u"DESCRICAO")->AsString(), u"ESTACAO B"_s);
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Código já existe"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Valor(u"select list(DESCRICAO) from CONFIGURACAOFORMULARIOS where CODIGO = 21"_s).toString(),
+              u"ESTACAO A"_s);
+    if (b.ToolBar->Estado != 0) QTest::mouseClick(b.ToolBar->BotaoCancela, Qt::LeftButton);
+}
+
+// A layout has one loop area of each kind (the engine takes an area by its kind): a second one is
+// refused in the designer, and of two stations adding the same kind to one layout, the second to
+// save is refused by the server.
+TEST_F(DesignerTest, SegundaAreaDoMesmoTipoDeLoopRecusada) {
+    const int pk = LayoutGravado(false, {{1, 1, "N"}}); // a "Sem Loop" area
+    const auto novaArea = [this](TCadConfiguracaoFormularios& f, const QString& tipo) {
+        QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+        ASSERT_EQ(f.ToolBar->Estado, 2);
+        f.PCPrincipal->setCurrentIndex(1);
+        QTest::mouseClick(f.TBarDLoopFormularios->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f.cdsLoopFormularios()->State(), dsInsert);
+        Digita(f.DbLCBTipoLoop->Edit(), tipo);
+        if (tipo == u"2"_s) {
+            Digita(f.DbENLinhaInicial, u"10"_s);
+            Digita(f.findChild<TCvDbEditNum*>(u"DbENLinhaFinal"_s), u"20"_s);
+        }
+        QTest::mouseClick(f.TBarDLoopFormularios->BotaoGrava, Qt::LeftButton);
+        if (f.TBarDLoopFormularios->Estado == 1) QTest::mouseClick(f.TBarDLoopFormularios->BotaoCancela, Qt::LeftButton);
+    };
+    {
+        TCadConfiguracaoFormularios f(nullptr, 13);
+        ASSERT_TRUE(f.Inicializa(pk));
+        MostraJanela(f);
+        novaArea(f, u"1"_s);
+        EXPECT_TRUE(Textos.contains(u"Código repetido !!!"_s)) << Textos.join(u" | "_s).toStdString();
+        QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+        EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(cenario_->Valor(u"select list(FK_TIPOLOOP) from LOOPFORMULARIOS where FK_CONFIGURACAOFORMULARIOS = 700"_s)
+                      .toString(),
+                  u"1"_s);
+    }
+    // two stations add the items' area to the stored layout
+    Textos.clear();
+    TCadConfiguracaoFormularios a(nullptr, 13), b(nullptr, 13);
+    for (TCadConfiguracaoFormularios* f : {&a, &b}) {
+        ASSERT_TRUE(f->Inicializa(pk));
+        MostraJanela(*f);
+        novaArea(*f, u"2"_s);
+        ASSERT_EQ(f->TBarDLoopFormularios->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    }
+    QTest::mouseClick(a.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(a.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    QTest::mouseClick(b.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_NE(b.ToolBar->Estado, 0);
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Código repetido !!!"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Valor(u"select list(FK_TIPOLOOP) from (select FK_TIPOLOOP from LOOPFORMULARIOS where "
+                              "FK_CONFIGURACAOFORMULARIOS = 700 order by FK_TIPOLOOP)"_s)
+                  .toString(),
+              u"1,2"_s);
+    if (b.ToolBar->Estado != 0) QTest::mouseClick(b.ToolBar->BotaoCancela, Qt::LeftButton);
+}
+
+// An area filters each available table once: a second filter on a table the area already filters
+// is refused when the table is chosen; another table is taken.
+TEST_F(DesignerTest, SegundoFiltroDaMesmaTabelaRecusado) {
+    const int pk = LayoutGravado(false, {{1, 1, "N"}});
+    cenario_->Executa(u"insert into FILTROSLOOPFORMULARIOS (PK, FK_LOOPFORMULARIOS, FK_TABELASDISPONIVEIS, FILTRO) "
+                      "values (700, 700, 1300, 'CODIGO > 0')"_s);
+    cenario_->Executa(u"alter sequence G_FILTROSLOOPFORMULARIOS restart with 2000"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    f.PCPrincipal->setCurrentIndex(1);
+    if (auto* abas = f.findChild<QTabWidget*>(u"PCLoop"_s)) abas->setCurrentIndex(1);
+    QTest::mouseClick(f.TBarDLoopFormularios->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.cdsLoopFormularios()->State(), dsEdit);
+    struct Caso {
+        const char* tabela;
+        bool recusada;
+    };
+    const Caso casos[] = {{"1300", true}, {"1301", false}};
+    for (const Caso& c : casos) {
+        Textos.clear();
+        QTest::mouseClick(f.TBarDFiltros->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f.cdsFiltrosLoopFormularios()->State(), dsInsert) << c.tabela;
+        Digita(f.DBLCBTabelasDisponiveis->Edit(), QString::fromLatin1(c.tabela));
+        EXPECT_EQ(Textos.contains(u"Código repetido !!!"_s), c.recusada) << c.tabela << Textos.join(u" | "_s).toStdString();
+        QTest::mouseClick(f.TBarDFiltros->BotaoCancela, Qt::LeftButton);
+    }
+    QTest::mouseClick(f.TBarDLoopFormularios->BotaoCancela, Qt::LeftButton);
+    QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+}

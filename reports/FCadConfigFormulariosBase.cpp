@@ -578,7 +578,10 @@ void TCadConfigFormulariosBase::AtualizaComandos() {
     BtnDuplica->setEnabled(navegando);
     BtnExporta->setEnabled(navegando);
     BtnImporta->setEnabled(navegando);
-    BtnReposiciona->setEnabled(TBarDCamposFormularioSelecionados->Estado == 0 && cdsCampos_->Active());
+    // The shift changes the layout's fields: only while the layout itself is being edited, so that
+    // the save that follows keeps it (a shift while browsing was lost without a word at close).
+    BtnReposiciona->setEnabled(!navegando && TBarDCamposFormularioSelecionados->Estado == 0 &&
+                               cdsCampos_->Active());
     if (EmEdicao(*cdsCampos_)) DBLCBAreaImpressao->SetEnabled(AreaImpressaoLivre());
 }
 
@@ -910,7 +913,7 @@ void TCadConfigFormulariosBase::TipoEscolhido(int Tipo) {
 }
 
 void TCadConfigFormulariosBase::ReposicionaCampos() {
-    if (!cdsCampos_->Active() || cdsCampos_->IsEmpty()) return;
+    if (ToolBar->Estado == 0 || !cdsCampos_->Active() || cdsCampos_->IsEmpty()) return;
     bool linhas = true;
     double quantidade = 0, linhaDe = 0, linhaAte = 999, colunaDe = 0, colunaAte = 999;
     if (!PerguntaReposicionamento(linhas, quantidade, linhaDe, linhaAte, colunaDe, colunaAte)) return;

@@ -19,6 +19,8 @@
 #include "reports/FCadConfiguracaoEtiquetas.h"
 #include "reports/FCadConfiguracaoEtiquetasGrafica.h"
 #include "reports/FLibCadConfigEtiquetasCodBarras.h"
+#include "components/CLibEditNum.h"
+#include "reports/FLibReposicionaLinhaColuna2.h"
 #include "reports/FSelEtiquetasEntidades.h"
 #include "reports/FSelImpressaoEtiquetasEntidades.h"
 #include "reports/LibControlesLayout.h"
@@ -697,6 +699,41 @@ TEST_F(EtiquetasServidor, FormatoDoItemNaEtiquetadoraTambemDepoisDeCancelar) {
     QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
 }
 
+// "R" shifts the items of a layout being edited, and the save keeps the shift; while the layout is
+// only browsed the button is off (a shift there was lost without a word when the form closed).
+TEST_F(EtiquetasServidor, ReposicionaSoComOLayoutEmEdicao) {
+    const int l = Layout(990, 1, 1, 40, 10);
+    Item(991, l, 3, 12, u"NOME"_s, {});
+    Item(992, l, 8, 30, u"CIDADE"_s, {});
+    TCadConfiguracaoEtiquetas f(nullptr);
+    ASSERT_TRUE(f.Inicializa(l));
+    MostraJanela(f);
+    int perguntas = 0;
+    MostraReposicionaLinhaColuna2 = [&](TLibReposicionaLinhaColuna2& d) {
+        ++perguntas;
+        d.ENDeslocamento->SetAsFloat(1);
+        return true;
+    };
+    EXPECT_FALSE(f.BtnReposiciona->isEnabled());
+    QTest::mouseClick(f.BtnReposiciona, Qt::LeftButton);
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ(f.cds()->ChangeCount(), 0);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    EXPECT_TRUE(f.BtnReposiciona->isEnabled());
+    QTest::mouseClick(f.BtnReposiciona, Qt::LeftButton);
+    EXPECT_EQ(perguntas, 1);
+    QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+    MostraReposicionaLinhaColuna2 = nullptr;
+    EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(f.BtnReposiciona->isEnabled());
+    EXPECT_EQ(Valor(u"select list(cast(LINHA as integer)) from (select LINHA from CAMPOSETIQUETA where "
+                    "FK_CONFIGURACAOETIQUETAS = 990 order by LINHA)"_s)
+                  .toString()
+                  .toStdString(),
+              "4,9");
+}
+
 TEST_F(EtiquetasServidor, ReposicionaLinhasNoGraficoPeloDialogoDecimal) {
     const int l = Layout(940, 2, 1, 60, 30);
     Item(941, l, 1.5, 2, u"NOME"_s, {});
@@ -813,3 +850,4 @@ TEST_F(EtiquetasServidor, MolduraDeLinhasNaEtiquetadoraGuardaOsQuatroObjetos) {
                   .toString(),
               u"3:8:8:0:250 3:170:8:0:250 4:8:8:162:0 4:8:258:162:0"_s);
 }
+

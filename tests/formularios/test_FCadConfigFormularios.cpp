@@ -27,6 +27,7 @@
 #include "reports/FCadConfiguracaoFormularios.h"
 #include "reports/FLibCompactaCampos.h"
 #include "reports/FLibReposicionaLinhaColuna.h"
+#include "reports/FLibReposicionaLinhaColuna2.h"
 #include "reports/FuncoesImpressaoFormulario.h"
 #include "reports/LibAberturasRelatorios.h"
 #include "reports/LibRaveFormGrafico.h"
@@ -1134,4 +1135,37 @@ TEST_F(DesignerTest, SegundoFiltroDaMesmaTabelaRecusado) {
     }
     QTest::mouseClick(f.TBarDLoopFormularios->BotaoCancela, Qt::LeftButton);
     QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+}
+
+// "R" shifts the fields of a layout being edited, and the save keeps the shift; while the layout is
+// only browsed the button is off (a shift there was lost without a word when the form closed).
+TEST_F(DesignerTest, ReposicionaSoComOLayoutEmEdicao) {
+    const int pk = LayoutGravado(false, {{10, 5, "N"}, {20, 5, "N"}});
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    f.PCPrincipal->setCurrentIndex(1);
+    int perguntas = 0;
+    MostraReposicionaLinhaColuna2 = [&](TLibReposicionaLinhaColuna2& d) {
+        ++perguntas;
+        d.ENDeslocamento->SetAsFloat(2);
+        return true;
+    };
+    EXPECT_FALSE(f.BtnReposiciona->isEnabled());
+    QTest::mouseClick(f.BtnReposiciona, Qt::LeftButton);
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ(f.cds()->ChangeCount(), 0);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    EXPECT_TRUE(f.BtnReposiciona->isEnabled());
+    QTest::mouseClick(f.BtnReposiciona, Qt::LeftButton);
+    EXPECT_EQ(perguntas, 1);
+    QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+    MostraReposicionaLinhaColuna2 = nullptr;
+    EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(f.BtnReposiciona->isEnabled());
+    EXPECT_EQ(cenario_->Valor(u"select list(cast(LINHA as integer)) from (select LINHA from "
+                              "CAMPOSFORMULARIOSELECIONADOS where FK_LOOPFORMULARIOS = 700 order by LINHA)"_s)
+                  .toString(),
+              u"12,22"_s);
 }

@@ -841,6 +841,17 @@ void TCadConfigFormulariosBase::LigaEventos() {
                 }
                 Atribui(*cdsCampos_, u"TEXTOFIXO", QVariant());
             }
+            // a field has one source: the other kind's table and field go (the engine would print
+            // the field from both)
+            static const char16_t* const campoMD[] = {u"FK_CAMPOSMD", u"FK_FINALIDADECAMPOSMD", u"FK_TIPOCAMPOMD",
+                                                      u"NOMEEXTERNOMD"};
+            static const char16_t* const campo[] = {u"FK_CAMPOSFORMULARIODISPONIVEIS", u"FK_BASEUSUARIO",
+                                                    u"FK_TIPOCAMPO", u"NOMEEXTERNO"};
+            mudandoFonte_ = true;
+            for (const char16_t* n : Id == 0 ? campoMD : campo)
+                Atribui(*cdsCampos_, n, QVariant());
+            mudandoFonte_ = false;
+            (Id == 0 ? baseAnterior_ : tabelaMDAnterior_) = QVariant();
             PCCampo->setCurrentIndex(1);
         }
     });

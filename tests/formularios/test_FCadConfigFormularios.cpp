@@ -1169,3 +1169,68 @@ TEST_F(DesignerTest, ReposicionaSoComOLayoutEmEdicao) {
                   .toString(),
               u"12,22"_s);
 }
+
+// A field takes its value from one source: choosing "Campo MD" for a field of an available table
+// (or "Campo" for a user-defined one) clears the other kind's table and field, so the stored
+// field names the source it shows.
+TEST_F(DesignerTest, TrocaEntreCampoECampoMDLimpaOOutro) {
+    cenario_->Executa(u"insert into FINALIDADECAMPOSMD (PK, CODIGO, DESCRICAO) values (700, 700, 'ORDENS MD')"_s);
+    cenario_->Executa(u"insert into CAMPOSMD (PK, CODIGO, FK_FINALIDADECAMPOSMD, DESCRICAO, FK_TIPOCAMPO, CRIA, "
+                      "NOMECAMPO, TAMANHOCARACTER) values (700, 1, 700, 'Obra', 1, 'S', 'OBRA', 40)"_s);
+    cenario_->Executa(
+        u"insert into TABELASDISPONIVEIS (PK, CODIGO, NOMEINTERNO, CAMINHO, FK_TABELAPAI, FK_FINALIDADEFORMULARIO, "
+        "FK_TIPOLOOP, LOOP, FK_FINALIDADECAMPOSMD) values (1390, 1390, 'Obras', 'Obras', 1300, 14, 1, 'N', 700)"_s);
+    const int pk = LayoutGravado(false, {});
+    struct Caso {
+        const char* origem;    // the stored source of the field
+        QRadioButton* TCadConfigFormulariosBase::*escolha;
+        const char* esperado; // FK_CAMPOSFORMULARIODISPONIVEIS/FK_CAMPOSMD stored after
+    };
+    const Caso casos[] = {
+        {"FK_CAMPOSFORMULARIODISPONIVEIS = 3", &TCadConfigFormulariosBase::RBCampoMD, "0/700"},
+        {"FK_CAMPOSMD = 700", &TCadConfigFormulariosBase::RBCampo, "3/0"},
+    };
+    const auto digita = [](TCvDbLookupComboBox* l, const QString& codigo) {
+        l->Edit()->setFocus();
+        l->Edit()->selectAll();
+        QTest::keyClicks(l->Edit(), codigo);
+        QTest::keyClick(l->Edit(), Qt::Key_Return);
+    };
+    for (const Caso& c : casos) {
+        cenario_->Executa(u"delete from CAMPOSFORMULARIOSELECIONADOS"_s);
+        cenario_->Executa(u"insert into CAMPOSFORMULARIOSELECIONADOS (PK, FK_LOOPFORMULARIOS, LINHA, COLUNA, "
+                          "OCORRENCIA, FK_AREALOOPIMPRIMIR, FK_FORMATOIMPRESSAOCAMPO, COMPACTADO) values (710, 700, 2, "
+                          "3, 1, 1, 1, 'N')"_s);
+        cenario_->Executa(u"update CAMPOSFORMULARIOSELECIONADOS set %1 where PK = 710"_s.arg(QString::fromLatin1(c.origem)));
+        Textos.clear();
+        TCadConfiguracaoFormularios f(nullptr, 13);
+        ASSERT_TRUE(f.Inicializa(pk));
+        MostraJanela(f);
+        QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+        ASSERT_EQ(f.ToolBar->Estado, 2);
+        f.PCPrincipal->setCurrentIndex(1);
+        QTest::mouseClick(f.TBarDLoopFormularios->BotaoAltera, Qt::LeftButton);
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoAltera, Qt::LeftButton);
+        ASSERT_EQ(f.cdsCamposFormularioSelecionados()->State(), dsEdit) << c.origem;
+        QRadioButton* escolha = f.*c.escolha;
+        QTest::mouseClick(escolha, Qt::LeftButton, {}, QPoint(5, escolha->height() / 2));
+        f.PCCampo->setCurrentIndex(1);
+        if (escolha == f.RBCampoMD) {
+            digita(f.DBLCBTabelaMD, u"700"_s);
+            digita(f.DBLCBCampoMD, u"1"_s);
+        } else {
+            digita(f.DbLCBBaseOrigem, u"1"_s);
+            digita(f.DbLCBCampo, u"3"_s);
+        }
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoGrava, Qt::LeftButton);
+        QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+        EXPECT_EQ(f.ToolBar->Estado, 0) << c.origem << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(cenario_->Valor(u"select coalesce(FK_CAMPOSFORMULARIODISPONIVEIS, 0) || '/' || "
+                                  "coalesce(FK_CAMPOSMD, 0) from CAMPOSFORMULARIOSELECIONADOS where PK = 710"_s)
+                      .toString()
+                      .toStdString(),
+                  std::string(c.esperado))
+            << c.origem << Textos.join(u" | "_s).toStdString();
+        if (f.ToolBar->Estado != 0) QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+    }
+}

@@ -623,6 +623,17 @@ void TCadConfigFormulariosBase::ReiniciaFonteCampo() {
     Atribui(c, u"SEPARADORMILHAR", u"S"_s);
 }
 
+bool TCadConfigFormulariosBase::FonteCampoReiniciada() const {
+    const TClientDataSet& c = *cdsCampos_;
+    for (const char16_t* n : {u"POSICAOINICIAL", u"POSICAOFINAL", u"TAMANHO", u"INTEIROS", u"DECIMAIS"})
+        if (Inteiro(c, n) != 0) return false;
+    if (Inteiro(c, u"OCORRENCIA") > 1) return false;
+    for (const char16_t* n :
+         {u"CAMPORODAPE", u"QUEBRALINHA", u"ZEROSAESQUERDA", u"SUPRIMEVALORZERO", u"ANO4DIGITOS"})
+        if (Texto(c, n) == u"S"_s) return false;
+    return Texto(c, u"SEPARADORMILHAR") != u"N"_s;
+}
+
 void TCadConfigFormulariosBase::MostraPreview() {
     MostraImagemObjeto(ImgPreview, *cdsImagens_);
 }
@@ -821,10 +832,12 @@ void TCadConfigFormulariosBase::LigaEventos() {
     connect(grupoTipoCampo_, &QButtonGroup::idClicked, this, [this](int Id) {
         if (!EmEdicao(*cdsCampos_)) return;
         if (Id == 2) {
+            // a chosen field or a setting given is lost: asked first (with what the edits hold)
+            cdsCampos_->UpdateRecord();
             const bool temCampo = Inteiro(*cdsCampos_, u"FK_CAMPOSFORMULARIODISPONIVEIS") != 0 ||
-                                  Inteiro(*cdsCampos_, u"FK_CAMPOSMD") != 0;
+                                  Inteiro(*cdsCampos_, u"FK_CAMPOSMD") != 0 || !FonteCampoReiniciada();
             if (temCampo && Mensagem(u"Confirma eliminacao de Dados do Campo ?"_s, 3, 2) != 6) {
-                RBCampo->setChecked(true);
+                (Inteiro(*cdsCampos_, u"FK_CAMPOSMD") != 0 ? RBCampoMD : RBCampo)->setChecked(true);
                 return;
             }
             for (const char16_t* n : {u"FK_CAMPOSFORMULARIODISPONIVEIS", u"FK_CAMPOSMD", u"FK_BASEUSUARIO",

@@ -141,6 +141,8 @@ protected:
     virtual QString ErroLinhaCampo() const { return {}; }
     // Resets the source settings of the field (sizes, formats, flags).
     virtual void ReiniciaFonteCampo();
+    // Whether the field's source settings hold their reset values (an empty number and 0 alike).
+    virtual bool FonteCampoReiniciada() const;
 
     // The pages the twins fill in their constructors.
     QWidget* paginaCabecalho_ = nullptr;

@@ -1234,3 +1234,53 @@ TEST_F(DesignerTest, TrocaEntreCampoECampoMDLimpaOOutro) {
         if (f.ToolBar->Estado != 0) QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
     }
 }
+
+// Choosing "Texto Fixo" drops the field's source settings: it asks first when a field is chosen or
+// a setting was given (here only "Pos.Inicial"); "Sim" resets them, "Não" keeps the field and its
+// kind; a field with nothing given switches without a question.
+TEST_F(DesignerTest, TextoFixoPerguntaAntesDePerderAsOpcoesDoCampo) {
+    const int pk = LayoutGravado(false, {});
+    struct Caso {
+        const char* posicao; // typed into "Pos.Inicial" (empty: nothing typed)
+        int resposta;        // to the question
+        bool pergunta;
+        bool textoFixo;      // "Texto Fixo" stays chosen
+        const char* guardado; // POSICAOINICIAL after
+    };
+    const Caso casos[] = {
+        {"3", 6, true, true, ""},
+        {"3", 7, true, false, "3"},
+        {"", 6, false, true, ""},
+    };
+    for (const Caso& c : casos) {
+        QStringList perguntas;
+        DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
+            if (p.Tipo == 3) perguntas << p.Texto;
+            return p.Tipo == 3 ? c.resposta : 1;
+        });
+        TCadConfiguracaoFormularios f(nullptr, 13);
+        ASSERT_TRUE(f.Inicializa(pk));
+        MostraJanela(f);
+        QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+        f.PCPrincipal->setCurrentIndex(1);
+        QTest::mouseClick(f.TBarDLoopFormularios->BotaoAltera, Qt::LeftButton);
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoInclue, Qt::LeftButton);
+        TClientDataSet& campo = *f.cdsCamposFormularioSelecionados();
+        ASSERT_EQ(campo.State(), dsInsert);
+        f.PCCampo->setCurrentIndex(1);
+        if (*c.posicao) Digita(f.DbENPosicaoInicial, QString::fromLatin1(c.posicao));
+        f.PCCampo->setCurrentIndex(0);
+        QTest::mouseClick(f.RBTextoFixo, Qt::LeftButton, {}, QPoint(5, f.RBTextoFixo->height() / 2));
+        EXPECT_EQ(perguntas.contains(u"Confirma eliminacao de Dados do Campo ?"_s), c.pergunta) << c.posicao << c.resposta;
+        EXPECT_EQ(f.RBTextoFixo->isChecked(), c.textoFixo) << c.posicao << c.resposta;
+        const TField* pos = campo.FieldByName(u"POSICAOINICIAL");
+        EXPECT_EQ(pos->IsNull() ? std::string() : pos->AsString().toStdString(), std::string(c.guardado))
+            << c.posicao << c.resposta;
+        DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+            Textos << p.Texto;
+            return p.Tipo == 3 ? 6 : 1;
+        });
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoCancela, Qt::LeftButton);
+        QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+    }
+}

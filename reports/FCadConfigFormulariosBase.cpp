@@ -250,14 +250,16 @@ void TCadConfigFormulariosBase::MontaLoops(QWidget* Pagina) {
     const QString picture = Grafico ? u"999,9"_s : u"999"_s;
     DbENLinhaInicial = c.Campo<TCvDbEditNum>(u"DbENLinhaInicial"_s, picture, u"LINHAINICIAL"_s,
                                              Grafico ? u"Topo Inicial"_s : u"Linha Inicial"_s);
+    edicoesLinhasLoop_.push_back(DbENLinhaInicial);
     if (Grafico) {
         // clang-format off
-        c.Campo<TCvDbEditNum>(u"DbENQuantidadeLinhas"_s,     picture, u"QUANTIDADELINHAS"_s,     u"Altura Área"_s);
-        c.Campo<TCvDbEditNum>(u"DbENDistanciaEntreLinhas"_s, picture, u"DISTANCIAENTRELINHAS"_s, u"Dist. entre Linhas"_s);
+        edicoesLinhasLoop_.push_back(c.Campo<TCvDbEditNum>(u"DbENQuantidadeLinhas"_s,     picture, u"QUANTIDADELINHAS"_s,     u"Altura Área"_s));
+        edicoesLinhasLoop_.push_back(c.Campo<TCvDbEditNum>(u"DbENDistanciaEntreLinhas"_s, picture, u"DISTANCIAENTRELINHAS"_s, u"Dist. entre Linhas"_s));
         c.Campo<TCvDbEditNum>(u"DbENAlturaBanda"_s,          picture, u"ALTURABANDA"_s,          u"Altura Linha"_s);
         // clang-format on
     } else {
-        c.Campo<TCvDbEditNum>(u"DbENLinhaFinal"_s, picture, u"LINHAFINAL"_s, u"Linha Final"_s);
+        edicoesLinhasLoop_.push_back(
+            c.Campo<TCvDbEditNum>(u"DbENLinhaFinal"_s, picture, u"LINHAFINAL"_s, u"Linha Final"_s));
     }
     v->addWidget(GBLoops);
     TBarDLoopFormularios->DataSet = cdsLoop_.get();
@@ -799,20 +801,35 @@ void TCadConfigFormulariosBase::LigaEventos() {
             return;
         const QVariant anterior = tipoLoopAnterior_;
         tipoLoopAnterior_ = Campo->Value();
-        if (Campo->IsNull() || Campo->AsInteger() >= 2) return;
         const QStringList coordenadas =
             Grafico ? QStringList{u"LINHAINICIAL"_s, u"QUANTIDADELINHAS"_s, u"DISTANCIAENTRELINHAS"_s}
                     : QStringList{u"LINHAINICIAL"_s, u"LINHAFINAL"_s};
+        // the line edits of the area: a loop has lines, "Sem Loop" none (nor, in a variable loop
+        // of a text layout, a last line)
+        const auto habilita = [this](bool Loop) {
+            const bool variavel = !Grafico && Texto(*cds(), u"LOOPVARIAVEL") == u"S"_s;
+            for (TCvDbEditNum* e : edicoesLinhasLoop_)
+                e->setEnabled(Loop && !(variavel && e->objectName() == u"DbENLinhaFinal"_s));
+        };
+        if (Campo->IsNull()) return;
+        if (Campo->AsInteger() >= 2) {
+            habilita(true);
+            return;
+        }
         bool algum = false;
         for (const QString& c : coordenadas)
             algum = algum || cdsLoop_->FieldByName(c)->AsFloat() != 0;
-        if (!algum) return;
+        if (!algum) {
+            habilita(false);
+            return;
+        }
         const QString pergunta =
             Grafico ? u"Elimina Coordenadas do Loop ?"_s : u"Eliminacao de Linha Inicial e Final de Loop ?"_s;
         mudandoFonte_ = true;
         if (Mensagem(pergunta, 3, 2) == 6) {
             for (const QString& c : coordenadas)
                 cdsLoop_->FieldByName(c)->SetAsFloat(0);
+            habilita(false);
         } else {
             Atribui(*cdsLoop_, u"FK_TIPOLOOP", anterior);
             tipoLoopAnterior_ = anterior;

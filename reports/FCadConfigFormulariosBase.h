@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QLabel;
@@ -173,6 +174,8 @@ private:
     std::unique_ptr<TCvSharedConnection> conexaoLoja_;
     bool mudandoFonte_ = false;
     QVariant baseAnterior_, tabelaMDAnterior_, tipoLoopAnterior_;
+    // the line edits of a loop area, off for "Sem Loop"
+    std::vector<TCvDbEditNum*> edicoesLinhasLoop_;
     std::unique_ptr<TCvClientDataSet> cdsLoop_, cdsCampos_, cdsFiltros_, cdsImagens_;
 };
 

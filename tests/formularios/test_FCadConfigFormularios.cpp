@@ -1284,3 +1284,50 @@ TEST_F(DesignerTest, TextoFixoPerguntaAntesDePerderAsOpcoesDoCampo) {
         QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
     }
 }
+
+// The loop kind chosen turns the area's line edits on or off: a loop has lines, "Sem Loop" none
+// (its lines cleared after the question), and a variable loop of a text layout no last line.
+TEST_F(DesignerTest, TipoDeLoopLigaEDesligaAsLinhasDaArea) {
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(0));
+    MostraJanela(f);
+    QTest::mouseClick(f.ToolBar->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 1);
+    f.PCPrincipal->setCurrentIndex(1);
+    QTest::mouseClick(f.TBarDLoopFormularios->BotaoInclue, Qt::LeftButton);
+    TClientDataSet& l = *f.cdsLoopFormularios();
+    ASSERT_EQ(l.State(), dsInsert);
+    auto* final = f.findChild<TCvDbEditNum*>(u"DbENLinhaFinal"_s);
+    ASSERT_NE(final, nullptr);
+    struct Passo {
+        const char* tipo;     // typed into "Tipo Loop"
+        const char* inicial;  // then typed into the lines (empty: none)
+        bool variavel;        // "Loop Variável" ticked before
+        bool inicialLigada, finalLigada;
+        bool pergunta;
+        double linhaInicial;
+    };
+    const Passo passos[] = {
+        {"2", "10", false, true, true, false, 10},
+        {"1", "", false, false, false, true, 0},
+        {"2", "", false, true, true, false, 0},
+        {"1", "", false, false, false, false, 0},
+        {"2", "", true, true, false, false, 0},
+    };
+    for (const Passo& p : passos) {
+        Textos.clear();
+        if (p.variavel) f.cds()->FieldByName(u"LOOPVARIAVEL")->SetAsString(u"S"_s);
+        Digita(f.DbLCBTipoLoop->Edit(), QString::fromLatin1(p.tipo));
+        if (*p.inicial) {
+            Digita(f.DbENLinhaInicial, QString::fromLatin1(p.inicial));
+            Digita(final, u"20"_s);
+            l.UpdateRecord();
+        }
+        EXPECT_EQ(f.DbENLinhaInicial->isEnabled(), p.inicialLigada) << p.tipo;
+        EXPECT_EQ(final->isEnabled(), p.finalLigada) << p.tipo;
+        EXPECT_EQ(Textos.contains(u"Eliminacao de Linha Inicial e Final de Loop ?"_s), p.pergunta) << p.tipo;
+        EXPECT_DOUBLE_EQ(l.FieldByName(u"LINHAINICIAL")->AsFloat(), p.linhaInicial) << p.tipo;
+    }
+    QTest::mouseClick(f.TBarDLoopFormularios->BotaoCancela, Qt::LeftButton);
+    QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+}

@@ -140,6 +140,21 @@ TCadConfigFormulariosBase::TCadConfigFormulariosBase(QWidget* owner, const QStri
     cdsCampos_ = novo(u"cdsCamposFormularioSelecionados"_s);
     cdsFiltros_ = novo(u"cdsFiltrosLoopFormularios"_s);
     cdsImagens_ = novo(u"cdsImagensFormularios"_s);
+    // the name and type of a field's source, whichever kind it is (shown in the list and the page)
+    cdsCampos_->AddCalculatedField(u"CalcNomeCampo"_s, ftString, 60, fkInternalCalc);
+    cdsCampos_->AddCalculatedField(u"CalcTipoCampo"_s, ftString, 10, fkInternalCalc);
+    cdsCampos_->OnCalcFields = [](TClientDataSet& ds) {
+        QString nome = Texto(ds, u"NOMEEXTERNO");
+        if (nome.isEmpty()) nome = Texto(ds, u"NOMEEXTERNOMD");
+        const int tipo =
+            Inteiro(ds, u"FK_TIPOCAMPO") != 0 ? Inteiro(ds, u"FK_TIPOCAMPO") : Inteiro(ds, u"FK_TIPOCAMPOMD");
+        ds.FieldByName(u"CalcNomeCampo")->SetAsString(nome);
+        ds.FieldByName(u"CalcTipoCampo")
+            ->SetAsString(tipo == 1   ? u"Caracter"_s
+                          : tipo == 2 ? u"Numérico"_s
+                          : tipo == 3 ? u"Data"_s
+                                      : QString());
+    };
     auto fonte = [this](TClientDataSet* ds) {
         auto* f = new TDataSource(this);
         f->SetDataSet(ds);
@@ -321,7 +336,7 @@ void TCadConfigFormulariosBase::MontaCampos(QWidget* Pagina) {
     GBCampos = Detalhe(Pagina, u"Campos"_s, QString(), fonteCampos_,
                        {{u"LINHA"_s, Grafico ? u"Topo"_s : u"Linha"_s},
                         {u"COLUNA"_s, Grafico ? u"Esquerda"_s : u"Coluna"_s},
-                        {u"NOMEEXTERNO"_s, u"Campo"_s},
+                        {u"CalcNomeCampo"_s, u"Campo"_s},
                         {u"TEXTOFIXO"_s, u"Texto Fixo"_s}},
                        TBarDCamposFormularioSelecionados, GridCampos, f);
     TBarDCamposFormularioSelecionados->setObjectName(u"TBarDCamposFormularioSelecionados"_s);
@@ -388,6 +403,12 @@ void TCadConfigFormulariosBase::MontaCampos(QWidget* Pagina) {
     DbLCBCampo->ListNomeTabelas = u"C"_s;
     DbLCBCampo->KeyFieldAssociado = u"NOMEEXTERNO"_s;
     fc->addRow(u"Campo"_s, DbLCBCampo);
+    DbECTipoCampo = new TCvDbEditChar(campo);
+    DbECTipoCampo->setObjectName(u"DbECTipoCampo"_s);
+    DbECTipoCampo->SetDataSource(fonteCampos_);
+    DbECTipoCampo->SetDataField(u"CalcTipoCampo"_s);
+    DbECTipoCampo->setReadOnly(true);
+    fc->addRow(u"Tipo"_s, DbECTipoCampo);
     DBLCBTabelaMD = Lookup(
         campo, u"DBLCBTabelaMD"_s,
         u"Select distinct F.Pk, F.Codigo, F.Descricao From FinalidadeCamposMD F Join TabelasDisponiveis T on "

@@ -66,6 +66,7 @@ public:
     QRadioButton* RBTextoFixo;
     TCvDbLookupComboBox* DbLCBBaseOrigem;
     TCvDbLookupComboBox* DbLCBCampo;
+    TCvDbEditChar* DbECTipoCampo;
     TCvDbLookupComboBox* DBLCBTabelaMD;
     TCvDbLookupComboBox* DBLCBCampoMD;
     TCvDbEditNum* DbENPosicaoInicial;

@@ -1331,3 +1331,41 @@ TEST_F(DesignerTest, TipoDeLoopLigaEDesligaAsLinhasDaArea) {
     QTest::mouseClick(f.TBarDLoopFormularios->BotaoCancela, Qt::LeftButton);
     QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
 }
+
+// The field list names each field's source whichever kind it is (an available field or a
+// user-defined one), and the field page shows its type.
+TEST_F(DesignerTest, ListaNomeiaCampoECampoMDComOTipo) {
+    cenario_->Executa(u"insert into FINALIDADECAMPOSMD (PK, CODIGO, DESCRICAO) values (700, 700, 'ORDENS MD')"_s);
+    cenario_->Executa(u"insert into CAMPOSMD (PK, CODIGO, FK_FINALIDADECAMPOSMD, DESCRICAO, FK_TIPOCAMPO, CRIA, "
+                      "NOMECAMPO, TAMANHOCARACTER) values (700, 1, 700, 'Obra', 1, 'S', 'OBRA', 40)"_s);
+    const int pk = LayoutGravado(false, {});
+    cenario_->Executa(u"insert into CAMPOSFORMULARIOSELECIONADOS (PK, FK_LOOPFORMULARIOS, LINHA, COLUNA, OCORRENCIA, "
+                      "FK_AREALOOPIMPRIMIR, FK_FORMATOIMPRESSAOCAMPO, FK_CAMPOSFORMULARIODISPONIVEIS) values (710, "
+                      "700, 1, 1, 1, 1, 1, 1)"_s);
+    cenario_->Executa(u"insert into CAMPOSFORMULARIOSELECIONADOS (PK, FK_LOOPFORMULARIOS, LINHA, COLUNA, OCORRENCIA, "
+                      "FK_AREALOOPIMPRIMIR, FK_FORMATOIMPRESSAOCAMPO, FK_CAMPOSMD) values (711, 700, 2, 1, 1, 1, 1, "
+                      "700)"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    f.PCPrincipal->setCurrentIndex(1);
+    f.PCCampo->setCurrentIndex(1);
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    const struct {
+        int linha;
+        const char* nome; // from CAMPOSFORMULARIODISPONIVEIS 1 and CAMPOSMD 700
+        const char* tipo;
+    } esperados[] = {{1, "Número da Ordem", "Numérico"}, {2, "Obra", "Caracter"}};
+    ASSERT_EQ(c.RecordCount(), 2);
+    int coluna = -1;
+    for (int i = 0; coluna < 0 && f.GridCampos->CampoDaColuna(i); ++i)
+        if (f.GridCampos->TituloColuna(i) == u"Campo"_s) coluna = i;
+    ASSERT_GE(coluna, 0);
+    c.First();
+    for (const auto& e : esperados) {
+        ASSERT_EQ(c.FieldByName(u"LINHA")->AsInteger(), e.linha);
+        EXPECT_EQ(f.GridCampos->CampoDaColuna(coluna)->AsString().toStdString(), std::string(e.nome));
+        EXPECT_EQ(f.DbECTipoCampo->text().trimmed().toStdString(), std::string(e.tipo));
+        c.Next();
+    }
+}

@@ -543,6 +543,11 @@ void TCadConfigFormulariosBase::MontaImagens(QWidget* Pagina) {
     TBDImagens->Generator = u"G_IMAGENSFORMULARIOS"_s;
     TBDImagens->FieldMaster = u"PK"_s;
     TBDImagens->FieldLink = u"FK_CONFIGURACAOFORMULARIOS"_s;
+    // one place per stored image: the image chosen is compared with the layout's others (the kind
+    // joins the comparison so that the graphic twin's shapes, which have no image, are told apart
+    // and are never taken for an empty row)
+    TBDImagens->SetCampoChave(DBLCBImagem, u"FK_IMAGENS"_s);
+    TBDImagens->CamposValidacao = u"FK_TIPOIMAGEM;FK_IMAGENS"_s;
     TBDImagens->SetToolBarMaster(ToolBar);
 }
 

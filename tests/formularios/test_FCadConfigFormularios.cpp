@@ -1369,3 +1369,74 @@ TEST_F(DesignerTest, ListaNomeiaCampoECampoMDComOTipo) {
         c.Next();
     }
 }
+
+// A layout places a stored image once: choosing an image the layout already has is refused,
+// another image is taken.
+TEST_F(DesignerTest, MesmaImagemDuasVezesRecusada) {
+    const int pk = LayoutGravado(false, {{1, 1, "N"}});
+    cenario_->Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO) values (700, 1, 'LOGO')"_s);
+    cenario_->Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO) values (701, 2, 'ASSINATURA')"_s);
+    cenario_->Executa(u"insert into IMAGENSFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_IMAGENS, TOPO, ESQUERDA) "
+                      "values (700, 700, 700, 1, 1)"_s);
+    cenario_->Executa(u"alter sequence G_IMAGENSFORMULARIOS restart with 2000"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    f.PCPrincipal->setCurrentIndex(2);
+    const struct {
+        const char* codigo;
+        bool recusada;
+    } casos[] = {{"1", true}, {"2", false}};
+    for (const auto& c : casos) {
+        Textos.clear();
+        QTest::mouseClick(f.TBDImagens->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f.cdsImagensFormularios()->State(), dsInsert) << c.codigo;
+        Digita(f.DBLCBImagem->Edit(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(Textos.contains(u"Código repetido !!!"_s), c.recusada) << c.codigo << Textos.join(u" | "_s).toStdString();
+        if (!c.recusada) {
+            Digita(f.DbENTopoImagem, u"5"_s);
+            QTest::mouseClick(f.TBDImagens->BotaoGrava, Qt::LeftButton);
+        }
+        if (f.TBDImagens->Estado == 1) QTest::mouseClick(f.TBDImagens->BotaoCancela, Qt::LeftButton);
+    }
+    QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Valor(u"select list(FK_IMAGENS) from (select FK_IMAGENS from IMAGENSFORMULARIOS where "
+                              "FK_CONFIGURACAOFORMULARIOS = 700 order by FK_IMAGENS)"_s)
+                  .toString()
+                  .toStdString(),
+              "700,701");
+}
+
+// The graphic layout's shapes carry no stored image: two of one kind are both kept.
+TEST_F(DesignerTest, GraficaDuasFormasDoMesmoTipoGuardadas) {
+    const int pk = LayoutGravado(true, {{10, 10, "N"}});
+    cenario_->Executa(u"alter sequence G_IMAGENSFORMULARIOS restart with 2000"_s);
+    TCadConfigFormulariosGrafica f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    f.PCPrincipal->setCurrentIndex(2);
+    for (const char* topo : {"10", "50"}) {
+        QTest::mouseClick(f.TBDImagens->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f.cdsImagensFormularios()->State(), dsInsert) << topo;
+        Digita(f.DbLCBTipoImagem->Edit(), u"6"_s);
+        Digita(f.DbENTopoImagem, QString::fromLatin1(topo));
+        Digita(f.DbENEsquerdaImagem, u"10"_s);
+        Digita(f.DbENAlturaImagem, u"20"_s);
+        Digita(f.DbENLarguraImagem, u"40"_s);
+        QTest::mouseClick(f.TBDImagens->BotaoGrava, Qt::LeftButton);
+        if (f.TBDImagens->Estado == 1) QTest::mouseClick(f.TBDImagens->BotaoCancela, Qt::LeftButton);
+    }
+    QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Valor(u"select list(FK_TIPOIMAGEM || ':' || cast(TOPO as integer)) from (select * from "
+                              "IMAGENSFORMULARIOS where FK_CONFIGURACAOFORMULARIOS = 700 order by TOPO)"_s)
+                  .toString()
+                  .toStdString(),
+              "6:10,6:50")
+        << Textos.join(u" | "_s).toStdString();
+}

@@ -166,6 +166,25 @@ const VerificacaoPasso ParcelasComDuasOcorrenciasFinais{
     "where H.FK_STATUSPARCPAGARRECEBER in (7, 8, 9) and exists (select 1 from HISTORICOPARCPAGARRECEBER X "
     "where X.FK_PARCPAGARRECEBER = H.FK_PARCPAGARRECEBER and X.FK_STATUSPARCPAGARRECEBER in (7, 8, 9) "
     "and X.PK <> H.PK) order by 1, 3"};
+// Printed-form layouts of one company, purpose and kind that share a code (two stations that both
+// saved it): the user gives one of them another code, never the upgrade.
+const VerificacaoPasso CodigosFormulariosRepetidos{
+    "configurações de formulário com o mesmo código na mesma empresa, finalidade e tipo (empresa, "
+    "finalidade, gráfico, código, chave); dê outro código a uma delas",
+    "select coalesce(C.FK_EMPRESAS, 0), coalesce(C.FK_FINALIDADEFORMULARIO, 0), coalesce(C.GRAFICO, 'N'), "
+    "C.CODIGO, C.PK from CONFIGURACAOFORMULARIOS C where C.CODIGO is not null and exists (select 1 from "
+    "CONFIGURACAOFORMULARIOS D where D.CODIGO = C.CODIGO and coalesce(D.FK_EMPRESAS, 0) = "
+    "coalesce(C.FK_EMPRESAS, 0) and coalesce(D.FK_FINALIDADEFORMULARIO, 0) = coalesce(C.FK_FINALIDADEFORMULARIO, "
+    "0) and coalesce(D.GRAFICO, 'N') = coalesce(C.GRAFICO, 'N') and D.PK <> C.PK) order by 1, 2, 3, 4, 5"};
+
+// Printed-form layouts given two loop areas of one kind (two stations adding it at once): the user
+// deletes the area the layout should not have (its fields and filters go with it), never the upgrade.
+const VerificacaoPasso AreasFormulariosRepetidas{
+    "configurações de formulário com duas áreas do mesmo tipo de loop (configuração, tipo de loop, área); "
+    "apague a área que a configuração não deve ter",
+    "select A.FK_CONFIGURACAOFORMULARIOS, A.FK_TIPOLOOP, A.PK from LOOPFORMULARIOS A where exists (select 1 "
+    "from LOOPFORMULARIOS B where B.FK_CONFIGURACAOFORMULARIOS = A.FK_CONFIGURACAOFORMULARIOS and "
+    "B.FK_TIPOLOOP = A.FK_TIPOLOOP and B.PK <> A.PK) order by 1, 2, 3"};
 
 // Printer types that share a driver name in other capitals (two stations that both defined the
 // driver): the user renames or deletes the extra one, never the upgrade.
@@ -514,6 +533,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
     {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
+    {"133_formularios_codigo_unico", {"sql/220_formularios_codigo_unico.sql"}, Indice("UQ_CONFIGFORMULARIOS_CODIGO"), {CodigosFormulariosRepetidos}},
+    {"134_formularios_areas_unicas", {"sql/221_formularios_areas_unicas.sql"}, Restricao("UQ_LOOPFORMULARIOS_TIPO"), {AreasFormulariosRepetidas}},
     {"139_ocorrencias_finais_parcela", {"sql/226_ocorrencias_finais_parcela.sql"}, Indice("IX_HISTPARCPAGREC_FINAL"), {ParcelasComDuasOcorrenciasFinais}},
     {"140_baixa_lote_boletos_abatimento", {"sql/227_baixa_lote_boletos_abatimento.sql"}, PodeRodarDeNovo(), {}},
     {"143_lote_retorno_repeticao", {"sql/230_lote_retorno_repeticao.sql"}, Indice("UQ_LOTEBOLETOS_RESUMOREPETICAO"), {}},

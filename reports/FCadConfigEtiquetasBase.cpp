@@ -258,6 +258,7 @@ void TCadConfigEtiquetasBase::MontaCampos(QWidget* Pai) {
     }
     BtnReposiciona = new QPushButton(u"R"_s, GBCampos);
     BtnReposiciona->setObjectName(u"BtnReposiciona"_s);
+    BtnReposiciona->setEnabled(false);
     camposItem_->addRow(BtnReposiciona);
     campos_->addRow(GBCampos);
 
@@ -308,9 +309,12 @@ void TCadConfigEtiquetasBase::MontaImagens(QWidget* Pai) {
     ToolBarImagens->FieldLink = u"FK_CONFIGURACAOETIQUETAS"_s;
     ToolBarImagens->Generator = u"G_ImagensEtiquetas"_s;
     ToolBarImagens->SetToolBarMaster(ToolBar);
+    // The kind tells a new object from an empty row left behind.
     ToolBarImagens->SetCampoChave(DbLCTipoImagem, u"FK_TIPOIMAGEM"_s);
-    // The graphic form accepts an image twice; the label printer refuses it.
-    ToolBarImagens->AceitaRepetidos = !barras;
+    // A layout draws as many objects of one kind as it needs (a frame is four lines): the repeat
+    // that matters is that of a stored image, which the graphic form accepts and the label
+    // printer never has (its pictures are files).
+    ToolBarImagens->AceitaRepetidos = true;
 }
 
 void TCadConfigEtiquetasBase::Checa(TCvDbEditNum* Edit, const QString& Campo, bool Item) {
@@ -412,13 +416,16 @@ void TCadConfigEtiquetasBase::LigaEventos() {
         CarregaNomesTipo(Inteiro(*cds(), u"FK_TIPOETIQUETA"));
         BtnExporta->setEnabled(false);
         BtnImporta->setEnabled(false);
+        BtnReposiciona->setEnabled(ToolBarCampos->Estado == 0);
     };
     ToolBar->OnAfterModoConsulta = [this](QObject*) {
         // The column types are learned again on the next edit.
         cdsTesteSql_->Close();
         BtnExporta->setEnabled(true);
         BtnImporta->setEnabled(true);
-        BtnReposiciona->setEnabled(true);
+        // The shift changes the items: only while the layout is edited, so that its save keeps
+        // it (a shift while browsing was lost without a word at close).
+        BtnReposiciona->setEnabled(false);
     };
     if (auto* grava = dynamic_cast<TBtnGrava*>(ToolBar->BotaoGrava))
         grava->OnBeforePost = [this](TCustomButton* b) {
@@ -451,7 +458,9 @@ void TCadConfigEtiquetasBase::LigaEventos() {
         MostraTipoDado();
     };
     ToolBarCampos->OnAfterModoEdicao = [this](QObject*) { BtnReposiciona->setEnabled(false); };
-    ToolBarCampos->OnAfterModoConsulta = [this](QObject*) { BtnReposiciona->setEnabled(true); };
+    ToolBarCampos->OnAfterModoConsulta = [this](QObject*) {
+        BtnReposiciona->setEnabled(ToolBar->Estado != 0);
+    };
     if (ToolBarImagens)
         ToolBarImagens->BotaoInclue->OnAfterClick = [this](TCvCustomButtonDetalhe*) {
             if (cdsImagens_->State() != dsInsert) return;
@@ -679,7 +688,7 @@ void TCadConfigEtiquetasBase::AplicaFormato(int Anterior, int Novo) {
 }
 
 void TCadConfigEtiquetasBase::ReposicionaCampos() {
-    if (!cdsCampos_->Active() || cdsCampos_->IsEmpty()) return;
+    if (ToolBar->Estado == 0 || !cdsCampos_->Active() || cdsCampos_->IsEmpty()) return;
     bool linhas = true;
     double desloc = 0, linhaDe = 0, linhaAte = 999, colunaDe = 0, colunaAte = 999;
     if (Familia == TFamiliaEtiquetas::Grafica) {

@@ -140,6 +140,21 @@ TCadConfigFormulariosBase::TCadConfigFormulariosBase(QWidget* owner, const QStri
     cdsCampos_ = novo(u"cdsCamposFormularioSelecionados"_s);
     cdsFiltros_ = novo(u"cdsFiltrosLoopFormularios"_s);
     cdsImagens_ = novo(u"cdsImagensFormularios"_s);
+    // the name and type of a field's source, whichever kind it is (shown in the list and the page)
+    cdsCampos_->AddCalculatedField(u"CalcNomeCampo"_s, ftString, 60, fkInternalCalc);
+    cdsCampos_->AddCalculatedField(u"CalcTipoCampo"_s, ftString, 10, fkInternalCalc);
+    cdsCampos_->OnCalcFields = [](TClientDataSet& ds) {
+        QString nome = Texto(ds, u"NOMEEXTERNO");
+        if (nome.isEmpty()) nome = Texto(ds, u"NOMEEXTERNOMD");
+        const int tipo =
+            Inteiro(ds, u"FK_TIPOCAMPO") != 0 ? Inteiro(ds, u"FK_TIPOCAMPO") : Inteiro(ds, u"FK_TIPOCAMPOMD");
+        ds.FieldByName(u"CalcNomeCampo")->SetAsString(nome);
+        ds.FieldByName(u"CalcTipoCampo")
+            ->SetAsString(tipo == 1   ? u"Caracter"_s
+                          : tipo == 2 ? u"Numérico"_s
+                          : tipo == 3 ? u"Data"_s
+                                      : QString());
+    };
     auto fonte = [this](TClientDataSet* ds) {
         auto* f = new TDataSource(this);
         f->SetDataSet(ds);
@@ -194,6 +209,22 @@ TCadConfigFormulariosBase::TCadConfigFormulariosBase(QWidget* owner, const QStri
     BtnImporta = botao(u"BtnImporta"_s, u"Importa"_s);
 
     ToolBar->SetCampoChave(DbENCodigo);
+    // the code names the layout within its company, purpose and kind (the database holds it too)
+    DbENCodigo->SetOnValida([this](QObject*, bool& lValido) {
+        if (!EmEdicao(*cds()) || DbENCodigo->text().trimmed().isEmpty()) return;
+        const QString condicao =
+            u"FK_EMPRESAS = %1 and FK_FINALIDADEFORMULARIO = %2 and coalesce(GRAFICO, 'N') = '%3' and PK <> %4"_s
+                .arg(Ambiente ? Ambiente->PkEmpresa : 0)
+                .arg(Finalidade + 1)
+                .arg(Grafico ? u"S"_s : u"N"_s)
+                .arg(cds()->PegaPk());
+        const QString codigo = QString::number(qint64(DbENCodigo->AsFloat()));
+        if (ExisteRegistro(u"CONFIGURACAOFORMULARIOS"_s, u"CODIGO"_s, codigo, condicao, QString(), nullptr,
+                           false)) {
+            Mensagem(u"Código já existe"_s, 1, 2);
+            lValido = false;
+        }
+    });
     ToolBar->Generator = u"G_CONFIGURACAOFORMULARIOS"_s;
     ToolBar->CamposPesquisa =
         u"CONFIGURACAOFORMULARIOS.CODIGO|Código;CONFIGURACAOFORMULARIOS.DESCRICAO|Descrição;"_s;
@@ -234,20 +265,24 @@ void TCadConfigFormulariosBase::MontaLoops(QWidget* Pagina) {
     const QString picture = Grafico ? u"999,9"_s : u"999"_s;
     DbENLinhaInicial = c.Campo<TCvDbEditNum>(u"DbENLinhaInicial"_s, picture, u"LINHAINICIAL"_s,
                                              Grafico ? u"Topo Inicial"_s : u"Linha Inicial"_s);
+    edicoesLinhasLoop_.push_back(DbENLinhaInicial);
     if (Grafico) {
         // clang-format off
-        c.Campo<TCvDbEditNum>(u"DbENQuantidadeLinhas"_s,     picture, u"QUANTIDADELINHAS"_s,     u"Altura Área"_s);
-        c.Campo<TCvDbEditNum>(u"DbENDistanciaEntreLinhas"_s, picture, u"DISTANCIAENTRELINHAS"_s, u"Dist. entre Linhas"_s);
+        edicoesLinhasLoop_.push_back(c.Campo<TCvDbEditNum>(u"DbENQuantidadeLinhas"_s,     picture, u"QUANTIDADELINHAS"_s,     u"Altura Área"_s));
+        edicoesLinhasLoop_.push_back(c.Campo<TCvDbEditNum>(u"DbENDistanciaEntreLinhas"_s, picture, u"DISTANCIAENTRELINHAS"_s, u"Dist. entre Linhas"_s));
         c.Campo<TCvDbEditNum>(u"DbENAlturaBanda"_s,          picture, u"ALTURABANDA"_s,          u"Altura Linha"_s);
         // clang-format on
     } else {
-        c.Campo<TCvDbEditNum>(u"DbENLinhaFinal"_s, picture, u"LINHAFINAL"_s, u"Linha Final"_s);
+        edicoesLinhasLoop_.push_back(
+            c.Campo<TCvDbEditNum>(u"DbENLinhaFinal"_s, picture, u"LINHAFINAL"_s, u"Linha Final"_s));
     }
     v->addWidget(GBLoops);
     TBarDLoopFormularios->DataSet = cdsLoop_.get();
     TBarDLoopFormularios->Generator = u"G_LOOPFORMULARIOS"_s;
     TBarDLoopFormularios->FieldMaster = u"PK"_s;
     TBarDLoopFormularios->FieldLink = u"FK_CONFIGURACAOFORMULARIOS"_s;
+    // one area of each kind: the kind chosen is compared with the layout's other areas
+    TBarDLoopFormularios->SetCampoChave(DbLCBTipoLoop, u"FK_TIPOLOOP"_s);
     TBarDLoopFormularios->CamposValidacao = u"FK_TIPOLOOP"_s;
     TBarDLoopFormularios->SetToolBarMaster(ToolBar);
 
@@ -289,6 +324,8 @@ void TCadConfigFormulariosBase::MontaLoops(QWidget* Pagina) {
     TBarDFiltros->Generator = u"G_FILTROSLOOPFORMULARIOS"_s;
     TBarDFiltros->FieldMaster = u"PK"_s;
     TBarDFiltros->FieldLink = u"FK_LOOPFORMULARIOS"_s;
+    // one filter per available table: the table chosen is compared with the area's other filters
+    TBarDFiltros->SetCampoChave(DBLCBTabelasDisponiveis, u"FK_TABELASDISPONIVEIS"_s);
     TBarDFiltros->CamposValidacao = u"FK_TABELASDISPONIVEIS"_s;
     TBarDFiltros->SetToolBarMaster(TBarDLoopFormularios);
 }
@@ -299,7 +336,7 @@ void TCadConfigFormulariosBase::MontaCampos(QWidget* Pagina) {
     GBCampos = Detalhe(Pagina, u"Campos"_s, QString(), fonteCampos_,
                        {{u"LINHA"_s, Grafico ? u"Topo"_s : u"Linha"_s},
                         {u"COLUNA"_s, Grafico ? u"Esquerda"_s : u"Coluna"_s},
-                        {u"NOMEEXTERNO"_s, u"Campo"_s},
+                        {u"CalcNomeCampo"_s, u"Campo"_s},
                         {u"TEXTOFIXO"_s, u"Texto Fixo"_s}},
                        TBarDCamposFormularioSelecionados, GridCampos, f);
     TBarDCamposFormularioSelecionados->setObjectName(u"TBarDCamposFormularioSelecionados"_s);
@@ -366,6 +403,12 @@ void TCadConfigFormulariosBase::MontaCampos(QWidget* Pagina) {
     DbLCBCampo->ListNomeTabelas = u"C"_s;
     DbLCBCampo->KeyFieldAssociado = u"NOMEEXTERNO"_s;
     fc->addRow(u"Campo"_s, DbLCBCampo);
+    DbECTipoCampo = new TCvDbEditChar(campo);
+    DbECTipoCampo->setObjectName(u"DbECTipoCampo"_s);
+    DbECTipoCampo->SetDataSource(fonteCampos_);
+    DbECTipoCampo->SetDataField(u"CalcTipoCampo"_s);
+    DbECTipoCampo->setReadOnly(true);
+    fc->addRow(u"Tipo"_s, DbECTipoCampo);
     DBLCBTabelaMD = Lookup(
         campo, u"DBLCBTabelaMD"_s,
         u"Select distinct F.Pk, F.Codigo, F.Descricao From FinalidadeCamposMD F Join TabelasDisponiveis T on "
@@ -500,6 +543,11 @@ void TCadConfigFormulariosBase::MontaImagens(QWidget* Pagina) {
     TBDImagens->Generator = u"G_IMAGENSFORMULARIOS"_s;
     TBDImagens->FieldMaster = u"PK"_s;
     TBDImagens->FieldLink = u"FK_CONFIGURACAOFORMULARIOS"_s;
+    // one place per stored image: the image chosen is compared with the layout's others (the kind
+    // joins the comparison so that the graphic twin's shapes, which have no image, are told apart
+    // and are never taken for an empty row)
+    TBDImagens->SetCampoChave(DBLCBImagem, u"FK_IMAGENS"_s);
+    TBDImagens->CamposValidacao = u"FK_TIPOIMAGEM;FK_IMAGENS"_s;
     TBDImagens->SetToolBarMaster(ToolBar);
 }
 
@@ -558,7 +606,10 @@ void TCadConfigFormulariosBase::AtualizaComandos() {
     BtnDuplica->setEnabled(navegando);
     BtnExporta->setEnabled(navegando);
     BtnImporta->setEnabled(navegando);
-    BtnReposiciona->setEnabled(TBarDCamposFormularioSelecionados->Estado == 0 && cdsCampos_->Active());
+    // The shift changes the layout's fields: only while the layout itself is being edited, so that
+    // the save that follows keeps it (a shift while browsing was lost without a word at close).
+    BtnReposiciona->setEnabled(!navegando && TBarDCamposFormularioSelecionados->Estado == 0 &&
+                               cdsCampos_->Active());
     if (EmEdicao(*cdsCampos_)) DBLCBAreaImpressao->SetEnabled(AreaImpressaoLivre());
 }
 
@@ -598,6 +649,17 @@ void TCadConfigFormulariosBase::ReiniciaFonteCampo() {
          {u"CAMPORODAPE", u"QUEBRALINHA", u"ZEROSAESQUERDA", u"SUPRIMEVALORZERO", u"ANO4DIGITOS"})
         Atribui(c, n, u"N"_s);
     Atribui(c, u"SEPARADORMILHAR", u"S"_s);
+}
+
+bool TCadConfigFormulariosBase::FonteCampoReiniciada() const {
+    const TClientDataSet& c = *cdsCampos_;
+    for (const char16_t* n : {u"POSICAOINICIAL", u"POSICAOFINAL", u"TAMANHO", u"INTEIROS", u"DECIMAIS"})
+        if (Inteiro(c, n) != 0) return false;
+    if (Inteiro(c, u"OCORRENCIA") > 1) return false;
+    for (const char16_t* n :
+         {u"CAMPORODAPE", u"QUEBRALINHA", u"ZEROSAESQUERDA", u"SUPRIMEVALORZERO", u"ANO4DIGITOS"})
+        if (Texto(c, n) == u"S"_s) return false;
+    return Texto(c, u"SEPARADORMILHAR") != u"N"_s;
 }
 
 void TCadConfigFormulariosBase::MostraPreview() {
@@ -765,20 +827,35 @@ void TCadConfigFormulariosBase::LigaEventos() {
             return;
         const QVariant anterior = tipoLoopAnterior_;
         tipoLoopAnterior_ = Campo->Value();
-        if (Campo->IsNull() || Campo->AsInteger() >= 2) return;
         const QStringList coordenadas =
             Grafico ? QStringList{u"LINHAINICIAL"_s, u"QUANTIDADELINHAS"_s, u"DISTANCIAENTRELINHAS"_s}
                     : QStringList{u"LINHAINICIAL"_s, u"LINHAFINAL"_s};
+        // the line edits of the area: a loop has lines, "Sem Loop" none (nor, in a variable loop
+        // of a text layout, a last line)
+        const auto habilita = [this](bool Loop) {
+            const bool variavel = !Grafico && Texto(*cds(), u"LOOPVARIAVEL") == u"S"_s;
+            for (TCvDbEditNum* e : edicoesLinhasLoop_)
+                e->setEnabled(Loop && !(variavel && e->objectName() == u"DbENLinhaFinal"_s));
+        };
+        if (Campo->IsNull()) return;
+        if (Campo->AsInteger() >= 2) {
+            habilita(true);
+            return;
+        }
         bool algum = false;
         for (const QString& c : coordenadas)
             algum = algum || cdsLoop_->FieldByName(c)->AsFloat() != 0;
-        if (!algum) return;
+        if (!algum) {
+            habilita(false);
+            return;
+        }
         const QString pergunta =
             Grafico ? u"Elimina Coordenadas do Loop ?"_s : u"Eliminacao de Linha Inicial e Final de Loop ?"_s;
         mudandoFonte_ = true;
         if (Mensagem(pergunta, 3, 2) == 6) {
             for (const QString& c : coordenadas)
                 cdsLoop_->FieldByName(c)->SetAsFloat(0);
+            habilita(false);
         } else {
             Atribui(*cdsLoop_, u"FK_TIPOLOOP", anterior);
             tipoLoopAnterior_ = anterior;
@@ -798,10 +875,12 @@ void TCadConfigFormulariosBase::LigaEventos() {
     connect(grupoTipoCampo_, &QButtonGroup::idClicked, this, [this](int Id) {
         if (!EmEdicao(*cdsCampos_)) return;
         if (Id == 2) {
+            // a chosen field or a setting given is lost: asked first (with what the edits hold)
+            cdsCampos_->UpdateRecord();
             const bool temCampo = Inteiro(*cdsCampos_, u"FK_CAMPOSFORMULARIODISPONIVEIS") != 0 ||
-                                  Inteiro(*cdsCampos_, u"FK_CAMPOSMD") != 0;
+                                  Inteiro(*cdsCampos_, u"FK_CAMPOSMD") != 0 || !FonteCampoReiniciada();
             if (temCampo && Mensagem(u"Confirma eliminacao de Dados do Campo ?"_s, 3, 2) != 6) {
-                RBCampo->setChecked(true);
+                (Inteiro(*cdsCampos_, u"FK_CAMPOSMD") != 0 ? RBCampoMD : RBCampo)->setChecked(true);
                 return;
             }
             for (const char16_t* n : {u"FK_CAMPOSFORMULARIODISPONIVEIS", u"FK_CAMPOSMD", u"FK_BASEUSUARIO",
@@ -818,6 +897,17 @@ void TCadConfigFormulariosBase::LigaEventos() {
                 }
                 Atribui(*cdsCampos_, u"TEXTOFIXO", QVariant());
             }
+            // a field has one source: the other kind's table and field go (the engine would print
+            // the field from both)
+            static const char16_t* const campoMD[] = {u"FK_CAMPOSMD", u"FK_FINALIDADECAMPOSMD", u"FK_TIPOCAMPOMD",
+                                                      u"NOMEEXTERNOMD"};
+            static const char16_t* const campo[] = {u"FK_CAMPOSFORMULARIODISPONIVEIS", u"FK_BASEUSUARIO",
+                                                    u"FK_TIPOCAMPO", u"NOMEEXTERNO"};
+            mudandoFonte_ = true;
+            for (const char16_t* n : Id == 0 ? campoMD : campo)
+                Atribui(*cdsCampos_, n, QVariant());
+            mudandoFonte_ = false;
+            (Id == 0 ? baseAnterior_ : tabelaMDAnterior_) = QVariant();
             PCCampo->setCurrentIndex(1);
         }
     });
@@ -890,7 +980,7 @@ void TCadConfigFormulariosBase::TipoEscolhido(int Tipo) {
 }
 
 void TCadConfigFormulariosBase::ReposicionaCampos() {
-    if (!cdsCampos_->Active() || cdsCampos_->IsEmpty()) return;
+    if (ToolBar->Estado == 0 || !cdsCampos_->Active() || cdsCampos_->IsEmpty()) return;
     bool linhas = true;
     double quantidade = 0, linhaDe = 0, linhaAte = 999, colunaDe = 0, colunaAte = 999;
     if (!PerguntaReposicionamento(linhas, quantidade, linhaDe, linhaAte, colunaDe, colunaAte)) return;

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QLabel;
@@ -65,6 +66,7 @@ public:
     QRadioButton* RBTextoFixo;
     TCvDbLookupComboBox* DbLCBBaseOrigem;
     TCvDbLookupComboBox* DbLCBCampo;
+    TCvDbEditChar* DbECTipoCampo;
     TCvDbLookupComboBox* DBLCBTabelaMD;
     TCvDbLookupComboBox* DBLCBCampoMD;
     TCvDbEditNum* DbENPosicaoInicial;
@@ -141,6 +143,8 @@ protected:
     virtual QString ErroLinhaCampo() const { return {}; }
     // Resets the source settings of the field (sizes, formats, flags).
     virtual void ReiniciaFonteCampo();
+    // Whether the field's source settings hold their reset values (an empty number and 0 alike).
+    virtual bool FonteCampoReiniciada() const;
 
     // The pages the twins fill in their constructors.
     QWidget* paginaCabecalho_ = nullptr;
@@ -171,6 +175,8 @@ private:
     std::unique_ptr<TCvSharedConnection> conexaoLoja_;
     bool mudandoFonte_ = false;
     QVariant baseAnterior_, tabelaMDAnterior_, tipoLoopAnterior_;
+    // the line edits of a loop area, off for "Sem Loop"
+    std::vector<TCvDbEditNum*> edicoesLinhasLoop_;
     std::unique_ptr<TCvClientDataSet> cdsLoop_, cdsCampos_, cdsFiltros_, cdsImagens_;
 };
 

@@ -307,6 +307,21 @@ void TCadConfigFormulariosGrafica::ReiniciaFonteCampo() {
         Atribui(c, e, u"N"_s);
 }
 
+bool TCadConfigFormulariosGrafica::FonteCampoReiniciada() const {
+    if (!TCadConfigFormulariosBase::FonteCampoReiniciada()) return false;
+    // the field's font is part of its source settings here
+    const TClientDataSet& c = *cdsCamposFormularioSelecionados();
+    const auto texto = [&c](const QString& n) {
+        const TField* f = c.Active() ? c.FindField(n) : nullptr;
+        return f ? f->AsString().trimmed() : QString();
+    };
+    if (texto(u"NOMEFONTE"_s) != kFontePadrao || texto(u"CORFONTE"_s) != kCorPadrao) return false;
+    if (Inteiro(c, u"TAMANHOFONTE") != 9) return false;
+    for (const QString& e : {u"FONTENEGRITO"_s, u"FONTEITALICO"_s, u"FONTESUBLINHADO"_s})
+        if (texto(e) == u"S"_s) return false;
+    return true;
+}
+
 void TCadConfigFormulariosGrafica::ExigeMedidas(int Formato) {
     DbENAltura->Corvane()->Obrigatorio = Formato == 8;
     DbENComprimento->Corvane()->Obrigatorio = Formato == 8;

@@ -67,6 +67,7 @@ protected:
     void DefaultsLayout() override;
     void DefaultsCampo() override;
     void ReiniciaFonteCampo() override;
+    bool FonteCampoReiniciada() const override;
     void AtualizaImagem() override;
     void TipoImagemEscolhido(int Tipo);
     bool PerguntaReposicionamento(bool& Linhas, double& Quantidade, double& LinhaDe, double& LinhaAte,

@@ -283,8 +283,12 @@ TRDMCadConfiguracaoFormularios::TRDMCadConfiguracaoFormularios() {
     AtualizaTabela(qFiltrosLoopFormularios, u"FILTROSLOOPFORMULARIOS"_s, kFiltros);
     LigaDetalhe(qFiltrosLoopFormularios, QLoopFormularios, u"FK_LOOPFORMULARIOS"_s);
 
-    AddProvider(std::make_unique<TProviderLayouts>(u"dspCadConfiguracaoFormularios"_s,
-                                                   QCadConfiguracaoFormularios, *this));
+    auto layouts = std::make_unique<TProviderLayouts>(u"dspCadConfiguracaoFormularios"_s,
+                                                      QCadConfiguracaoFormularios, *this);
+    // two stations saving the same code, or the same kind of area in one layout, at once
+    layouts->MensagensChaveUnica.insert(u"UQ_CONFIGFORMULARIOS_CODIGO"_s, u"Código já existe"_s);
+    layouts->MensagensChaveUnica.insert(u"UQ_LOOPFORMULARIOS_TIPO"_s, u"Código repetido !!!"_s);
+    AddProvider(std::move(layouts));
 
     // The copy writes: its own transaction, committed when the read ends.
     trCopiaConfigFormularios =

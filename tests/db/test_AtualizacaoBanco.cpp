@@ -442,6 +442,80 @@ INSERT INTO AREALANCAMENTOCONTABIL (PK, FK_CONFIGLANCAMENTOCONTABIL, FK_TIPOAREA
                          u"FK_TIPOAREALANCAMENTOCONTABIL) VALUES (9416, 9401, 2);"_s);
 }
 
+// A printed-form layout's code within its company, purpose and kind, and one loop area of each kind
+// per layout: stored repeats (two stations saving at once) are listed and each step refused until
+// the user mends them; then the steps run and the database refuses a new repeat. Same codes of
+// another company or kind, and an empty kind read as text, are told apart as the designers do.
+TEST(AtualizacaoBanco, FormulariosComCodigoOuAreaRepetidosRecusamOsPassos) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP INDEX UQ_CONFIGFORMULARIOS_CODIGO;
+ALTER TABLE LOOPFORMULARIOS DROP CONSTRAINT UQ_LOOPFORMULARIOS_TIPO;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO IN ('133_formularios_codigo_unico', '134_formularios_areas_unicas');
+INSERT INTO CONFIGURACAOFORMULARIOS (PK, FK_EMPRESAS, FK_FINALIDADEFORMULARIO, CODIGO, GRAFICO) VALUES (9501, 1, 14, 7, 'N');
+INSERT INTO CONFIGURACAOFORMULARIOS (PK, FK_EMPRESAS, FK_FINALIDADEFORMULARIO, CODIGO, GRAFICO) VALUES (9502, 1, 14, 7, NULL);
+INSERT INTO CONFIGURACAOFORMULARIOS (PK, FK_EMPRESAS, FK_FINALIDADEFORMULARIO, CODIGO, GRAFICO) VALUES (9503, 1, 14, 7, 'S');
+INSERT INTO CONFIGURACAOFORMULARIOS (PK, FK_EMPRESAS, FK_FINALIDADEFORMULARIO, CODIGO, GRAFICO) VALUES (9504, 2, 14, 7, 'N');
+INSERT INTO CONFIGURACAOFORMULARIOS (PK, FK_EMPRESAS, FK_FINALIDADEFORMULARIO, CODIGO, GRAFICO) VALUES (9505, 1, 4, 7, 'N');
+INSERT INTO LOOPFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_TIPOLOOP) VALUES (9511, 9501, 1);
+INSERT INTO LOOPFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_TIPOLOOP) VALUES (9512, 9501, 1);
+INSERT INTO LOOPFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_TIPOLOOP) VALUES (9513, 9501, 2);
+INSERT INTO LOOPFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_TIPOLOOP) VALUES (9514, 9503, 1);
+)"_s);
+    QMap<QString, QString> antes = LinhasESomas(db);
+    struct Recusa {
+        const char* lista;              // the list's heading
+        std::vector<const char*> linhas; // rows listed
+        std::vector<const char*> fora;   // keys not listed
+        const char* correcao;           // what the user does
+        const char* passo;              // the step that then runs
+    };
+    const Recusa recusas[] = {
+        {"configurações de formulário com o mesmo código na mesma empresa, finalidade e tipo",
+         {"1, 14, N, 7, 9501", "1, 14, N, 7, 9502"},
+         {"9503", "9504", "9505"},
+         "UPDATE CONFIGURACAOFORMULARIOS SET CODIGO = 8 WHERE PK = 9502;",
+         "133_formularios_codigo_unico"},
+        {"configurações de formulário com duas áreas do mesmo tipo de loop",
+         {"9501, 1, 9511", "9501, 1, 9512"},
+         {"9513", "9514"},
+         "DELETE FROM LOOPFORMULARIOS WHERE PK = 9512;",
+         "134_formularios_areas_unicas"},
+    };
+    for (const Recusa& r : recusas) {
+        try {
+            AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+            FAIL() << "a atualização devia ser recusada: " << r.passo;
+        } catch (const EAtualizacaoRecusada& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(r.lista))) << e.Message().toStdString();
+            for (const char* l : r.linhas)
+                EXPECT_TRUE(e.Message().contains(QString::fromUtf8(l))) << l << e.Message().toStdString();
+            for (const char* k : r.fora)
+                EXPECT_FALSE(e.Message().contains(QString::fromUtf8(k))) << k << e.Message().toStdString();
+        }
+        EXPECT_EQ(LinhasESomas(db), antes) << r.passo;
+        EXPECT_FALSE(PassosRegistrados(db).contains(QString::fromUtf8(r.passo)));
+        ExecuteSqlScript(db, QString::fromUtf8(r.correcao));
+        antes = LinhasESomas(db);
+    }
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"133_formularios_codigo_unico"_s));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"134_formularios_areas_unicas"_s));
+    EXPECT_THROW(ExecuteSqlScript(db, u"INSERT INTO CONFIGURACAOFORMULARIOS (PK, FK_EMPRESAS, "
+                                      u"FK_FINALIDADEFORMULARIO, CODIGO) VALUES (9506, 1, 14, 7);"_s),
+                 std::exception);
+    EXPECT_THROW(ExecuteSqlScript(db, u"INSERT INTO LOOPFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_TIPOLOOP) "
+                                      u"VALUES (9515, 9501, 2);"_s),
+                 std::exception);
+    ExecuteSqlScript(db, u"INSERT INTO CONFIGURACAOFORMULARIOS (PK, FK_EMPRESAS, FK_FINALIDADEFORMULARIO) "
+                         u"VALUES (9507, 1, 14); INSERT INTO CONFIGURACAOFORMULARIOS (PK, FK_EMPRESAS, "
+                         u"FK_FINALIDADEFORMULARIO) VALUES (9508, 1, 14); INSERT INTO LOOPFORMULARIOS (PK, "
+                         u"FK_CONFIGURACAOFORMULARIOS, FK_TIPOLOOP) VALUES (9516, 9503, 2);"_s);
+}
+
 // A cheque whose one-time occurrence was written twice (two stations both depositing it) is listed
 // and the step refused until the extra occurrence is removed by hand.
 TEST(AtualizacaoBanco, ChequeComOcorrenciaRepetidaRecusaOPasso) {

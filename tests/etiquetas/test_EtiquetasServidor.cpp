@@ -19,6 +19,8 @@
 #include "reports/FCadConfiguracaoEtiquetas.h"
 #include "reports/FCadConfiguracaoEtiquetasGrafica.h"
 #include "reports/FLibCadConfigEtiquetasCodBarras.h"
+#include "components/CLibEditNum.h"
+#include "reports/FLibReposicionaLinhaColuna2.h"
 #include "reports/FSelEtiquetasEntidades.h"
 #include "reports/FSelImpressaoEtiquetasEntidades.h"
 #include "reports/LibControlesLayout.h"
@@ -697,6 +699,41 @@ TEST_F(EtiquetasServidor, FormatoDoItemNaEtiquetadoraTambemDepoisDeCancelar) {
     QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
 }
 
+// "R" shifts the items of a layout being edited, and the save keeps the shift; while the layout is
+// only browsed the button is off (a shift there was lost without a word when the form closed).
+TEST_F(EtiquetasServidor, ReposicionaSoComOLayoutEmEdicao) {
+    const int l = Layout(990, 1, 1, 40, 10);
+    Item(991, l, 3, 12, u"NOME"_s, {});
+    Item(992, l, 8, 30, u"CIDADE"_s, {});
+    TCadConfiguracaoEtiquetas f(nullptr);
+    ASSERT_TRUE(f.Inicializa(l));
+    MostraJanela(f);
+    int perguntas = 0;
+    MostraReposicionaLinhaColuna2 = [&](TLibReposicionaLinhaColuna2& d) {
+        ++perguntas;
+        d.ENDeslocamento->SetAsFloat(1);
+        return true;
+    };
+    EXPECT_FALSE(f.BtnReposiciona->isEnabled());
+    QTest::mouseClick(f.BtnReposiciona, Qt::LeftButton);
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ(f.cds()->ChangeCount(), 0);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    EXPECT_TRUE(f.BtnReposiciona->isEnabled());
+    QTest::mouseClick(f.BtnReposiciona, Qt::LeftButton);
+    EXPECT_EQ(perguntas, 1);
+    QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+    MostraReposicionaLinhaColuna2 = nullptr;
+    EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(f.BtnReposiciona->isEnabled());
+    EXPECT_EQ(Valor(u"select list(cast(LINHA as integer)) from (select LINHA from CAMPOSETIQUETA where "
+                    "FK_CONFIGURACAOETIQUETAS = 990 order by LINHA)"_s)
+                  .toString()
+                  .toStdString(),
+              "4,9");
+}
+
 TEST_F(EtiquetasServidor, ReposicionaLinhasNoGraficoPeloDialogoDecimal) {
     const int l = Layout(940, 2, 1, 60, 30);
     Item(941, l, 1.5, 2, u"NOME"_s, {});
@@ -761,3 +798,56 @@ TEST_F(EtiquetasServidor, TeclasDaListaMarcamEDesmarcam) {
     EXPECT_FALSE(captura_->Bytes.contains("BRUNO")) << captura_->Bytes.toStdString();
     EXPECT_TRUE(captura_->Bytes.contains("\"CASA LTDA\"")) << Textos.join(u" | "_s).toStdString();
 }
+
+// A frame on a label-printer layout is two horizontal and two vertical lines: objects of one kind
+// entered twice through the object editor are all kept.
+TEST_F(EtiquetasServidor, MolduraDeLinhasNaEtiquetadoraGuardaOsQuatroObjetos) {
+    const int l = Layout(970, 3, 3, 272, 184);
+    struct Objeto {
+        const char* tipo;
+        const char* topo;
+        const char* esquerda;
+        TCvDbEditNum* TCadConfigEtiquetasBase::*medida; // the length of the line
+        const char* tamanho;
+    };
+    const Objeto moldura[] = {
+        {"3", "8", "8", &TCadConfigEtiquetasBase::DbENLarguraImagem, "250"},
+        {"3", "170", "8", &TCadConfigEtiquetasBase::DbENLarguraImagem, "250"},
+        {"4", "8", "8", &TCadConfigEtiquetasBase::DbENAlturaImagem, "162"},
+        {"4", "8", "258", &TCadConfigEtiquetasBase::DbENAlturaImagem, "162"},
+    };
+    TLibCadConfigEtiquetasCodBarras f(nullptr);
+    ASSERT_TRUE(f.Inicializa(l));
+    MostraJanela(f);
+    const auto digita = [](QLineEdit* e, const char* valor) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(valor));
+        QTest::keyClick(e, Qt::Key_Tab);
+    };
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    ASSERT_TRUE(f.GBImagens->isVisible());
+    for (const Objeto& o : moldura) {
+        QTest::mouseClick(f.ToolBarImagens->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f.cdsImagensEtiqueta()->State(), dsInsert);
+        f.DbLCTipoImagem->SetFocus();
+        digita(f.DbLCTipoImagem->Edit(), o.tipo);
+        digita(f.DbENTopo, o.topo);
+        digita(f.DbENEsquerda, o.esquerda);
+        digita(f.*o.medida, o.tamanho);
+        digita(f.DbENEspessura, "3");
+        QTest::mouseClick(f.ToolBarImagens->BotaoGrava, Qt::LeftButton);
+        if (f.ToolBarImagens->Estado == 1) QTest::mouseClick(f.ToolBarImagens->BotaoCancela, Qt::LeftButton);
+    }
+    EXPECT_FALSE(Textos.contains(u"Código repetido !!!"_s)) << Textos.join(u" | "_s).toStdString();
+    QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select list(FK_TIPOIMAGEM || ':' || cast(TOPO as integer) || ':' || cast(ESQUERDA as "
+                    "integer) || ':' || cast(coalesce(ALTURA, 0) as integer) || ':' || cast(coalesce(LARGURA, 0) as "
+                    "integer), ' ') from (select * from IMAGENSETIQUETAS where FK_CONFIGURACAOETIQUETAS = 970 "
+                    "order by FK_TIPOIMAGEM, ESQUERDA, TOPO)"_s)
+                  .toString(),
+              u"3:8:8:0:250 3:170:8:0:250 4:8:8:162:0 4:8:258:162:0"_s);
+}
+

@@ -27,6 +27,7 @@
 #include "reports/FCadConfiguracaoFormularios.h"
 #include "reports/FLibCompactaCampos.h"
 #include "reports/FLibReposicionaLinhaColuna.h"
+#include "reports/FLibReposicionaLinhaColuna2.h"
 #include "reports/FuncoesImpressaoFormulario.h"
 #include "reports/LibAberturasRelatorios.h"
 #include "reports/LibRaveFormGrafico.h"
@@ -988,4 +989,454 @@ TEST_F(DesignerTest, FontesDoTipoDeLoopETrocaDaTabelaMD) {
         f.TBarDCamposFormularioSelecionados->BotaoCancela->Click();
     }
     f.ToolBar->BotaoCancela->Click();
+}
+
+namespace {
+// Types a value into an edit and leaves it with Tab, as a user does.
+void Digita(QLineEdit* e, const QString& valor) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, valor);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+} // namespace
+
+// A layout's code is unique within its company, purpose and kind: typed in the designer it is
+// refused when another layout of the same kind has it, accepted on the other kind; and of two
+// stations that both typed a free code, the second to save is refused by the server.
+TEST_F(DesignerTest, CodigoRepetidoNaEmpresaFinalidadeETipoRecusado) {
+    LayoutGravado(false, {{1, 1, "N"}}); // text layout, code 1, company 1, payment orders
+    struct Caso {
+        bool grafico;
+        const char* codigo;
+        bool recusado;
+    };
+    const Caso casos[] = {{false, "1", true}, {false, "2", false}, {true, "1", false}};
+    for (const Caso& c : casos) {
+        Textos.clear();
+        std::unique_ptr<TCadConfigFormulariosBase> f;
+        if (c.grafico)
+            f = std::make_unique<TCadConfigFormulariosGrafica>(nullptr, 13);
+        else
+            f = std::make_unique<TCadConfiguracaoFormularios>(nullptr, 13);
+        ASSERT_TRUE(f->Inicializa(0));
+        MostraJanela(*f);
+        QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        Digita(f->DbENCodigo, QString::fromLatin1(c.codigo));
+        EXPECT_EQ(Textos.contains(u"Código já existe"_s), c.recusado) << c.grafico << c.codigo;
+        QTest::mouseClick(f->ToolBar->BotaoCancela, Qt::LeftButton);
+    }
+
+    // two stations: both typed code 21 while it was free; the second save is refused
+    TCadConfiguracaoFormularios a(nullptr, 13), b(nullptr, 13);
+    for (TCadConfiguracaoFormularios* f : {&a, &b}) {
+        ASSERT_TRUE(f->Inicializa(0));
+        MostraJanela(*f);
+        QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f->ToolBar->Estado, 1);
+        Digita(f->DbENCodigo, u"21"_s);
+        Digita(f->DbECDescricao, f == &a ? u"ESTACAO A"_s : u"ESTACAO B"_s);
+    }
+    Textos.clear();
+    QTest::mouseClick(a.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    // the batch insert starts the next layout at once
+    if (a.ToolBar->Estado == 1) QTest::mouseClick(a.ToolBar->BotaoCancela, Qt::LeftButton);
+    QTest::mouseClick(b.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(b.ToolBar->Estado, 1);
+    EXPECT_EQ(b.cds()->FieldByName(u"DESCRICAO")->AsString(), u"ESTACAO B"_s);
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Código já existe"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Valor(u"select list(DESCRICAO) from CONFIGURACAOFORMULARIOS where CODIGO = 21"_s).toString(),
+              u"ESTACAO A"_s);
+    if (b.ToolBar->Estado != 0) QTest::mouseClick(b.ToolBar->BotaoCancela, Qt::LeftButton);
+}
+
+// A layout has one loop area of each kind (the engine takes an area by its kind): a second one is
+// refused in the designer, and of two stations adding the same kind to one layout, the second to
+// save is refused by the server.
+TEST_F(DesignerTest, SegundaAreaDoMesmoTipoDeLoopRecusada) {
+    const int pk = LayoutGravado(false, {{1, 1, "N"}}); // a "Sem Loop" area
+    const auto novaArea = [this](TCadConfiguracaoFormularios& f, const QString& tipo) {
+        QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+        ASSERT_EQ(f.ToolBar->Estado, 2);
+        f.PCPrincipal->setCurrentIndex(1);
+        QTest::mouseClick(f.TBarDLoopFormularios->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f.cdsLoopFormularios()->State(), dsInsert);
+        Digita(f.DbLCBTipoLoop->Edit(), tipo);
+        if (tipo == u"2"_s) {
+            Digita(f.DbENLinhaInicial, u"10"_s);
+            Digita(f.findChild<TCvDbEditNum*>(u"DbENLinhaFinal"_s), u"20"_s);
+        }
+        QTest::mouseClick(f.TBarDLoopFormularios->BotaoGrava, Qt::LeftButton);
+        if (f.TBarDLoopFormularios->Estado == 1) QTest::mouseClick(f.TBarDLoopFormularios->BotaoCancela, Qt::LeftButton);
+    };
+    {
+        TCadConfiguracaoFormularios f(nullptr, 13);
+        ASSERT_TRUE(f.Inicializa(pk));
+        MostraJanela(f);
+        novaArea(f, u"1"_s);
+        EXPECT_TRUE(Textos.contains(u"Código repetido !!!"_s)) << Textos.join(u" | "_s).toStdString();
+        QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+        EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(cenario_->Valor(u"select list(FK_TIPOLOOP) from LOOPFORMULARIOS where FK_CONFIGURACAOFORMULARIOS = 700"_s)
+                      .toString(),
+                  u"1"_s);
+    }
+    // two stations add the items' area to the stored layout
+    Textos.clear();
+    TCadConfiguracaoFormularios a(nullptr, 13), b(nullptr, 13);
+    for (TCadConfiguracaoFormularios* f : {&a, &b}) {
+        ASSERT_TRUE(f->Inicializa(pk));
+        MostraJanela(*f);
+        novaArea(*f, u"2"_s);
+        ASSERT_EQ(f->TBarDLoopFormularios->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    }
+    QTest::mouseClick(a.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(a.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    QTest::mouseClick(b.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_NE(b.ToolBar->Estado, 0);
+    EXPECT_TRUE(Textos.join(u" | "_s).contains(u"Código repetido !!!"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Valor(u"select list(FK_TIPOLOOP) from (select FK_TIPOLOOP from LOOPFORMULARIOS where "
+                              "FK_CONFIGURACAOFORMULARIOS = 700 order by FK_TIPOLOOP)"_s)
+                  .toString(),
+              u"1,2"_s);
+    if (b.ToolBar->Estado != 0) QTest::mouseClick(b.ToolBar->BotaoCancela, Qt::LeftButton);
+}
+
+// An area filters each available table once: a second filter on a table the area already filters
+// is refused when the table is chosen; another table is taken.
+TEST_F(DesignerTest, SegundoFiltroDaMesmaTabelaRecusado) {
+    const int pk = LayoutGravado(false, {{1, 1, "N"}});
+    cenario_->Executa(u"insert into FILTROSLOOPFORMULARIOS (PK, FK_LOOPFORMULARIOS, FK_TABELASDISPONIVEIS, FILTRO) "
+                      "values (700, 700, 1300, 'CODIGO > 0')"_s);
+    cenario_->Executa(u"alter sequence G_FILTROSLOOPFORMULARIOS restart with 2000"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    f.PCPrincipal->setCurrentIndex(1);
+    if (auto* abas = f.findChild<QTabWidget*>(u"PCLoop"_s)) abas->setCurrentIndex(1);
+    QTest::mouseClick(f.TBarDLoopFormularios->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.cdsLoopFormularios()->State(), dsEdit);
+    struct Caso {
+        const char* tabela;
+        bool recusada;
+    };
+    const Caso casos[] = {{"1300", true}, {"1301", false}};
+    for (const Caso& c : casos) {
+        Textos.clear();
+        QTest::mouseClick(f.TBarDFiltros->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f.cdsFiltrosLoopFormularios()->State(), dsInsert) << c.tabela;
+        Digita(f.DBLCBTabelasDisponiveis->Edit(), QString::fromLatin1(c.tabela));
+        EXPECT_EQ(Textos.contains(u"Código repetido !!!"_s), c.recusada) << c.tabela << Textos.join(u" | "_s).toStdString();
+        QTest::mouseClick(f.TBarDFiltros->BotaoCancela, Qt::LeftButton);
+    }
+    QTest::mouseClick(f.TBarDLoopFormularios->BotaoCancela, Qt::LeftButton);
+    QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+}
+
+// "R" shifts the fields of a layout being edited, and the save keeps the shift; while the layout is
+// only browsed the button is off (a shift there was lost without a word when the form closed).
+TEST_F(DesignerTest, ReposicionaSoComOLayoutEmEdicao) {
+    const int pk = LayoutGravado(false, {{10, 5, "N"}, {20, 5, "N"}});
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    f.PCPrincipal->setCurrentIndex(1);
+    int perguntas = 0;
+    MostraReposicionaLinhaColuna2 = [&](TLibReposicionaLinhaColuna2& d) {
+        ++perguntas;
+        d.ENDeslocamento->SetAsFloat(2);
+        return true;
+    };
+    EXPECT_FALSE(f.BtnReposiciona->isEnabled());
+    QTest::mouseClick(f.BtnReposiciona, Qt::LeftButton);
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_EQ(f.cds()->ChangeCount(), 0);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    EXPECT_TRUE(f.BtnReposiciona->isEnabled());
+    QTest::mouseClick(f.BtnReposiciona, Qt::LeftButton);
+    EXPECT_EQ(perguntas, 1);
+    QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+    MostraReposicionaLinhaColuna2 = nullptr;
+    EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(f.BtnReposiciona->isEnabled());
+    EXPECT_EQ(cenario_->Valor(u"select list(cast(LINHA as integer)) from (select LINHA from "
+                              "CAMPOSFORMULARIOSELECIONADOS where FK_LOOPFORMULARIOS = 700 order by LINHA)"_s)
+                  .toString(),
+              u"12,22"_s);
+}
+
+// A field takes its value from one source: choosing "Campo MD" for a field of an available table
+// (or "Campo" for a user-defined one) clears the other kind's table and field, so the stored
+// field names the source it shows.
+TEST_F(DesignerTest, TrocaEntreCampoECampoMDLimpaOOutro) {
+    cenario_->Executa(u"insert into FINALIDADECAMPOSMD (PK, CODIGO, DESCRICAO) values (700, 700, 'ORDENS MD')"_s);
+    cenario_->Executa(u"insert into CAMPOSMD (PK, CODIGO, FK_FINALIDADECAMPOSMD, DESCRICAO, FK_TIPOCAMPO, CRIA, "
+                      "NOMECAMPO, TAMANHOCARACTER) values (700, 1, 700, 'Obra', 1, 'S', 'OBRA', 40)"_s);
+    cenario_->Executa(
+        u"insert into TABELASDISPONIVEIS (PK, CODIGO, NOMEINTERNO, CAMINHO, FK_TABELAPAI, FK_FINALIDADEFORMULARIO, "
+        "FK_TIPOLOOP, LOOP, FK_FINALIDADECAMPOSMD) values (1390, 1390, 'Obras', 'Obras', 1300, 14, 1, 'N', 700)"_s);
+    const int pk = LayoutGravado(false, {});
+    struct Caso {
+        const char* origem;    // the stored source of the field
+        QRadioButton* TCadConfigFormulariosBase::*escolha;
+        const char* esperado; // FK_CAMPOSFORMULARIODISPONIVEIS/FK_CAMPOSMD stored after
+    };
+    const Caso casos[] = {
+        {"FK_CAMPOSFORMULARIODISPONIVEIS = 3", &TCadConfigFormulariosBase::RBCampoMD, "0/700"},
+        {"FK_CAMPOSMD = 700", &TCadConfigFormulariosBase::RBCampo, "3/0"},
+    };
+    const auto digita = [](TCvDbLookupComboBox* l, const QString& codigo) {
+        l->Edit()->setFocus();
+        l->Edit()->selectAll();
+        QTest::keyClicks(l->Edit(), codigo);
+        QTest::keyClick(l->Edit(), Qt::Key_Return);
+    };
+    for (const Caso& c : casos) {
+        cenario_->Executa(u"delete from CAMPOSFORMULARIOSELECIONADOS"_s);
+        cenario_->Executa(u"insert into CAMPOSFORMULARIOSELECIONADOS (PK, FK_LOOPFORMULARIOS, LINHA, COLUNA, "
+                          "OCORRENCIA, FK_AREALOOPIMPRIMIR, FK_FORMATOIMPRESSAOCAMPO, COMPACTADO) values (710, 700, 2, "
+                          "3, 1, 1, 1, 'N')"_s);
+        cenario_->Executa(u"update CAMPOSFORMULARIOSELECIONADOS set %1 where PK = 710"_s.arg(QString::fromLatin1(c.origem)));
+        Textos.clear();
+        TCadConfiguracaoFormularios f(nullptr, 13);
+        ASSERT_TRUE(f.Inicializa(pk));
+        MostraJanela(f);
+        QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+        ASSERT_EQ(f.ToolBar->Estado, 2);
+        f.PCPrincipal->setCurrentIndex(1);
+        QTest::mouseClick(f.TBarDLoopFormularios->BotaoAltera, Qt::LeftButton);
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoAltera, Qt::LeftButton);
+        ASSERT_EQ(f.cdsCamposFormularioSelecionados()->State(), dsEdit) << c.origem;
+        QRadioButton* escolha = f.*c.escolha;
+        QTest::mouseClick(escolha, Qt::LeftButton, {}, QPoint(5, escolha->height() / 2));
+        f.PCCampo->setCurrentIndex(1);
+        if (escolha == f.RBCampoMD) {
+            digita(f.DBLCBTabelaMD, u"700"_s);
+            digita(f.DBLCBCampoMD, u"1"_s);
+        } else {
+            digita(f.DbLCBBaseOrigem, u"1"_s);
+            digita(f.DbLCBCampo, u"3"_s);
+        }
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoGrava, Qt::LeftButton);
+        QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+        EXPECT_EQ(f.ToolBar->Estado, 0) << c.origem << Textos.join(u" | "_s).toStdString();
+        EXPECT_EQ(cenario_->Valor(u"select coalesce(FK_CAMPOSFORMULARIODISPONIVEIS, 0) || '/' || "
+                                  "coalesce(FK_CAMPOSMD, 0) from CAMPOSFORMULARIOSELECIONADOS where PK = 710"_s)
+                      .toString()
+                      .toStdString(),
+                  std::string(c.esperado))
+            << c.origem << Textos.join(u" | "_s).toStdString();
+        if (f.ToolBar->Estado != 0) QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+    }
+}
+
+// Choosing "Texto Fixo" drops the field's source settings: it asks first when a field is chosen or
+// a setting was given (here only "Pos.Inicial"); "Sim" resets them, "Não" keeps the field and its
+// kind; a field with nothing given switches without a question.
+TEST_F(DesignerTest, TextoFixoPerguntaAntesDePerderAsOpcoesDoCampo) {
+    const int pk = LayoutGravado(false, {});
+    struct Caso {
+        const char* posicao; // typed into "Pos.Inicial" (empty: nothing typed)
+        int resposta;        // to the question
+        bool pergunta;
+        bool textoFixo;      // "Texto Fixo" stays chosen
+        const char* guardado; // POSICAOINICIAL after
+    };
+    const Caso casos[] = {
+        {"3", 6, true, true, ""},
+        {"3", 7, true, false, "3"},
+        {"", 6, false, true, ""},
+    };
+    for (const Caso& c : casos) {
+        QStringList perguntas;
+        DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
+            if (p.Tipo == 3) perguntas << p.Texto;
+            return p.Tipo == 3 ? c.resposta : 1;
+        });
+        TCadConfiguracaoFormularios f(nullptr, 13);
+        ASSERT_TRUE(f.Inicializa(pk));
+        MostraJanela(f);
+        QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+        f.PCPrincipal->setCurrentIndex(1);
+        QTest::mouseClick(f.TBarDLoopFormularios->BotaoAltera, Qt::LeftButton);
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoInclue, Qt::LeftButton);
+        TClientDataSet& campo = *f.cdsCamposFormularioSelecionados();
+        ASSERT_EQ(campo.State(), dsInsert);
+        f.PCCampo->setCurrentIndex(1);
+        if (*c.posicao) Digita(f.DbENPosicaoInicial, QString::fromLatin1(c.posicao));
+        f.PCCampo->setCurrentIndex(0);
+        QTest::mouseClick(f.RBTextoFixo, Qt::LeftButton, {}, QPoint(5, f.RBTextoFixo->height() / 2));
+        EXPECT_EQ(perguntas.contains(u"Confirma eliminacao de Dados do Campo ?"_s), c.pergunta) << c.posicao << c.resposta;
+        EXPECT_EQ(f.RBTextoFixo->isChecked(), c.textoFixo) << c.posicao << c.resposta;
+        const TField* pos = campo.FieldByName(u"POSICAOINICIAL");
+        EXPECT_EQ(pos->IsNull() ? std::string() : pos->AsString().toStdString(), std::string(c.guardado))
+            << c.posicao << c.resposta;
+        DefineRespondedorDialogo([this](const TPerguntaDialogo& p) -> std::optional<int> {
+            Textos << p.Texto;
+            return p.Tipo == 3 ? 6 : 1;
+        });
+        QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoCancela, Qt::LeftButton);
+        QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+    }
+}
+
+// The loop kind chosen turns the area's line edits on or off: a loop has lines, "Sem Loop" none
+// (its lines cleared after the question), and a variable loop of a text layout no last line.
+TEST_F(DesignerTest, TipoDeLoopLigaEDesligaAsLinhasDaArea) {
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(0));
+    MostraJanela(f);
+    QTest::mouseClick(f.ToolBar->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 1);
+    f.PCPrincipal->setCurrentIndex(1);
+    QTest::mouseClick(f.TBarDLoopFormularios->BotaoInclue, Qt::LeftButton);
+    TClientDataSet& l = *f.cdsLoopFormularios();
+    ASSERT_EQ(l.State(), dsInsert);
+    auto* final = f.findChild<TCvDbEditNum*>(u"DbENLinhaFinal"_s);
+    ASSERT_NE(final, nullptr);
+    struct Passo {
+        const char* tipo;     // typed into "Tipo Loop"
+        const char* inicial;  // then typed into the lines (empty: none)
+        bool variavel;        // "Loop Variável" ticked before
+        bool inicialLigada, finalLigada;
+        bool pergunta;
+        double linhaInicial;
+    };
+    const Passo passos[] = {
+        {"2", "10", false, true, true, false, 10},
+        {"1", "", false, false, false, true, 0},
+        {"2", "", false, true, true, false, 0},
+        {"1", "", false, false, false, false, 0},
+        {"2", "", true, true, false, false, 0},
+    };
+    for (const Passo& p : passos) {
+        Textos.clear();
+        if (p.variavel) f.cds()->FieldByName(u"LOOPVARIAVEL")->SetAsString(u"S"_s);
+        Digita(f.DbLCBTipoLoop->Edit(), QString::fromLatin1(p.tipo));
+        if (*p.inicial) {
+            Digita(f.DbENLinhaInicial, QString::fromLatin1(p.inicial));
+            Digita(final, u"20"_s);
+            l.UpdateRecord();
+        }
+        EXPECT_EQ(f.DbENLinhaInicial->isEnabled(), p.inicialLigada) << p.tipo;
+        EXPECT_EQ(final->isEnabled(), p.finalLigada) << p.tipo;
+        EXPECT_EQ(Textos.contains(u"Eliminacao de Linha Inicial e Final de Loop ?"_s), p.pergunta) << p.tipo;
+        EXPECT_DOUBLE_EQ(l.FieldByName(u"LINHAINICIAL")->AsFloat(), p.linhaInicial) << p.tipo;
+    }
+    QTest::mouseClick(f.TBarDLoopFormularios->BotaoCancela, Qt::LeftButton);
+    QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+}
+
+// The field list names each field's source whichever kind it is (an available field or a
+// user-defined one), and the field page shows its type.
+TEST_F(DesignerTest, ListaNomeiaCampoECampoMDComOTipo) {
+    cenario_->Executa(u"insert into FINALIDADECAMPOSMD (PK, CODIGO, DESCRICAO) values (700, 700, 'ORDENS MD')"_s);
+    cenario_->Executa(u"insert into CAMPOSMD (PK, CODIGO, FK_FINALIDADECAMPOSMD, DESCRICAO, FK_TIPOCAMPO, CRIA, "
+                      "NOMECAMPO, TAMANHOCARACTER) values (700, 1, 700, 'Obra', 1, 'S', 'OBRA', 40)"_s);
+    const int pk = LayoutGravado(false, {});
+    cenario_->Executa(u"insert into CAMPOSFORMULARIOSELECIONADOS (PK, FK_LOOPFORMULARIOS, LINHA, COLUNA, OCORRENCIA, "
+                      "FK_AREALOOPIMPRIMIR, FK_FORMATOIMPRESSAOCAMPO, FK_CAMPOSFORMULARIODISPONIVEIS) values (710, "
+                      "700, 1, 1, 1, 1, 1, 1)"_s);
+    cenario_->Executa(u"insert into CAMPOSFORMULARIOSELECIONADOS (PK, FK_LOOPFORMULARIOS, LINHA, COLUNA, OCORRENCIA, "
+                      "FK_AREALOOPIMPRIMIR, FK_FORMATOIMPRESSAOCAMPO, FK_CAMPOSMD) values (711, 700, 2, 1, 1, 1, 1, "
+                      "700)"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    f.PCPrincipal->setCurrentIndex(1);
+    f.PCCampo->setCurrentIndex(1);
+    TClientDataSet& c = *f.cdsCamposFormularioSelecionados();
+    const struct {
+        int linha;
+        const char* nome; // from CAMPOSFORMULARIODISPONIVEIS 1 and CAMPOSMD 700
+        const char* tipo;
+    } esperados[] = {{1, "Número da Ordem", "Numérico"}, {2, "Obra", "Caracter"}};
+    ASSERT_EQ(c.RecordCount(), 2);
+    int coluna = -1;
+    for (int i = 0; coluna < 0 && f.GridCampos->CampoDaColuna(i); ++i)
+        if (f.GridCampos->TituloColuna(i) == u"Campo"_s) coluna = i;
+    ASSERT_GE(coluna, 0);
+    c.First();
+    for (const auto& e : esperados) {
+        ASSERT_EQ(c.FieldByName(u"LINHA")->AsInteger(), e.linha);
+        EXPECT_EQ(f.GridCampos->CampoDaColuna(coluna)->AsString().toStdString(), std::string(e.nome));
+        EXPECT_EQ(f.DbECTipoCampo->text().trimmed().toStdString(), std::string(e.tipo));
+        c.Next();
+    }
+}
+
+// A layout places a stored image once: choosing an image the layout already has is refused,
+// another image is taken.
+TEST_F(DesignerTest, MesmaImagemDuasVezesRecusada) {
+    const int pk = LayoutGravado(false, {{1, 1, "N"}});
+    cenario_->Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO) values (700, 1, 'LOGO')"_s);
+    cenario_->Executa(u"insert into IMAGENS (PK, CODIGO, DESCRICAO) values (701, 2, 'ASSINATURA')"_s);
+    cenario_->Executa(u"insert into IMAGENSFORMULARIOS (PK, FK_CONFIGURACAOFORMULARIOS, FK_IMAGENS, TOPO, ESQUERDA) "
+                      "values (700, 700, 700, 1, 1)"_s);
+    cenario_->Executa(u"alter sequence G_IMAGENSFORMULARIOS restart with 2000"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    f.PCPrincipal->setCurrentIndex(2);
+    const struct {
+        const char* codigo;
+        bool recusada;
+    } casos[] = {{"1", true}, {"2", false}};
+    for (const auto& c : casos) {
+        Textos.clear();
+        QTest::mouseClick(f.TBDImagens->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f.cdsImagensFormularios()->State(), dsInsert) << c.codigo;
+        Digita(f.DBLCBImagem->Edit(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(Textos.contains(u"Código repetido !!!"_s), c.recusada) << c.codigo << Textos.join(u" | "_s).toStdString();
+        if (!c.recusada) {
+            Digita(f.DbENTopoImagem, u"5"_s);
+            QTest::mouseClick(f.TBDImagens->BotaoGrava, Qt::LeftButton);
+        }
+        if (f.TBDImagens->Estado == 1) QTest::mouseClick(f.TBDImagens->BotaoCancela, Qt::LeftButton);
+    }
+    QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Valor(u"select list(FK_IMAGENS) from (select FK_IMAGENS from IMAGENSFORMULARIOS where "
+                              "FK_CONFIGURACAOFORMULARIOS = 700 order by FK_IMAGENS)"_s)
+                  .toString()
+                  .toStdString(),
+              "700,701");
+}
+
+// The graphic layout's shapes carry no stored image: two of one kind are both kept.
+TEST_F(DesignerTest, GraficaDuasFormasDoMesmoTipoGuardadas) {
+    const int pk = LayoutGravado(true, {{10, 10, "N"}});
+    cenario_->Executa(u"alter sequence G_IMAGENSFORMULARIOS restart with 2000"_s);
+    TCadConfigFormulariosGrafica f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    ASSERT_EQ(f.ToolBar->Estado, 2);
+    f.PCPrincipal->setCurrentIndex(2);
+    for (const char* topo : {"10", "50"}) {
+        QTest::mouseClick(f.TBDImagens->BotaoInclue, Qt::LeftButton);
+        ASSERT_EQ(f.cdsImagensFormularios()->State(), dsInsert) << topo;
+        Digita(f.DbLCBTipoImagem->Edit(), u"6"_s);
+        Digita(f.DbENTopoImagem, QString::fromLatin1(topo));
+        Digita(f.DbENEsquerdaImagem, u"10"_s);
+        Digita(f.DbENAlturaImagem, u"20"_s);
+        Digita(f.DbENLarguraImagem, u"40"_s);
+        QTest::mouseClick(f.TBDImagens->BotaoGrava, Qt::LeftButton);
+        if (f.TBDImagens->Estado == 1) QTest::mouseClick(f.TBDImagens->BotaoCancela, Qt::LeftButton);
+    }
+    QTest::mouseClick(f.ToolBar->BotaoGrava, Qt::LeftButton);
+    EXPECT_EQ(f.ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(cenario_->Valor(u"select list(FK_TIPOIMAGEM || ':' || cast(TOPO as integer)) from (select * from "
+                              "IMAGENSFORMULARIOS where FK_CONFIGURACAOFORMULARIOS = 700 order by TOPO)"_s)
+                  .toString()
+                  .toStdString(),
+              "6:10,6:50")
+        << Textos.join(u" | "_s).toStdString();
 }

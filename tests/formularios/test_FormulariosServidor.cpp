@@ -231,6 +231,74 @@ TEST_F(FormulariosServidorTest, SoSupervisorGeralAlteraLayoutNoServidor) {
     }
 }
 
+// What the designer refuses before saving, the server refuses when two stations both passed the
+// designer's test: a code the company already gives a layout of the purpose and kind, and a second
+// loop area of a kind the layout has. The same code on the other kind, and another kind of area,
+// are stored.
+TEST_F(FormulariosServidorTest, CodigoEAreaRepetidosRecusadosPeloServidor) {
+    auto loja = ConexaoLoja(QString::fromUtf16(kChefe), QString::fromUtf16(kSenhaChefe));
+    TCvSharedConnection modulo;
+    modulo.ParentConnection = loja.get();
+    modulo.ChildName = u"DMCadConfiguracaoFormularios"_s;
+    struct Caso {
+        const char* caso;
+        const char16_t* grafico; // kind of the new layout
+        int codigo;              // its code
+        int tipoLoop;            // 0: a new layout; else an area of this kind added to layout 1
+        const char* mensagem;    // empty: stored
+    };
+    const Caso casos[] = {
+        {"mesmo código, mesmo tipo", u"N", 1, 0, "Código já existe"},
+        {"mesmo código, gráfico", u"S", 1, 0, ""},
+        {"segundo Sem Loop", u"N", 0, 1, "Código repetido !!!"},
+        {"área de itens", u"N", 0, 2, ""},
+    };
+    int chave = 1500;
+    for (const Caso& c : casos) {
+        TRemoteDataProvider prov(&modulo, u"dspCadConfiguracaoFormularios"_s);
+        TClientDataSet ds;
+        TCenarioEmpresas::Abre(prov, ds,
+                               {{u"TipoSelect", 3},
+                                {u"PK", 1},
+                                {u"FK_EMPRESAS", kMatriz},
+                                {u"FK_FINALIDADEFORMULARIO", 14},
+                                {u"FormularioGrafico", QString::fromUtf16(c.grafico)}});
+        TClientDataSet loops(u"cdsLoopFormularios"_s);
+        loops.SetDataSetField(ds.FieldByName(u"QLoopFormularios"));
+        const int pk = ++chave;
+        if (c.tipoLoop == 0) {
+            ds.Append();
+            ds.FieldByName(u"PK")->SetAsInteger(pk);
+            ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(kMatriz);
+            ds.FieldByName(u"FK_FINALIDADEFORMULARIO")->SetAsInteger(14);
+            ds.FieldByName(u"GRAFICO")->SetAsString(QString::fromUtf16(c.grafico));
+            ds.FieldByName(u"CODIGO")->SetAsInteger(c.codigo);
+            ds.FieldByName(u"DESCRICAO")->SetAsString(QString::fromLatin1(c.caso));
+            ds.Post();
+        } else {
+            ASSERT_EQ(ds.RecordCount(), 1);
+            ds.Edit();
+            loops.Append();
+            loops.FieldByName(u"PK")->SetAsInteger(pk);
+            loops.FieldByName(u"FK_CONFIGURACAOFORMULARIOS")->SetAsInteger(1);
+            loops.FieldByName(u"FK_TIPOLOOP")->SetAsInteger(c.tipoLoop);
+            loops.Post();
+            ds.Post();
+        }
+        QString erro;
+        try {
+            const TApplyResult r = prov.ApplyUpdates(ds.Delta(), 0);
+            if (!r.Errors.empty()) erro = r.Errors.front().Message;
+        } catch (const ERemoteError& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro.toStdString(), std::string(c.mensagem)) << c.caso;
+        const QString tabela = c.tipoLoop ? u"LOOPFORMULARIOS"_s : u"CONFIGURACAOFORMULARIOS"_s;
+        EXPECT_EQ(c_.Conta(u"select count(*) from %1 where PK = %2"_s.arg(tabela).arg(pk)), *c.mensagem ? 0 : 1)
+            << c.caso;
+    }
+}
+
 TEST_F(FormulariosServidorTest, TabelasDaOrdemDePagamentoEOrdensDaFaixa) {
     auto loja = ConexaoLoja(QString::fromUtf16(kMaria), QString::fromUtf16(kSenhaMaria));
     TCvSharedConnection modulo;

@@ -1,0 +1,13 @@
+-- Upgrade of an older database to one code per printed-form layout within its company, purpose
+-- and kind: run sql/220_formularios_codigo_unico.sql (once, with isql as the owner). Layouts that
+-- already share a code are listed and the step stops before any change; give one of them another
+-- code in the designer:
+--
+--   select C.FK_EMPRESAS, C.FK_FINALIDADEFORMULARIO, C.GRAFICO, C.CODIGO, C.PK
+--     from CONFIGURACAOFORMULARIOS C where C.CODIGO is not null and exists (select 1
+--       from CONFIGURACAOFORMULARIOS D where D.CODIGO = C.CODIGO
+--         and coalesce(D.FK_EMPRESAS, 0) = coalesce(C.FK_EMPRESAS, 0)
+--         and coalesce(D.FK_FINALIDADEFORMULARIO, 0) = coalesce(C.FK_FINALIDADEFORMULARIO, 0)
+--         and coalesce(D.GRAFICO, 'N') = coalesce(C.GRAFICO, 'N') and D.PK <> C.PK)
+--
+-- Nothing else is needed: the reading user reads no new object.

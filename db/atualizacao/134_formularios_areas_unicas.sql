@@ -1,0 +1,11 @@
+-- Upgrade of an older database to one loop area of each kind per printed-form layout: run
+-- sql/221_formularios_areas_unicas.sql (once, with isql as the owner). A layout that already has
+-- two areas of one kind is listed and the step stops before any change; delete the area that the
+-- layout should not have (its fields and filters go with it):
+--
+--   select A.FK_CONFIGURACAOFORMULARIOS, A.FK_TIPOLOOP, A.PK
+--     from LOOPFORMULARIOS A where exists (select 1 from LOOPFORMULARIOS B
+--       where B.FK_CONFIGURACAOFORMULARIOS = A.FK_CONFIGURACAOFORMULARIOS
+--         and B.FK_TIPOLOOP = A.FK_TIPOLOOP and B.PK <> A.PK)
+--
+-- Nothing else is needed: the reading user reads no new object.

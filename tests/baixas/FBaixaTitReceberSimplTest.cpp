@@ -10,7 +10,9 @@
 #include "framework/CLibClientDataSet.h"
 #include "payables/FBaixaTitReceberSimpl.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +68,45 @@ TEST_F(BaixaReceberSimpl, ChequeSemDepositoNaGravacao) {
     EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1"_s.arg(cheque)), 1);
     EXPECT_EQ(Conta(u"select FK_STATUSCHEQUE from HISTORICOCHEQUE where FK_CONTROLECHEQUE = %1"_s.arg(cheque)), 1);
     EXPECT_EQ(Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa)), 1);
+}
+
+// 1000,00 due in ten days with 5 % of discount: "Baixa Total" cleared by a click, then the amount
+// paid typed as keys. 5000,00 is refused on leaving the field (the focus stays), and 400,00 typed
+// over it is taken: each is checked as typed, not as the amount it replaces.
+TEST_F(BaixaReceberSimpl, ValorPagoConferidoComoDigitado) {
+    const QDate vencimento = QDate::currentDate().addDays(10);
+    Parcela(12, "R", u"1000"_s, vencimento, {}, vencimento, u"2"_s, u"0"_s, u"5"_s);
+    Executa(u"update PARCPAGARRECEBER set FK_CONTACORRENTE = 1 where PK = 12"_s);
+    TBaixaTitulosReceberSimpl f(nullptr, 0, 12);
+    ASSERT_TRUE(f.Inicia());
+    MostraJanela(f);
+    TClientDataSet& l = *f.cdsParcelasPagas();
+    EXPECT_EQ(Texto(l, u"VALORBAIXA"), u"950.00"_s);
+    QTest::mouseClick(f.DBCBBaixaTotal, Qt::LeftButton, {}, QPoint(6, f.DBCBBaixaTotal->height() / 2));
+    ASSERT_EQ(l.FieldByName(u"BAIXATOTAL")->AsString(), u"N"_s);
+    const auto digita = [&f](const QString& texto) {
+        f.DbENValorPago->setFocus();
+        QApplication::processEvents();
+        f.DbENValorPago->selectAll();
+        QTest::keyClicks(f.DbENValorPago, texto);
+        QTest::keyClick(f.DbENValorPago, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    Textos.clear();
+    digita(u"5000,00"_s);
+    EXPECT_EQ(Textos, QStringList{u"O Valor Pago não pode ser maior que o Valor a Pagar."_s});
+    EXPECT_TRUE(f.DbENValorPago->hasFocus());
+    EXPECT_EQ(Texto(l, u"VALORBAIXA"), u"950.00"_s);
+    Textos.clear();
+    digita(u"400,00"_s);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(f.DbENValorPago->hasFocus());
+    EXPECT_EQ(Texto(l, u"VALORBAIXA"), u"400.00"_s);
+    QTest::mouseClick(f.BtnConfirma, Qt::LeftButton);
+    ASSERT_TRUE(f.Confirmado) << Textos.join(u" | "_s).toStdString();
+    const int baixa = f.cdsBaixa()->FieldByName(u"PK")->AsInteger();
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Status(12), 10);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "components/CLibEditNum.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <vector>
 
@@ -462,5 +463,35 @@ TEST_F(BaixaReceber, BaixaParcialComJurosEmQualquerOrdem) {
         f->ToolBar->BotaoCancela->Click();
     }
 }
+
+// A colleague corrects the number of a cheque that another user received: only the cheque
+// changes (the header merely takes the colleague as its user), and the correction is saved.
+TEST_F(BaixaReceber, OutroUsuarioCorrigeSoOCheque) {
+    Banco();
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 2, 1);
+    Linha(*f, 11);
+    Cheque(*f);
+    const int baixa = Grava(*f);
+    // received by CHEFE; MARIA, logged in as herself, corrects it
+    Executa(u"update BAIXAPAGARRECEBER set FK_USUARIO = 51 where PK = %1"_s.arg(baixa));
+    Ambiente->NomeUsuario = u"MARIA"_s;
+    const auto semNome = qScopeGuard([] { Ambiente->NomeUsuario.clear(); });
+    f = Abre(baixa);
+    ASSERT_EQ(f->cds()->FieldByName(u"NOMEUSUARIO")->AsString(), u"CHEFE"_s);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    EXPECT_EQ(f->cds()->FieldByName(u"NOMEUSUARIO")->AsString(), u"MARIA"_s);
+    f->cdsControleCheque()->FieldByName(u"CHEQUE")->SetAsString(u"000124"_s);
+    Textos.clear();
+    Grava(*f);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECHEQUE where FK_BAIXAPAGARRECEBER = %1 and CHEQUE = '000124'"_s.arg(baixa)),
+              1);
+    EXPECT_EQ(Conta(u"select FK_USUARIO from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)), 50);
+    EXPECT_EQ(Conservacao(baixa), QString());
+}
+
 
 } // namespace

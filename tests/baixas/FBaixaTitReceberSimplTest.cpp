@@ -109,4 +109,36 @@ TEST_F(BaixaReceberSimpl, ValorPagoConferidoComoDigitado) {
     EXPECT_EQ(Status(12), 10);
 }
 
+// A third party's cheque: the emitter chosen by its code (typed, Tab) names the cheque and is the
+// entity saved with it; the client stays the default of a cheque of its own.
+TEST_F(BaixaReceberSimpl, ChequeDeTerceiroPeloEmitente) {
+    TBaixaTitulosReceberSimpl f(nullptr, 0, 11);
+    ASSERT_TRUE(f.Inicia());
+    MostraJanela(f);
+    f.cdsBaixa()->FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+    f.cdsBaixa()->FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(2);
+    QApplication::processEvents();
+    TClientDataSet& c = *f.cdsControleCheque();
+    ASSERT_FALSE(c.IsEmpty());
+    EXPECT_EQ(c.FieldByName(u"FK_ENTIDADES")->AsInteger(), 100);
+    EXPECT_EQ(c.FieldByName(u"EMITENTE")->AsString(), u"ACME LTDA"_s);
+    ASSERT_TRUE(f.DBLCBEmitenteCheque->isEnabled());
+    f.DBLCBEmitenteCheque->SetFocus();
+    QApplication::processEvents();
+    f.DBLCBEmitenteCheque->Edit()->selectAll();
+    QTest::keyClicks(f.DBLCBEmitenteCheque->Edit(), u"101"_s);
+    QTest::keyClick(f.DBLCBEmitenteCheque->Edit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(c.FieldByName(u"FK_ENTIDADES")->AsInteger(), 101);
+    EXPECT_EQ(c.FieldByName(u"EMITENTE")->AsString(), u"BETA SA"_s);
+    c.FieldByName(u"FK_BANCOS")->SetAsInteger(1);
+    c.FieldByName(u"CHEQUE")->SetAsString(u"000778"_s);
+    ASSERT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
+    const int baixa = f.cdsBaixa()->FieldByName(u"PK")->AsInteger();
+    EXPECT_EQ(Valor(u"select FK_ENTIDADES || ' ' || EMITENTE from CONTROLECHEQUE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa))
+                  .toString(),
+              u"101 BETA SA"_s);
+    EXPECT_EQ(Conservacao(baixa), QString());
+}
+
 } // namespace

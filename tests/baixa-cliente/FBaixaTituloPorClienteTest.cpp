@@ -113,6 +113,33 @@ TEST_F(BaixaPorCliente, ListaEmOrdemDeEmissaoTodaMarcada) {
     EXPECT_TRUE(Textos.contains(u"Não existem títulos selecionados."_s));
 }
 
+// The marks from the keyboard and the mouse, the list in focus after "&Pesquisa": the space bar
+// toggles the current line, the numeric pad's minus and plus unmark and mark them all, a double
+// click toggles the line clicked; the totals follow each (100 + 50 + 80 listed).
+TEST_F(BaixaPorCliente, MarcasPeloTecladoEPeloMouse) {
+    TSelBaixaTitulosPorCliente s(nullptr);
+    PosicionaCombo(s.DBLCBCliente, 100);
+    MostraJanela(s);
+    QTest::mouseClick(s.BtnPesquisa, Qt::LeftButton);
+    QApplication::setActiveWindow(&s);
+    s.DBGTitulos->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(s.DBGTitulos->hasFocus());
+    ASSERT_EQ(s.TotalSelecionado(), Rs("230.00"));
+    QTest::keyClick(s.DBGTitulos, Qt::Key_Space);
+    EXPECT_EQ(s.TotalSelecionado(), Rs("130.00"));
+    EXPECT_EQ(s.ENTotalSelecionado->text().trimmed(), u"130,00"_s);
+    QTest::keyClick(s.DBGTitulos, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(s.TotalSelecionado(), Currency());
+    QTest::keyClick(s.DBGTitulos, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(s.TotalSelecionado(), Rs("230.00"));
+    const QRect linha = s.DBGTitulos->visualRect(s.DBGTitulos->model()->index(1, 1));
+    QTest::mouseClick(s.DBGTitulos->viewport(), Qt::LeftButton, {}, linha.center());
+    QTest::mouseDClick(s.DBGTitulos->viewport(), Qt::LeftButton, {}, linha.center());
+    EXPECT_EQ(s.TotalSelecionado(), Rs("180.00"));
+    EXPECT_EQ(s.ENTotalAberto->text().trimmed(), u"230,00"_s);
+}
+
 // "+" beside the customer opens the customer register on the chosen one; a customer registered
 // there is chosen and its títulos are found; a register closed on no record keeps the choice.
 TEST_F(BaixaPorCliente, MaisDoClienteAbreOCadastro) {

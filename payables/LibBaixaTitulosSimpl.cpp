@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -361,6 +362,9 @@ void TBaixaTitulosSimplBase::CarregaDadosParcelaSimpl(bool Nova) {
         {u"CODIGOTIPODOCUMENTO", u"CODIGOTIPODOCUMENTO"}, {u"ULTIMOPAGAMENTO", u"ULTIMOPAGAMENTO"},
         {u"DATAPREVISAO", u"DATAPREVISAO"}};
     for (const auto& [destino, origem] : copias) {
+        // a reopened settlement is the instalment's latest: the instalment's last payment is its
+        // own, while its charges run from the settlement before it, as the row was read
+        if (!Nova && std::u16string_view(destino) == u"ULTIMOPAGAMENTO") continue;
         CopiaCampo(cdsDadosTitulo_->FindField(QString::fromUtf16(origem)),
                    cdsLinhas_->FindField(QString::fromUtf16(destino)));
     }

@@ -141,4 +141,40 @@ TEST_F(BaixaReceberSimpl, ChequeDeTerceiroPeloEmitente) {
     EXPECT_EQ(Conservacao(baixa), QString());
 }
 
+// 1000,00 due 10/03/2026, a late fee of 0,50 % a day from the due date, settled on 20/03 (10 days,
+// 50,00 by hand) and then reopened from the list of títulos to settle: confirmed as it is, it is
+// saved again; moved to 22/03 the fee counts 12 days from the due date (60,00), since no earlier
+// settlement of the instalment exists.
+TEST_F(BaixaReceberSimpl, BaixaReabertaContaEncargosDoVencimento) {
+    Parcela(12, "R", u"1000"_s, QDate(2026, 3, 10), QDate(2026, 3, 10), {}, u"0"_s, u"0.5"_s, u"0"_s);
+    Executa(u"update PARCPAGARRECEBER set FK_CONTACORRENTE = 1 where PK = 12"_s);
+    int baixa = 0;
+    {
+        TBaixaTitulosReceberSimpl f(nullptr, 0, 12);
+        ASSERT_TRUE(f.Inicia());
+        f.cdsBaixa()->FieldByName(u"DATABAIXA")->SetAsDateTime(Dia(2026, 3, 20));
+        EXPECT_EQ(Texto(*f.cdsParcelasPagas(), u"VALORMORA"), u"50.00"_s);
+        ASSERT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
+        baixa = f.cdsBaixa()->FieldByName(u"PK")->AsInteger();
+    }
+    {
+        TBaixaTitulosReceberSimpl f(nullptr, baixa, 12);
+        ASSERT_TRUE(f.Inicia());
+        EXPECT_TRUE(f.cdsParcelasPagas()->FieldByName(u"ULTIMOPAGAMENTO")->IsNull());
+        Textos.clear();
+        EXPECT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
+    }
+    TBaixaTitulosReceberSimpl f(nullptr, baixa, 12);
+    ASSERT_TRUE(f.Inicia());
+    f.cdsBaixa()->FieldByName(u"DATABAIXA")->SetAsDateTime(Dia(2026, 3, 22));
+    TClientDataSet& l = *f.cdsParcelasPagas();
+    EXPECT_EQ(Texto(l, u"VALORMORA"), u"60.00"_s);
+    EXPECT_EQ(Texto(l, u"VALORBAIXA"), u"1060.00"_s);
+    ASSERT_TRUE(f.Confirma()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conservacao(baixa), QString());
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA where FK_BAIXAPAGARRECEBER = %1 and VALORMORA = 60 and "
+                    "VALORBAIXA = 1060"_s.arg(baixa)),
+              1);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "framework/CLibClientDataSet.h"
 #include "framework/LibAmbiente.h"
+#include "framework/LibFuncoesClient.h"
 #include "framework/LibFuncoesSistema.h"
 #include "components/LibCadastroBase.h"
 #include "components/LibCadastrosBancarios.h"
@@ -17,6 +18,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +42,15 @@ TBaixaTitulosReceberSimpl::TBaixaTitulosReceberSimpl(QWidget* owner, int PkBaixa
          u"B"_s, u"PK"_s, u"CODIGOBANCO"_s, u"DESCRICAO"_s, u"B.CODIGOBANCO;B.DESCRICAO"_s, u"Código;Banco"_s},
         fCheque, u"FK_BANCOS"_s);
     f->addRow(u"Banco"_s, DBLCBBancoCheque);
+    // the entity that issued the cheque: the client unless a third party's cheque is received
+    DBLCBEmitenteCheque = CriaLookupBancario(
+        GBComplemento,
+        {u"DBLCBEmitenteCheque"_s,
+         u"Select E.PK, E.CODIGO, E.NOME From ENTIDADES E Where (E.FK_EMPRESAS = %1 or E.FK_GRUPOEMPRESAS = %2) "
+         "and ClausulaLookup"_s.arg(Ambiente ? Ambiente->PkEmpresa : 0).arg(Ambiente ? Ambiente->PkGrupoEmpresas : 0),
+         u"E"_s, u"PK"_s, u"CODIGO"_s, u"NOME"_s, u"E.CODIGO;E.NOME"_s, u"Código;Nome"_s},
+        fCheque, u"FK_ENTIDADES"_s);
+    f->addRow(u"Emitente"_s, DBLCBEmitenteCheque);
     TCamposCadastro ch(GBComplemento, f, fCheque);
     // clang-format off
     DBECNumeroCheque   = ch.Campo<TCvDbEditChar>( u"DBECNumeroCheque"_s,   {}, u"CHEQUE"_s,           u"Nº Cheque"_s);
@@ -74,6 +85,17 @@ TBaixaTitulosReceberSimpl::TBaixaTitulosReceberSimpl(QWidget* owner, int PkBaixa
         if (n == u"NUMEROPARCELAS"_s) DBCBParcPelaAdministradora->setEnabled(c->AsInteger() != 1);
         if (n == u"FK_ADMCARTAOCREDITO"_s || n == u"NUMEROPARCELAS"_s || n == u"PARCPELAADMINISTRADORA"_s)
             meio_.PreencheCartao();
+    });
+    // the emitter's name follows the emitter chosen, unless the user typed one and left it so
+    connect(DBECEmitenteCheque, &QLineEdit::editingFinished, this,
+            [this] { emitenteDeixado_ = DBECEmitenteCheque->text(); });
+    connect(fCheque, &TDataSource::DataChange, this, [this](TField* c) {
+        if (!c || !cdsCheque_->EmEdicao() || c->FieldName().toUpper() != u"FK_ENTIDADES"_s || c->AsInteger() == 0)
+            return;
+        if (emitenteDeixado_ && *emitenteDeixado_ == cdsCheque_->FieldByName(u"EMITENTE")->AsString()) return;
+        auto q = CriaConsultaGenerica(u"Select NOME From ENTIDADES Where PK = :PK"_s, {{u"PK"_s, c->AsInteger()}});
+        if (q->Abre() && !q->IsEmpty())
+            cdsCheque_->FieldByName(u"EMITENTE")->SetAsString(q->FieldByName(u"NOME")->AsString().left(40));
     });
     // the cheque's "Entrada" row follows the emission date
     connect(fCheque, &TDataSource::DataChange, this, [this](TField* c) {
@@ -134,7 +156,8 @@ void TBaixaTitulosReceberSimpl::TipoPagamentoExibido() {
     GBComplemento->setTitle(tipo == 2 ? u"Complemento: Dados do Cheque"_s
                             : tipo == 3 || tipo == 4 ? u"Complemento: Dados do Cartão"_s
                                                      : u"Complemento:"_s);
-    for (QWidget* w : {static_cast<QWidget*>(DBLCBBancoCheque), static_cast<QWidget*>(DBECNumeroCheque),
+    for (QWidget* w : {static_cast<QWidget*>(DBLCBBancoCheque), static_cast<QWidget*>(DBLCBEmitenteCheque),
+                       static_cast<QWidget*>(DBECNumeroCheque),
                        static_cast<QWidget*>(DBEDEmissaoCheque), static_cast<QWidget*>(DBEDBomPara),
                        static_cast<QWidget*>(DBECEmitenteCheque)})
         w->setEnabled(tipo == 2);

@@ -4,6 +4,8 @@
 #include "payables/LibBaixaTitulosSimpl.h"
 #include "payables/LibMeioPagamentoBaixa.h"
 
+#include <optional>
+
 class QGroupBox;
 
 class TBaixaTitulosReceberSimpl : public TBaixaTitulosSimplBase {
@@ -17,6 +19,7 @@ public:
     TCvDbEditChar* DBECNumeroCheque;
     TCvDbEditDate* DBEDEmissaoCheque;
     TCvDbEditDate* DBEDBomPara;
+    TCvDbLookupComboBox* DBLCBEmitenteCheque;
     TCvDbEditChar* DBECEmitenteCheque;
     TCvDbLookupComboBox* DBLCBAdmCartao;
     TCvDbEditNum* DBENQtdParcCartao;
@@ -40,6 +43,8 @@ private:
     std::unique_ptr<TCvClientDataSet> cdsCheque_, cdsHistCheque_, cdsCartao_, cdsParcCartao_;
     TMeioPagamentoBaixa meio_;
     bool descontada_ = false;
+    // the emitter's name as the user left its edit (none while never left)
+    std::optional<QString> emitenteDeixado_;
     bool iniciado_ = false;
 };
 

@@ -215,7 +215,12 @@ TCadBaixaTitulosReceber::TCadBaixaTitulosReceber(QWidget* owner)
             ->SetAsString(cds()->FieldByName(u"DESCRICAOHISTORICO")->AsString().left(40));
         meio_.PreencheCheque(NomeClienteLinha());
         if (cdsCheque_->EmEdicao()) cdsCheque_->Post();
-        meio_.RegistraDepositoCheque();
+        // a cheque deposited into the account the settlement had, now taken from it, is not
+        // deposited any more
+        if (cds()->FieldByName(u"FK_CONTACORRENTE")->AsInteger() == 0)
+            meio_.RetiraDepositoCheque(ToolBar->Estado == 2 ? contaGravada_ : 0);
+        else
+            meio_.RegistraDepositoCheque();
     };
     if (grava)
         grava->AfterRollBack = [this](TCustomButton*) {
@@ -314,6 +319,7 @@ bool TCadBaixaTitulosReceber::PodeAlterar() {
         return false;
     }
     tipoAnterior_ = meio_.Tipo();
+    contaGravada_ = cds()->FieldByName(u"FK_CONTACORRENTE")->AsInteger();
     return true;
 }
 

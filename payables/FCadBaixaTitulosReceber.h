@@ -59,6 +59,8 @@ private:
     std::unique_ptr<TCvClientDataSet> cdsCheque_, cdsHistCheque_, cdsCartao_, cdsParcCartao_;
     TMeioPagamentoBaixa meio_;
     int tipoAnterior_ = 0;
+    // the account of the settlement as stored, when "Altera" was clicked (0 for a new one)
+    int contaGravada_ = 0;
     bool trocandoTipo_ = false;
     // the emitter's name as the user left its edit (none while never left)
     std::optional<QString> emitenteDeixado_;

@@ -84,6 +84,7 @@ TSelBaixaTitulosPorCliente::TSelBaixaTitulosPorCliente(QWidget* owner) : QDialog
     auto* t = new QVBoxLayout(PTitulos);
     DBGTitulos = new TCvDbGrid(PTitulos);
     DBGTitulos->setObjectName(u"DBGTitulos"_s);
+    DBGTitulos->installEventFilter(this);
     t->addWidget(DBGTitulos, 1);
     auto* totais = new QFormLayout;
     ENTotalAberto = Total(PTitulos, u"ENTotalAberto"_s);
@@ -225,18 +226,31 @@ void TSelBaixaTitulosPorCliente::NovaPesquisa() {
     cdsTitulos_->Close();
 }
 
-void TSelBaixaTitulosPorCliente::keyPressEvent(QKeyEvent* e) {
+bool TSelBaixaTitulosPorCliente::TeclaMarca(const QKeyEvent* e) {
     const bool lista = cdsTitulos_->Active() && PTitulos->isEnabled();
     if (lista && e->key() == Qt::Key_Space && focusWidget() == DBGTitulos) {
         AlternaMarca();
-        return;
+        return true;
     }
     if (lista && (e->modifiers() & Qt::KeypadModifier) &&
         (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus)) {
         MarcaTodos(e->key() == Qt::Key_Plus);
-        return;
+        return true;
     }
+    return false;
+}
+
+void TSelBaixaTitulosPorCliente::keyPressEvent(QKeyEvent* e) {
+    if (TeclaMarca(e)) return;
     QDialog::keyPressEvent(e);
+}
+
+// The list takes the space bar and the pad's signs for itself (moving its cursor, searching):
+// the marks act on them first.
+bool TSelBaixaTitulosPorCliente::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if (Objeto == DBGTitulos && Evento->type() == QEvent::KeyPress && TeclaMarca(static_cast<QKeyEvent*>(Evento)))
+        return true;
+    return QDialog::eventFilter(Objeto, Evento);
 }
 
 Currency AbreSelBaixaTitulosPorCliente(QWidget* Owner) {

@@ -45,8 +45,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
+    // The keys of the marks (space on the list, the numeric pad's plus and minus); true when taken.
+    bool TeclaMarca(const QKeyEvent* e);
     void AbreLista();
     void Totaliza();
     std::unique_ptr<TCvSharedConnection> conexao_;

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -218,15 +219,15 @@ TBaixaTitulosSimplBase::TBaixaTitulosSimplBase(QWidget* owner, QChar Lado, int P
             lValido = false;
         }
     });
-    DbENValorPago->SetOnValida([this](QObject*, bool& lValido) {
-        const QString m = motor_.ValidaValorPago(linha_);
+    DbENValorPago->SetOnValida([this](QObject* Sender, bool& lValido) {
+        const QString m = motor_.ValidaValorPago(LinhaComoExibida(Sender));
         if (!m.isEmpty() && EmEdicao()) {
             Mensagem(m, 1);
             lValido = false;
         }
     });
-    const auto validaDescontoAbatimento = [this](QObject*, bool& lValido) {
-        const QString m = motor_.ValidaDescontoAbatimento(linha_);
+    const auto validaDescontoAbatimento = [this](QObject* Sender, bool& lValido) {
+        const QString m = motor_.ValidaDescontoAbatimento(LinhaComoExibida(Sender));
         if (!m.isEmpty() && EmEdicao()) {
             Mensagem(m, 1);
             lValido = false;
@@ -361,6 +362,9 @@ void TBaixaTitulosSimplBase::CarregaDadosParcelaSimpl(bool Nova) {
         {u"CODIGOTIPODOCUMENTO", u"CODIGOTIPODOCUMENTO"}, {u"ULTIMOPAGAMENTO", u"ULTIMOPAGAMENTO"},
         {u"DATAPREVISAO", u"DATAPREVISAO"}};
     for (const auto& [destino, origem] : copias) {
+        // a reopened settlement is the instalment's latest: the instalment's last payment is its
+        // own, while its charges run from the settlement before it, as the row was read
+        if (!Nova && std::u16string_view(destino) == u"ULTIMOPAGAMENTO") continue;
         CopiaCampo(cdsDadosTitulo_->FindField(QString::fromUtf16(origem)),
                    cdsLinhas_->FindField(QString::fromUtf16(destino)));
     }
@@ -391,6 +395,21 @@ void TBaixaTitulosSimplBase::RecalculaEncargosSimpl() {
     linha_.ValorPagoDigitado = pagoDigitado;
     motor_.RecalculaEncargosSimpl(linha_, TaxasDaParcela(*cdsDadosTitulo_));
     AplicaLinha();
+}
+
+TLinhaBaixa TBaixaTitulosSimplBase::LinhaComoExibida(QObject* Campo) {
+    // an edit is checked before it hands its text to the row: the check sees the amount typed
+    TLinhaBaixa l = linha_;
+    if (!EmEdicao()) return l;
+    motor_.DataBaixa = cdsBaixa_->FieldByName(u"DATABAIXA")->AsDateTime();
+    motor_.Inserindo = cdsBaixa_->State() == dsInsert;
+    if (Campo == DbENValorPago && DbENValorPago->AsCurrency() != l.VALORBAIXA)
+        motor_.DefineValorPago(l, DbENValorPago->AsCurrency());
+    else if (Campo == DbENAbatimentos && DbENAbatimentos->AsCurrency() != l.VALORABATIMENTOS)
+        motor_.DefineAbatimentos(l, DbENAbatimentos->AsCurrency());
+    else if (Campo == DbENValorDesconto)
+        motor_.DefineValorDesconto(l, DbENValorDesconto->AsCurrency());
+    return l;
 }
 
 void TBaixaTitulosSimplBase::AplicaLinha() {

@@ -95,6 +95,8 @@ protected:
 
 private:
     void CarregaDadosParcelaSimpl(bool Nova);
+    // The row with the amount of the edit Campo as it is shown (not yet handed to the row).
+    TLinhaBaixa LinhaComoExibida(QObject* Campo);
     void AplicaLinha();
     void CampoLinhaMudou(TField* f);
     void CampoCabecalhoMudou(TField* f);

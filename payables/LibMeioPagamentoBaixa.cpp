@@ -216,3 +216,27 @@ void TMeioPagamentoBaixa::DesfazDepositoCheque() {
         return;
     }
 }
+
+void TMeioPagamentoBaixa::RetiraDepositoCheque(int ContaAnterior) {
+    temPonto_ = false;
+    if (ContaAnterior == 0 || Inteiro(Baixa, u"FK_CONTACORRENTE"_s) != 0) return;
+    if (!HistoricoCheque || !HistoricoCheque->Active() || !Cheque || Cheque->IsEmpty()) return;
+    if (EmEdicao(HistoricoCheque)) HistoricoCheque->Post();
+    int deposito = 0;
+    int depositos = 0;
+    for (HistoricoCheque->First(); !HistoricoCheque->Eof(); HistoricoCheque->Next()) {
+        const int status = HistoricoCheque->FieldByName(u"FK_STATUSCHEQUE")->AsInteger();
+        if (status == 1) continue;
+        if (status != 8) return;
+        ++depositos;
+        if (HistoricoCheque->FieldByName(u"FK_CONTACORRENTEDEPOSITO")->AsInteger() == ContaAnterior)
+            deposito = HistoricoCheque->FieldByName(u"PK")->AsInteger();
+    }
+    if (depositos != 1 || deposito == 0) return;
+    for (HistoricoCheque->First(); !HistoricoCheque->Eof(); HistoricoCheque->Next())
+        if (HistoricoCheque->FieldByName(u"PK")->AsInteger() == deposito) {
+            HistoricoCheque->Delete();
+            break;
+        }
+    HistoricoCheque->First();
+}

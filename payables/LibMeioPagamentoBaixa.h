@@ -54,6 +54,10 @@ public:
     // or added) names the account. The change log position before it is kept for a rollback.
     void RegistraDepositoCheque();
     void DesfazDepositoCheque();
+    // The deposit that the header's former account ContaAnterior received goes when the header no
+    // longer names an account: the cheque is back to its "Entrada" row. Only a cheque whose
+    // history holds nothing but its entry and that one deposit (nothing happened to it since).
+    void RetiraDepositoCheque(int ContaAnterior);
     static void ApagaTodosRegistros(TClientDataSet* ds);
 
 private:

@@ -127,13 +127,20 @@ namespace {
 // Whether a changed row's statement takes the new value of at least one of the columns the client
 // changed (the user columns the server fills aside). One that takes none (a column the statement
 // does not write, or one the query does not even have) would be reported done and write nothing.
-// A row that changed nothing at all goes on as before.
-bool EscreveAlgumaAlteracao(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, const TAplicacao& ap) {
+// A row that changed nothing at all goes on as before. A column the query joins from another table
+// (the name of the row's user beside its key) is what the form shows, never a change to write: a
+// row whose other changes are its nested rows still goes on.
+bool EscreveAlgumaAlteracao(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, const TAplicacao& ap,
+                            const QString& tabela) {
     const std::vector<TNivel::TParametroColuna>& mapa = n.Parametros[&s];
     bool alterou = false;
     for (size_t i = 0; i < n.Colunas.size(); ++i) {
         if (n.Colunas[i].Tipo == TipoCampo::DataSet || !linha.Alterado(int(i))) continue;
         if (ap.provedor && ap.provedor->ColunasUsuario.contains(n.Colunas[i].Nome, Qt::CaseInsensitive))
+            continue;
+        const QString& origem = n.Colunas[i].Origem;
+        const qsizetype ponto = origem.indexOf(u'.');
+        if (!tabela.isEmpty() && ponto > 0 && origem.left(ponto).compare(tabela, Qt::CaseInsensitive) != 0)
             continue;
         alterou = true;
         for (const TNivel::TParametroColuna& m : mapa)
@@ -167,7 +174,7 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& l
         linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
     TCvQuery& s = comando ? *comando : upd->Query(kind, q);
     PreencheParametros(s, n, linha, &ap);
-    if (linha.Tipo == 1 && !EscreveAlgumaAlteracao(s, n, linha, ap))
+    if (linha.Tipo == 1 && !EscreveAlgumaAlteracao(s, n, linha, ap, PrimeiraTabelaDoFrom(q.SQL())))
         throw Exception(kRegistroAlteradoOutroUsuario);
     s.ExecSQL();
     const bool alteracao =

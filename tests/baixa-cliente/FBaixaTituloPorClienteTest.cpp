@@ -16,6 +16,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -110,6 +113,33 @@ TEST_F(BaixaPorCliente, ListaEmOrdemDeEmissaoTodaMarcada) {
     EXPECT_TRUE(Textos.contains(u"Não existem títulos selecionados."_s));
 }
 
+// The marks from the keyboard and the mouse, the list in focus after "&Pesquisa": the space bar
+// toggles the current line, the numeric pad's minus and plus unmark and mark them all, a double
+// click toggles the line clicked; the totals follow each (100 + 50 + 80 listed).
+TEST_F(BaixaPorCliente, MarcasPeloTecladoEPeloMouse) {
+    TSelBaixaTitulosPorCliente s(nullptr);
+    PosicionaCombo(s.DBLCBCliente, 100);
+    MostraJanela(s);
+    QTest::mouseClick(s.BtnPesquisa, Qt::LeftButton);
+    QApplication::setActiveWindow(&s);
+    s.DBGTitulos->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(s.DBGTitulos->hasFocus());
+    ASSERT_EQ(s.TotalSelecionado(), Rs("230.00"));
+    QTest::keyClick(s.DBGTitulos, Qt::Key_Space);
+    EXPECT_EQ(s.TotalSelecionado(), Rs("130.00"));
+    EXPECT_EQ(s.ENTotalSelecionado->text().trimmed(), u"130,00"_s);
+    QTest::keyClick(s.DBGTitulos, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(s.TotalSelecionado(), Currency());
+    QTest::keyClick(s.DBGTitulos, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(s.TotalSelecionado(), Rs("230.00"));
+    const QRect linha = s.DBGTitulos->visualRect(s.DBGTitulos->model()->index(1, 1));
+    QTest::mouseClick(s.DBGTitulos->viewport(), Qt::LeftButton, {}, linha.center());
+    QTest::mouseDClick(s.DBGTitulos->viewport(), Qt::LeftButton, {}, linha.center());
+    EXPECT_EQ(s.TotalSelecionado(), Rs("180.00"));
+    EXPECT_EQ(s.ENTotalAberto->text().trimmed(), u"230,00"_s);
+}
+
 // "+" beside the customer opens the customer register on the chosen one; a customer registered
 // there is chosen and its títulos are found; a register closed on no record keeps the choice.
 TEST_F(BaixaPorCliente, MaisDoClienteAbreOCadastro) {
@@ -175,6 +205,69 @@ TEST_F(BaixaPorCliente, CemCinquentaOitenta) {
     EXPECT_EQ(Aberto(21), u"0.00"_s);
     EXPECT_EQ(Aberto(11), u"60.00"_s);
     EXPECT_EQ(Aberto(41), u"999.00"_s);
+}
+
+// The receipt typed as a clerk types it: the kind by its code, "Valor Pago" 170,00, the focus
+// passing through the discount amount, 5 % typed as the rate (8,50 by hand), a second visit of
+// the discount and of "Valor Pago" without typing, the cash received proposed on entering it and
+// 200,00 typed, Confirma clicked. 100,00 settled with the 8,50 discount, 50,00 settled, 20,00 of
+// the 80,00; 161,50 received, 38,50 of change.
+TEST_F(BaixaPorCliente, ReciboDigitadoComTaxaDeDesconto) {
+    auto s = Selecao();
+    TBaixaTitulosPorCliente r(nullptr, 100, u"ACME LTDA"_s, *s->cdsTitulos(), s->TotalSelecionado());
+    ASSERT_TRUE(r.Inicia());
+    MostraJanela(r);
+    const auto tab = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const auto digita = [](QWidget* e, const QString& texto) {
+        e->setFocus();
+        QApplication::processEvents();
+        if (auto* l = qobject_cast<QLineEdit*>(e)) l->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const auto cabecalho = [&r] {
+        return r.cdsBaixaTituloReceber()->FieldByName(u"VALORPAGOBAIXA")->AsCurrency();
+    };
+    r.DbLCBTipoRecebimento->SetFocus();
+    QTest::keyClicks(r.DbLCBTipoRecebimento->Edit(), u"1"_s);
+    QTest::keyClick(r.DbLCBTipoRecebimento->Edit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(r.PCGrupos->currentWidget(), r.GBDinheiro);
+    r.cdsBaixaTituloReceber()->FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(1);
+    digita(r.DbENValorReceber, u"170,00"_s);
+    ASSERT_TRUE(r.ENValorDesconto->hasFocus());
+    tab();
+    digita(r.ENPercDesconto, u"5"_s);
+    EXPECT_EQ(r.ValorDesconto(), Rs("8.50"));
+    EXPECT_EQ(cabecalho(), Rs("161.50"));
+    r.ENValorDesconto->setFocus();
+    QApplication::processEvents();
+    tab();
+    tab();
+    r.DbENValorReceber->setFocus();
+    QApplication::processEvents();
+    tab();
+    EXPECT_EQ(r.ValorDesconto(), Rs("8.50"));
+    EXPECT_EQ(r.ENPercDesconto->AsCurrency(), Rs("5.00"));
+    EXPECT_EQ(cabecalho(), Rs("161.50"));
+    r.ENValorRecebidoGrande->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(r.ENValorRecebidoGrande->AsCurrency(), Rs("161.50"));
+    digita(r.ENValorRecebidoGrande, u"200"_s);
+    EXPECT_EQ(r.ENTroco->AsCurrency(), Rs("38.50"));
+    QTest::mouseClick(r.BtnConfirma, Qt::LeftButton);
+    ASSERT_EQ(r.Resultado(), Rs("170.00")) << Textos.join(u" | "_s).toStdString();
+    const int b = UnicaBaixa();
+    EXPECT_EQ(Linha(b, 31), u"100.00 100.00 8.50 91.50 S"_s);
+    EXPECT_EQ(Linha(b, 21), u"50.00 50.00 0.00 50.00 S"_s);
+    EXPECT_EQ(Linha(b, 11), u"80.00 20.00 0.00 20.00 N"_s);
+    EXPECT_EQ(Dinheiro2(u"VALORPAGOBAIXA"_s, u"BAIXAPAGARRECEBER"_s, b), u"161.50"_s);
+    EXPECT_EQ(Conservacao(b), QString());
+    EXPECT_EQ(Aberto(11), u"60.00"_s);
 }
 
 // "Inclui Liquidados" lists a settled instalment first, marked with the others: the receipt of

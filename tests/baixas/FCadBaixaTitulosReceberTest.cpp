@@ -16,6 +16,7 @@
 #include "components/CLibEditNum.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <vector>
 
@@ -461,6 +462,75 @@ TEST_F(BaixaReceber, BaixaParcialComJurosEmQualquerOrdem) {
         EXPECT_EQ(l.State(), dsBrowse) << Textos.join(u" | "_s).toStdString();
         f->ToolBar->BotaoCancela->Click();
     }
+}
+
+// A colleague corrects the number of a cheque that another user received: only the cheque
+// changes (the header merely takes the colleague as its user), and the correction is saved.
+TEST_F(BaixaReceber, OutroUsuarioCorrigeSoOCheque) {
+    Banco();
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 2, 1);
+    Linha(*f, 11);
+    Cheque(*f);
+    const int baixa = Grava(*f);
+    // received by CHEFE; MARIA, logged in as herself, corrects it
+    Executa(u"update BAIXAPAGARRECEBER set FK_USUARIO = 51 where PK = %1"_s.arg(baixa));
+    Ambiente->NomeUsuario = u"MARIA"_s;
+    const auto semNome = qScopeGuard([] { Ambiente->NomeUsuario.clear(); });
+    f = Abre(baixa);
+    ASSERT_EQ(f->cds()->FieldByName(u"NOMEUSUARIO")->AsString(), u"CHEFE"_s);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    EXPECT_EQ(f->cds()->FieldByName(u"NOMEUSUARIO")->AsString(), u"MARIA"_s);
+    f->cdsControleCheque()->FieldByName(u"CHEQUE")->SetAsString(u"000124"_s);
+    Textos.clear();
+    Grava(*f);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECHEQUE where FK_BAIXAPAGARRECEBER = %1 and CHEQUE = '000124'"_s.arg(baixa)),
+              1);
+    EXPECT_EQ(Conta(u"select FK_USUARIO from BAIXAPAGARRECEBER where PK = %1"_s.arg(baixa)), 50);
+    EXPECT_EQ(Conservacao(baixa), QString());
+}
+
+// A cheque received into account 1 is deposited there at once; the settlement altered to name no
+// account gives the cheque back its "Entrada" row alone: no deposit row and no money left in
+// account 1. Received again into account 2, it is deposited there.
+TEST_F(BaixaReceber, ContaRetiradaDesfazODepositoDoCheque) {
+    Banco();
+    Parcela(11, "R", u"300"_s, QDate(2026, 3, 10));
+    auto f = Abre();
+    NovaBaixa(*f, QDate(2026, 3, 10), 2, 1);
+    Linha(*f, 11);
+    Cheque(*f);
+    const int baixa = Grava(*f);
+    const int cheque = Conta(u"select PK from CONTROLECHEQUE where FK_BAIXAPAGARRECEBER = %1"_s.arg(baixa));
+    ASSERT_NE(cheque, 0);
+    const auto ocorrencias = [this, cheque] {
+        return Valor(u"select list(FK_STATUSCHEQUE || ':' || coalesce(FK_CONTACORRENTEDEPOSITO, 0), ' ') from "
+                     "(select FK_STATUSCHEQUE, FK_CONTACORRENTEDEPOSITO from HISTORICOCHEQUE where "
+                     "FK_CONTROLECHEQUE = %1 order by PK)"_s.arg(cheque))
+            .toString();
+    };
+    const auto movimentos = [this] {
+        return Valor(u"select list(FK_CONTACORRENTE || ':' || VALOR, ' ') from MOVTOCONTACORRENTE"_s).toString();
+    };
+    ASSERT_EQ(ocorrencias(), u"1:0 8:1"_s);
+    ASSERT_EQ(movimentos(), u"1:300.00"_s);
+
+    f->ToolBar->BotaoAltera->Click();
+    f->cds()->FieldByName(u"FK_CONTACORRENTE")->Clear();
+    Grava(*f);
+    EXPECT_EQ(ocorrencias(), u"1:0"_s);
+    EXPECT_EQ(movimentos(), QString());
+    EXPECT_EQ(Conservacao(baixa), QString());
+
+    f->ToolBar->BotaoAltera->Click();
+    f->cds()->FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(2);
+    Grava(*f);
+    EXPECT_EQ(ocorrencias(), u"1:0 8:2"_s);
+    EXPECT_EQ(movimentos(), u"2:300.00"_s);
+    EXPECT_EQ(Conservacao(baixa), QString());
 }
 
 } // namespace

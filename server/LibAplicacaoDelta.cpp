@@ -131,7 +131,16 @@ namespace {
 // (the name of the row's user beside its key) is what the form shows, never a change to write: a
 // row whose other changes are its nested rows still goes on.
 bool EscreveAlgumaAlteracao(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, const TAplicacao& ap,
-                            const QString& tabela) {
+                            const QString& sqlDaLeitura) {
+    // the query's own table, read from its text once for the rows of one query that follow
+    thread_local QString ultimoSql, ultimaTabela;
+    const auto tabela = [&]() -> const QString& {
+        if (sqlDaLeitura != ultimoSql) {
+            ultimaTabela = PrimeiraTabelaDoFrom(sqlDaLeitura);
+            ultimoSql = sqlDaLeitura;
+        }
+        return ultimaTabela;
+    };
     const std::vector<TNivel::TParametroColuna>& mapa = n.Parametros[&s];
     bool alterou = false;
     for (size_t i = 0; i < n.Colunas.size(); ++i) {
@@ -140,7 +149,7 @@ bool EscreveAlgumaAlteracao(TCvQuery& s, const TNivel& n, const TLinhaDelta& lin
             continue;
         const QString& origem = n.Colunas[i].Origem;
         const qsizetype ponto = origem.indexOf(u'.');
-        if (!tabela.isEmpty() && ponto > 0 && origem.left(ponto).compare(tabela, Qt::CaseInsensitive) != 0)
+        if (ponto > 0 && !tabela().isEmpty() && origem.left(ponto).compare(tabela(), Qt::CaseInsensitive) != 0)
             continue;
         alterou = true;
         for (const TNivel::TParametroColuna& m : mapa)
@@ -174,7 +183,7 @@ void AplicaPorUpdateSql(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& l
         linha.Tipo == 2 ? nullptr : ComandoComOriginais(q, texto, n, linha.Tipo, ap, conferir);
     TCvQuery& s = comando ? *comando : upd->Query(kind, q);
     PreencheParametros(s, n, linha, &ap);
-    if (linha.Tipo == 1 && !EscreveAlgumaAlteracao(s, n, linha, ap, PrimeiraTabelaDoFrom(q.SQL())))
+    if (linha.Tipo == 1 && !EscreveAlgumaAlteracao(s, n, linha, ap, q.SQL()))
         throw Exception(kRegistroAlteradoOutroUsuario);
     s.ExecSQL();
     const bool alteracao =

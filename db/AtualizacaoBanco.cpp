@@ -502,6 +502,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
     {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
+    {"147_apropriacoes_somam_movimento", {"sql/234_apropriacoes_somam_movimento.sql"}, Gatilho("CV_CONFEREAPROPMOVTOCOMMIT"), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

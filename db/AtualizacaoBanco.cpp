@@ -502,7 +502,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
     {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
-    {"147_apropriacoes_somam_movimento", {"sql/234_apropriacoes_somam_movimento.sql"}, Gatilho("CV_CONFEREAPROPMOVTOCOMMIT"), {}},
+    {"147_apropriacoes_somam_movimento", {"sql/234_apropriacoes_somam_movimento.sql", "atualizacao/147_apropriacoes_somam_movimento.sql"}, Gatilho("CV_CONFEREAPROPMOVTOCOMMIT"), {}},
+    {"148_apropriacoes_seguem_movimento", {"sql/235_apropriacoes_seguem_movimento.sql", "atualizacao/148_apropriacoes_seguem_movimento.sql"}, Gatilho("TG_MOVTO_REDISTRIBUIAPROP"), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

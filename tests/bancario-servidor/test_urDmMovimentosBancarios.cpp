@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string_view>
+#include <tuple>
 
 // Apart from the names of the other files compiled in one batch with this one.
 namespace teste_ur_dm_movimentos_bancarios {
@@ -429,6 +430,45 @@ TEST_F(ModulosMovimentos, ApropriacoesSomamOValorDoMovimento) {
             EXPECT_TRUE(erro.contains(QString::fromUtf16(c.recusa))) << erro.toStdString();
         EXPECT_EQ(guardado(c.pk), QString::fromUtf16(c.depois));
     }
+}
+
+// A transfer whose amount is corrected in its own form takes the apportionment that its halves
+// were given in the movement form along: each row keeps its percentage (60 % and 40 % of 33,33
+// are 20,00 and 13,33, the last row taking what is left), so the rows still add up to the half.
+TEST_F(ModulosMovimentos, TransferenciaCorrigidaLevaSuasApropriacoes) {
+    Movimento(700, 1, kConta1, "D", "100.00", "2026-03-01", "2026-03-01", "N");
+    Movimento(701, 1, kConta2, "C", "100.00", "2026-03-01", "2026-03-01", "N", u", FK_MOVTOCONTACORRENTE"_s,
+              u", 700"_s);
+    C().Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) "
+                "values (702, 1, '3.01', 'APLICACAO')"_s);
+    C().Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) "
+                "values (703, 1, '3.02', 'RESERVA')"_s);
+    for (const auto& [pk, classe, perc, valor] : {std::tuple{704, 702, 60, 60}, std::tuple{705, 703, 40, 40}})
+        C().Executa(u"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_MOVTOCONTACORRENTE, FK_EMPRESAS, "
+                    "FK_CLASSFINANCEIRA, VALOR, PERCENTUAL) values (%1, 701, 1, %2, %3, %4)"_s.arg(pk)
+                        .arg(classe)
+                        .arg(valor)
+                        .arg(perc));
+    auto s = C().EntraMaria(u"DMCadTransfContaCorrente"_s, u"dspCadTransfContaOrigem"_s);
+    TClientDataSet ds(u"cdsOrigem"_s);
+    TCenarioEmpresas::Abre(*s->prov, ds, {{u"FK_EMPRESAS", 1}, {u"PK", 700}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    TClientDataSet destino(u"cdsDestino"_s);
+    destino.SetDataSetField(ds.FieldByName(u"QTransfContaDestino"_s));
+    const Currency novo = Currency::FromString(u"33.33").value();
+    ds.Edit();
+    ds.FieldByName(u"VALOR"_s)->SetAsCurrency(novo);
+    ds.Post();
+    destino.Edit();
+    destino.FieldByName(u"VALOR"_s)->SetAsCurrency(novo);
+    destino.Post();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Valor(u"select list(VALOR, ';') from (select VALOR from APROPRIACAOCLASSFINANCEIRA "
+                        "where FK_MOVTOCONTACORRENTE = 701 order by PK)"_s)
+                  .toString(),
+              u"20.00;13.33"_s);
+    EXPECT_EQ(C().Valor(u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE where PK = 701"_s).toString(),
+              u"33.33"_s);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "platform/core/TextCodec.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringView>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -192,7 +194,8 @@ std::optional<Currency> ValorOFX(QStringView s) {
                 restoNaoZero = true;
             }
         } else {
-            if (inteiro > 99999999999999LL) return std::nullopt;
+            // the amount in ten-thousandths, one more for the rounding, must fit the money type
+            if (inteiro > (INT64_MAX / Currency::Scale - 1 - d) / 10) return std::nullopt;
             inteiro = inteiro * 10 + d;
         }
     }
@@ -236,6 +239,36 @@ QString CodigoBanco(const QString& v) {
     const int n = v.toInt(&ok);
     if (ok && n >= 0 && n <= 999 && !v.isEmpty()) return u"%1"_s.arg(n, 3, 10, QLatin1Char('0'));
     return v;
+}
+
+// A statement saved as UTF-16 (with its byte-order mark, or recognised by the zero byte of each
+// ASCII character) is read as the same text in UTF-8; any other file stays as it is.
+QByteArray SemUtf16(const QByteArray& dados) {
+    const auto* b = reinterpret_cast<const unsigned char*>(dados.constData());
+    const qsizetype n = dados.size();
+    std::optional<QStringDecoder::Encoding> codificacao;
+    qsizetype inicio = 0;
+    if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        codificacao = QStringDecoder::Utf16LE;
+        inicio = 2;
+    } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        codificacao = QStringDecoder::Utf16BE;
+        inicio = 2;
+    } else if (n >= 8) {
+        // plain text has no zero byte: in UTF-16 every ASCII character has one, always on the
+        // same side of the pair
+        qsizetype pares = 0, zeroPar = 0, zeroImpar = 0;
+        for (qsizetype i = 0; i + 1 < std::min<qsizetype>(n, 1024); i += 2, ++pares) {
+            zeroPar += b[i] == 0;
+            zeroImpar += b[i + 1] == 0;
+        }
+        if (zeroImpar * 4 >= pares * 3 && zeroPar * 10 < pares) codificacao = QStringDecoder::Utf16LE;
+        else if (zeroPar * 4 >= pares * 3 && zeroImpar * 10 < pares) codificacao = QStringDecoder::Utf16BE;
+    }
+    if (!codificacao) return dados;
+    QStringDecoder decodificador(*codificacao);
+    const QString texto = decodificador.decode(QByteArrayView(dados).sliced(inicio));
+    return texto.toUtf8();
 }
 
 QString Erro(const QString& detalhe) {
@@ -385,7 +418,7 @@ bool TCvOFX::ReadStatementData(const QByteArray& dados) {
     Clear();
     LimpaCabecalho();
     try {
-        return Le(dados);
+        return Le(SemUtf16(dados));
     } catch (...) {
         // A statement read halfway would reconcile against the wrong lines: nothing stays.
         Clear();
@@ -447,16 +480,34 @@ bool TCvOFX::Le(const QByteArray& dados) {
         return *d;
     };
 
-    qsizetype pos = 0;
+    // A "<" starts a tag only when its ">" comes before any other "<": one inside a text
+    // ("PAGTO <> ACORDO", "A<B") belongs to the text, and must not swallow the tag after it.
+    qsizetype proximoFecha = -1; // the first ">" at or after the last place looked at
+    auto proximaTag = [&](qsizetype de) -> qsizetype {
+        while (de < n) {
+            const char* p = static_cast<const char*>(std::memchr(t + de, '<', size_t(n - de)));
+            if (!p) return n;
+            const qsizetype lt = p - t;
+            if (proximoFecha <= lt) {
+                const char* g = static_cast<const char*>(std::memchr(p + 1, '>', size_t(n - lt - 1)));
+                proximoFecha = g ? g - t : n;
+            }
+            if (proximoFecha >= n) return lt; // a tag cut at the end of the file
+            const void* outro = std::memchr(p + 1, '<', size_t(proximoFecha - lt - 1));
+            if (!outro) return lt;
+            de = static_cast<const char*>(outro) - t;
+        }
+        return n;
+    };
+
+    qsizetype pos = proximaTag(0);
     while (pos < n) {
-        const char* plt = static_cast<const char*>(std::memchr(t + pos, '<', size_t(n - pos)));
-        if (!plt) break;
-        const qsizetype lt = plt - t;
+        const qsizetype lt = pos;
+        const char* plt = t + lt;
         const char* pgt = static_cast<const char*>(std::memchr(plt + 1, '>', size_t(n - lt - 1)));
         if (!pgt) break;
         const qsizetype gt = pgt - t;
-        const char* pprox = static_cast<const char*>(std::memchr(pgt + 1, '<', size_t(n - gt - 1)));
-        const qsizetype proximo = pprox ? pprox - t : n;
+        const qsizetype proximo = proximaTag(gt + 1);
         pos = proximo;
 
         qsizetype ti = lt + 1, tf = gt;

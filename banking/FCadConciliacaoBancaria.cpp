@@ -57,7 +57,15 @@ TCadConciliacaoBancaria::TCadConciliacaoBancaria(QWidget* owner) : QDialog(owner
     cds_ = std::make_unique<TCvClientDataSet>(u"cdsConciliacaoBancaria"_s, this);
     cds_->SetRemoteServer(conexao_.get());
     cds_->SetProviderName(u"dspConciliacaoBancaria"_s);
-    cds_->AfterScroll = [this](TClientDataSet&) { MostraLinha(); };
+    cds_->AfterScroll = [this](TClientDataSet&) {
+        // another row reached before the date was left (a click on the grid): the clearing
+        // begun is dropped, and the row it was begun on stays as it was
+        if (compensando_ && cds_->FieldByName(u"PK")->AsInteger() != pkCompensando_) {
+            compensando_ = false;
+            EDCompensacao->setEnabled(false);
+        }
+        MostraLinha();
+    };
     ds_ = new TDataSource(this);
     ds_->SetDataSet(cds_.get());
 
@@ -222,12 +230,14 @@ bool TCadConciliacaoBancaria::Pesquisa() {
 
 void TCadConciliacaoBancaria::Compensacao() {
     if (!cds_->Active() || cds_->IsEmpty() || !ModoLista()) return;
-    cds_->Edit();
     if (dataLembrada_ == DataVazia) dataLembrada_ = Date();
-    if (cds_->FieldByName(u"DATACOMPENSACAO")->IsNull() ||
-        cds_->FieldByName(u"DATACOMPENSACAO")->AsDateTime() == DataVazia)
-        cds_->FieldByName(u"DATACOMPENSACAO")->SetAsDateTime(dataLembrada_);
-    EDCompensacao->SetAsDate(cds_->FieldByName(u"DATACOMPENSACAO")->AsDateTime());
+    // The date is offered in the field and written into the movement when the field is left: a
+    // row left in edit with the offered date would be posted by a move to another row, keeping
+    // the date but still linked, and the date typed next would go to that other row.
+    const TField* atual = cds_->FieldByName(u"DATACOMPENSACAO");
+    EDCompensacao->SetAsDate(atual->IsNull() || atual->AsDateTime() == DataVazia ? dataLembrada_
+                                                                                   : atual->AsDateTime());
+    pkCompensando_ = cds_->FieldByName(u"PK")->AsInteger();
     compensando_ = true;
     EDCompensacao->setEnabled(true);
     EDCompensacao->SetFocus();
@@ -249,6 +259,11 @@ bool TCadConciliacaoBancaria::ValidaCompensacao() {
 
 bool TCadConciliacaoBancaria::SaiCompensacao() {
     if (!compensando_ || !cds_->Active() || cds_->IsEmpty()) return false;
+    if (cds_->FieldByName(u"PK")->AsInteger() != pkCompensando_) {
+        compensando_ = false;
+        EDCompensacao->setEnabled(false);
+        return false;
+    }
     if (!ValidaCompensacao()) return false;
     const TDateTime data = EDCompensacao->AsDate();
     if (cds_->State() == dsBrowse) cds_->Edit();

@@ -67,6 +67,7 @@ private:
     TDateTime dataLembrada_ = DataVazia;
     TDateTime conclusao_ = DataVazia;
     bool compensando_ = false;
+    int pkCompensando_ = 0; // the movement whose clearing date is being given
 };
 
 // The clearing form, modal, after the access right on the form.

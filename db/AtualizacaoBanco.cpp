@@ -539,6 +539,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"140_baixa_lote_boletos_abatimento", {"sql/227_baixa_lote_boletos_abatimento.sql"}, PodeRodarDeNovo(), {}},
     {"143_lote_retorno_repeticao", {"sql/230_lote_retorno_repeticao.sql"}, Indice("UQ_LOTEBOLETOS_RESUMOREPETICAO"), {}},
     {"145_codigo_remessa_unico", {"sql/232_codigo_remessa_unico.sql"}, PodeRodarDeNovo(), {}},
+    {"147_apropriacoes_somam_movimento", {"sql/234_apropriacoes_somam_movimento.sql", "atualizacao/147_apropriacoes_somam_movimento.sql"}, Gatilho("CV_CONFEREAPROPMOVTOCOMMIT"), {}},
+    {"148_apropriacoes_seguem_movimento", {"sql/235_apropriacoes_seguem_movimento.sql", "atualizacao/148_apropriacoes_seguem_movimento.sql"}, Gatilho("TG_MOVTO_REDISTRIBUIAPROP"), {}},
     {"149_forms_nome_interno_indice", {"sql/236_forms_nome_interno_indice.sql"}, Indice("IX_FORMS_NOMEINTERNO"), {}},
     {"154_lado_empresa_parcela_uma_leitura", {"sql/241_lado_empresa_parcela_uma_leitura.sql"}, PodeRodarDeNovo(), {}},
 };

@@ -22,6 +22,9 @@ const QString kEmpresaDaParcelaCartao = u"select V.FK_EMPRESAS from PARCELASCONT
 const QString kLoteRecebidoSoExclusao =
     u"Lote recebido não pode ser alterado aqui: somente a exclusão do lote é permitida."_s;
 
+const QString kRecebimentoSoInclui =
+    u"O recebimento de cartões só inclui lotes: um lote gravado não é alterado nem excluído por ele."_s;
+
 } // namespace
 
 TrDMCadControleCartao::TrDMCadControleCartao() {
@@ -107,6 +110,14 @@ TrDMBaixaControleCartao::TrDMBaixaControleCartao() {
     pagamento.MarcasTransacao = marcas;
     pagamento.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
     pagamento.ChavesComEmpresa.push_back({u"FK_PARCELASCONTROLECARTAO"_s, kEmpresaDaParcelaCartao});
+    // The receipts form only adds a batch (a new movement with its receipts): a stored batch is
+    // neither changed nor deleted through it, whatever a client sends (the received-batch list
+    // reverses a batch, with its own right).
+    const auto soInclui = [](const TLinhaAplicada& linha) {
+        if (linha.Tipo != 2) throw Exception(kRecebimentoSoInclui);
+    };
+    pagamento.ValidaLinha = soInclui;
+    pagamento.ValidaLinhaDetalhe.push_back({r, soInclui});
 
     // Received batches of the company `iFk_Empresas` (one of the user's, as every company parameter
     // is): the movement `iPk` whatever the other filters, and the movements that received

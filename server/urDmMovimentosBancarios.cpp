@@ -89,7 +89,9 @@ TrDMCadMovtoContaCorrente::TrDMCadMovtoContaCorrente() {
     bancario::Atualiza(*this, q, u"MOVTOCONTACORRENTE"_s, ColunasAlteraveis(), ColunasAlteraveis(),
                        bancario::ExcluiMovimento(u"A"_s), ColunasMovimento());
     bancario::ApropriacoesDoMovimento(*this, t, q);
-    NovoProvider(u"dspCadMovtoContaCorrente"_s, q);
+    // The register names itself while it writes: the database checks, when the transaction
+    // commits, that each apportionment of the movements it wrote adds up to the movement.
+    NovoProvider(u"dspCadMovtoContaCorrente"_s, q).MarcasTransacao = {{u"LUMETRA_REGISTROMOVIMENTO"_s, u"S"_s}};
 
     // Clearing against the bank statement: the linked movements of the account, and those cleared
     // in the period. Only the clearing, the link and the statement line's identifier are written.

@@ -6,6 +6,8 @@
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/remote/Protocol.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace apoiobancario;
 using cenario::TCenarioEmpresas;
@@ -246,6 +248,91 @@ TEST_F(ModulosCartoes, LoteRecebidoSoSeExclui) {
     EXPECT_EQ(estorno.ErrorCount, 0) << (estorno.ErrorCount ? estorno.Errors[0].Message.toStdString() : "");
     EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where PK = 80"_s), 0);
     EXPECT_EQ(Abertos(), u"32.50 97.50 100.00"_s);
+}
+
+// The receipts form only adds batches: a forged packet through its provider that changes a stored
+// batch (its dates, text, link or document, or a receipt under it) or deletes it is refused with
+// the form's own message, and the batch stays as it was; a new batch still goes through.
+TEST_F(ModulosCartoes, RecebimentoSoIncluiLotes) {
+    C().Executa(
+        u"insert into MOVTOCONTACORRENTE (PK, FK_EMPRESAS, FK_CONTACORRENTE, DEBITOCREDITO, VALOR, "
+        "DATAEMISSAO, DATACOMPENSACAO, VINCULADO, LANCAMENTO, DESCRICAOHISTORICO, DOCUMENTO) values (80, 1, 11, "
+        "'C', 100, '2026-03-02', '2026-03-02', 'N', 80, 'RECEBIMENTO REDE', 'DOC1')"_s);
+    C().Executa(
+        u"insert into RECEBIMENTOPARCCONTROLECARTAO (PK, FK_MOVTOCONTACORRENTE, FK_PARCELASCONTROLECARTAO, "
+        "VALORRECEBIDO) values (81, 80, 21, 100)"_s);
+    const QString kComoEstava = u"2026-03-02|2026-03-02|RECEBIMENTO REDE|N|DOC1|100.00|1"_s;
+    const auto movimento = [this] {
+        return C()
+            .Valor(u"select cast(DATAEMISSAO as varchar(10)) || '|' || cast(DATACOMPENSACAO as varchar(10)) "
+                   "|| '|' || DESCRICAOHISTORICO || '|' || VINCULADO || '|' || DOCUMENTO || '|' || "
+                   "cast(VALOR as varchar(20)) || '|' || (select count(*) from RECEBIMENTOPARCCONTROLECARTAO "
+                   "where FK_MOVTOCONTACORRENTE = 80) from MOVTOCONTACORRENTE where PK = 80"_s)
+            .toString();
+    };
+    const QString kSoInclui =
+        u"O recebimento de cartões só inclui lotes: um lote gravado não é alterado nem excluído por ele."_s;
+    auto s = C().EntraMaria(u"DmBaixaControleCartao"_s, u"dspCadMovtoContaCorrente"_s);
+    // The stored batch as the client would hold it once read: its movement and its receipt.
+    TClientDataSet m(u"cdsMovto"_s);
+    TClientDataSet r(u"cdsRecebimentos"_s);
+    const auto lote = [&] {
+        r.SetDataSetField(nullptr);
+        TCenarioEmpresas::Abre(*s->prov, m, {});
+        r.SetDataSetField(m.FieldByName(u"QRecebimentoParcControleCartao"_s));
+        m.Append();
+        m.FieldByName(u"PK"_s)->SetAsInteger(80);
+        m.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
+        m.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(kConta1);
+        m.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"C"_s);
+        m.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(100));
+        m.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 2)));
+        m.FieldByName(u"DATACOMPENSACAO"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 2)));
+        m.FieldByName(u"VINCULADO"_s)->SetAsString(u"N"_s);
+        m.FieldByName(u"LANCAMENTO"_s)->SetAsInteger(80);
+        m.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"RECEBIMENTO REDE"_s);
+        m.FieldByName(u"DOCUMENTO"_s)->SetAsString(u"DOC1"_s);
+        m.Post();
+        r.Append();
+        r.FieldByName(u"PK"_s)->SetAsInteger(81);
+        r.FieldByName(u"FK_MOVTOCONTACORRENTE"_s)->SetAsInteger(80);
+        r.FieldByName(u"FK_PARCELASCONTROLECARTAO"_s)->SetAsInteger(21);
+        r.FieldByName(u"VALORRECEBIDO"_s)->SetAsCurrency(Currency(100));
+        r.Post();
+        m.MergeChangeLog();
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> forja;
+    };
+    const auto muda = [&](TClientDataSet& ds, const char16_t* campo, const QVariant& valor) {
+        ds.Edit();
+        TField* f = ds.FieldByName(QString::fromUtf16(campo));
+        if (valor.typeId() == QMetaType::QDate)
+            f->SetAsDateTime(FromQDate(valor.toDate()));
+        else
+            f->SetValue(valor);
+        ds.Post();
+    };
+    const Caso casos[] = {
+        {"issue date", [&] { muda(m, u"DATAEMISSAO", QDate(2026, 3, 20)); }},
+        {"clearing date", [&] { muda(m, u"DATACOMPENSACAO", QDate(2026, 3, 20)); }},
+        {"text", [&] { muda(m, u"DESCRICAOHISTORICO", u"OUTRO TEXTO"_s); }},
+        {"linked flag", [&] { muda(m, u"VINCULADO", u"S"_s); }},
+        {"document", [&] { muda(m, u"DOCUMENTO", u"DOC2"_s); }},
+        {"a receipt under it", [&] { muda(r, u"VALORRECEBIDO", QVariant::fromValue(50)); }},
+        {"deleting it", [&] { m.Delete(); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        lote();
+        c.forja();
+        const TApplyResult res = s->prov->ApplyUpdates(m.Delta(), 0);
+        ASSERT_GE(res.ErrorCount, 1);
+        EXPECT_EQ(res.Errors[0].Message, kSoInclui);
+        EXPECT_EQ(movimento(), kComoEstava);
+        EXPECT_EQ(Abertos(), u"32.50 97.50 0.00"_s);
+    }
 }
 
 // The sale register: navigation by code, the instalments nested; a sale with receipts is not

@@ -4,6 +4,10 @@
 
 #include "platform/dataset/ClientDataSet.h"
 
+#include <functional>
+#include <string_view>
+#include <tuple>
+
 // Apart from the names of the other files compiled in one batch with this one.
 namespace teste_ur_dm_movimentos_bancarios {
 
@@ -270,6 +274,201 @@ TEST_F(ModulosMovimentos, Transferencias) {
     ds.Delete();
     ASSERT_EQ(ds.ApplyUpdates(0), 0);
     EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where PK in (500, 501)"_s), 0);
+}
+
+// Each apportionment of a movement saved through its register adds up to the movement's value,
+// whatever the client sends: a packet that skips the form's check is refused whole (nothing of
+// the movement or its rows is stored), and so is a value changed under rows it no longer matches;
+// rows that add up, the value changed with its rows (60 % and 40 % of 33,33 are 20,00 and 13,33),
+// and a movement without rows go through.
+TEST_F(ModulosMovimentos, ApropriacoesSomamOValorDoMovimento) {
+    C().Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) "
+                "values (601, 1, '2.01', 'TARIFAS')"_s);
+    C().Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) "
+                "values (602, 1, '2.02', 'JUROS')"_s);
+    C().Executa(u"insert into CENTROCUSTO (PK, FK_EMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (603, 1, '01', 'ADM')"_s);
+    auto s = C().EntraMaria(u"DmCadMovtoContaCorrente"_s, u"dspCadMovtoContaCorrente"_s);
+    TClientDataSet ds(u"cdsMovto"_s);
+    TClientDataSet classes(u"cdsClasses"_s);
+    TClientDataSet centros(u"cdsCentros"_s);
+    const auto abre = [&](int pk) {
+        classes.SetDataSetField(nullptr);
+        centros.SetDataSetField(nullptr);
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"FK_EMPRESAS", 1}, {u"PK", pk}});
+        classes.SetDataSetField(ds.FieldByName(u"QApropriacaoClassFinanceira"_s));
+        centros.SetDataSetField(ds.FieldByName(u"QApropriacaoCentroCustos"_s));
+    };
+    const auto valor = [](const char16_t* v) { return Currency::FromString(QString::fromUtf16(v)).value(); };
+    const auto movimento = [&](int pk, const char16_t* v) {
+        ds.Append();
+        ds.FieldByName(u"PK"_s)->SetAsInteger(pk);
+        ds.FieldByName(u"LANCAMENTO"_s)->SetAsInteger(pk);
+        ds.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
+        ds.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(kConta1);
+        ds.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"D"_s);
+        ds.FieldByName(u"VALOR"_s)->SetAsCurrency(valor(v));
+        ds.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 10)));
+        ds.FieldByName(u"DATACOMPENSACAO"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 10)));
+        ds.FieldByName(u"VINCULADO"_s)->SetAsString(u"N"_s);
+        ds.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"TARIFAS DO MES"_s);
+        ds.Post();
+    };
+    const auto linha = [&](TClientDataSet& d, const char16_t* campo, int pk, int movto, int item, double perc,
+                           const char16_t* v) {
+        d.Append();
+        d.FieldByName(u"PK"_s)->SetAsInteger(pk);
+        d.FieldByName(u"FK_MOVTOCONTACORRENTE"_s)->SetAsInteger(movto);
+        d.FieldByName(QString::fromUtf16(campo))->SetAsInteger(item);
+        d.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
+        d.FieldByName(u"PERCENTUAL"_s)->SetAsFloat(perc);
+        d.FieldByName(u"VALOR"_s)->SetAsCurrency(valor(v));
+        d.FieldByName(u"DATA"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 10)));
+        d.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"D"_s);
+        d.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(u"TARIFAS DO MES"_s);
+        d.Post();
+    };
+    // the refusal's text, or empty when the packet was taken
+    const auto aplica = [&]() -> QString {
+        try {
+            const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+            return r.ErrorCount ? r.Errors[0].Message : QString();
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+    };
+    const auto guardado = [&](int pk) {
+        return C()
+            .Valor(u"select coalesce((select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE where PK = %1), '-') "
+                   "|| '|' || (select count(*) || ':' || coalesce(sum(VALOR), 0) from APROPRIACAOCLASSFINANCEIRA "
+                   "where FK_MOVTOCONTACORRENTE = %1) || '|' || (select count(*) || ':' || coalesce(sum(VALOR), 0) "
+                   "from APROPRIACAOCENTROCUSTO where FK_MOVTOCONTACORRENTE = %1) from RDB$DATABASE"_s.arg(pk))
+            .toString();
+    };
+
+    struct Caso {
+        const char* nome;
+        std::function<void()> monta;
+        int pk;
+        const char16_t* recusa; // empty: taken
+        const char16_t* depois;
+    };
+    const Caso casos[] = {
+        {"classes of 150,00 on a movement of 100,00",
+         [&] {
+             abre(-1);
+             movimento(610, u"100");
+             linha(classes, u"FK_CLASSFINANCEIRA", 611, 610, 601, 60, u"60");
+             linha(classes, u"FK_CLASSFINANCEIRA", 612, 610, 602, 90, u"90");
+         },
+         610,
+         u"Total de Apropriações em Classificações Financeiras diferente do valor do Título (lançamento 610: "
+         u"apropriado 150.00, valor 100.00).",
+         u"-|0:0.00|0:0.00"},
+        {"a cost centre a cent short",
+         [&] {
+             abre(-1);
+             movimento(620, u"100");
+             linha(centros, u"FK_CENTROCUSTO", 621, 620, 603, 100, u"99.99");
+         },
+         620,
+         u"Total de Apropriações em Centro de Custos diferente do valor do Título (lançamento 620: apropriado "
+         u"99.99, valor 100.00).",
+         u"-|0:0.00|0:0.00"},
+        {"classes of 60,00 and 40,00 and a cost centre of 100,00",
+         [&] {
+             abre(-1);
+             movimento(630, u"100");
+             linha(classes, u"FK_CLASSFINANCEIRA", 631, 630, 601, 60, u"60");
+             linha(classes, u"FK_CLASSFINANCEIRA", 632, 630, 602, 40, u"40");
+             linha(centros, u"FK_CENTROCUSTO", 633, 630, 603, 100, u"100");
+         },
+         630, u"", u"100.00|2:100.00|1:100.00"},
+        {"the value alone changed under its rows",
+         [&] {
+             abre(630);
+             ds.Edit();
+             ds.FieldByName(u"VALOR"_s)->SetAsCurrency(valor(u"120"));
+             ds.Post();
+         },
+         630,
+         u"Total de Apropriações em Classificações Financeiras diferente do valor do Título (lançamento 630: "
+         u"apropriado 100.00, valor 120.00).",
+         u"100.00|2:100.00|1:100.00"},
+        {"the value changed with its rows",
+         [&] {
+             abre(630);
+             ds.Edit();
+             ds.FieldByName(u"VALOR"_s)->SetAsCurrency(valor(u"33.33"));
+             ds.Post();
+             const auto muda = [&](TClientDataSet& d, const char16_t* v) {
+                 d.Edit();
+                 d.FieldByName(u"VALOR"_s)->SetAsCurrency(valor(v));
+                 d.Post();
+             };
+             classes.First();
+             muda(classes, u"20");
+             classes.Next();
+             muda(classes, u"13.33");
+             centros.First();
+             muda(centros, u"33.33");
+         },
+         630, u"", u"33.33|2:33.33|1:33.33"},
+        {"a movement without rows",
+         [&] {
+             abre(-1);
+             movimento(640, u"10");
+         },
+         640, u"", u"10.00|0:0.00|0:0.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.monta();
+        const QString erro = aplica();
+        if (std::u16string_view(c.recusa).empty())
+            EXPECT_EQ(erro.toStdString(), "");
+        else
+            EXPECT_TRUE(erro.contains(QString::fromUtf16(c.recusa))) << erro.toStdString();
+        EXPECT_EQ(guardado(c.pk), QString::fromUtf16(c.depois));
+    }
+}
+
+// A transfer whose amount is corrected in its own form takes the apportionment that its halves
+// were given in the movement form along: each row keeps its percentage (60 % and 40 % of 33,33
+// are 20,00 and 13,33, the last row taking what is left), so the rows still add up to the half.
+TEST_F(ModulosMovimentos, TransferenciaCorrigidaLevaSuasApropriacoes) {
+    Movimento(700, 1, kConta1, "D", "100.00", "2026-03-01", "2026-03-01", "N");
+    Movimento(701, 1, kConta2, "C", "100.00", "2026-03-01", "2026-03-01", "N", u", FK_MOVTOCONTACORRENTE"_s,
+              u", 700"_s);
+    C().Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) "
+                "values (702, 1, '3.01', 'APLICACAO')"_s);
+    C().Executa(u"insert into CLASSFINANCEIRA (PK, FK_EMPRESAS, CODIGOCLASSIFICACAO, DESCRICAO) "
+                "values (703, 1, '3.02', 'RESERVA')"_s);
+    for (const auto& [pk, classe, perc, valor] : {std::tuple{704, 702, 60, 60}, std::tuple{705, 703, 40, 40}})
+        C().Executa(u"insert into APROPRIACAOCLASSFINANCEIRA (PK, FK_MOVTOCONTACORRENTE, FK_EMPRESAS, "
+                    "FK_CLASSFINANCEIRA, VALOR, PERCENTUAL) values (%1, 701, 1, %2, %3, %4)"_s.arg(pk)
+                        .arg(classe)
+                        .arg(valor)
+                        .arg(perc));
+    auto s = C().EntraMaria(u"DMCadTransfContaCorrente"_s, u"dspCadTransfContaOrigem"_s);
+    TClientDataSet ds(u"cdsOrigem"_s);
+    TCenarioEmpresas::Abre(*s->prov, ds, {{u"FK_EMPRESAS", 1}, {u"PK", 700}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    TClientDataSet destino(u"cdsDestino"_s);
+    destino.SetDataSetField(ds.FieldByName(u"QTransfContaDestino"_s));
+    const Currency novo = Currency::FromString(u"33.33").value();
+    ds.Edit();
+    ds.FieldByName(u"VALOR"_s)->SetAsCurrency(novo);
+    ds.Post();
+    destino.Edit();
+    destino.FieldByName(u"VALOR"_s)->SetAsCurrency(novo);
+    destino.Post();
+    ASSERT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(C().Valor(u"select list(VALOR, ';') from (select VALOR from APROPRIACAOCLASSFINANCEIRA "
+                        "where FK_MOVTOCONTACORRENTE = 701 order by PK)"_s)
+                  .toString(),
+              u"20.00;13.33"_s);
+    EXPECT_EQ(C().Valor(u"select cast(VALOR as varchar(20)) from MOVTOCONTACORRENTE where PK = 701"_s).toString(),
+              u"33.33"_s);
 }
 
 } // namespace

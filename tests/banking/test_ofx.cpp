@@ -3,6 +3,7 @@
 #include "banking/CvOFX.h"
 #include "platform/core/Exceptions.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <stdexcept>
@@ -619,6 +620,81 @@ TEST(OFX, IdentificadorLongoInteiro) {
     EsperaRecusa(ofx, "<OFX><STMTTRN><TRNAMT>1<FITID>" + longo + "Z</STMTTRN></OFX>",
                  "Arquivo OFX inválido: o identificador (FITID) da transação 1 tem mais de 255 caracteres.");
     EXPECT_EQ(ofx.ItemCount(), 0);
+}
+
+// A "<" inside a text is part of the text: the tag after it is still read (an amount lost there
+// would put the line in the statement as 0,00).
+TEST(OFX, MenorQueNoTextoNaoEngoleATagSeguinte) {
+    struct C {
+        const char* texto;
+        int64_t amount;
+        const char* memo;
+        const char* nome;
+    } const casos[] = {
+        {"<OFX>\n<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20250310\n<MEMO>PAGTO A<B LTDA\n<TRNAMT>-50.00\n"
+         "<FITID>S1\n</STMTTRN>\n</OFX>",
+         -500000, "PAGTO A<B LTDA", ""},
+        {"<OFX><STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20250310<NAME>1 < 2<TRNAMT>7.25<MEMO>X</STMTTRN></OFX>", 72500,
+         "X", "1 < 2"},
+        {"<OFX><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20250310<MEMO><<TRNAMT>-1.10<FITID>S1</STMTTRN></OFX>", -11000,
+         "<", ""},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.texto);
+        TCvOFX ofx;
+        ASSERT_TRUE(ofx.ReadStatementData(QByteArray(c.texto)));
+        ASSERT_EQ(ofx.ItemCount(), 1);
+        EXPECT_EQ(ofx.Item(0).Amount.Raw(), c.amount);
+        EXPECT_EQ(ofx.Item(0).Memo, QString::fromUtf8(c.memo));
+        EXPECT_EQ(ofx.Item(0).PayeeName, QString::fromUtf8(c.nome));
+    }
+}
+
+// An amount too large for the money type is refused, never wrapped into another value; the
+// largest one that fits is read whole (9223372036854775807 ten-thousandths, less the one a
+// rounding may add).
+TEST(OFX, ValorGrandeDemaisERecusado) {
+    TCvOFX ofx;
+    ASSERT_TRUE(Le(ofx, "<OFX><STMTTRN><TRNAMT>-922337203685476.9999<FITID>G1</STMTTRN></OFX>"));
+    EXPECT_EQ(ofx.Item(0).Amount.Raw(), -9223372036854769999LL);
+    for (const char* valor : {"922337203685477", "999999999999999.00", "-1000000000000000", "99999999999999999999"}) {
+        SCOPED_TRACE(valor);
+        const QByteArray texto = QByteArray("<OFX><STMTTRN><TRNAMT>") + valor + "<FITID>G2</STMTTRN></OFX>";
+        EsperaRecusa(ofx, texto,
+                     (QByteArray("Arquivo OFX inválido: valor \"") + valor + "\" da transação 1 não é um número.")
+                         .constData());
+        EXPECT_EQ(ofx.ItemCount(), 0);
+    }
+}
+
+// A statement saved as UTF-16 (either byte order, with or without its byte-order mark) reads as
+// the same statement in UTF-8.
+TEST(OFX, ArquivoEmUtf16) {
+    const QString texto =
+        u"OFXHEADER:100\r\nCHARSET:1252\r\n\r\n<OFX>\r\n<BANKID>341\r\n<ACCTID>12345-6\r\n<STMTTRN>\r\n"
+        u"<TRNTYPE>DEBIT\r\n<DTPOSTED>20250310\r\n<TRNAMT>-45.90\r\n<FITID>T1\r\n<MEMO>Cobrança tarifa €\r\n"
+        u"</STMTTRN>\r\n</OFX>\r\n"_s;
+    struct C {
+        const char* nome;
+        QStringConverter::Encoding codificacao;
+        bool marca;
+    } const casos[] = {
+        {"LE with mark", QStringConverter::Utf16LE, true},
+        {"BE with mark", QStringConverter::Utf16BE, true},
+        {"LE without mark", QStringConverter::Utf16LE, false},
+        {"BE without mark", QStringConverter::Utf16BE, false},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringEncoder codificador(c.codificacao, c.marca ? QStringConverter::Flag::WriteBom
+                                                          : QStringConverter::Flag::Default);
+        const QByteArray dados = codificador.encode(texto);
+        TCvOFX ofx;
+        ASSERT_TRUE(ofx.ReadStatementData(dados));
+        EXPECT_EQ(ofx.BankCode, u"341"_s);
+        EXPECT_EQ(ofx.AccountNumber, u"12345-6"_s);
+        Confere(ofx, {{"D", Dt(2025, 3, 10), -459000, "T1", "T1", "Cobrança tarifa €", ""}});
+    }
 }
 
 } // namespace

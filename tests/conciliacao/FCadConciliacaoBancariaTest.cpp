@@ -8,8 +8,10 @@
 #include "components/CLibEditDate.h"
 #include "framework/CLibClientDataSet.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +78,85 @@ TEST_F(ConciliacaoVinculados, TresCompensacoesComADataDigitadaUmaVez) {
     for (int pk : {960, 961, 962}) EXPECT_EQ(Estado2(pk), u"2026-03-10 N"_s) << pk;
     EXPECT_EQ(Estado2(963), u"- S"_s);
     ConfereSaldo();
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+}
+
+// The same path by keys and mouse on the window: "&Pesquisa" clicked, Enter on the grid opens the
+// first movement's clearing date, the date typed (dd/mm/yy) and left by Tab; Down and Enter offer it to the
+// next two, Tab leaves each; "&Confirma" clicked writes the three.
+TEST_F(ConciliacaoVinculados, CaminhoPrincipalPorTeclasEMouse) {
+    auto f = Abre();
+    MostraJanela(*f);
+    QTest::mouseClick(f->BtnPesquisa, Qt::LeftButton);
+    ASSERT_TRUE(f->ModoLista());
+    ASSERT_EQ(f->cds()->FieldByName(u"PK")->AsInteger(), 960);
+    f->DBGLancamentos->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f->DBGLancamentos, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->EDCompensacao->isEnabled());
+    f->EDCompensacao->selectAll();
+    QTest::keyClicks(f->EDCompensacao, u"100326"_s);
+    QTest::keyClick(f->EDCompensacao, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(f->EDCompensacao->isEnabled());
+    for (int pk : {961, 962}) {
+        SCOPED_TRACE(pk);
+        f->DBGLancamentos->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(f->DBGLancamentos, Qt::Key_Down);
+        ASSERT_EQ(f->cds()->FieldByName(u"PK")->AsInteger(), pk);
+        QTest::keyClick(f->DBGLancamentos, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_TRUE(f->EDCompensacao->isEnabled());
+        EXPECT_EQ(ToQDate(f->EDCompensacao->AsDate()), QDate(2026, 3, 10));
+        QTest::keyClick(f->EDCompensacao, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(f->EDCompensacao->isEnabled());
+    }
+    EXPECT_EQ(Estado2(960), u"- S"_s);
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_FALSE(f->ModoLista());
+    for (int pk : {960, 961, 962}) EXPECT_EQ(Estado2(pk), u"2026-03-10 N"_s) << pk;
+    EXPECT_EQ(Estado2(963), u"- S"_s);
+    EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+}
+
+// A clearing begun and not left (the date typed, then another row clicked in the grid) changes
+// nothing: the first movement stays linked and without a date, and the date given next goes to
+// the row clicked, which alone is cleared.
+TEST_F(ConciliacaoVinculados, OutraLinhaClicadaAntesDeSairDaData) {
+    auto f = Abre();
+    MostraJanela(*f);
+    QTest::mouseClick(f->BtnPesquisa, Qt::LeftButton);
+    ASSERT_TRUE(f->ModoLista());
+    ASSERT_EQ(f->cds()->FieldByName(u"PK")->AsInteger(), 960);
+    f->DBGLancamentos->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f->DBGLancamentos, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->EDCompensacao->isEnabled());
+    f->EDCompensacao->selectAll();
+    QTest::keyClicks(f->EDCompensacao, u"100326"_s);
+    // the second row of the grid, by the mouse
+    const QRect linha = f->DBGLancamentos->visualRect(f->DBGLancamentos->model()->index(1, 1));
+    QTest::mouseClick(f->DBGLancamentos->viewport(), Qt::LeftButton, {}, linha.center());
+    QApplication::processEvents();
+    ASSERT_EQ(f->cds()->FieldByName(u"PK")->AsInteger(), 961);
+    f->DBGLancamentos->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(f->DBGLancamentos, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->EDCompensacao->isEnabled());
+    f->EDCompensacao->selectAll();
+    QTest::keyClicks(f->EDCompensacao, u"120326"_s);
+    QTest::keyClick(f->EDCompensacao, Qt::Key_Tab);
+    QApplication::processEvents();
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_FALSE(f->ModoLista());
+    EXPECT_EQ(Estado2(960), u"- S"_s);
+    EXPECT_EQ(Estado2(961), u"2026-03-12 N"_s);
+    EXPECT_EQ(Estado2(962), u"- S"_s);
     EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
 }
 

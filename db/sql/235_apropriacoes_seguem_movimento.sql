@@ -1,0 +1,100 @@
+-- A bank movement whose value changes outside its register (a transfer's amount corrected in the
+-- transfer form, the movement of an issued cheque or of a batch of discounted bills following its
+-- owner) takes its apportionments along, as the register does on screen: each row keeps its
+-- percentage and its value is computed again for the new value, to the cent, the last row of a
+-- list taking what the others left; a list whose percentages do not come to 100 is shared by its
+-- rows' old values instead. An empty list stays empty. The register itself (named in its
+-- transaction by LUMETRA_REGISTROMOVIMENTO, sql/234) sends the rows it computed and is checked
+-- there. Can be run again.
+
+SET TERM ^ ;
+
+CREATE OR ALTER PROCEDURE P_CV_REDISTRIBUIAPROPMOVTO (IPK INTEGER)
+AS
+  DECLARE VARIABLE NTOTAL NUMERIC(18,2);
+  DECLARE VARIABLE ILISTA INTEGER;
+  DECLARE VARIABLE IRESTANTES INTEGER;
+  DECLARE VARIABLE NSOMAPERC DOUBLE PRECISION;
+  DECLARE VARIABLE NSOMAANTIGA NUMERIC(18,2);
+  DECLARE VARIABLE SPORVALOR CHAR(1);
+  DECLARE VARIABLE IROW INTEGER;
+  DECLARE VARIABLE NPERCENTUAL DOUBLE PRECISION;
+  DECLARE VARIABLE NVALORANTIGO NUMERIC(18,2);
+  DECLARE VARIABLE NPARTE NUMERIC(18,6);
+  DECLARE VARIABLE NSOMA NUMERIC(18,2);
+  DECLARE VARIABLE NVALOR NUMERIC(18,2);
+BEGIN
+  NTOTAL = NULL;
+  SELECT M.VALOR FROM MOVTOCONTACORRENTE M WHERE M.PK = :IPK INTO :NTOTAL;
+  IF (NTOTAL IS NULL) THEN
+    EXIT;
+  ILISTA = 1;
+  WHILE (ILISTA <= 3) DO
+  BEGIN
+    SELECT COUNT(*), COALESCE(SUM(ROUND(COALESCE(A.PERCENTUAL, 0), 6)), 0), COALESCE(SUM(A.VALOR), 0) FROM (
+        SELECT C.PERCENTUAL, C.VALOR FROM APROPRIACAOCLASSFINANCEIRA C
+          WHERE :ILISTA = 1 AND C.FK_MOVTOCONTACORRENTE = :IPK
+        UNION ALL
+        SELECT C.PERCENTUAL, C.VALOR FROM APROPRIACAOCENTROCUSTO C
+          WHERE :ILISTA = 2 AND C.FK_MOVTOCONTACORRENTE = :IPK
+        UNION ALL
+        SELECT C.PERCENTUAL, C.VALOR FROM APROPRIACAOAREAS C
+          WHERE :ILISTA = 3 AND C.FK_MOVTOCONTACORRENTE = :IPK) A
+      INTO :IRESTANTES, :NSOMAPERC, :NSOMAANTIGA;
+    SPORVALOR = IIF(ABS(NSOMAPERC - 100) < 0.00001, 'N', 'S');
+    -- an empty list, or one with neither percentages nor values to share by, stays as it is
+    IF (IRESTANTES > 0 AND NOT (SPORVALOR = 'S' AND NSOMAANTIGA = 0)) THEN
+    BEGIN
+      NSOMA = 0;
+      FOR SELECT A.PK, A.PERCENTUAL, A.VALOR FROM (
+            SELECT C.PK, C.PERCENTUAL, C.VALOR FROM APROPRIACAOCLASSFINANCEIRA C
+              WHERE :ILISTA = 1 AND C.FK_MOVTOCONTACORRENTE = :IPK
+            UNION ALL
+            SELECT C.PK, C.PERCENTUAL, C.VALOR FROM APROPRIACAOCENTROCUSTO C
+              WHERE :ILISTA = 2 AND C.FK_MOVTOCONTACORRENTE = :IPK
+            UNION ALL
+            SELECT C.PK, C.PERCENTUAL, C.VALOR FROM APROPRIACAOAREAS C
+              WHERE :ILISTA = 3 AND C.FK_MOVTOCONTACORRENTE = :IPK) A
+          ORDER BY A.PK
+        INTO :IROW, :NPERCENTUAL, :NVALORANTIGO
+      DO
+      BEGIN
+        IRESTANTES = IRESTANTES - 1;
+        IF (SPORVALOR = 'S') THEN
+          NPARTE = ROUND(CAST(COALESCE(NVALORANTIGO, 0) AS NUMERIC(18,6)) * 100 / NSOMAANTIGA, 6);
+        ELSE
+          -- the percentage taken to 6 decimals, as the apportionment editor keeps it
+          NPARTE = ROUND(COALESCE(NPERCENTUAL, 0), 6);
+        IF (IRESTANTES = 0) THEN
+          NVALOR = NTOTAL - NSOMA;
+        ELSE
+        BEGIN
+          NVALOR = ROUND(NTOTAL * NPARTE / 100, 2);
+          -- no row takes more than is left of the total
+          IF (ABS(NSOMA + NVALOR) > ABS(NTOTAL)) THEN
+            NVALOR = NTOTAL - NSOMA;
+        END
+        NSOMA = NSOMA + NVALOR;
+        IF (ILISTA = 1) THEN
+          UPDATE APROPRIACAOCLASSFINANCEIRA SET VALOR = :NVALOR WHERE PK = :IROW;
+        ELSE IF (ILISTA = 2) THEN
+          UPDATE APROPRIACAOCENTROCUSTO SET VALOR = :NVALOR WHERE PK = :IROW;
+        ELSE
+          UPDATE APROPRIACAOAREAS SET VALOR = :NVALOR WHERE PK = :IROW;
+      END
+    END
+    ILISTA = ILISTA + 1;
+  END
+END^
+
+CREATE OR ALTER TRIGGER TG_MOVTO_REDISTRIBUIAPROP FOR MOVTOCONTACORRENTE ACTIVE AFTER UPDATE POSITION 31
+AS
+BEGIN
+  IF (NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR) THEN EXIT;
+  -- the register sends the rows it computed itself
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_REGISTROMOVIMENTO') IS NOT DISTINCT FROM 'S') THEN EXIT;
+  EXECUTE PROCEDURE P_CV_REDISTRIBUIAPROPMOVTO(NEW.PK);
+END^
+
+SET TERM ; ^
+COMMIT;

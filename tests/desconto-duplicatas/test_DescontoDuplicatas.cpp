@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -205,6 +206,42 @@ TEST_F(DescontoDuplicatas, DescontoDigitadoMantidoAteATaxaMudar) {
     EXPECT_EQ(Campo(ds, u"VALORDESCONTADO"), Rs("45.00"));
     EXPECT_EQ(Campo(ds, u"VALORRECEBIDO"), Rs("1445.00"));
     f->ToolBar->BotaoGrava->Click();
+    ConfereConservacao();
+}
+
+// A discount typed by hand over a batch whose rate was left empty: the focus passing through the
+// rate edit (in and out, twice, nothing typed) keeps it; typing a rate works it out again.
+TEST_F(DescontoDuplicatas, FocoQuePassaPelaTaxaMantemODescontoDigitado) {
+    auto f = Abre();
+    NovoLote(*f, 1);
+    Seleciona(*f, {501, 502});
+    MostraJanela(*f); // focus events reach the edits
+    TClientDataSet& ds = *f->cds();
+    ASSERT_TRUE(ds.FieldByName(u"TAXADESCONTO")->IsNull());
+    const auto digita = [](QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    digita(f->DbENValorDescontado, u"40"_s);
+    EXPECT_EQ(Campo(ds, u"VALORDESCONTADO"), Rs("40.00"));
+    EXPECT_EQ(Campo(ds, u"VALORRECEBIDO"), Rs("1460.00"));
+    for (int visita = 1; visita <= 2; ++visita) {
+        f->DbENTaxaDesconto->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(f->DbENTaxaDesconto, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(Campo(ds, u"VALORDESCONTADO"), Rs("40.00")) << visita;
+        EXPECT_EQ(Campo(ds, u"VALORRECEBIDO"), Rs("1460.00")) << visita;
+    }
+    digita(f->DbENTaxaDesconto, u"2,5"_s);
+    EXPECT_EQ(Campo(ds, u"VALORDESCONTADO"), Rs("37.50"));
+    EXPECT_EQ(Campo(ds, u"VALORRECEBIDO"), Rs("1462.50"));
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
     ConfereConservacao();
 }
 

@@ -1,5 +1,6 @@
 -- Upgrade of an older database to one commitment-note number per company, book and entity
--- compared without case and blanks, and to a bill held by one discount batch at a time: run
+-- compared without case and blanks, to a bill held by one discount batch at a time and kept in it
+-- once it has moved on: run
 -- sql/223_notas_numero_duplicata_um_lote.sql (it may be run again). Notes whose numbers the new
 -- index takes for one are listed and the step stops before any change; renumber one of them in the
 -- register first:

@@ -10,8 +10,9 @@
 -- A receivable instalment is handed to one discount batch at a time: the bill row of a batch now
 -- locks its instalment until its writer ends, as a settlement does, so a second station putting
 -- the same instalment into another batch waits for the first (or meets a lock conflict and tries
--- again) and then finds it no longer open. The trigger is created or altered; the index is created
--- only where it is missing: the script can be run again.
+-- again) and then finds it no longer open; and a bill that has moved on since it was discounted
+-- (returned, settled, cancelled) keeps its batch. The triggers are created or altered; the index
+-- is created only where it is missing: the script can be run again.
 
 SET TERM ^ ;
 
@@ -65,6 +66,33 @@ BEGIN
   IF (COALESCE(ISTATUS, 1) <> 1) THEN
     EXCEPTION E_REGRAFINANCEIRA 'A parcela ' || COALESCE(SDOCUMENTO, '') ||
       ' não está em aberto e não pode ser descontada.';
+END^
+
+-- A bill leaves its batch (its row deleted, or the batch deleted with its rows) only while the
+-- instalment is still a discounted bill: once it has moved on (a later occurrence above 2: returned,
+-- settled, cancelled...), the batch that advanced it stays, as its register demands, also against a
+-- station that read the bill before it moved on, or a forged packet. An instalment deleted with its
+-- título takes its rows along.
+CREATE OR ALTER TRIGGER HISTPARCPAGREC_DESCONTOSAIDA FOR HISTORICOPARCPAGARRECEBER
+ACTIVE BEFORE DELETE POSITION 4
+AS
+  DECLARE VARIABLE ISTATUS INTEGER;
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_REGRAS') IS NOT DISTINCT FROM 'S') THEN
+    EXIT;
+  IF (OLD.FK_DESCONTODUPLICATAS IS NULL OR OLD.FK_STATUSPARCPAGARRECEBER IS DISTINCT FROM 2) THEN
+    EXIT;
+  IF (NOT EXISTS (SELECT 1 FROM PARCPAGARRECEBER P WHERE P.PK = OLD.FK_PARCPAGARRECEBER)) THEN
+    EXIT;
+  ISTATUS = NULL;
+  SELECT S.FK_STATUS FROM PROC_STATUSATUALPARCTITULO(OLD.FK_PARCPAGARRECEBER) S INTO :ISTATUS;
+  IF (COALESCE(ISTATUS, 1) <= 2) THEN
+    EXIT;
+  -- the batch itself going (its rows follow it): the message of the batch's deletion
+  IF (NOT EXISTS (SELECT 1 FROM DESCONTODUPLICATAS D WHERE D.PK = OLD.FK_DESCONTODUPLICATAS)) THEN
+    EXCEPTION E_REGRAFINANCEIRA
+      'Todos os Títulos devem ter o Status de "Duplicata Descontada" para realizar esta operação.';
+  EXCEPTION E_REGRAFINANCEIRA 'O Título deve ter o Status de "Duplicata Descontada" para realizar esta operação.';
 END^
 
 SET TERM ; ^

@@ -331,6 +331,56 @@ TEST_F(DescontoDuplicatas, TituloAlemDoStatus2BloqueiaExclusao) {
     f->ToolBar->BotaoCancela->Click();
 }
 
+// A bill that moved on after it was discounted (the bank returned it) keeps its batch: the form
+// refuses to delete the batch, and the database refuses the bill's row sent alone over the wire by
+// a user of the register (a packet the form never sends), with the register's message.
+TEST_F(DescontoDuplicatas, DuplicataQueSeguiuNaoSaiDoLote) {
+    {
+        auto f = Abre();
+        NovoLote(*f, 1);
+        Seleciona(*f, {501, 502});
+        f->ToolBar->BotaoGrava->Click();
+        ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    }
+    const int lote = Conta(u"select PK from DESCONTODUPLICATAS where CODIGO = 1"_s);
+    apoiotitulos::TDados(*cenario_).Ocorrencia(9001, 501, 3, QDate(2026, 4, 2)); // returned by the bank
+    {
+        auto f = Abre(lote);
+        Textos.clear();
+        Respostas = {6, 6};
+        f->ToolBar->BotaoExclue->Click();
+        EXPECT_TRUE(Textos.join(u" | "_s).contains(
+            u"Todos os Títulos devem ter o Status de \"Duplicata Descontada\" para realizar esta operação."_s))
+            << Textos.join(u" | "_s).toStdString();
+    }
+    auto s = cenario_->EntraMaria(u"DMCadDescontoDuplicatas"_s, u"dspCadDescontoDuplicatas"_s);
+    TClientDataSet ds(u"cdsDescontoDuplicatas"_s), bills(u"cdsParcPagarReceber"_s);
+    cenario::TCenarioEmpresas::Abre(*s->prov, ds, {{u"FK_Empresas", 1}, {u"TipoSelect", 3}, {u"PK", lote}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    bills.SetDataSetField(ds.FieldByName(u"QParcPagarReceber"));
+    ASSERT_TRUE(bills.Locate(u"FK_PARCPAGARRECEBER"_s, 501));
+    bills.Delete();
+    // the batch's sums as they would be without the bill
+    ds.Edit();
+    ds.FieldByName(u"VALORDUPLICATAS")->SetAsCurrency(Rs("500.00"));
+    ds.FieldByName(u"VALORRECEBIDO")
+        ->SetAsCurrency(Rs("500.00") - Campo(ds, u"VALORDESCONTADO") - Campo(ds, u"DESPESASBANCARIAS"));
+    ds.Post();
+    QString recusa;
+    try {
+        const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+        if (r.ErrorCount > 0) recusa = r.Errors[0].Message;
+    } catch (const std::exception& e) {
+        recusa = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(recusa.contains(
+        u"O Título deve ter o Status de \"Duplicata Descontada\" para realizar esta operação."_s))
+        << recusa.toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from DESCONTODUPLICATAS where PK = %1"_s.arg(lote)), 1);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_DESCONTODUPLICATAS = %1"_s.arg(lote)),
+              2);
+}
+
 // Deleting a batch takes its bills with it: each instalment is back at its previous status.
 TEST_F(DescontoDuplicatas, ExcluirLoteDevolveStatusAnterior) {
     auto f = Abre();

@@ -522,7 +522,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"127_despesas_fixas_identificador_unico", {"sql/214_despesas_fixas_identificador_unico.sql"}, Indice("UQ_DESPESASFIXAS_IDENTIFICADOR"), {IdentificadoresDespesasFixasRepetidos}},
     {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
-    {"135_rateios_ate_cem", {"sql/222_rateios_ate_cem.sql"}, Gatilho("CV_CONFERERATEIOSCOMMIT"), {RateiosAcimaDeCem}},
+    {"135_rateios_ate_cem", {"sql/222_rateios_ate_cem.sql", "atualizacao/135_rateios_ate_cem.sql"}, Gatilho("CV_CONFERERATEIOSCOMMIT"), {RateiosAcimaDeCem}},
     {"136_notas_numero_duplicata_um_lote", {"sql/223_notas_numero_duplicata_um_lote.sql"}, Indice("UQ_NOTAEMPENHO_NUMERO_SEMCAIXA"), {NotasEmpenhoMesmoNumero}},
 };
 

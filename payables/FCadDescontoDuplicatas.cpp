@@ -423,8 +423,8 @@ void TCadDescontoDuplicatas::RecalculaTotais() {
         if (cdsParcelas_->BookmarkValid(b)) cdsParcelas_->GotoBookmark(b);
     }
     taxaCalculada_ = ValorCampo(*cds(), u"TAXADESCONTO");
-    const TTotaisDesconto t = TotaisDescontoDuplicatas(duplicatas, taxaCalculada_,
-                                                       ValorCampo(*cds(), u"DESPESASBANCARIAS"));
+    const TTotaisDesconto t =
+        TotaisDescontoDuplicatas(duplicatas, taxaCalculada_, ValorCampo(*cds(), u"DESPESASBANCARIAS"));
     calculando_ = true;
     GravaValorCampo(*cds(), u"VALORDUPLICATAS", duplicatas);
     GravaValorCampo(*cds(), u"VALORDESCONTADO", t.VALORDESCONTADO);

@@ -146,8 +146,8 @@ void BM_AtaqueDeltas(benchmark::State& state) {
             m->Open();
             modulos.push_back(std::move(m));
         }
-        const QByteArray delta =
-            deltateste::DeltaDeChavesInexistentes(*modulos.front(), u"dspCadTipoContato"_s, u"DESCRICAO"_s, linhas);
+        const QByteArray delta = deltateste::DeltaDeChavesInexistentes(
+            *modulos.front(), u"dspCadTipoContato"_s, u"DESCRICAO"_s, linhas);
         const qint64 antes = Residente(pid);
         const TRegistro logAntes = Registro(host.Log());
         std::atomic<bool> parar{false};

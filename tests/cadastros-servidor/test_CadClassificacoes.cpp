@@ -285,9 +285,12 @@ TEST_F(CadClassificacoes, RateioComSuasLinhasNumaGravacao) {
 // 33,333333 (99,999999) are taken.
 TEST_F(CadClassificacoes, RateioAcimaDeCemRecusadoPeloServidor) {
     Executa({
-        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (11, 1, 'VENDAS', 'S', 10)",
-        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (12, 2, 'COMPRAS', 'S', 10)",
-        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (13, 3, 'ESTOQUE', 'S', 10)",
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (11, 1, 'VENDAS', 'S', "
+        "10)",
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (12, 2, 'COMPRAS', 'S', "
+        "10)",
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (13, 3, 'ESTOQUE', 'S', "
+        "10)",
         "insert into RATEIOAREASEMPRESA (PK, CODIGO, DESCRICAO, FK_GRUPOEMPRESAS) values (30, 30, 'R', 10)",
         "insert into PERCRATEIOAREASEMPRESA (PK, FK_RATEIOAREASEMPRESA, FK_AREASEMPRESA, PERCENTUALRATEIO) "
         "values (311, 30, 11, 60)",
@@ -302,7 +305,8 @@ TEST_F(CadClassificacoes, RateioAcimaDeCemRecusadoPeloServidor) {
     };
     const auto aplica = [&](const std::function<void(TClientDataSet&)>& altera) {
         TClientDataSet ds, linhas;
-        TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}, {u"PK", 30}});
+        TCenarioEmpresas::Abre(*s->prov, ds,
+                               {{u"TipoSelect", 3}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}, {u"PK", 30}});
         linhas.SetDataSetField(ds.FieldByName(u"QPercRateioAreas"));
         altera(linhas);
         // refused at the commit: the apply itself fails

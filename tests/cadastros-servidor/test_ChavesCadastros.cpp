@@ -287,21 +287,29 @@ TEST_F(ChavesCadastros, DuasEstacoesNaoPassamORateioDeCem) {
     };
     const Tabela tabelas[] = {
         {"áreas",
-         {"insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (8811, 8811, 'A', 'S', 10)",
-          "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (8812, 8812, 'B', 'S', 10)",
-          "insert into RATEIOAREASEMPRESA (PK, CODIGO, DESCRICAO, FK_GRUPOEMPRESAS) values (8810, 8810, 'R', 10)"},
+         {"insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (8811, 8811, 'A', 'S', "
+          "10)",
+          "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (8812, 8812, 'B', 'S', "
+          "10)",
+          "insert into RATEIOAREASEMPRESA (PK, CODIGO, DESCRICAO, FK_GRUPOEMPRESAS) values (8810, 8810, 'R', "
+          "10)"},
          "insert into PERCRATEIOAREASEMPRESA (PK, FK_RATEIOAREASEMPRESA, FK_AREASEMPRESA, PERCENTUALRATEIO) "
          "values (%1, 8810, iif(mod(%1, 2) = 0, 8811, 8812), %2)",
-         "select cast(sum(PERCENTUALRATEIO) as integer) from PERCRATEIOAREASEMPRESA where FK_RATEIOAREASEMPRESA = "
+         "select cast(sum(PERCENTUALRATEIO) as integer) from PERCRATEIOAREASEMPRESA where "
+         "FK_RATEIOAREASEMPRESA = "
          "8810",
          "update PERCRATEIOAREASEMPRESA set PERCENTUALRATEIO = %2 where PK = %1"},
         {"centros de custo",
-         {"insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (8821, 10, 8821, 'A')",
-          "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (8822, 10, 8822, 'B')",
-          "insert into RATEIOCENTROCUSTO (PK, CODIGO, DESCRICAO, FK_GRUPOEMPRESAS) values (8820, 8820, 'R', 10)"},
+         {"insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (8821, 10, "
+          "8821, 'A')",
+          "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (8822, 10, "
+          "8822, 'B')",
+          "insert into RATEIOCENTROCUSTO (PK, CODIGO, DESCRICAO, FK_GRUPOEMPRESAS) values (8820, 8820, 'R', "
+          "10)"},
          "insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
          "values (%1, 8820, iif(mod(%1, 2) = 0, 8821, 8822), %2)",
-         "select cast(sum(PERCENTUAL) as integer) from PERCENTUALRATEIOCENTROCUSTO where FK_RATEIOCENTROCUSTO = 8820",
+         "select cast(sum(PERCENTUAL) as integer) from PERCENTUALRATEIOCENTROCUSTO where "
+         "FK_RATEIOCENTROCUSTO = 8820",
          "update PERCENTUALRATEIOCENTROCUSTO set PERCENTUAL = %2 where PK = %1"},
     };
     for (const Tabela& t : tabelas) {
@@ -337,13 +345,16 @@ TEST_F(ChavesCadastros, DuasEstacoesNaoPassamORateioDeCem) {
 // the bill would be advanced twice. The second finds it no longer open once the first committed.
 TEST_F(ChavesCadastros, DuasEstacoesNaoDescontamAMesmaDuplicata) {
     for (const char* sql : {
-             "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DOCUMENTO, DATAEMISSAO, VALORORIGINAL, "
+             "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DOCUMENTO, DATAEMISSAO, "
+             "VALORORIGINAL, "
              "VALORTOTAL) values (8830, 1, 'R', 'D8830', '2026-03-01', 100, 100)",
              "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
              "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA) "
              "values (8831, 8830, 1, 'D8830/1', '2026-04-01', 100, 100, 100)",
-             "insert into DESCONTODUPLICATAS (PK, FK_EMPRESAS, CODIGO, DATA) values (8832, 1, 8832, '2026-03-25')",
-             "insert into DESCONTODUPLICATAS (PK, FK_EMPRESAS, CODIGO, DATA) values (8833, 1, 8833, '2026-03-25')",
+             "insert into DESCONTODUPLICATAS (PK, FK_EMPRESAS, CODIGO, DATA) values (8832, 1, 8832, "
+             "'2026-03-25')",
+             "insert into DESCONTODUPLICATAS (PK, FK_EMPRESAS, CODIGO, DATA) values (8833, 1, 8833, "
+             "'2026-03-25')",
          })
         c_.Executa(QString::fromUtf8(sql));
     const QString linha =

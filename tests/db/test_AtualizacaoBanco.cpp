@@ -782,8 +782,9 @@ INSERT INTO PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUST
     ExecuteSqlScript(db, u"UPDATE PERCRATEIOAREASEMPRESA SET PERCENTUALRATEIO = 40 WHERE PK = 9522;"_s);
     AtualizaBancoDados(db, Opcoes(banco.Caminho()));
     EXPECT_TRUE(PassosRegistrados(db).contains(u"135_rateios_ate_cem"_s));
-    EXPECT_THROW(ExecuteSqlScript(db, u"UPDATE PERCENTUALRATEIOCENTROCUSTO SET PERCENTUAL = 41 WHERE PK = 9622;"_s),
-                 std::exception);
+    EXPECT_THROW(
+        ExecuteSqlScript(db, u"UPDATE PERCENTUALRATEIOCENTROCUSTO SET PERCENTUAL = 41 WHERE PK = 9622;"_s),
+        std::exception);
     ExecuteSqlScript(db, u"UPDATE PERCENTUALRATEIOCENTROCUSTO SET PERCENTUAL = 39 WHERE PK = 9622;"_s);
 }
 
@@ -809,7 +810,8 @@ ALTER TRIGGER NOTAEMPENHO_NUMERO ACTIVE;
         AtualizaBancoDados(db, Opcoes(banco.Caminho()));
         FAIL() << "a atualização devia ser recusada";
     } catch (const EAtualizacaoRecusada& e) {
-        EXPECT_TRUE(e.Message().contains(u"notas de empenho com o mesmo número"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"notas de empenho com o mesmo número"_s))
+            << e.Message().toStdString();
         EXPECT_TRUE(e.Message().contains(u"1, P, (vazio), NE-90, 2"_s)) << e.Message().toStdString();
         EXPECT_FALSE(e.Message().contains(u"1, R,"_s)) << e.Message().toStdString();
     }
@@ -820,8 +822,9 @@ ALTER TRIGGER NOTAEMPENHO_NUMERO ACTIVE;
     EXPECT_TRUE(PassosRegistrados(db).contains(u"136_notas_numero_duplicata_um_lote"_s));
     // the trigger set aside, the index alone refuses the number
     ExecuteSqlScript(db, u"ALTER TRIGGER NOTAEMPENHO_NUMERO INACTIVE;"_s);
-    EXPECT_THROW(ExecuteSqlScript(db, u"INSERT INTO NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) "
-                                      u"VALUES (9704, 1, 'P', ' ne-91', 10);"_s),
+    EXPECT_THROW(ExecuteSqlScript(db,
+                                  u"INSERT INTO NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) "
+                                  u"VALUES (9704, 1, 'P', ' ne-91', 10);"_s),
                  std::exception);
 }
 

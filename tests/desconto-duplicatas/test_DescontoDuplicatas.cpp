@@ -377,8 +377,9 @@ TEST_F(DescontoDuplicatas, DuplicataQueSeguiuNaoSaiDoLote) {
         u"O Título deve ter o Status de \"Duplicata Descontada\" para realizar esta operação."_s))
         << recusa.toStdString();
     EXPECT_EQ(Conta(u"select count(*) from DESCONTODUPLICATAS where PK = %1"_s.arg(lote)), 1);
-    EXPECT_EQ(Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_DESCONTODUPLICATAS = %1"_s.arg(lote)),
-              2);
+    EXPECT_EQ(
+        Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_DESCONTODUPLICATAS = %1"_s.arg(lote)),
+        2);
 }
 
 // Deleting a batch takes its bills with it: each instalment is back at its previous status.

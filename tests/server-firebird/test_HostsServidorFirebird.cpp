@@ -159,8 +159,9 @@ void AbrePorPk(TClientDataSet& ds, int pk) {
 // for each, as the provider lists them, for one row by its key.
 void AbreTipoPorPk(TClientDataSet& ds, TCvSharedConnection& modulo, int pk) {
     for (const TRemoteParam& p : modulo.AS_GetParams(u"dspCadTipoContato"_s))
-        ds.Params().CreateParam(ftInteger, p.Name).SetAsInteger(
-            p.Name.compare(u"PK"_s, Qt::CaseInsensitive) == 0 ? pk : 3);
+        ds.Params()
+            .CreateParam(ftInteger, p.Name)
+            .SetAsInteger(p.Name.compare(u"PK"_s, Qt::CaseInsensitive) == 0 ? pk : 3);
     ds.Open();
 }
 

@@ -44,8 +44,9 @@ struct TCliente {
         ds.SetProvider(prov.get());
         ds.Params().Clear();
         for (const TRemoteParam& p : modulo.AS_GetParams(u"dspCadTipoContato"_s))
-            ds.Params().CreateParam(ftInteger, p.Name).SetAsInteger(
-                p.Name.compare(u"PK"_s, Qt::CaseInsensitive) == 0 ? 900 : 3);
+            ds.Params()
+                .CreateParam(ftInteger, p.Name)
+                .SetAsInteger(p.Name.compare(u"PK"_s, Qt::CaseInsensitive) == 0 ? 900 : 3);
         ds.Open();
     }
 };

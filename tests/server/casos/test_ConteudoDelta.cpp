@@ -267,8 +267,8 @@ TEST_F(ConteudoDelta, ALargeDeltaTakesAFewTimesItsSizeOnceRead) {
                   << delta.size() / (1024 * 1024) << " MB\n";
         EXPECT_LT(crescimento, c.limite + kQuarentena) << c.usuario;
     }
-    EXPECT_EQ(C().Conta(u"select count(*) from TIPOCONTATOS where DESCRICAO starting with 'TIPO RENOMEADO'"_s),
-              0);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from TIPOCONTATOS where DESCRICAO starting with 'TIPO RENOMEADO'"_s), 0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The form rights behind the forms' saves, enforced by the server over the wire: a clerk granted
 // only the access to the regions' form, and one granted no form at all, send the changes the forms
-// would send through the providers of banks, contact types, countries, holidays, regions, settlements, títulos,
-// boletos and companies. Each is refused with the rights message and writes nothing; once granted
-// the right on a form that saves there, the same change goes through.
+// would send through the providers of banks, contact types, countries, holidays, regions,
+// settlements, títulos, boletos and companies. Each is refused with the rights message and writes
+// nothing; once granted the right on a form that saves there, the same change goes through.
 #include "CenarioEmpresas.h"
 #include "db/CriaBancoDados.h"
 #include "platform/core/Exceptions.h"

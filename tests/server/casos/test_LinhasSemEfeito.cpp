@@ -295,8 +295,9 @@ TEST_F(LinhasSemEfeito, TheCountriesRegisterChangesOnlyTheMunicipalCode) {
         ds.Post();
         EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), c.caso);
     }
-    EXPECT_EQ(C().Conta(u"select count(*) from PAISES where PK = 1 and NOME = 'Brasil' and CODIGOBACEN = 1058"_s),
-              1);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from PAISES where PK = 1 and NOME = 'Brasil' and CODIGOBACEN = 1058"_s),
+        1);
 
     abre();
     ds.Edit();

@@ -386,6 +386,26 @@ const VerificacaoPasso NotasEmpenhoRepetidasSemCaixa{
     "where FK_EMPRESAS is not null and PAGARRECEBER is not null and CODIGO is not null "
     "group by 1, 2, 3, 4 having count(*) > 1"};
 
+// Apportionment tables whose lines pass 100 % (sql/222), counted in millionths as the register
+// counts them: each is put right by hand (a line lowered or deleted) before the step.
+const VerificacaoPasso RateiosAcimaDeCem{
+    "tabelas de rateio cujas linhas passam de 100 % (tipo, chave, código, total)",
+    "select 'AREAS', R.PK, R.CODIGO, sum(L.PERCENTUALRATEIO) from RATEIOAREASEMPRESA R "
+    "join PERCRATEIOAREASEMPRESA L on L.FK_RATEIOAREASEMPRESA = R.PK group by 1, 2, 3 "
+    "having sum(cast(round(L.PERCENTUALRATEIO * 1000000, 0) as bigint)) > 100000000 "
+    "union all "
+    "select 'CENTROS DE CUSTO', R.PK, R.CODIGO, sum(L.PERCENTUAL) from RATEIOCENTROCUSTO R "
+    "join PERCENTUALRATEIOCENTROCUSTO L on L.FK_RATEIOCENTROCUSTO = R.PK group by 1, 2, 3 "
+    "having sum(cast(round(L.PERCENTUAL * 1000000, 0) as bigint)) > 100000000"};
+// Commitment notes whose numbers the unique index of sql/223 takes for one: the same company, book
+// and entity (none counting as one), the number without case and blanks, an empty number too.
+const VerificacaoPasso NotasEmpenhoMesmoNumero{
+    "notas de empenho com o mesmo número, sem distinguir maiúsculas nem espaços, na mesma empresa, livro e entidade "
+    "(empresa, livro, entidade, número, vezes)",
+    "select FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, upper(replace(coalesce(CODIGO, ''), ' ', '')), count(*) "
+    "from NOTAEMPENHO where FK_EMPRESAS is not null and PAGARRECEBER is not null "
+    "group by 1, 2, 3, 4 having count(*) > 1"};
+
 // Rows stored without a column they cannot mean anything without (sql/170): each is completed or
 // deleted by hand, as the document shows it; the upgrade never guesses what they lacked.
 const VerificacaoPasso MovimentosSemConteudo{
@@ -535,6 +555,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
     {"133_formularios_codigo_unico", {"sql/220_formularios_codigo_unico.sql"}, Indice("UQ_CONFIGFORMULARIOS_CODIGO"), {CodigosFormulariosRepetidos}},
     {"134_formularios_areas_unicas", {"sql/221_formularios_areas_unicas.sql"}, Restricao("UQ_LOOPFORMULARIOS_TIPO"), {AreasFormulariosRepetidas}},
+    {"135_rateios_ate_cem", {"sql/222_rateios_ate_cem.sql", "atualizacao/135_rateios_ate_cem.sql"}, Gatilho("CV_CONFERERATEIOSCOMMIT"), {RateiosAcimaDeCem}},
+    {"136_notas_numero_duplicata_um_lote", {"sql/223_notas_numero_duplicata_um_lote.sql"}, Indice("UQ_NOTAEMPENHO_NUMERO_SEMCAIXA"), {NotasEmpenhoMesmoNumero}},
     {"139_ocorrencias_finais_parcela", {"sql/226_ocorrencias_finais_parcela.sql"}, Indice("IX_HISTPARCPAGREC_FINAL"), {ParcelasComDuasOcorrenciasFinais}},
     {"140_baixa_lote_boletos_abatimento", {"sql/227_baixa_lote_boletos_abatimento.sql"}, PodeRodarDeNovo(), {}},
     {"143_lote_retorno_repeticao", {"sql/230_lote_retorno_repeticao.sql"}, Indice("UQ_LOTEBOLETOS_RESUMOREPETICAO"), {}},

@@ -266,9 +266,11 @@ TCadDescontoDuplicatas::TCadDescontoDuplicatas(QWidget* owner)
         ds.FieldByName(u"DATA")->SetAsDateTime(Date());
         ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"DUPLICATAS DESCONTADAS"_s);
         dataAnterior_ = Date();
+        taxaCalculada_ = ValorCampo(ds, u"TAXADESCONTO");
     };
     ToolBar->OnAfterModoEdicao = [this](QObject*) {
         dataAnterior_ = DataCampo(*cds(), u"DATA");
+        taxaCalculada_ = ValorCampo(*cds(), u"TAXADESCONTO");
         BtnSelecaoTitulos->setEnabled(true);
         ConfiguraTipoDocumento();
     };
@@ -316,9 +318,12 @@ void TCadDescontoDuplicatas::AposAbrir() {
     LigaDetalhe(*cdsParcelas_, *cds(), u"QParcPagarReceber");
     // leaving the rate recalculates the discount and the amount received; leaving the expenses or
     // a discount typed over, only the amount received
+    // an empty rate the focus merely passes through becomes 0: not a new rate, and a discount
+    // typed over stays
     if (TField* f = cds()->FindField(u"TAXADESCONTO"_s))
         f->OnChange = [this](TField&) {
-            if (cds()->EmEdicao() && !calculando_) RecalculaTotais();
+            if (cds()->EmEdicao() && !calculando_ && ValorCampo(*cds(), u"TAXADESCONTO") != taxaCalculada_)
+                RecalculaTotais();
         };
     for (const char16_t* nome : {u"DESPESASBANCARIAS", u"VALORDESCONTADO"})
         if (TField* f = cds()->FindField(QString::fromUtf16(nome)))
@@ -417,8 +422,9 @@ void TCadDescontoDuplicatas::RecalculaTotais() {
             duplicatas += ValorCampo(*cdsParcelas_, u"VALORTOTAL");
         if (cdsParcelas_->BookmarkValid(b)) cdsParcelas_->GotoBookmark(b);
     }
-    const TTotaisDesconto t = TotaisDescontoDuplicatas(duplicatas, ValorCampo(*cds(), u"TAXADESCONTO"),
-                                                       ValorCampo(*cds(), u"DESPESASBANCARIAS"));
+    taxaCalculada_ = ValorCampo(*cds(), u"TAXADESCONTO");
+    const TTotaisDesconto t =
+        TotaisDescontoDuplicatas(duplicatas, taxaCalculada_, ValorCampo(*cds(), u"DESPESASBANCARIAS"));
     calculando_ = true;
     GravaValorCampo(*cds(), u"VALORDUPLICATAS", duplicatas);
     GravaValorCampo(*cds(), u"VALORDESCONTADO", t.VALORDESCONTADO);

@@ -5,6 +5,7 @@
 // saved with the batch; deleting the row (or the batch) gives the instalment its previous status
 // back. The batch moves no money: the bank's credit is entered in the account by hand.
 #include "components/LibCadastroBase.h"
+#include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 
 #include <memory>
@@ -74,6 +75,8 @@ private:
     void ConfiguraTipoDocumento();
     std::unique_ptr<TCvClientDataSet> cdsParcelas_;
     TDateTime dataAnterior_ = 0;
+    // the rate the discount was last worked out from (an empty rate counts as 0)
+    Currency taxaCalculada_;
     bool calculando_ = false;
 };
 

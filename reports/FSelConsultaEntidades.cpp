@@ -68,6 +68,12 @@ TCvDbLookupComboBox* Lookup(QWidget* Pai, const QString& Nome, const QString& Sq
     return c;
 }
 
+// What an empty lookup selects ("all"), shown in its edit while nothing is chosen.
+void MostraVazio(TCvDbLookupComboBox* c, const QString& Vazio) {
+    c->setToolTip(Vazio);
+    if (auto* e = qobject_cast<QLineEdit*>(c->Edit())) e->setPlaceholderText(Vazio);
+}
+
 TCvDbLookupComboBox* Estatico(QWidget* Pai, const QString& Nome, TClientDataSet* Lista,
                               const QString& Vazio) {
     auto* c = Lookup(Pai, Nome, QString(), QString(), u"PK"_s, u"DESCRICAO"_s);
@@ -75,7 +81,7 @@ TCvDbLookupComboBox* Estatico(QWidget* Pai, const QString& Nome, TClientDataSet*
         static_cast<TCvClientDataSet*>(Lista)->Abre();
         c->SetCDSExplicito(Lista);
     }
-    c->setToolTip(Vazio);
+    MostraVazio(c, Vazio);
     return c;
 }
 
@@ -163,7 +169,7 @@ TSelConsultaEntidades::TSelConsultaEntidades(QWidget* owner, int Tipo_) : QDialo
     DBLCBPais = Lookup(this, u"DBLCBPais"_s,
                        u"Select P.PK, P.CODIGOBACEN, P.NOME From PAISES P Where ClausulaLookup"_s, u"P"_s,
                        u"CODIGOBACEN"_s, u"NOME"_s);
-    DBLCBPais->setToolTip(u"Todos os Paises"_s);
+    MostraVazio(DBLCBPais, u"Todos os Paises"_s);
     linha(rotulo(u"País"_s), DBLCBPais);
     DBLCBSituacao = Estatico(this, u"DBLCBSituacao"_s, DMLumetra ? DMLumetra->cdsSituacaoEntidade : nullptr,
                              u"Todas as Situações"_s);
@@ -181,7 +187,7 @@ TSelConsultaEntidades::TSelConsultaEntidades(QWidget* owner, int Tipo_) : QDialo
                          u"Select X.PK, X.CODREGIAO, X.DESCRICAO From REGIAO X Where "_s + empresa +
                              u" and ClausulaLookup"_s,
                          u"X"_s, u"CODREGIAO"_s, u"DESCRICAO"_s);
-    DbLCBRegiao->setToolTip(u"TODAS REGIÕES"_s);
+    MostraVazio(DbLCBRegiao, u"TODAS REGIÕES"_s);
     linha(rotulo(u"Região"_s), DbLCBRegiao);
     DBLCBCodigoMunicipio =
         Lookup(this, u"DBLCBCodigoMunicipio"_s,
@@ -189,13 +195,13 @@ TSelConsultaEntidades::TSelConsultaEntidades(QWidget* owner, int Tipo_) : QDialo
                "ClausulaLookup"_s,
                u"C"_s, u"CODIGOIBGE"_s, u"NOME_LOCAL"_s, u"DSPGenericoCorreio"_s);
     DBLCBCodigoMunicipio->SetMinimoParaSelect(3);
-    DBLCBCodigoMunicipio->setToolTip(u"Todos as Cidades"_s);
+    MostraVazio(DBLCBCodigoMunicipio, u"Todos as Cidades"_s);
     linha(rotulo(u"Município"_s), DBLCBCodigoMunicipio);
     DbLCBVendedor =
         Lookup(this, u"DbLCBVendedor"_s,
                u"Select X.PK, X.CODIGO, X.NOME From VENDEDOR X Where "_s + empresa + u" and ClausulaLookup"_s,
                u"X"_s, u"CODIGO"_s, u"NOME"_s);
-    DbLCBVendedor->setToolTip(u"TODOS VENDEDORES"_s);
+    MostraVazio(DbLCBVendedor, u"TODOS VENDEDORES"_s);
     linha(rotulo(u"Vendedor"_s), DbLCBVendedor);
     DBLCBFormaConhecimento =
         Lookup(this, u"DBLCBFormaConhecimento"_s,

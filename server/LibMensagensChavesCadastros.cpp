@@ -45,6 +45,8 @@ const TChaveCadastro kChaves[] = {
     {u"UQ_DESPESASFIXAS_IDENTIFICADOR", u"Identificador já existe"},
     // a commitment note's number within its company, book and entity
     {u"UK_NOTAEMPENHO_ENTIDADE_NUMERO", u"Número de Nota de Empenho já existe."},
+    // the same number in other capitals or blanks, as the notes' trigger compares it
+    {u"UQ_NOTAEMPENHO_NUMERO_SEMCAIXA", u"Número de Nota de Empenho já existe."},
     // an instalment count twice among a card administrator's fee lines: the lines' toolbar's refusal
     {u"UQ_PARCELASADMCARTAO_NUMERO", kCodigoRepetido},
     // a seller named twice among the sellers of a título: the sellers' toolbar's refusal

@@ -82,9 +82,10 @@ TRDMCadPaises::TRDMCadPaises() {
                         u"select P.PK, P.NOME, P.CODIGOBACEN, P.CODIGOBARUERI\n"
                                        "from PAISES P\n"
                                        "where (:PK = 0 or P.PK = :PK)"_s);
-    AtualizaTabela(QPaises, u"PAISES"_s,
-             {u"PK"_s, u"NOME"_s, u"CODIGOBACEN"_s,
-              u"CODIGOBARUERI"_s});
+    // The countries are the same for every company and come with the database: the register
+    // changes a country's municipal code only, and adds, renames or deletes none.
+    NovoUpdateSql(QPaises, {}, u"update PAISES set CODIGOBARUERI = :CODIGOBARUERI where PK = :OLD_PK"_s, {},
+                  u"select PK, NOME, CODIGOBACEN, CODIGOBARUERI from PAISES where PK = :PK"_s);
     NovoProvider(u"dspPaises"_s, QPaises);
 }
 

@@ -142,12 +142,12 @@ void BM_AtaqueDeltas(benchmark::State& state) {
             conexoes.push_back(host.Conexao());
             auto m = std::make_unique<TCvSharedConnection>();
             m->ParentConnection = conexoes.back().get();
-            m->ChildName = u"DMCadPaises"_s;
+            m->ChildName = u"DmCadTipoContato"_s;
             m->Open();
             modulos.push_back(std::move(m));
         }
-        const QByteArray delta =
-            deltateste::DeltaDeChavesInexistentes(*modulos.front(), u"dspPaises"_s, u"NOME"_s, linhas);
+        const QByteArray delta = deltateste::DeltaDeChavesInexistentes(
+            *modulos.front(), u"dspCadTipoContato"_s, u"DESCRICAO"_s, linhas);
         const qint64 antes = Residente(pid);
         const TRegistro logAntes = Registro(host.Log());
         std::atomic<bool> parar{false};
@@ -158,7 +158,7 @@ void BM_AtaqueDeltas(benchmark::State& state) {
                 while (!parar)
                     try {
                         QList<TApplyError> erros;
-                        mod->AS_ApplyUpdates(u"dspPaises"_s, delta, -1, erros);
+                        mod->AS_ApplyUpdates(u"dspCadTipoContato"_s, delta, -1, erros);
                         ++aplicacoes;
                         linhasRecusadas += erros.size();
                     } catch (const ERemoteLinkError&) {

@@ -2,7 +2,9 @@
 // consultation's list of areas, the postings without an appropriation of a kind, the navigation
 // of appropriations by date, and the next classification code as the register asks for it.
 #include "CenarioEmpresas.h"
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using namespace cenario;
@@ -275,6 +277,81 @@ TEST_F(CadClassificacoes, RateioComSuasLinhasNumaGravacao) {
     ASSERT_TRUE(linhasLidas.Locate(u"FK_AREASEMPRESA"_s, 12));
     EXPECT_EQ(linhasLidas.FieldByName(u"DESCRICAOAREAS")->AsString(), u"COMPRAS"_s);
     EXPECT_EQ(linhasLidas.FieldByName(u"CODIGOAREAS")->AsInteger(), 2);
+}
+
+// An apportionment table's lines sent over the wire as a user of the register may send them: a
+// packet whose lines pass 100 % is refused with the register's message and leaves nothing; a packet
+// that raises one line before it lowers another ends at 100 % and is taken; three lines of
+// 33,333333 (99,999999) are taken.
+TEST_F(CadClassificacoes, RateioAcimaDeCemRecusadoPeloServidor) {
+    Executa({
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (11, 1, 'VENDAS', 'S', "
+        "10)",
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (12, 2, 'COMPRAS', 'S', "
+        "10)",
+        "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (13, 3, 'ESTOQUE', 'S', "
+        "10)",
+        "insert into RATEIOAREASEMPRESA (PK, CODIGO, DESCRICAO, FK_GRUPOEMPRESAS) values (30, 30, 'R', 10)",
+        "insert into PERCRATEIOAREASEMPRESA (PK, FK_RATEIOAREASEMPRESA, FK_AREASEMPRESA, PERCENTUALRATEIO) "
+        "values (311, 30, 11, 60)",
+        "insert into PERCRATEIOAREASEMPRESA (PK, FK_RATEIOAREASEMPRESA, FK_AREASEMPRESA, PERCENTUALRATEIO) "
+        "values (312, 30, 12, 40)",
+    });
+    auto s = c_.EntraMaria(u"DmCadRateioAreas"_s, u"dspCadRateioAreas"_s);
+    // the table's total in millionths of a percent
+    const auto soma = [&] {
+        return c_.Conta(u"select cast(round(sum(PERCENTUALRATEIO) * 1000000, 0) as integer) "
+                        "from PERCRATEIOAREASEMPRESA where FK_RATEIOAREASEMPRESA = 30"_s);
+    };
+    const auto aplica = [&](const std::function<void(TClientDataSet&)>& altera) {
+        TClientDataSet ds, linhas;
+        TCenarioEmpresas::Abre(*s->prov, ds,
+                               {{u"TipoSelect", 3}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}, {u"PK", 30}});
+        linhas.SetDataSetField(ds.FieldByName(u"QPercRateioAreas"));
+        altera(linhas);
+        // refused at the commit: the apply itself fails
+        try {
+            const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+            return r.ErrorCount == 0 ? QString() : r.Errors[0].Message;
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
+    const auto muda = [](TClientDataSet& l, int pk, double percentual) {
+        if (!l.Locate(u"PK"_s, pk)) throw std::runtime_error("linha não lida");
+        l.Edit();
+        l.FieldByName(u"PERCENTUALRATEIO")->SetAsFloat(percentual);
+        l.Post();
+    };
+    const auto nova = [](TClientDataSet& l, int pk, int area, double percentual) {
+        l.Append();
+        l.FieldByName(u"PK")->SetAsInteger(pk);
+        l.FieldByName(u"FK_RATEIOAREASEMPRESA")->SetAsInteger(30);
+        l.FieldByName(u"FK_AREASEMPRESA")->SetAsInteger(area);
+        l.FieldByName(u"PERCENTUALRATEIO")->SetAsFloat(percentual);
+        l.Post();
+    };
+    const QString kPassou = u"O Total do Rateio utrapassou 100%"_s;
+    // a third line beside 60 + 40, and the 40 raised to 50: refused, nothing written
+    EXPECT_TRUE(aplica([&](TClientDataSet& l) { nova(l, 313, 13, 10); }).contains(kPassou));
+    EXPECT_TRUE(aplica([&](TClientDataSet& l) { muda(l, 312, 50); }).contains(kPassou));
+    EXPECT_EQ(soma(), 100000000);
+    EXPECT_EQ(c_.Conta(u"select count(*) from PERCRATEIOAREASEMPRESA where PK = 313"_s), 0);
+    // 40 raised to 50 before 60 is lowered to 50, in one packet
+    EXPECT_EQ(aplica([&](TClientDataSet& l) {
+                  muda(l, 312, 50);
+                  muda(l, 311, 50);
+              }).toStdString(),
+              "");
+    EXPECT_EQ(soma(), 100000000);
+    // three thirds
+    EXPECT_EQ(aplica([&](TClientDataSet& l) {
+                  muda(l, 311, 33.333333);
+                  muda(l, 312, 33.333333);
+                  nova(l, 313, 13, 33.333333);
+              }).toStdString(),
+              "");
+    EXPECT_EQ(soma(), 99999999);
 }
 
 } // namespace

@@ -232,6 +232,12 @@ const Caso kCasos[] = {
      "insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, DATA, VALOR) "
      "values (%1, 1, 'P', 'NE-77', '2026-12-01', 100)",
      u"Número de Nota de Empenho já existe."},
+    // the number as the register's trigger compares it: without case and blanks
+    {"número de nota de empenho em outras maiúsculas e espaços",
+     {},
+     "insert into NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, DATA, VALOR) "
+     "values (%1, 1, 'P', iif(mod(%1, 2) = 0, 'NE-78', ' ne -78'), '2026-12-01', 100)",
+     u"Número de Nota de Empenho já existe."},
     // a seller added to the same título by two stations: each row's commission is paid
     {"vendedor do título",
      {"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DOCUMENTO, DATAEMISSAO) "
@@ -266,6 +272,100 @@ TEST_F(ChavesCadastros, DuasEstacoesGravamOMesmoCodigo) {
         ASSERT_TRUE(recusa.has_value()) << k.nome << ": as duas estações gravaram";
         EXPECT_EQ(*recusa, QString::fromUtf16(k.mensagem)) << k.nome;
     }
+}
+
+// Two stations adding a line of 60 % each to one apportionment table at the same moment: the
+// second is refused with the register's message once the first has committed, and the table keeps
+// 60 %. Lines of 40 % and 60 % added the same way both stay (100 % is a whole table).
+TEST_F(ChavesCadastros, DuasEstacoesNaoPassamORateioDeCem) {
+    struct Tabela {
+        const char* nome;
+        std::vector<const char*> antes;
+        const char* linha; // %1 the line's key, %2 its percentage
+        const char* soma;
+        const char* muda; // %1 the line's key, %2 its new percentage
+    };
+    const Tabela tabelas[] = {
+        {"áreas",
+         {"insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (8811, 8811, 'A', 'S', "
+          "10)",
+          "insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) values (8812, 8812, 'B', 'S', "
+          "10)",
+          "insert into RATEIOAREASEMPRESA (PK, CODIGO, DESCRICAO, FK_GRUPOEMPRESAS) values (8810, 8810, 'R', "
+          "10)"},
+         "insert into PERCRATEIOAREASEMPRESA (PK, FK_RATEIOAREASEMPRESA, FK_AREASEMPRESA, PERCENTUALRATEIO) "
+         "values (%1, 8810, iif(mod(%1, 2) = 0, 8811, 8812), %2)",
+         "select cast(sum(PERCENTUALRATEIO) as integer) from PERCRATEIOAREASEMPRESA where "
+         "FK_RATEIOAREASEMPRESA = "
+         "8810",
+         "update PERCRATEIOAREASEMPRESA set PERCENTUALRATEIO = %2 where PK = %1"},
+        {"centros de custo",
+         {"insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (8821, 10, "
+          "8821, 'A')",
+          "insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) values (8822, 10, "
+          "8822, 'B')",
+          "insert into RATEIOCENTROCUSTO (PK, CODIGO, DESCRICAO, FK_GRUPOEMPRESAS) values (8820, 8820, 'R', "
+          "10)"},
+         "insert into PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) "
+         "values (%1, 8820, iif(mod(%1, 2) = 0, 8821, 8822), %2)",
+         "select cast(sum(PERCENTUAL) as integer) from PERCENTUALRATEIOCENTROCUSTO where "
+         "FK_RATEIOCENTROCUSTO = 8820",
+         "update PERCENTUALRATEIOCENTROCUSTO set PERCENTUAL = %2 where PK = %1"},
+    };
+    for (const Tabela& t : tabelas) {
+        SCOPED_TRACE(t.nome);
+        for (const char* sql : t.antes)
+            c_.Executa(QString::fromUtf8(sql));
+        const QString linha = QString::fromUtf8(t.linha);
+        const std::optional<QString> recusa = Corrida(linha.arg(8900).arg(60), linha.arg(8901).arg(60));
+        ASSERT_TRUE(recusa.has_value()) << "as duas estações gravaram";
+        EXPECT_EQ(*recusa, u"O Total do Rateio utrapassou 100%"_s);
+        EXPECT_EQ(c_.Conta(QString::fromUtf8(t.soma)), 60);
+        c_.Executa(u"delete from %1 where PK = 8900"_s.arg(linha.section(u' ', 2, 2)));
+        const std::optional<QString> livre = Corrida(linha.arg(8902).arg(40), linha.arg(8903).arg(60));
+        EXPECT_FALSE(livre.has_value()) << livre.value_or(QString()).toStdString();
+        EXPECT_EQ(c_.Conta(QString::fromUtf8(t.soma)), 100);
+        // while one station's change of a line is not committed, the other's change of another
+        // line of the table waits (here: a lock conflict), so the two totals are never judged apart
+        auto a = Anexo();
+        auto b = Anexo();
+        TCvTransaction ta(*a);
+        Executa(ta, QString::fromUtf8(t.muda).arg(8902).arg(30));
+        TCvTransaction tb(*b);
+        try {
+            Executa(tb, QString::fromUtf8(t.muda).arg(8903).arg(70));
+            ADD_FAILURE() << "a segunda estação mudou a tabela sem esperar a primeira";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(EhTravamento(e)) << e.Message().toStdString();
+        }
+    }
+}
+
+// Two stations putting one receivable instalment into two discount batches at the same moment:
+// the bill would be advanced twice. The second finds it no longer open once the first committed.
+TEST_F(ChavesCadastros, DuasEstacoesNaoDescontamAMesmaDuplicata) {
+    for (const char* sql : {
+             "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DOCUMENTO, DATAEMISSAO, "
+             "VALORORIGINAL, "
+             "VALORTOTAL) values (8830, 1, 'R', 'D8830', '2026-03-01', 100, 100)",
+             "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+             "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA) "
+             "values (8831, 8830, 1, 'D8830/1', '2026-04-01', 100, 100, 100)",
+             "insert into DESCONTODUPLICATAS (PK, FK_EMPRESAS, CODIGO, DATA) values (8832, 1, 8832, "
+             "'2026-03-25')",
+             "insert into DESCONTODUPLICATAS (PK, FK_EMPRESAS, CODIGO, DATA) values (8833, 1, 8833, "
+             "'2026-03-25')",
+         })
+        c_.Executa(QString::fromUtf8(sql));
+    const QString linha =
+        u"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA, "
+        "FK_DESCONTODUPLICATAS) values (%1, 8831, 2, '2026-03-25', iif(mod(%1, 2) = 0, 8832, 8833))"_s;
+    const std::optional<QString> recusa = Corrida(linha.arg(8900), linha.arg(8901));
+    ASSERT_TRUE(recusa.has_value()) << "as duas estações descontaram a parcela";
+    EXPECT_EQ(*recusa, u"A parcela D8830/1 não está em aberto e não pode ser descontada."_s);
+    EXPECT_EQ(c_.Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = 8831 "
+                       "and FK_DESCONTODUPLICATAS is not null"_s),
+              1);
 }
 
 // What stays free: the same code in another owner, several customers without CPF, cost centres of

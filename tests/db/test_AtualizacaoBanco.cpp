@@ -860,4 +860,88 @@ INSERT INTO HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORREN
     EXPECT_TRUE(PassosRegistrados(db).contains(u"111_cheques_recebidos_origem_deposito"_s));
 }
 
+// An apportionment table whose lines pass 100 % (stored before the database held the rule) is
+// listed with its kind and code, and the step refused until a line is put right; a table of
+// exactly 100 % is not listed. Then a line that takes a table past 100 % is refused when its
+// transaction commits.
+TEST(AtualizacaoBanco, RateioAcimaDeCemRecusaOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP TRIGGER CV_CONFERERATEIOSCOMMIT;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '135_rateios_ate_cem';
+INSERT INTO AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_EMPRESAS) VALUES (9511, 9511, 'A', 'S', 1);
+INSERT INTO AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_EMPRESAS) VALUES (9512, 9512, 'B', 'S', 1);
+INSERT INTO RATEIOAREASEMPRESA (PK, CODIGO, DESCRICAO, FK_EMPRESAS) VALUES (9501, 9501, 'ACIMA', 1);
+INSERT INTO PERCRATEIOAREASEMPRESA (PK, FK_RATEIOAREASEMPRESA, FK_AREASEMPRESA, PERCENTUALRATEIO) VALUES (9521, 9501, 9511, 60);
+INSERT INTO PERCRATEIOAREASEMPRESA (PK, FK_RATEIOAREASEMPRESA, FK_AREASEMPRESA, PERCENTUALRATEIO) VALUES (9522, 9501, 9512, 50);
+INSERT INTO CENTROCUSTO (PK, FK_EMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) VALUES (9611, 1, 9611, 'A');
+INSERT INTO CENTROCUSTO (PK, FK_EMPRESAS, CODIGOCENTROCUSTO, DESCRICAO) VALUES (9612, 1, 9612, 'B');
+INSERT INTO RATEIOCENTROCUSTO (PK, CODIGO, DESCRICAO, FK_EMPRESAS) VALUES (9601, 9601, 'INTEIRO', 1);
+INSERT INTO PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) VALUES (9621, 9601, 9611, 60);
+INSERT INTO PERCENTUALRATEIOCENTROCUSTO (PK, FK_RATEIOCENTROCUSTO, FK_CENTROCUSTO, PERCENTUAL) VALUES (9622, 9601, 9612, 40);
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"tabelas de rateio cujas linhas passam de 100 %"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"AREAS, 9501, 9501"_s)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(u"9601"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"135_rateios_ate_cem"_s));
+    ExecuteSqlScript(db, u"UPDATE PERCRATEIOAREASEMPRESA SET PERCENTUALRATEIO = 40 WHERE PK = 9522;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"135_rateios_ate_cem"_s));
+    EXPECT_THROW(
+        ExecuteSqlScript(db, u"UPDATE PERCENTUALRATEIOCENTROCUSTO SET PERCENTUAL = 41 WHERE PK = 9622;"_s),
+        std::exception);
+    ExecuteSqlScript(db, u"UPDATE PERCENTUALRATEIOCENTROCUSTO SET PERCENTUAL = 39 WHERE PK = 9622;"_s);
+}
+
+// Two commitment notes of one company, book and entity whose numbers differ only in capitals and
+// blanks (saved by two stations at once before the database held it) are listed, and the step
+// refused until one is renumbered; then such a number is refused by the index too.
+TEST(AtualizacaoBanco, NotasComOMesmoNumeroRecusamOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP INDEX UQ_NOTAEMPENHO_NUMERO_SEMCAIXA;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '136_notas_numero_duplicata_um_lote';
+ALTER TRIGGER NOTAEMPENHO_NUMERO INACTIVE;
+INSERT INTO NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) VALUES (9701, 1, 'P', 'NE-90', 10);
+INSERT INTO NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) VALUES (9702, 1, 'P', 'ne -90', 10);
+INSERT INTO NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) VALUES (9703, 1, 'R', 'NE-90', 10);
+ALTER TRIGGER NOTAEMPENHO_NUMERO ACTIVE;
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"notas de empenho com o mesmo número"_s))
+            << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"1, P, (vazio), NE-90, 2"_s)) << e.Message().toStdString();
+        EXPECT_FALSE(e.Message().contains(u"1, R,"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"136_notas_numero_duplicata_um_lote"_s));
+    ExecuteSqlScript(db, u"UPDATE NOTAEMPENHO SET CODIGO = 'NE-91' WHERE PK = 9702;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"136_notas_numero_duplicata_um_lote"_s));
+    // the trigger set aside, the index alone refuses the number
+    ExecuteSqlScript(db, u"ALTER TRIGGER NOTAEMPENHO_NUMERO INACTIVE;"_s);
+    EXPECT_THROW(ExecuteSqlScript(db,
+                                  u"INSERT INTO NOTAEMPENHO (PK, FK_EMPRESAS, PAGARRECEBER, CODIGO, VALOR) "
+                                  u"VALUES (9704, 1, 'P', ' ne-91', 10);"_s),
+                 std::exception);
+}
+
 } // namespace

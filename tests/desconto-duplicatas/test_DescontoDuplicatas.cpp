@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -208,6 +209,42 @@ TEST_F(DescontoDuplicatas, DescontoDigitadoMantidoAteATaxaMudar) {
     ConfereConservacao();
 }
 
+// A discount typed by hand over a batch whose rate was left empty: the focus passing through the
+// rate edit (in and out, twice, nothing typed) keeps it; typing a rate works it out again.
+TEST_F(DescontoDuplicatas, FocoQuePassaPelaTaxaMantemODescontoDigitado) {
+    auto f = Abre();
+    NovoLote(*f, 1);
+    Seleciona(*f, {501, 502});
+    MostraJanela(*f); // focus events reach the edits
+    TClientDataSet& ds = *f->cds();
+    ASSERT_TRUE(ds.FieldByName(u"TAXADESCONTO")->IsNull());
+    const auto digita = [](QLineEdit* e, const QString& texto) {
+        e->setFocus();
+        QApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    digita(f->DbENValorDescontado, u"40"_s);
+    EXPECT_EQ(Campo(ds, u"VALORDESCONTADO"), Rs("40.00"));
+    EXPECT_EQ(Campo(ds, u"VALORRECEBIDO"), Rs("1460.00"));
+    for (int visita = 1; visita <= 2; ++visita) {
+        f->DbENTaxaDesconto->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(f->DbENTaxaDesconto, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(Campo(ds, u"VALORDESCONTADO"), Rs("40.00")) << visita;
+        EXPECT_EQ(Campo(ds, u"VALORRECEBIDO"), Rs("1460.00")) << visita;
+    }
+    digita(f->DbENTaxaDesconto, u"2,5"_s);
+    EXPECT_EQ(Campo(ds, u"VALORDESCONTADO"), Rs("37.50"));
+    EXPECT_EQ(Campo(ds, u"VALORRECEBIDO"), Rs("1462.50"));
+    f->ToolBar->BotaoGrava->Click();
+    EXPECT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    ConfereConservacao();
+}
+
 // Choosing again replaces the list: the batch's own bills are no longer open and are not offered,
 // the marked instalments take their place and the bills let go are open again.
 TEST_F(DescontoDuplicatas, SelecaoSubstituiALista) {
@@ -292,6 +329,57 @@ TEST_F(DescontoDuplicatas, TituloAlemDoStatus2BloqueiaExclusao) {
     EXPECT_EQ(Parcelas(d), (QList<int>{501, 502}));
     Respostas = {6};
     f->ToolBar->BotaoCancela->Click();
+}
+
+// A bill that moved on after it was discounted (the bank returned it) keeps its batch: the form
+// refuses to delete the batch, and the database refuses the bill's row sent alone over the wire by
+// a user of the register (a packet the form never sends), with the register's message.
+TEST_F(DescontoDuplicatas, DuplicataQueSeguiuNaoSaiDoLote) {
+    {
+        auto f = Abre();
+        NovoLote(*f, 1);
+        Seleciona(*f, {501, 502});
+        f->ToolBar->BotaoGrava->Click();
+        ASSERT_EQ(f->ToolBar->Estado, 0) << Textos.join(u" | "_s).toStdString();
+    }
+    const int lote = Conta(u"select PK from DESCONTODUPLICATAS where CODIGO = 1"_s);
+    apoiotitulos::TDados(*cenario_).Ocorrencia(9001, 501, 3, QDate(2026, 4, 2)); // returned by the bank
+    {
+        auto f = Abre(lote);
+        Textos.clear();
+        Respostas = {6, 6};
+        f->ToolBar->BotaoExclue->Click();
+        EXPECT_TRUE(Textos.join(u" | "_s).contains(
+            u"Todos os Títulos devem ter o Status de \"Duplicata Descontada\" para realizar esta operação."_s))
+            << Textos.join(u" | "_s).toStdString();
+    }
+    auto s = cenario_->EntraMaria(u"DMCadDescontoDuplicatas"_s, u"dspCadDescontoDuplicatas"_s);
+    TClientDataSet ds(u"cdsDescontoDuplicatas"_s), bills(u"cdsParcPagarReceber"_s);
+    cenario::TCenarioEmpresas::Abre(*s->prov, ds, {{u"FK_Empresas", 1}, {u"TipoSelect", 3}, {u"PK", lote}});
+    ASSERT_EQ(ds.RecordCount(), 1);
+    bills.SetDataSetField(ds.FieldByName(u"QParcPagarReceber"));
+    ASSERT_TRUE(bills.Locate(u"FK_PARCPAGARRECEBER"_s, 501));
+    bills.Delete();
+    // the batch's sums as they would be without the bill
+    ds.Edit();
+    ds.FieldByName(u"VALORDUPLICATAS")->SetAsCurrency(Rs("500.00"));
+    ds.FieldByName(u"VALORRECEBIDO")
+        ->SetAsCurrency(Rs("500.00") - Campo(ds, u"VALORDESCONTADO") - Campo(ds, u"DESPESASBANCARIAS"));
+    ds.Post();
+    QString recusa;
+    try {
+        const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+        if (r.ErrorCount > 0) recusa = r.Errors[0].Message;
+    } catch (const std::exception& e) {
+        recusa = QString::fromUtf8(e.what());
+    }
+    EXPECT_TRUE(recusa.contains(
+        u"O Título deve ter o Status de \"Duplicata Descontada\" para realizar esta operação."_s))
+        << recusa.toStdString();
+    EXPECT_EQ(Conta(u"select count(*) from DESCONTODUPLICATAS where PK = %1"_s.arg(lote)), 1);
+    EXPECT_EQ(
+        Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where FK_DESCONTODUPLICATAS = %1"_s.arg(lote)),
+        2);
 }
 
 // Deleting a batch takes its bills with it: each instalment is back at its previous status.

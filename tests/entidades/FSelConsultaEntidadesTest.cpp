@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -111,6 +112,31 @@ TEST_F(SelConsultaEntidades, FornecedoresPessoaFisicaEGrupo) {
     EXPECT_TRUE(p.contains(u"PessoaJuridica='N'"_s));
     EXPECT_TRUE(p.contains(u"PessoaFisica='S'"_s));
     EXPECT_EQ(p.at(23), u"iFK_GrupoClientes=0"_s);
+}
+
+// A filter left empty selects all, and says so in its edit.
+TEST_F(SelConsultaEntidades, FiltrosVaziosMostramTodos) {
+    TSelConsultaEntidades f(nullptr, 0);
+    struct Caso {
+        TCvDbLookupComboBox* lookup;
+        const char16_t* texto;
+    };
+    const Caso casos[] = {
+        {f.DBLCBPais, u"Todos os Paises"},
+        {f.DBLCBSituacao, u"Todas as Situações"},
+        {f.DbLCBBloqueado, u"TODOS"},
+        {f.DbLCBConceitoEntidade, u"TODOS CONCEITOS"},
+        {f.DbLCBUF, u"TODOS ESTADOS"},
+        {f.DbLCBRegiao, u"TODAS REGIÕES"},
+        {f.DBLCBCodigoMunicipio, u"Todos as Cidades"},
+        {f.DbLCBVendedor, u"TODOS VENDEDORES"},
+    };
+    for (const Caso& c : casos) {
+        auto* e = qobject_cast<QLineEdit*>(c.lookup->Edit());
+        ASSERT_NE(e, nullptr) << c.lookup->objectName().toStdString();
+        EXPECT_TRUE(e->text().isEmpty()) << c.lookup->objectName().toStdString();
+        EXPECT_EQ(e->placeholderText(), QString::fromUtf16(c.texto)) << c.lookup->objectName().toStdString();
+    }
 }
 
 TEST_F(SelConsultaEntidades, AberturaRegistrada) {

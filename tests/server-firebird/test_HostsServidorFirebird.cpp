@@ -107,14 +107,15 @@ public:
     }
     QString Saida() { return QString::fromLocal8Bit(processo_.readAll()); }
 
-    // A connection that logged in, and the module of the countries register on it.
-    TCvSharedConnection& Paises(const QString& usuario, const QString& senha) {
+    // A connection that logged in, and a register's module on it (the countries' by default).
+    TCvSharedConnection& Modulo(const QString& usuario, const QString& senha,
+                                const QString& modulo = u"DMCadPaises"_s) {
         auto c = std::make_unique<TCvSocketConnection>();
         Configura(*c);
         c->Login(usuario, senha);
         auto m = std::make_unique<TCvSharedConnection>();
         m->ParentConnection = c.get();
-        m->ChildName = u"DMCadPaises"_s;
+        m->ChildName = modulo;
         conexoes_.push_back({std::move(c), std::move(m)});
         return *conexoes_.back().modulo;
     }
@@ -154,6 +155,25 @@ void AbrePorPk(TClientDataSet& ds, int pk) {
     ds.Open();
 }
 
+// The contact types' query takes its kind of read and the key in several places: one parameter
+// for each, as the provider lists them, for one row by its key.
+void AbreTipoPorPk(TClientDataSet& ds, TCvSharedConnection& modulo, int pk) {
+    for (const TRemoteParam& p : modulo.AS_GetParams(u"dspCadTipoContato"_s))
+        ds.Params()
+            .CreateParam(ftInteger, p.Name)
+            .SetAsInteger(p.Name.compare(u"PK"_s, Qt::CaseInsensitive) == 0 ? pk : 3);
+    ds.Open();
+}
+
+// The contact type of that key as one host reads it; empty when there is none.
+QString DescricaoTipo(TCvSharedConnection& modulo, int pk) {
+    TRemoteDataProvider prov(&modulo, u"dspCadTipoContato"_s);
+    TClientDataSet ds(u"cdsTipoContato"_s);
+    ds.SetProvider(&prov);
+    AbreTipoPorPk(ds, modulo, pk);
+    return ds.Eof() ? QString() : ds.FieldByName(u"DESCRICAO")->AsString();
+}
+
 // The country of that key as one host reads it; empty when there is none.
 QString NomePais(TCvSharedConnection& modulo, int pk) {
     TRemoteDataProvider prov(&modulo, u"dspPaises"_s);
@@ -184,34 +204,35 @@ TEST(HostsServidorFirebird, TwoHostsServeOneDatabase) {
 
     // Saved through the first host...
     {
-        TCvSharedConnection& paisesA = a.Paises(u"DEMO"_s, u"DEMO"_s);
-        TRemoteDataProvider prov(&paisesA, u"dspPaises"_s);
-        TClientDataSet ds(u"cdsPaises"_s);
+        TCvSharedConnection& tiposA = a.Modulo(u"DEMO"_s, u"DEMO"_s, u"DmCadTipoContato"_s);
+        TRemoteDataProvider prov(&tiposA, u"dspCadTipoContato"_s);
+        TClientDataSet ds(u"cdsTipoContato"_s);
         ds.SetProvider(&prov);
-        AbrePorPk(ds, 0);
+        AbreTipoPorPk(ds, tiposA, 0);
         ds.Append();
         ds.FieldByName(u"PK")->SetAsInteger(9001);
-        ds.FieldByName(u"NOME")->SetAsString(u"Pais de Teste"_s);
-        ds.FieldByName(u"CODIGOBACEN")->SetAsInteger(9991);
+        ds.FieldByName(u"CODIGO")->SetAsInteger(9991);
+        ds.FieldByName(u"DESCRICAO")->SetAsString(u"Tipo de Teste"_s);
         ds.Post();
         ASSERT_EQ(ds.ApplyUpdates(0), 0);
     }
     // ...read through the second, and the other way round.
-    TCvSharedConnection& paisesB = b.Paises(u"DEMO"_s, u"DEMO"_s);
-    EXPECT_EQ(NomePais(paisesB, 9001), u"Pais de Teste"_s);
+    TCvSharedConnection& tiposB = b.Modulo(u"DEMO"_s, u"DEMO"_s, u"DmCadTipoContato"_s);
+    EXPECT_EQ(DescricaoTipo(tiposB, 9001), u"Tipo de Teste"_s);
     {
-        TRemoteDataProvider prov(&paisesB, u"dspPaises"_s);
-        TClientDataSet ds(u"cdsPaises"_s);
+        TRemoteDataProvider prov(&tiposB, u"dspCadTipoContato"_s);
+        TClientDataSet ds(u"cdsTipoContato"_s);
         ds.SetProvider(&prov);
-        AbrePorPk(ds, 9001);
+        AbreTipoPorPk(ds, tiposB, 9001);
         ds.Edit();
-        ds.FieldByName(u"NOME")->SetAsString(u"Pais Alterado"_s);
+        ds.FieldByName(u"DESCRICAO")->SetAsString(u"Tipo Alterado"_s);
         ds.Post();
         ASSERT_EQ(ds.ApplyUpdates(0), 0);
     }
-    EXPECT_EQ(NomePais(a.Paises(u"DEMO"_s, u"DEMO"_s), 9001), u"Pais Alterado"_s);
+    EXPECT_EQ(DescricaoTipo(a.Modulo(u"DEMO"_s, u"DEMO"_s, u"DmCadTipoContato"_s), 9001), u"Tipo Alterado"_s);
     // The rows the database was created with are there for both.
-    EXPECT_EQ(NomePais(paisesB, 1), u"Brasil"_s);
+    EXPECT_EQ(NomePais(b.Modulo(u"DEMO"_s, u"DEMO"_s), 1), u"Brasil"_s);
+    EXPECT_EQ(NomePais(a.Modulo(u"DEMO"_s, u"DEMO"_s), 1), u"Brasil"_s);
 
     // With the database on a server the administration tool works while the hosts run: a user
     // added now logs in at once.
@@ -239,7 +260,7 @@ TEST(HostsServidorFirebird, UpgradeWhileAHostServesIsRefusedBeforeAnyChange) {
     const Saida criacao = Executa(kAdmin, {u"create-database"_s, banco, u"--demo"_s, u"--config"_s, a.Ini()});
     ASSERT_EQ(criacao.codigo, 0) << criacao.texto.toStdString();
     ASSERT_TRUE(a.Inicia()) << a.Saida().toStdString();
-    EXPECT_EQ(NomePais(a.Paises(u"DEMO"_s, u"DEMO"_s), 1), u"Brasil"_s);
+    EXPECT_EQ(NomePais(a.Modulo(u"DEMO"_s, u"DEMO"_s), 1), u"Brasil"_s);
 
     const Saida recusa = Executa(kAdmin, {u"upgrade"_s, u"--config"_s, a.Ini()});
     EXPECT_EQ(recusa.codigo, 1) << recusa.texto.toStdString();
@@ -416,7 +437,7 @@ TEST(HostsServidorFirebird, ReadmeStepsGiveLoginsAndLookups) {
     THost host(secao);
     ASSERT_TRUE(host.Inicia()) << host.Saida().toStdString();
 
-    EXPECT_EQ(NomePais(host.Paises(u"DEMO"_s, u"DEMO"_s), 1), u"Brasil"_s);
+    EXPECT_EQ(NomePais(host.Modulo(u"DEMO"_s, u"DEMO"_s), 1), u"Brasil"_s);
     TCvSocketConnection c;
     host.Configura(c);
     c.Login(u"DEMO"_s, u"DEMO"_s);

@@ -1,5 +1,5 @@
-// Saves of one row by several clients through the countries register's provider (update SQL that
-// finds the row by its key), through the host: a save made on values another client has changed
+// Saves of one row by several clients through the contact types register's provider (update SQL
+// that finds the row by its key), through the host: a save made on values another client has changed
 // since they were read is refused, so nothing a client wrote is silently overwritten.
 #include "RemoteTestSupport.h"
 #include "platform/dataset/ClientDataSet.h"
@@ -17,7 +17,7 @@ namespace {
 
 const QString kAlterado = u"O registro foi alterado por outro usuário. Consulte-o novamente."_s;
 
-// Its own connection (the test login's user) and the countries module through it.
+// Its own connection (the test login's user) and the contact types module through it.
 struct TCliente {
     TCvSocketConnection conexao;
     TCvSharedConnection modulo;
@@ -30,20 +30,23 @@ struct TCliente {
         conexao.Tls.TrustedCertificateFile = Certificate().Cert;
         conexao.Login(u"ana"_s, u"segredo"_s);
         modulo.ParentConnection = &conexao;
-        modulo.ChildName = u"DMCadPaises"_s;
-        prov = std::make_unique<TRemoteDataProvider>(&modulo, u"dspPaises"_s);
+        modulo.ChildName = u"DmCadTipoContato"_s;
+        prov = std::make_unique<TRemoteDataProvider>(&modulo, u"dspCadTipoContato"_s);
     }
     ~TCliente() {
         modulo.Close();
         conexao.Close();
     }
-    // The country 900 (both PK markers of the query take the first entry).
+    // The contact type 900, read by its key as the register reads one row (one parameter for
+    // each marker of the query, as the provider lists them).
     void Abre(TClientDataSet& ds) {
         ds.Close();
         ds.SetProvider(prov.get());
         ds.Params().Clear();
-        ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(900);
-        ds.Params().CreateParam(ftInteger, u"PK"_s);
+        for (const TRemoteParam& p : modulo.AS_GetParams(u"dspCadTipoContato"_s))
+            ds.Params()
+                .CreateParam(ftInteger, p.Name)
+                .SetAsInteger(p.Name.compare(u"PK"_s, Qt::CaseInsensitive) == 0 ? 900 : 3);
         ds.Open();
     }
 };
@@ -71,18 +74,18 @@ TEST(AtualizacaoConcorrente, TheSecondSaveOfARowReadBeforeTheFirstIsRefused) {
         const char* confere; // the row after the refusal
     };
     const Case cases[] = {
-        {"CODIGOBACEN", 101, "CODIGOBACEN", 102,
-         "select count(*) from PAISES where PK = 900 and CODIGOBACEN = 101 and NOME = 'ATLANTIDA'"},
-        {"NOME", u"ATLANTIS"_s, "CODIGOBACEN", 103,
-         "select count(*) from PAISES where PK = 900 and CODIGOBACEN = 100 and NOME = 'ATLANTIS'"},
-        {"CODIGOBARUERI", 7, "NOME", u"MU"_s,
-         "select count(*) from PAISES where PK = 900 and CODIGOBARUERI = 7 and NOME = 'ATLANTIDA'"},
+        {"CODIGO", 101, "CODIGO", 102,
+         "select count(*) from TIPOCONTATOS where PK = 900 and CODIGO = 101 and DESCRICAO = 'ATLANTIDA'"},
+        {"DESCRICAO", u"ATLANTIS"_s, "CODIGO", 103,
+         "select count(*) from TIPOCONTATOS where PK = 900 and CODIGO = 100 and DESCRICAO = 'ATLANTIS'"},
+        {"CODIGO", 7, "DESCRICAO", u"MU"_s,
+         "select count(*) from TIPOCONTATOS where PK = 900 and CODIGO = 7 and DESCRICAO = 'ATLANTIDA'"},
     };
     TCliente a(s), b(s);
     for (const auto& c : cases) {
-        Executa(s, "UPDATE OR INSERT INTO PAISES (PK, NOME, CODIGOBACEN, CODIGOBARUERI) "
-                   "VALUES (900, 'ATLANTIDA', 100, NULL) MATCHING (PK)");
-        TClientDataSet da(u"cdsPaises"_s), db(u"cdsPaises"_s);
+        Executa(s, "UPDATE OR INSERT INTO TIPOCONTATOS (PK, DESCRICAO, CODIGO) "
+                   "VALUES (900, 'ATLANTIDA', 100) MATCHING (PK)");
+        TClientDataSet da(u"cdsTipoContato"_s), db(u"cdsTipoContato"_s);
         a.Abre(da);
         b.Abre(db);
         Altera(da, c.primeiro, c.valorPrimeiro);
@@ -102,10 +105,10 @@ TEST(AtualizacaoConcorrente, TheSecondSaveOfARowReadBeforeTheFirstIsRefused) {
         }
     }
     // A row deleted meanwhile is not reported as saved.
-    TClientDataSet da(u"cdsPaises"_s);
+    TClientDataSet da(u"cdsTipoContato"_s);
     a.Abre(da);
-    Executa(s, "DELETE FROM PAISES WHERE PK = 900");
-    Altera(da, "NOME", u"FANTASMA"_s);
+    Executa(s, "DELETE FROM TIPOCONTATOS WHERE PK = 900");
+    Altera(da, "DESCRICAO", u"FANTASMA"_s);
     const TApplyResult r = a.prov->ApplyUpdates(da.Delta(), 0);
     ASSERT_EQ(r.ErrorCount, 1);
     EXPECT_EQ(r.Errors[0].Message, kAlterado);
@@ -115,7 +118,7 @@ TEST(AtualizacaoConcorrente, TheSecondSaveOfARowReadBeforeTheFirstIsRefused) {
 // of saves reported as successful.
 TEST(AtualizacaoConcorrente, ConcurrentIncrementsLoseNoSave) {
     TServidorLumetra s;
-    Executa(s, "INSERT INTO PAISES (PK, NOME, CODIGOBACEN, CODIGOBARUERI) VALUES (900, 'ATLANTIDA', 100, 0)");
+    Executa(s, "INSERT INTO TIPOCONTATOS (PK, DESCRICAO, CODIGO) VALUES (900, 'ATLANTIDA', 0)");
     constexpr int kClientes = 12;
     constexpr int kTentativas = 6;
     std::atomic<int> salvos{0}, recusados{0};
@@ -126,10 +129,10 @@ TEST(AtualizacaoConcorrente, ConcurrentIncrementsLoseNoSave) {
         threads.emplace_back([&] {
             try {
                 TCliente c(s);
-                TClientDataSet ds(u"cdsPaises"_s);
+                TClientDataSet ds(u"cdsTipoContato"_s);
                 for (int t = 0; t < kTentativas; ++t) {
                     c.Abre(ds);
-                    Altera(ds, "CODIGOBARUERI", ds.FieldByName(u"CODIGOBARUERI")->AsInteger() + 1);
+                    Altera(ds, "CODIGO", ds.FieldByName(u"CODIGO")->AsInteger() + 1);
                     try {
                         const TApplyResult r = c.prov->ApplyUpdates(ds.Delta(), 0);
                         if (r.ErrorCount == 0)
@@ -153,7 +156,7 @@ TEST(AtualizacaoConcorrente, ConcurrentIncrementsLoseNoSave) {
     EXPECT_GT(salvos.load(), 0);
     RecordProperty("salvos", salvos.load());
     RecordProperty("recusados", recusados.load());
-    EXPECT_EQ(s.Conta("select CODIGOBARUERI from PAISES where PK = 900"), salvos.load());
+    EXPECT_EQ(s.Conta("select CODIGO from TIPOCONTATOS where PK = 900"), salvos.load());
 }
 
 } // namespace

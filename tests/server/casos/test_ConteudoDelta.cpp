@@ -79,10 +79,10 @@ constexpr qint64 kQuarentena = 256ll << 20;
 constexpr qint64 kQuarentena = 0;
 #endif
 
-// A delta as a clerk's client writes it for the countries' register: `linhas` countries renamed,
-// each with the key and name it read (countries the database does not have) and its new name of
-// 60 letters.
-QByteArray DeltaDePaisesRenomeados(quint32 linhas) {
+// A delta as a clerk's client writes it for the contact types' register: `linhas` types renamed,
+// each with the key and description of 30 letters it read (types the database does not have) and
+// its new description of 30 letters.
+QByteArray DeltaDeTiposRenomeados(quint32 linhas) {
     QByteArray d;
     const auto u16 = [&](quint16 v) { d.append(reinterpret_cast<const char*>(&v), 2); };
     const auto u32 = [&](quint32 v) { d.append(reinterpret_cast<const char*>(&v), 4); };
@@ -104,17 +104,17 @@ QByteArray DeltaDePaisesRenomeados(quint32 linhas) {
     u16(0);
     u16(2);
     campo(u"PK"_s, ftInteger, 0);
-    campo(u"NOME"_s, ftString, 60);
+    campo(u"DESCRICAO"_s, ftString, 30);
     u32(linhas);
     d.reserve(d.size() + 140 * qsizetype(linhas));
     for (quint32 i = 0; i < linhas; ++i) {
         d.append(char(ukModify));
         d.append('\0'); // read: neither null
         u32(10000000 + i);
-        texto(QByteArray("PAIS ") + QByteArray::number(i).rightJustified(8, '0'));
+        texto(QByteArray("TIPO ") + QByteArray::number(i).rightJustified(25, '0'));
         d.append('\2'); // changed: the name
         d.append('\0'); // not to null
-        texto(QByteArray("PAIS RENOMEADO ") + QByteArray::number(i).rightJustified(45, '0'));
+        texto(QByteArray("TIPO RENOMEADO ") + QByteArray::number(i).rightJustified(15, '0'));
     }
     return d;
 }
@@ -207,19 +207,19 @@ TEST_F(ConteudoDelta, ControlCharactersInTextAreRefused) {
               u"LOGO\tNOVO\r\nFIM"_s);
 }
 
-// A hundred megabytes of new rows for the countries' register (4.3 GB once read, as the server
-// read them before), from a user with no form and from a clerk who may add countries: larger than
+// A hundred megabytes of new rows for the contact types' register (4.3 GB once read, as the server
+// read them before), from a user with no form and from a clerk who may add types: larger than
 // any real delta, it is read through without being kept and refused with a message, before the
 // provider sees it; the connection goes on. The process grows by the client's own copy of its
 // frame, no more.
 TEST_F(ConteudoDelta, AHundredMegabyteDeltaIsRefusedBeforeItIsRead) {
-    const QByteArray forjado = DeltaDeNulos({u"PK"_s, u"NOME"_s}, 100u * 1000 * 1000 / 3);
+    const QByteArray forjado = DeltaDeNulos({u"PK"_s, u"DESCRICAO"_s}, 100u * 1000 * 1000 / 3);
     ASSERT_GT(forjado.size(), 99ll * 1000 * 1000);
     const QString recusa = u"Pacote de alterações de 95,4 MB recusado: o servidor recebe até 32,0 MB de "
                            u"alterações de uma vez. Grave as alterações em partes menores."_s;
     for (const auto& [usuario, senha] : {std::pair{"NINGUEM", "Ninguem1"}, std::pair{"MARIA", "Certa1"}}) {
-        auto s = C().Entra(QString::fromLatin1(usuario), QString::fromLatin1(senha), u"DMCadPaises"_s,
-                           u"dspPaises"_s);
+        auto s = C().Entra(QString::fromLatin1(usuario), QString::fromLatin1(senha), u"DmCadTipoContato"_s,
+                           u"dspCadTipoContato"_s);
         ZeraPico();
         const qint64 antes = PicoMemoria();
         EXPECT_EQ(RecusaDoApply(*s->prov, forjado), recusa) << usuario;
@@ -227,23 +227,23 @@ TEST_F(ConteudoDelta, AHundredMegabyteDeltaIsRefusedBeforeItIsRead) {
         std::cerr << usuario << ": pico +" << crescimento / (1024 * 1024) << " MB\n";
         EXPECT_LT(crescimento, forjado.size() + 50ll * 1024 * 1024 + kQuarentena) << usuario;
         // the same connection goes on: a small delta reaches the provider, which judges it
-        EXPECT_EQ(RecusaDoApply(*s->prov, DeltaDePaisesRenomeados(1)),
+        EXPECT_EQ(RecusaDoApply(*s->prov, DeltaDeTiposRenomeados(1)),
                   usuario == std::string_view("NINGUEM")
                       ? QString::fromUtf16(kUsuarioSemDireito)
                       : u"O registro foi alterado por outro usuário. Consulte-o novamente."_s)
             << usuario;
     }
-    EXPECT_EQ(C().Conta(u"select count(*) from PAISES where NOME is null"_s), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from TIPOCONTATOS where DESCRICAO is null"_s), 0);
 }
 
-// Thirty megabytes of renamed countries, within what the server receives at once: from a user with
-// no form they are refused for his rights before any row is read; from a clerk they are read
-// whole (her first country is not in the database, so nothing is written). Read as cells, as the
+// Thirty megabytes of renamed contact types, within what the server receives at once: from a user
+// with no form they are refused for his rights before any row is read; from a clerk they are read
+// whole (her first type is not in the database, so nothing is written). Read as cells, as the
 // server once read it, the clerk's delta took twenty times its size; now the process, the client's
 // copy and the server's frame included, grows by four or five times it. The bounds leave room for
 // how the allocator happens to reuse what earlier tests freed.
 TEST_F(ConteudoDelta, ALargeDeltaTakesAFewTimesItsSizeOnceRead) {
-    const QByteArray delta = DeltaDePaisesRenomeados(340000);
+    const QByteArray delta = DeltaDeTiposRenomeados(420000);
     ASSERT_GT(delta.size(), 30ll * 1000 * 1000);
     ASSERT_LT(delta.size(), 32ll * 1024 * 1024);
     struct Caso {
@@ -257,8 +257,8 @@ TEST_F(ConteudoDelta, ALargeDeltaTakesAFewTimesItsSizeOnceRead) {
          8 * delta.size()},
     };
     for (const Caso& c : casos) {
-        auto s = C().Entra(QString::fromLatin1(c.usuario), QString::fromLatin1(c.senha), u"DMCadPaises"_s,
-                           u"dspPaises"_s);
+        auto s = C().Entra(QString::fromLatin1(c.usuario), QString::fromLatin1(c.senha),
+                           u"DmCadTipoContato"_s, u"dspCadTipoContato"_s);
         ZeraPico();
         const qint64 antes = PicoMemoria();
         EXPECT_EQ(RecusaDoApply(*s->prov, delta), c.recusa) << c.usuario;
@@ -267,7 +267,8 @@ TEST_F(ConteudoDelta, ALargeDeltaTakesAFewTimesItsSizeOnceRead) {
                   << delta.size() / (1024 * 1024) << " MB\n";
         EXPECT_LT(crescimento, c.limite + kQuarentena) << c.usuario;
     }
-    EXPECT_EQ(C().Conta(u"select count(*) from PAISES where NOME starting with 'PAIS RENOMEADO'"_s), 0);
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from TIPOCONTATOS where DESCRICAO starting with 'TIPO RENOMEADO'"_s), 0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The form rights behind the forms' saves, enforced by the server over the wire: a clerk granted
 // only the access to the regions' form, and one granted no form at all, send the changes the forms
-// would send through the providers of banks, countries, holidays, regions, settlements, títulos,
-// boletos and companies. Each is refused with the rights message and writes nothing; once granted
-// the right on a form that saves there, the same change goes through.
+// would send through the providers of banks, contact types, countries, holidays, regions,
+// settlements, títulos, boletos and companies. Each is refused with the rights message and writes
+// nothing; once granted the right on a form that saves there, the same change goes through.
 #include "CenarioEmpresas.h"
 #include "db/CriaBancoDados.h"
 #include "platform/core/Exceptions.h"
@@ -146,17 +146,29 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
              ds.Post();
          },
          u"select count(*) from BANCOS where DESCRICAO = 'BANCO RENOMEADO'", "CADBANCOS", "ALTERA"},
-        {"a country added", u"DMCadPaises", u"dspPaises",
+        {"a contact type added", u"DmCadTipoContato", u"dspCadTipoContato",
          [](TRemoteDataProvider& p, TClientDataSet& ds) {
-             TCenarioEmpresas::Abre(p, ds, {{u"PK", -1}});
+             TCenarioEmpresas::Abre(p, ds, {{u"TipoSelect", 3}, {u"PK", -1}});
          },
          [](TClientDataSet& ds) {
              ds.Append();
              ds.FieldByName(u"PK"_s)->SetAsInteger(9901);
-             ds.FieldByName(u"NOME"_s)->SetAsString(u"PAIS NOVO"_s);
+             ds.FieldByName(u"CODIGO"_s)->SetAsInteger(9901);
+             ds.FieldByName(u"DESCRICAO"_s)->SetAsString(u"TIPO NOVO"_s);
              ds.Post();
          },
-         u"select count(*) from PAISES where PK = 9901", "CADPAISES", "INCLUE"},
+         u"select count(*) from TIPOCONTATOS where PK = 9901", "CADTIPOCONTATO", "INCLUE"},
+        {"a country's municipal code changed", u"DMCadPaises", u"dspPaises",
+         [](TRemoteDataProvider& p, TClientDataSet& ds) {
+             TCenarioEmpresas::Abre(p, ds, {{u"PK", 1}});
+         },
+         [](TClientDataSet& ds) {
+             if (ds.RecordCount() != 1) throw Exception(u"país 1 não lido"_s);
+             ds.Edit();
+             ds.FieldByName(u"CODIGOBARUERI"_s)->SetAsInteger(991);
+             ds.Post();
+         },
+         u"select count(*) from PAISES where PK = 1 and CODIGOBARUERI = 991", "CADPAISES", "ALTERA"},
         {"a holiday added", u"DMLib", u"dspCadFeriados",
          [](TRemoteDataProvider& p, TClientDataSet& ds) {
              TCenarioEmpresas::Abre(p, ds, {{u"PK", -1}});

@@ -255,6 +255,58 @@ TEST_F(LinhasSemEfeito, AChangeTheClearingDoesNotWriteIsRefused) {
     EXPECT_EQ(C().Valor(u"select IDLCTOBANCO from MOVTOCONTACORRENTE where PK = 800"_s).toString(), u"EXTRATO-1"_s);
 }
 
+// The countries are the same for every company: their register changes a country's municipal code
+// and nothing else. A new country, a deletion, a new name or central-bank code sent over the wire
+// by a user of the register fail and leave the table as it was; the municipal code goes through.
+TEST_F(LinhasSemEfeito, TheCountriesRegisterChangesOnlyTheMunicipalCode) {
+    auto s = C().EntraMaria(u"DMCadPaises"_s, u"dspPaises"_s);
+    TClientDataSet ds(u"cdsPaises"_s);
+    const auto abre = [&] {
+        Abre(*s->prov, ds, {{u"PK", 1}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+    };
+    abre();
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(9901);
+    ds.FieldByName(u"NOME")->SetAsString(u"PAIS NOVO"_s);
+    ds.FieldByName(u"CODIGOBACEN")->SetAsInteger(9901);
+    ds.Post();
+    EsperaErro(s->prov->ApplyUpdates(ds.Delta(), 0), kInclusaoNaoPermitida, "new country");
+    EXPECT_EQ(C().Conta(u"select count(*) from PAISES where PK = 9901 or CODIGOBACEN = 9901"_s), 0);
+
+    abre();
+    ds.Delete();
+    EsperaErro(s->prov->ApplyUpdates(ds.Delta(), 0), kExclusaoNaoPermitida, "deletion");
+    EXPECT_EQ(C().Conta(u"select count(*) from PAISES where PK = 1"_s), 1);
+
+    struct Caso {
+        const char* caso;
+        const char16_t* campo;
+        QVariant valor;
+    };
+    const Caso recusados[] = {
+        {"renamed", u"NOME", u"PAIS RENOMEADO"_s},
+        {"central-bank code", u"CODIGOBACEN", 9902},
+    };
+    for (const Caso& c : recusados) {
+        abre();
+        ds.Edit();
+        ds.FieldByName(QString::fromUtf16(c.campo))->SetValue(c.valor);
+        ds.Post();
+        EsperaAlteradoOutroUsuario(s->prov->ApplyUpdates(ds.Delta(), 0), c.caso);
+    }
+    EXPECT_EQ(
+        C().Conta(u"select count(*) from PAISES where PK = 1 and NOME = 'Brasil' and CODIGOBACEN = 1058"_s),
+        1);
+
+    abre();
+    ds.Edit();
+    ds.FieldByName(u"CODIGOBARUERI")->SetAsInteger(1);
+    ds.Post();
+    EXPECT_EQ(s->prov->ApplyUpdates(ds.Delta(), 0).ErrorCount, 0);
+    EXPECT_EQ(C().Conta(u"select CODIGOBARUERI from PAISES where PK = 1"_s), 1);
+}
+
 // The images' provider writes its own statements on IMAGENS: a change of nothing but a column its
 // query does not have fails, and the row stays as it was.
 TEST_F(LinhasSemEfeito, AChangeOfAColumnTheQueryLacksIsRefused) {

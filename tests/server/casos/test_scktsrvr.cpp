@@ -289,7 +289,7 @@ TEST(Scktsrvr, StopsOnTermWhileSessionsApplyLargeForgedDeltas) {
 
     constexpr int kSessoes = 4;
     std::vector<std::unique_ptr<TCvSocketConnection>> conexoes;
-    std::vector<std::unique_ptr<TCvSharedConnection>> paises;
+    std::vector<std::unique_ptr<TCvSharedConnection>> tipos;
     for (int i = 0; i < kSessoes; ++i) {
         auto c = std::make_unique<TCvSocketConnection>();
         c->Address = u"127.0.0.1"_s;
@@ -311,13 +311,13 @@ TEST(Scktsrvr, StopsOnTermWhileSessionsApplyLargeForgedDeltas) {
         c->Login(u"MARIA"_s, u"Maria1"_s);
         auto m = std::make_unique<TCvSharedConnection>();
         m->ParentConnection = c.get();
-        m->ChildName = u"DMCadPaises"_s;
+        m->ChildName = u"DmCadTipoContato"_s;
         m->Open();
         conexoes.push_back(std::move(c));
-        paises.push_back(std::move(m));
+        tipos.push_back(std::move(m));
     }
     const QByteArray delta =
-        deltateste::DeltaDeChavesInexistentes(*paises.front(), u"dspPaises"_s, u"NOME"_s, 20000);
+        deltateste::DeltaDeChavesInexistentes(*tipos.front(), u"dspCadTipoContato"_s, u"DESCRICAO"_s, 20000);
     std::atomic<int> aplicadas{0};
     std::atomic<bool> parar{false};
     std::vector<QString> fins(kSessoes);
@@ -327,7 +327,7 @@ TEST(Scktsrvr, StopsOnTermWhileSessionsApplyLargeForgedDeltas) {
             while (!parar) {
                 try {
                     QList<TApplyError> erros;
-                    paises[size_t(i)]->AS_ApplyUpdates(u"dspPaises"_s, delta, -1, erros);
+                    tipos[size_t(i)]->AS_ApplyUpdates(u"dspCadTipoContato"_s, delta, -1, erros);
                     ++aplicadas;
                 } catch (const ERemoteLinkError&) {
                     fins[size_t(i)] = u"(ligação encerrada)"_s;
@@ -357,7 +357,7 @@ TEST(Scktsrvr, StopsOnTermWhileSessionsApplyLargeForgedDeltas) {
         TCvTransaction tr(db, TransactionMode::ReadOnly);
         TCvQuery q;
         q.SetTransaction(&tr);
-        q.SetSQL(u"select count(*) from PAISES where PK >= 900000000"_s);
+        q.SetSQL(u"select count(*) from TIPOCONTATOS where PK >= 900000000"_s);
         q.Open();
         EXPECT_EQ(q.Fields(0).AsInteger(), 0);
         q.Close();

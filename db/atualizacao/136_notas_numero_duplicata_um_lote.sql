@@ -1,0 +1,12 @@
+-- Upgrade of an older database to one commitment-note number per company, book and entity
+-- compared without case and blanks, to a bill held by one discount batch at a time and kept in it
+-- once it has moved on: run
+-- sql/223_notas_numero_duplicata_um_lote.sql (it may be run again). Notes whose numbers the new
+-- index takes for one are listed and the step stops before any change; renumber one of them in the
+-- register first:
+--
+--   select FK_EMPRESAS, PAGARRECEBER, FK_ENTIDADES, upper(replace(coalesce(CODIGO, ''), ' ', '')), count(*)
+--     from NOTAEMPENHO where FK_EMPRESAS is not null and PAGARRECEBER is not null
+--     group by 1, 2, 3, 4 having count(*) > 1
+--
+-- Nothing else is needed: the reading user reads no new object.

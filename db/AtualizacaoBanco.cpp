@@ -504,6 +504,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
     {"145_codigo_remessa_unico", {"sql/232_codigo_remessa_unico.sql"}, PodeRodarDeNovo(), {}},
     {"149_forms_nome_interno_indice", {"sql/236_forms_nome_interno_indice.sql"}, Indice("IX_FORMS_NOMEINTERNO"), {}},
+    {"152_fluxo_contratos_valor_liquido", {"sql/239_fluxo_contratos_valor_liquido.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

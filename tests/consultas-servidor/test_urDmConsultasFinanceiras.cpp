@@ -288,6 +288,61 @@ TEST_F(ModulosConsultas, CashFlowFlagsNGiveZeroAndConsolidationAddsTheGroup) {
     EXPECT_EQ(Txt(LeFluxo(fluxo).receber), Txt(Dinheiro("1125")));
 }
 
+// The day's contracts amount is the sum of the items' net values as the day's contract list shows
+// them: less the discount value when there is one (a percentage beside it is not taken too),
+// otherwise less the percentage, each item's net value to the cent.
+TEST_F(ModulosConsultas, CashFlowContractsDayIsTheSumOfTheItemsNetValues) {
+    const QDate dia(2026, 6, 15);
+    C().Executa(u"insert into CONTRATOS (PK, CODIGO, FK_EMPRESAS, FK_ENTIDADES) values (8100, 81, 1, 100)"_s);
+    struct Item {
+        int pk;
+        const char *quantidade, *valor, *desconto, *percentual;
+    };
+    const Item itens[] = {
+        {8101, "1", "100", "10", "5"},    // 100 - 10 = 90,00
+        {8102, "1", "33.33", "0", "10"},  // 29,997 -> 30,00
+        {8103, "1", "33.33", "0", "10"},  // 29,997 -> 30,00
+        {8104, "1", "0.05", "0", "50"},   // 0,025 -> 0,03
+        {8105, "1", "7.77", "0", "0"},    // no discount: 7,77
+        {8106, "1.5", "33.33", "0", "0"}, // no discount: 49,995, rounded only in the day's total
+        {8107, "1.5", "33.33", "0", "0"}, // 49,995
+    };
+    for (const Item& i : itens) {
+        C().Executa(u"insert into ITENSCONTRATO (PK, DESCRICAO, FK_CONTRATOS, QUANTIDADE, VALOR, DIAVENCIMENTO)\n"
+                    "values (%1, 'ITEM', 8100, %2, %3, 15)"_s.arg(i.pk).arg(
+                        QString::fromLatin1(i.quantidade), QString::fromLatin1(i.valor)));
+        C().Executa(u"insert into OCORRENCIASITEMCONTRATO (PK, FK_ITENSCONTRATO, FK_TIPOOCORRENCIA, VALORDESCONTO,\n"
+                    "  PERCENTUALDESCONTO, DATAINICIAL, DATAFINAL) values (%1, %2, 3, %3, %4, '2026-06-01', "
+                    "'2026-06-30')"_s.arg(i.pk + 100)
+                        .arg(i.pk)
+                        .arg(QString::fromLatin1(i.desconto), QString::fromLatin1(i.percentual)));
+    }
+    auto s = C().EntraMaria(u"DmConFluxoCaixa"_s, u"DspFluxoCaixa"_s);
+    TClientDataSet fluxo(u"cdsFluxo"_s);
+    Abre(*s->prov, fluxo,
+         {{u"IFKEMPRESAS", 1},
+          {u"DDATAINICIAL", dia},
+          {u"DDATAFINAL", dia},
+          {u"SINCLUEPEDVENDAS", u"N"_s},
+          {u"SINCLUEPEDCOMPRAS", u"N"_s},
+          {u"SINCLUECHEQUE", u"N"_s},
+          {u"SINCLUECARTAO", u"N"_s},
+          {u"SINCLUEDESPESASFIXAS", u"N"_s},
+          {u"sIncluiContratos", u"S"_s},
+          {u"SCONSOLIDAGRUPO", u"N"_s}});
+    ASSERT_EQ(fluxo.RecordCount(), 1);
+    const Currency doDia = LeFluxo(fluxo).contratos;
+    // the list of the day holds the seven items the form nets one by one
+    auto lista = s->Provedor(u"dspContratos"_s);
+    TClientDataSet ds(u"cds"_s);
+    Abre(*lista, ds, {{u"dDataAux", dia}, {u"iFkEmpresas", 1}});
+    C().Executa(u"delete from OCORRENCIASITEMCONTRATO where FK_ITENSCONTRATO between 8101 and 8107"_s);
+    C().Executa(u"delete from ITENSCONTRATO where FK_CONTRATOS = 8100"_s);
+    C().Executa(u"delete from CONTRATOS where PK = 8100"_s);
+    EXPECT_EQ(ds.RecordCount(), 7);
+    EXPECT_EQ(Txt(doDia), Txt(Dinheiro("257.79"))); // 90 + 30 + 30 + 0,03 + 7,77 + 2 x 49,995
+}
+
 TEST_F(ModulosConsultas, ConsolidationWidensOnlyToCompaniesOfTheUser) {
     // Without the company right on FILIAL, MARIA's consolidated flow is MATRIZ's alone.
     C().Executa(u"delete from EMPRESASUSUARIO where FK_EMPRESAS = 2"_s);

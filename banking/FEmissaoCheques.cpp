@@ -623,12 +623,27 @@ void TSelecaoTitulos::showEvent(QShowEvent* e) {
 
 void TSelecaoTitulos::MarcaAtual(bool Marca) {
     if (!titulos_->Active() || titulos_->IsEmpty()) return;
-    // A row whose mark changes starts again from its open value, as in the batch settlement's
-    // list: the cheque pays what the row settles (a partial amount kept while the row settles the
-    // whole open value would settle it in full with a smaller cheque). A row already so keeps the
-    // amounts given to it.
+    // A row already so keeps the amounts given to it.
     if ((titulos_->FieldByName(u"CalcMarcado")->AsString() == u"X"_s) == Marca) return;
-    MarcaLinhaLote(*titulos_, Marca);
+    TClientDataSet& t = *titulos_;
+    t.Edit();
+    t.FieldByName(u"CalcMarcado")->SetAsString(Marca ? u"X"_s : u" "_s);
+    if (!Marca) {
+        // the interest, late fee, discount and abatements given stay for a later mark
+        t.FieldByName(u"CalcBaixaTotal")->SetAsString(u"N"_s);
+    } else if (t.FieldByName(u"CalcBaixaTotal")->AsString() != u"S"_s) {
+        // Marked, the row settles its whole open value, with the charges given to it: the cheque
+        // pays the open value plus interest and late fee, less discount and abatements (a partial
+        // amount kept here would settle the instalment in full with a smaller cheque).
+        const Currency aberto = Moeda(t, u"VALOREMABERTOPARCELA");
+        const Currency total = aberto + Moeda(t, u"CalcValorJuros") + Moeda(t, u"CalcValorMora") -
+                               Moeda(t, u"CalcValorDesconto") - Moeda(t, u"CalcValorAbatimentos");
+        t.FieldByName(u"CalcBaixaTotal")->SetAsString(u"S"_s);
+        t.FieldByName(u"CalcValorPagoParcela")->SetAsCurrency(aberto);
+        t.FieldByName(u"VALORTOTAL")->SetAsCurrency(total);
+        t.FieldByName(u"CalcValorBaixa")->SetAsCurrency(total);
+    }
+    t.Post();
 }
 
 void TSelecaoTitulos::AlternaAtual() {

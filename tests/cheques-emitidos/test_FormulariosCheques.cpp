@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <algorithm>
+#include <functional>
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -449,7 +450,7 @@ TEST_F(FormulariosCheques, ParcialDesmarcadaEMarcadaPagaOQueBaixa) {
     QTest::mouseClick(f->BtnSelecionaTitulos, Qt::LeftButton);
     RemoveAbertura(u"AbreJurosDescontoCheque"_s);
     EXPECT_EQ(passos, (QStringList{u"X S 300.00 300.00 300,00"_s, u"X N 100.00 100.00 100,00"_s,
-                                   u"  N 0.00 300.00 0,00"_s, u"X S 300.00 300.00 300,00"_s}));
+                                   u"  N 100.00 100.00 0,00"_s, u"X S 300.00 300.00 300,00"_s}));
     ASSERT_TRUE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s)) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Valor(u"select cast(C.VALOR as varchar(20)) || ' ' || cast(B.VALORPAGOBAIXA as varchar(20)) from "
                     "COPIACHEQUE C join BAIXAPAGARRECEBER B on B.PK = C.FK_BAIXAPAGARRECEBER where C.NUMEROCHEQUE = 101"_s)
@@ -459,6 +460,64 @@ TEST_F(FormulariosCheques, ParcialDesmarcadaEMarcadaPagaOQueBaixa) {
                     "BAIXATOTAL from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = 301"_s)
                   .toString(),
               u"300.00 300.00 S"_s);
+    EXPECT_EQ(Valor(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 301"_s).toString(),
+              u"0.00"_s);
+}
+
+// Interest of 10,00 typed in the charges dialog on an open 300,00, then the row unmarked and marked
+// again with the space key: the interest and the 310,00 to pay stay, and the cheque, its settlement
+// and the paid row carry them (the instalment settled in full).
+TEST_F(FormulariosCheques, JurosMantidosAoDesmarcarEMarcar) {
+    Parcela(301, 100, "2026-03-10", "300.00");
+    auto f = Emissao(0);
+    RegistraAberturasPayables();
+    QStringList passos;
+    TEmissaoCheques::SelecionaTitulos = AbreSelecaoTitulos;
+    QTimer::singleShot(0, [&] {
+        auto* s = qobject_cast<TSelecaoTitulos*>(QApplication::activeModalWidget());
+        if (!s) return;
+        MostraJanela(*s);
+        TClientDataSet& t = *f->cdsTitulos();
+        const auto estado = [&] {
+            return t.FieldByName(u"CalcMarcado")->AsString() + u' ' + t.FieldByName(u"CalcBaixaTotal")->AsString() +
+                   u' ' + t.FieldByName(u"CalcValorPagoParcela")->AsCurrency().ToString(u'.', 2) + u' ' +
+                   t.FieldByName(u"CalcValorJuros")->AsCurrency().ToString(u'.', 2) + u' ' +
+                   t.FieldByName(u"VALORTOTAL")->AsCurrency().ToString(u'.', 2) + u' ' + s->LblValor->text();
+        };
+        s->GrdTitulos->setFocus();
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Space);
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TJurosDescontoCheque*>(QApplication::activeModalWidget());
+            if (!d) return;
+            MostraJanela(*d);
+            d->DbENValorJuros->setFocus();
+            d->DbENValorJuros->selectAll();
+            QTest::keyClicks(d->DbENValorJuros, u"10,00"_s);
+            QTest::keyClick(d->DbENValorJuros, Qt::Key_Tab);
+            QTest::mouseClick(d->BtnConfirma, Qt::LeftButton);
+            if (d->isVisible()) d->BtnCancela->click();
+        });
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Return);
+        passos << estado();
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Space);
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Space);
+        passos << estado();
+        QTest::mouseClick(s->BtnConfirma, Qt::LeftButton);
+        if (s->isVisible()) s->reject();
+    });
+    QTest::mouseClick(f->BtnSelecionaTitulos, Qt::LeftButton);
+    RemoveAbertura(u"AbreJurosDescontoCheque"_s);
+    EXPECT_EQ(passos, (QStringList{u"X S 300.00 10.00 310.00 310,00"_s, u"X S 300.00 10.00 310.00 310,00"_s}));
+    ASSERT_TRUE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select cast(C.VALOR as varchar(20)) || ' ' || cast(B.VALORPAGOBAIXA as varchar(20)) from "
+                    "COPIACHEQUE C join BAIXAPAGARRECEBER B on B.PK = C.FK_BAIXAPAGARRECEBER where C.NUMEROCHEQUE = 101"_s)
+                  .toString(),
+              u"310.00 310.00"_s);
+    EXPECT_EQ(Valor(u"select cast(VALORPARCELAPAGO as varchar(20)) || ' ' || cast(VALORJUROS as varchar(20)) || ' ' || "
+                    "cast(VALORBAIXA as varchar(20)) || ' ' || BAIXATOTAL from PARCELASPAGASBAIXA "
+                    "where FK_PARCELAPAGARRECEBER = 301"_s)
+                  .toString(),
+              u"300.00 10.00 310.00 S"_s);
     EXPECT_EQ(Valor(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 301"_s).toString(),
               u"0.00"_s);
 }
@@ -504,6 +563,60 @@ TEST_F(FormulariosCheques, ChequesAvulsosEmSequencia) {
     Textos.clear();
     EXPECT_FALSE(f->Imprime());
     EXPECT_TRUE(Textos.contains(u"Cheque já lançado."_s));
+}
+
+// The register's packet sent without its buttons, by a user with its rights: a settlement's cheque is
+// neither deleted nor taken from its settlement nor moved to another number, account or date (the
+// instalments would stay settled with nothing, or something else, taken from the account); its
+// payee may still be corrected.
+TEST_F(FormulariosCheques, ChequeDaBaixaRecusadoPorPacote) {
+    CincoParcelas();
+    {
+        auto e = Emissao(1);
+        TEmissaoCheques::PedeFavorecido = [](QWidget*, int, QString&) { return true; };
+        e->SelecionaTitulosClick();
+    }
+    ASSERT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 1);
+    const int pk = Conta(u"select PK from COPIACHEQUE"_s);
+    const QString antes = u"select C.NUMEROCHEQUE || ' ' || C.FK_CONTACORRENTE || ' ' || C.DATAEMISSAO || ' ' || "
+                          "C.VALOR || ' ' || coalesce(C.FK_BAIXAPAGARRECEBER, 0) || ' ' || M.VALOR || ' ' || "
+                          "M.FK_CONTACORRENTE from COPIACHEQUE C join MOVTOCONTACORRENTE M on M.FK_COPIACHEQUE = C.PK"_s;
+    const QString original = Valor(antes).toString();
+    ASSERT_FALSE(original.isEmpty());
+    auto f = std::make_unique<TCadCheques>(nullptr);
+    f->ToolBar->InclusaoEmLote = false;
+    ASSERT_TRUE(f->Inicializa(pk));
+    TCvClientDataSet& c = *f->cds();
+    struct Caso {
+        const char* nome;
+        std::function<void()> muda;
+    };
+    const Caso casos[] = {
+        {"exclui", [&] { c.Delete(); }},
+        {"desvincula", [&] { c.Edit(); c.FieldByName(u"FK_BAIXAPAGARRECEBER")->Clear(); c.Post(); }},
+        {"numero", [&] { c.Edit(); c.FieldByName(u"NUMEROCHEQUE")->SetAsInteger(777); c.Post(); }},
+        {"conta", [&] { c.Edit(); c.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(12); c.Post(); }},
+        {"data", [&] { c.Edit(); c.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(QDate(2026, 5, 2))); c.Post(); }},
+    };
+    for (const Caso& k : casos) {
+        k.muda();
+        QString recusa;
+        try {
+            if (c.ApplyUpdates(0) != 0) recusa = u"erro"_s;
+        } catch (const std::exception& e) {
+            recusa = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(recusa, u"Cheque gerado através de Baixa de Títulos."_s) << k.nome;
+        c.CancelUpdates();
+        EXPECT_EQ(Valor(antes).toString(), original) << k.nome;
+        EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA"_s), 5) << k.nome;
+    }
+    c.Edit();
+    c.FieldByName(u"FAVORECIDO")->SetAsString(u"OUTRO NOME"_s);
+    c.Post();
+    EXPECT_EQ(c.ApplyUpdates(0), 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select FAVORECIDO from COPIACHEQUE"_s).toString(), u"OUTRO NOME"_s);
+    EXPECT_EQ(Valor(antes).toString(), original);
 }
 
 // The register: a settlement's cheque shows its títulos and refuses alteration and deletion; a

@@ -39,6 +39,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 std::function<bool(QWidget*, TClientDataSet&)> TEmissaoCheques::SelecionaTitulos = AbreSelecaoTitulos;
@@ -524,6 +527,35 @@ bool TEmissaoCheques::EmiteCheques() {
             DescartaEmissao();
             return false;
         }
+    }
+
+    // What the database would refuse once the cheques came out of the printer is found before
+    // printing: a number another station issued since this one read the account, or an instalment
+    // another settlement changed since it was listed.
+    for (const TChequeMontado& ch : cheques) {
+        if (!ChequeJaLancado(conta, ch.Numero, 0)) continue;
+        Mensagem(u"Cheque já lançado."_s, 1);
+        DescartaEmissao();
+        DbENNumeroCheque->setFocus();
+        return false;
+    }
+    std::map<int, Currency> abertos;
+    for (size_t inicio = 0; inicio < parcelas.size(); inicio += 500) {
+        QStringList chaves;
+        for (size_t i = inicio; i < std::min(parcelas.size(), inicio + 500); ++i)
+            chaves << QString::number(parcelas[i].Pk);
+        auto q = CriaConsultaGenerica(u"select PK, VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK in (%1)"_s.arg(
+            chaves.join(u","_s)));
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next())
+            abertos[q->FieldByName(u"PK")->AsInteger()] = Moeda(*q, u"VALOREMABERTOPARCELA");
+    }
+    for (const TParcelaEmissao& x : parcelas) {
+        const auto atual = abertos.find(x.Pk);
+        if (atual != abertos.end() && atual->second == x.EmAberto) continue;
+        Mensagem(u"A parcela %1 foi alterada por outra baixa. Consulte-a novamente."_s.arg(x.Documento.trimmed()), 1);
+        DescartaEmissao();
+        return false;
     }
 
     TCvCheques impressora(this);

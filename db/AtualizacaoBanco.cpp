@@ -503,7 +503,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"129_vendas_cartao_tipo_aceito", {"sql/216_vendas_cartao_tipo_aceito.sql", "atualizacao/129_vendas_cartao_tipo_aceito.sql"}, PodeRodarDeNovo(), {}},
     {"131_areas_layout_contabil_unicas", {"sql/218_areas_layout_contabil_unicas.sql"}, Restricao("UQ_AREALCTOCONTABIL_TIPO"), {AreasLayoutContabilRepetidas}},
     {"149_forms_nome_interno_indice", {"sql/236_forms_nome_interno_indice.sql"}, Indice("IX_FORMS_NOMEINTERNO"), {}},
-    {"150_cheque_da_baixa_permanece", {"sql/237_cheque_da_baixa_permanece.sql"}, Gatilho("COPIACHEQUE_DABAIXA"), {}},
+    {"150_cheque_da_baixa_permanece", {"sql/237_cheque_da_baixa_permanece.sql", "atualizacao/150_cheque_da_baixa_permanece.sql"}, Gatilho("COPIACHEQUE_DABAIXA"), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

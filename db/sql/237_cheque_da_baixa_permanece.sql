@@ -1,27 +1,58 @@
 -- An issued cheque that pays a payable settlement belongs to it: the settlement wrote no bank
 -- movement of its own, the cheque's debit is the only one. Deleting the cheque, or taking it from
 -- its settlement, would leave the instalments settled with nothing taken from the account; moving
--- it to another account, number, date or company would let the debit part from what the settlement
--- says. The register refuses both; so does the database, whoever asks. The descriptive columns
--- (payee, place, description, history) stay editable. The trigger is created or altered: the
--- script can be run again.
+-- it to another company, account, number or date would let the debit part from what the
+-- settlement says. The register refuses both; so does the database, whoever asks:
+-- - a move is refused at once;
+-- - a cheque deleted or taken from its settlement is noted, and the commit is refused while that
+--   settlement still pays something with no cheque left (a correction that takes the settlement
+--   away with its cheque, in one transaction, goes).
+-- The descriptive columns (payee, place, description, history) stay editable.
+
+CREATE GLOBAL TEMPORARY TABLE CV_CHEQUESRETIRADOS (
+    PK INTEGER NOT NULL,
+    CONSTRAINT PK_CV_CHEQUESRETIRADOS PRIMARY KEY (PK)
+) ON COMMIT DELETE ROWS;
+COMMIT;
 
 SET TERM ^ ;
 
 CREATE OR ALTER TRIGGER COPIACHEQUE_DABAIXA FOR COPIACHEQUE ACTIVE BEFORE UPDATE OR DELETE POSITION 5 AS
+  DECLARE VARIABLE IDUMMY INTEGER;
 BEGIN
   IF (OLD.FK_BAIXAPAGARRECEBER IS NULL) THEN EXIT;
   IF (UPDATING) THEN
-    IF (NEW.FK_BAIXAPAGARRECEBER IS NOT DISTINCT FROM OLD.FK_BAIXAPAGARRECEBER
-        AND NEW.FK_EMPRESAS IS NOT DISTINCT FROM OLD.FK_EMPRESAS
-        AND NEW.FK_CONTACORRENTE IS NOT DISTINCT FROM OLD.FK_CONTACORRENTE
-        AND NEW.NUMEROCHEQUE IS NOT DISTINCT FROM OLD.NUMEROCHEQUE
-        AND NEW.VALOR IS NOT DISTINCT FROM OLD.VALOR
-        AND NEW.DATAEMISSAO IS NOT DISTINCT FROM OLD.DATAEMISSAO) THEN
-      EXIT;
-  EXCEPTION E_REGRAFINANCEIRA 'Cheque gerado através de Baixa de Títulos.';
+  BEGIN
+    IF (NEW.FK_EMPRESAS IS DISTINCT FROM OLD.FK_EMPRESAS
+        OR NEW.FK_CONTACORRENTE IS DISTINCT FROM OLD.FK_CONTACORRENTE
+        OR NEW.NUMEROCHEQUE IS DISTINCT FROM OLD.NUMEROCHEQUE
+        OR NEW.VALOR IS DISTINCT FROM OLD.VALOR
+        OR NEW.DATAEMISSAO IS DISTINCT FROM OLD.DATAEMISSAO) THEN
+      EXCEPTION E_REGRAFINANCEIRA 'Cheque gerado através de Baixa de Títulos.';
+    IF (NEW.FK_BAIXAPAGARRECEBER IS NOT DISTINCT FROM OLD.FK_BAIXAPAGARRECEBER) THEN EXIT;
+  END
+  UPDATE OR INSERT INTO CV_CHEQUESRETIRADOS (PK) VALUES (OLD.FK_BAIXAPAGARRECEBER) MATCHING (PK);
+  IDUMMY = RDB$SET_CONTEXT('USER_TRANSACTION', 'LUMETRA_CHEQUESRETIRADOS', 'S');
+END^
+
+-- Runs for every commit of every attachment: a transaction that took no cheque from a settlement
+-- leaves at the first line.
+CREATE OR ALTER TRIGGER CV_CONFERECHEQUESRETIRADOS ACTIVE ON TRANSACTION COMMIT POSITION 2 AS
+  DECLARE VARIABLE IPK INTEGER;
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_CHEQUESRETIRADOS') IS DISTINCT FROM 'S') THEN EXIT;
+  FOR SELECT D.PK FROM CV_CHEQUESRETIRADOS D INTO :IPK DO
+    IF (EXISTS (SELECT 1 FROM BAIXAPAGARRECEBER B WHERE B.PK = :IPK AND COALESCE(B.VALORPAGOBAIXA, 0) <> 0)
+        AND NOT EXISTS (SELECT 1 FROM COPIACHEQUE C WHERE C.FK_BAIXAPAGARRECEBER = :IPK)) THEN
+      EXCEPTION E_REGRAFINANCEIRA 'Cheque gerado através de Baixa de Títulos.';
 END^
 
 SET TERM ; ^
 
+GRANT SELECT, INSERT, UPDATE ON CV_CHEQUESRETIRADOS TO TRIGGER COPIACHEQUE_DABAIXA;
+GRANT USAGE ON EXCEPTION E_REGRAFINANCEIRA TO TRIGGER COPIACHEQUE_DABAIXA;
+GRANT SELECT ON CV_CHEQUESRETIRADOS TO TRIGGER CV_CONFERECHEQUESRETIRADOS;
+GRANT SELECT ON BAIXAPAGARRECEBER TO TRIGGER CV_CONFERECHEQUESRETIRADOS;
+GRANT SELECT ON COPIACHEQUE TO TRIGGER CV_CONFERECHEQUESRETIRADOS;
+GRANT USAGE ON EXCEPTION E_REGRAFINANCEIRA TO TRIGGER CV_CONFERECHEQUESRETIRADOS;
 COMMIT;

@@ -522,6 +522,47 @@ TEST_F(FormulariosCheques, JurosMantidosAoDesmarcarEMarcar) {
               u"0.00"_s);
 }
 
+// Two stations list the same instalments on account 11 (first number 101 for both). The first
+// issues; the second, with its list and number from before, is refused before anything is printed:
+// the number is taken; with a free number typed, the instalment is no longer open as listed. The
+// account is debited once and the instalment settled once.
+TEST_F(FormulariosCheques, DuasEstacoesMesmaParcela) {
+    Parcela(201, 100, "2026-03-10", "100.10");
+    auto a = Emissao(0);
+    auto b = Emissao(0);
+    const auto marcaTodos = TEmissaoCheques::SelecionaTitulos;
+    TEmissaoCheques::SelecionaTitulos = [&](QWidget* w, TClientDataSet& t) {
+        marcaTodos(w, t);
+        return false;
+    };
+    b->SelecionaTitulosClick();
+    ASSERT_EQ(b->cdsTitulos()->RecordCount(), 1);
+    TEmissaoCheques::SelecionaTitulos = marcaTodos;
+    a->SelecionaTitulosClick();
+    ASSERT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(b->cdsPanel()->FieldByName(u"NUMEROCHEQUE")->AsInteger(), 101);
+    const QByteArray impresso = saida_->Gerado();
+    Textos.clear();
+    EXPECT_FALSE(b->EmiteCheques());
+    EXPECT_TRUE(Textos.contains(u"Cheque já lançado."_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s));
+    EXPECT_EQ(saida_->Gerado(), impresso);
+    b->cdsPanel()->FieldByName(u"NUMEROCHEQUE")->SetAsInteger(150);
+    Textos.clear();
+    EXPECT_FALSE(b->EmiteCheques());
+    EXPECT_TRUE(Textos.contains(u"A parcela NF201 foi alterada por outra baixa. Consulte-a novamente."_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s));
+    EXPECT_EQ(saida_->Gerado(), impresso);
+    EXPECT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA"_s), 1);
+    EXPECT_EQ(Valor(u"select cast(sum(VALOR) as varchar(20)) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s)
+                  .toString(),
+              u"100.10"_s);
+    EXPECT_EQ(Conta(u"select NUMEROULTIMOCHEQUE from CONTACORRENTE where PK = 11"_s), 101);
+}
+
 // Two single cheques numbered in a row; the second needs no number typed.
 TEST_F(FormulariosCheques, ChequesAvulsosEmSequencia) {
     auto f = std::make_unique<TEmissaoChequeAvulsos>(nullptr);

@@ -544,8 +544,9 @@ bool TEmissaoCheques::EmiteCheques() {
         QStringList chaves;
         for (size_t i = inicio; i < std::min(parcelas.size(), inicio + 500); ++i)
             chaves << QString::number(parcelas[i].Pk);
-        auto q = CriaConsultaGenerica(u"select PK, VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK in (%1)"_s.arg(
-            chaves.join(u","_s)));
+        auto q = CriaConsultaGenerica(
+            u"select PK, VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK in (%1)"_s.arg(
+                chaves.join(u","_s)));
         q->Open();
         for (q->First(); !q->Eof(); q->Next())
             abertos[q->FieldByName(u"PK")->AsInteger()] = Moeda(*q, u"VALOREMABERTOPARCELA");
@@ -553,7 +554,9 @@ bool TEmissaoCheques::EmiteCheques() {
     for (const TParcelaEmissao& x : parcelas) {
         const auto atual = abertos.find(x.Pk);
         if (atual != abertos.end() && atual->second == x.EmAberto) continue;
-        Mensagem(u"A parcela %1 foi alterada por outra baixa. Consulte-a novamente."_s.arg(x.Documento.trimmed()), 1);
+        Mensagem(
+            u"A parcela %1 foi alterada por outra baixa. Consulte-a novamente."_s.arg(x.Documento.trimmed()),
+            1);
         DescartaEmissao();
         return false;
     }

@@ -26,17 +26,17 @@
 
 #include "components/CLibCustomDbEditDate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <algorithm>
-#include <functional>
-#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -479,8 +479,9 @@ TEST_F(FormulariosCheques, JurosMantidosAoDesmarcarEMarcar) {
         MostraJanela(*s);
         TClientDataSet& t = *f->cdsTitulos();
         const auto estado = [&] {
-            return t.FieldByName(u"CalcMarcado")->AsString() + u' ' + t.FieldByName(u"CalcBaixaTotal")->AsString() +
-                   u' ' + t.FieldByName(u"CalcValorPagoParcela")->AsCurrency().ToString(u'.', 2) + u' ' +
+            return t.FieldByName(u"CalcMarcado")->AsString() + u' ' +
+                   t.FieldByName(u"CalcBaixaTotal")->AsString() + u' ' +
+                   t.FieldByName(u"CalcValorPagoParcela")->AsCurrency().ToString(u'.', 2) + u' ' +
                    t.FieldByName(u"CalcValorJuros")->AsCurrency().ToString(u'.', 2) + u' ' +
                    t.FieldByName(u"VALORTOTAL")->AsCurrency().ToString(u'.', 2) + u' ' + s->LblValor->text();
         };
@@ -507,19 +508,26 @@ TEST_F(FormulariosCheques, JurosMantidosAoDesmarcarEMarcar) {
     });
     QTest::mouseClick(f->BtnSelecionaTitulos, Qt::LeftButton);
     RemoveAbertura(u"AbreJurosDescontoCheque"_s);
-    EXPECT_EQ(passos, (QStringList{u"X S 300.00 10.00 310.00 310,00"_s, u"X S 300.00 10.00 310.00 310,00"_s}));
-    ASSERT_TRUE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s)) << Textos.join(u" | "_s).toStdString();
-    EXPECT_EQ(Valor(u"select cast(C.VALOR as varchar(20)) || ' ' || cast(B.VALORPAGOBAIXA as varchar(20)) from "
-                    "COPIACHEQUE C join BAIXAPAGARRECEBER B on B.PK = C.FK_BAIXAPAGARRECEBER where C.NUMEROCHEQUE = 101"_s)
-                  .toString(),
-              u"310.00 310.00"_s);
-    EXPECT_EQ(Valor(u"select cast(VALORPARCELAPAGO as varchar(20)) || ' ' || cast(VALORJUROS as varchar(20)) || ' ' || "
+    EXPECT_EQ(passos,
+              (QStringList{u"X S 300.00 10.00 310.00 310,00"_s, u"X S 300.00 10.00 310.00 310,00"_s}));
+    ASSERT_TRUE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        Valor(
+            u"select cast(C.VALOR as varchar(20)) || ' ' || cast(B.VALORPAGOBAIXA as varchar(20)) from "
+            "COPIACHEQUE C join BAIXAPAGARRECEBER B on B.PK = C.FK_BAIXAPAGARRECEBER where C.NUMEROCHEQUE = 101"_s)
+            .toString(),
+        u"310.00 310.00"_s);
+    EXPECT_EQ(Valor(u"select cast(VALORPARCELAPAGO as varchar(20)) || ' ' || cast(VALORJUROS as varchar(20)) "
+                    u"|| ' ' || "
                     "cast(VALORBAIXA as varchar(20)) || ' ' || BAIXATOTAL from PARCELASPAGASBAIXA "
                     "where FK_PARCELAPAGARRECEBER = 301"_s)
                   .toString(),
               u"300.00 10.00 310.00 S"_s);
-    EXPECT_EQ(Valor(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 301"_s).toString(),
-              u"0.00"_s);
+    EXPECT_EQ(
+        Valor(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 301"_s)
+            .toString(),
+        u"0.00"_s);
 }
 
 // Two stations list the same instalments on account 11 (first number 101 for both). The first
@@ -557,9 +565,10 @@ TEST_F(FormulariosCheques, DuasEstacoesMesmaParcela) {
     EXPECT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 1);
     EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 1);
     EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA"_s), 1);
-    EXPECT_EQ(Valor(u"select cast(sum(VALOR) as varchar(20)) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s)
-                  .toString(),
-              u"100.10"_s);
+    EXPECT_EQ(
+        Valor(u"select cast(sum(VALOR) as varchar(20)) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s)
+            .toString(),
+        u"100.10"_s);
     EXPECT_EQ(Conta(u"select NUMEROULTIMOCHEQUE from CONTACORRENTE where PK = 11"_s), 101);
 }
 
@@ -619,9 +628,10 @@ TEST_F(FormulariosCheques, ChequeDaBaixaRecusadoPorPacote) {
     }
     ASSERT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 1);
     const int pk = Conta(u"select PK from COPIACHEQUE"_s);
-    const QString antes = u"select C.NUMEROCHEQUE || ' ' || C.FK_CONTACORRENTE || ' ' || C.DATAEMISSAO || ' ' || "
-                          "C.VALOR || ' ' || coalesce(C.FK_BAIXAPAGARRECEBER, 0) || ' ' || M.VALOR || ' ' || "
-                          "M.FK_CONTACORRENTE from COPIACHEQUE C join MOVTOCONTACORRENTE M on M.FK_COPIACHEQUE = C.PK"_s;
+    const QString antes =
+        u"select C.NUMEROCHEQUE || ' ' || C.FK_CONTACORRENTE || ' ' || C.DATAEMISSAO || ' ' || "
+        "C.VALOR || ' ' || coalesce(C.FK_BAIXAPAGARRECEBER, 0) || ' ' || M.VALOR || ' ' || "
+        "M.FK_CONTACORRENTE from COPIACHEQUE C join MOVTOCONTACORRENTE M on M.FK_COPIACHEQUE = C.PK"_s;
     const QString original = Valor(antes).toString();
     ASSERT_FALSE(original.isEmpty());
     auto f = std::make_unique<TCadCheques>(nullptr);
@@ -634,10 +644,30 @@ TEST_F(FormulariosCheques, ChequeDaBaixaRecusadoPorPacote) {
     };
     const Caso casos[] = {
         {"exclui", [&] { c.Delete(); }},
-        {"desvincula", [&] { c.Edit(); c.FieldByName(u"FK_BAIXAPAGARRECEBER")->Clear(); c.Post(); }},
-        {"numero", [&] { c.Edit(); c.FieldByName(u"NUMEROCHEQUE")->SetAsInteger(777); c.Post(); }},
-        {"conta", [&] { c.Edit(); c.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(12); c.Post(); }},
-        {"data", [&] { c.Edit(); c.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(QDate(2026, 5, 2))); c.Post(); }},
+        {"desvincula",
+         [&] {
+             c.Edit();
+             c.FieldByName(u"FK_BAIXAPAGARRECEBER")->Clear();
+             c.Post();
+         }},
+        {"numero",
+         [&] {
+             c.Edit();
+             c.FieldByName(u"NUMEROCHEQUE")->SetAsInteger(777);
+             c.Post();
+         }},
+        {"conta",
+         [&] {
+             c.Edit();
+             c.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(12);
+             c.Post();
+         }},
+        {"data",
+         [&] {
+             c.Edit();
+             c.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(QDate(2026, 5, 2)));
+             c.Post();
+         }},
     };
     for (const Caso& k : casos) {
         k.muda();

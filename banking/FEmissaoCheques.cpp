@@ -39,6 +39,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <map>
+
 using namespace Qt::StringLiterals;
 
 std::function<bool(QWidget*, TClientDataSet&)> TEmissaoCheques::SelecionaTitulos = AbreSelecaoTitulos;
@@ -526,6 +529,38 @@ bool TEmissaoCheques::EmiteCheques() {
         }
     }
 
+    // What the database would refuse once the cheques came out of the printer is found before
+    // printing: a number another station issued since this one read the account, or an instalment
+    // another settlement changed since it was listed.
+    for (const TChequeMontado& ch : cheques) {
+        if (!ChequeJaLancado(conta, ch.Numero, 0)) continue;
+        Mensagem(u"Cheque já lançado."_s, 1);
+        DescartaEmissao();
+        DbENNumeroCheque->setFocus();
+        return false;
+    }
+    std::map<int, Currency> abertos;
+    for (size_t inicio = 0; inicio < parcelas.size(); inicio += 500) {
+        QStringList chaves;
+        for (size_t i = inicio; i < std::min(parcelas.size(), inicio + 500); ++i)
+            chaves << QString::number(parcelas[i].Pk);
+        auto q = CriaConsultaGenerica(
+            u"select PK, VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK in (%1)"_s.arg(
+                chaves.join(u","_s)));
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next())
+            abertos[q->FieldByName(u"PK")->AsInteger()] = Moeda(*q, u"VALOREMABERTOPARCELA");
+    }
+    for (const TParcelaEmissao& x : parcelas) {
+        const auto atual = abertos.find(x.Pk);
+        if (atual != abertos.end() && atual->second == x.EmAberto) continue;
+        Mensagem(
+            u"A parcela %1 foi alterada por outra baixa. Consulte-a novamente."_s.arg(x.Documento.trimmed()),
+            1);
+        DescartaEmissao();
+        return false;
+    }
+
     TCvCheques impressora(this);
     impressora.SetModeloCheque(p.FieldByName(u"FK_CONFIGURACAOCHEQUE")->AsInteger());
     impressora.DefineDataSets(impressao_.get(), pagamentos_.get());
@@ -623,12 +658,27 @@ void TSelecaoTitulos::showEvent(QShowEvent* e) {
 
 void TSelecaoTitulos::MarcaAtual(bool Marca) {
     if (!titulos_->Active() || titulos_->IsEmpty()) return;
-    // A row whose mark changes starts again from its open value, as in the batch settlement's
-    // list: the cheque pays what the row settles (a partial amount kept while the row settles the
-    // whole open value would settle it in full with a smaller cheque). A row already so keeps the
-    // amounts given to it.
+    // A row already so keeps the amounts given to it.
     if ((titulos_->FieldByName(u"CalcMarcado")->AsString() == u"X"_s) == Marca) return;
-    MarcaLinhaLote(*titulos_, Marca);
+    TClientDataSet& t = *titulos_;
+    t.Edit();
+    t.FieldByName(u"CalcMarcado")->SetAsString(Marca ? u"X"_s : u" "_s);
+    if (!Marca) {
+        // the interest, late fee, discount and abatements given stay for a later mark
+        t.FieldByName(u"CalcBaixaTotal")->SetAsString(u"N"_s);
+    } else if (t.FieldByName(u"CalcBaixaTotal")->AsString() != u"S"_s) {
+        // Marked, the row settles its whole open value, with the charges given to it: the cheque
+        // pays the open value plus interest and late fee, less discount and abatements (a partial
+        // amount kept here would settle the instalment in full with a smaller cheque).
+        const Currency aberto = Moeda(t, u"VALOREMABERTOPARCELA");
+        const Currency total = aberto + Moeda(t, u"CalcValorJuros") + Moeda(t, u"CalcValorMora") -
+                               Moeda(t, u"CalcValorDesconto") - Moeda(t, u"CalcValorAbatimentos");
+        t.FieldByName(u"CalcBaixaTotal")->SetAsString(u"S"_s);
+        t.FieldByName(u"CalcValorPagoParcela")->SetAsCurrency(aberto);
+        t.FieldByName(u"VALORTOTAL")->SetAsCurrency(total);
+        t.FieldByName(u"CalcValorBaixa")->SetAsCurrency(total);
+    }
+    t.Post();
 }
 
 void TSelecaoTitulos::AlternaAtual() {

@@ -564,6 +564,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"147_apropriacoes_somam_movimento", {"sql/234_apropriacoes_somam_movimento.sql", "atualizacao/147_apropriacoes_somam_movimento.sql"}, Gatilho("CV_CONFEREAPROPMOVTOCOMMIT"), {}},
     {"148_apropriacoes_seguem_movimento", {"sql/235_apropriacoes_seguem_movimento.sql", "atualizacao/148_apropriacoes_seguem_movimento.sql"}, Gatilho("TG_MOVTO_REDISTRIBUIAPROP"), {}},
     {"149_forms_nome_interno_indice", {"sql/236_forms_nome_interno_indice.sql"}, Indice("IX_FORMS_NOMEINTERNO"), {}},
+    {"150_cheque_da_baixa_permanece", {"sql/237_cheque_da_baixa_permanece.sql", "atualizacao/150_cheque_da_baixa_permanece.sql"}, Gatilho("COPIACHEQUE_DABAIXA"), {}},
     {"152_fluxo_contratos_valor_liquido", {"sql/239_fluxo_contratos_valor_liquido.sql"}, PodeRodarDeNovo(), {}},
     {"154_lado_empresa_parcela_uma_leitura", {"sql/241_lado_empresa_parcela_uma_leitura.sql"}, PodeRodarDeNovo(), {}},
 };

@@ -26,16 +26,17 @@
 
 #include "components/CLibCustomDbEditDate.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <algorithm>
-#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -449,7 +450,7 @@ TEST_F(FormulariosCheques, ParcialDesmarcadaEMarcadaPagaOQueBaixa) {
     QTest::mouseClick(f->BtnSelecionaTitulos, Qt::LeftButton);
     RemoveAbertura(u"AbreJurosDescontoCheque"_s);
     EXPECT_EQ(passos, (QStringList{u"X S 300.00 300.00 300,00"_s, u"X N 100.00 100.00 100,00"_s,
-                                   u"  N 0.00 300.00 0,00"_s, u"X S 300.00 300.00 300,00"_s}));
+                                   u"  N 100.00 100.00 0,00"_s, u"X S 300.00 300.00 300,00"_s}));
     ASSERT_TRUE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s)) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(Valor(u"select cast(C.VALOR as varchar(20)) || ' ' || cast(B.VALORPAGOBAIXA as varchar(20)) from "
                     "COPIACHEQUE C join BAIXAPAGARRECEBER B on B.PK = C.FK_BAIXAPAGARRECEBER where C.NUMEROCHEQUE = 101"_s)
@@ -461,6 +462,114 @@ TEST_F(FormulariosCheques, ParcialDesmarcadaEMarcadaPagaOQueBaixa) {
               u"300.00 300.00 S"_s);
     EXPECT_EQ(Valor(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 301"_s).toString(),
               u"0.00"_s);
+}
+
+// Interest of 10,00 typed in the charges dialog on an open 300,00, then the row unmarked and marked
+// again with the space key: the interest and the 310,00 to pay stay, and the cheque, its settlement
+// and the paid row carry them (the instalment settled in full).
+TEST_F(FormulariosCheques, JurosMantidosAoDesmarcarEMarcar) {
+    Parcela(301, 100, "2026-03-10", "300.00");
+    auto f = Emissao(0);
+    RegistraAberturasPayables();
+    QStringList passos;
+    TEmissaoCheques::SelecionaTitulos = AbreSelecaoTitulos;
+    QTimer::singleShot(0, [&] {
+        auto* s = qobject_cast<TSelecaoTitulos*>(QApplication::activeModalWidget());
+        if (!s) return;
+        MostraJanela(*s);
+        TClientDataSet& t = *f->cdsTitulos();
+        const auto estado = [&] {
+            return t.FieldByName(u"CalcMarcado")->AsString() + u' ' +
+                   t.FieldByName(u"CalcBaixaTotal")->AsString() + u' ' +
+                   t.FieldByName(u"CalcValorPagoParcela")->AsCurrency().ToString(u'.', 2) + u' ' +
+                   t.FieldByName(u"CalcValorJuros")->AsCurrency().ToString(u'.', 2) + u' ' +
+                   t.FieldByName(u"VALORTOTAL")->AsCurrency().ToString(u'.', 2) + u' ' + s->LblValor->text();
+        };
+        s->GrdTitulos->setFocus();
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Space);
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TJurosDescontoCheque*>(QApplication::activeModalWidget());
+            if (!d) return;
+            MostraJanela(*d);
+            d->DbENValorJuros->setFocus();
+            d->DbENValorJuros->selectAll();
+            QTest::keyClicks(d->DbENValorJuros, u"10,00"_s);
+            QTest::keyClick(d->DbENValorJuros, Qt::Key_Tab);
+            QTest::mouseClick(d->BtnConfirma, Qt::LeftButton);
+            if (d->isVisible()) d->BtnCancela->click();
+        });
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Return);
+        passos << estado();
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Space);
+        QTest::keyClick(s->GrdTitulos, Qt::Key_Space);
+        passos << estado();
+        QTest::mouseClick(s->BtnConfirma, Qt::LeftButton);
+        if (s->isVisible()) s->reject();
+    });
+    QTest::mouseClick(f->BtnSelecionaTitulos, Qt::LeftButton);
+    RemoveAbertura(u"AbreJurosDescontoCheque"_s);
+    EXPECT_EQ(passos,
+              (QStringList{u"X S 300.00 10.00 310.00 310,00"_s, u"X S 300.00 10.00 310.00 310,00"_s}));
+    ASSERT_TRUE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(
+        Valor(
+            u"select cast(C.VALOR as varchar(20)) || ' ' || cast(B.VALORPAGOBAIXA as varchar(20)) from "
+            "COPIACHEQUE C join BAIXAPAGARRECEBER B on B.PK = C.FK_BAIXAPAGARRECEBER where C.NUMEROCHEQUE = 101"_s)
+            .toString(),
+        u"310.00 310.00"_s);
+    EXPECT_EQ(Valor(u"select cast(VALORPARCELAPAGO as varchar(20)) || ' ' || cast(VALORJUROS as varchar(20)) "
+                    u"|| ' ' || "
+                    "cast(VALORBAIXA as varchar(20)) || ' ' || BAIXATOTAL from PARCELASPAGASBAIXA "
+                    "where FK_PARCELAPAGARRECEBER = 301"_s)
+                  .toString(),
+              u"300.00 10.00 310.00 S"_s);
+    EXPECT_EQ(
+        Valor(u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = 301"_s)
+            .toString(),
+        u"0.00"_s);
+}
+
+// Two stations list the same instalments on account 11 (first number 101 for both). The first
+// issues; the second, with its list and number from before, is refused before anything is printed:
+// the number is taken; with a free number typed, the instalment is no longer open as listed. The
+// account is debited once and the instalment settled once.
+TEST_F(FormulariosCheques, DuasEstacoesMesmaParcela) {
+    Parcela(201, 100, "2026-03-10", "100.10");
+    auto a = Emissao(0);
+    auto b = Emissao(0);
+    const auto marcaTodos = TEmissaoCheques::SelecionaTitulos;
+    TEmissaoCheques::SelecionaTitulos = [&](QWidget* w, TClientDataSet& t) {
+        marcaTodos(w, t);
+        return false;
+    };
+    b->SelecionaTitulosClick();
+    ASSERT_EQ(b->cdsTitulos()->RecordCount(), 1);
+    TEmissaoCheques::SelecionaTitulos = marcaTodos;
+    a->SelecionaTitulosClick();
+    ASSERT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(b->cdsPanel()->FieldByName(u"NUMEROCHEQUE")->AsInteger(), 101);
+    const QByteArray impresso = saida_->Gerado();
+    Textos.clear();
+    EXPECT_FALSE(b->EmiteCheques());
+    EXPECT_TRUE(Textos.contains(u"Cheque já lançado."_s)) << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s));
+    EXPECT_EQ(saida_->Gerado(), impresso);
+    b->cdsPanel()->FieldByName(u"NUMEROCHEQUE")->SetAsInteger(150);
+    Textos.clear();
+    EXPECT_FALSE(b->EmiteCheques());
+    EXPECT_TRUE(Textos.contains(u"A parcela NF201 foi alterada por outra baixa. Consulte-a novamente."_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_FALSE(Textos.contains(u"A impressão dos cheques foi feita com sucesso ?"_s));
+    EXPECT_EQ(saida_->Gerado(), impresso);
+    EXPECT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from BAIXAPAGARRECEBER"_s), 1);
+    EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA"_s), 1);
+    EXPECT_EQ(
+        Valor(u"select cast(sum(VALOR) as varchar(20)) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s)
+            .toString(),
+        u"100.10"_s);
+    EXPECT_EQ(Conta(u"select NUMEROULTIMOCHEQUE from CONTACORRENTE where PK = 11"_s), 101);
 }
 
 // Two single cheques numbered in a row; the second needs no number typed.
@@ -504,6 +613,81 @@ TEST_F(FormulariosCheques, ChequesAvulsosEmSequencia) {
     Textos.clear();
     EXPECT_FALSE(f->Imprime());
     EXPECT_TRUE(Textos.contains(u"Cheque já lançado."_s));
+}
+
+// The register's packet sent without its buttons, by a user with its rights: a settlement's cheque is
+// neither deleted nor taken from its settlement nor moved to another number, account or date (the
+// instalments would stay settled with nothing, or something else, taken from the account); its
+// payee may still be corrected.
+TEST_F(FormulariosCheques, ChequeDaBaixaRecusadoPorPacote) {
+    CincoParcelas();
+    {
+        auto e = Emissao(1);
+        TEmissaoCheques::PedeFavorecido = [](QWidget*, int, QString&) { return true; };
+        e->SelecionaTitulosClick();
+    }
+    ASSERT_EQ(Conta(u"select count(*) from COPIACHEQUE"_s), 1);
+    const int pk = Conta(u"select PK from COPIACHEQUE"_s);
+    const QString antes =
+        u"select C.NUMEROCHEQUE || ' ' || C.FK_CONTACORRENTE || ' ' || C.DATAEMISSAO || ' ' || "
+        "C.VALOR || ' ' || coalesce(C.FK_BAIXAPAGARRECEBER, 0) || ' ' || M.VALOR || ' ' || "
+        "M.FK_CONTACORRENTE from COPIACHEQUE C join MOVTOCONTACORRENTE M on M.FK_COPIACHEQUE = C.PK"_s;
+    const QString original = Valor(antes).toString();
+    ASSERT_FALSE(original.isEmpty());
+    auto f = std::make_unique<TCadCheques>(nullptr);
+    f->ToolBar->InclusaoEmLote = false;
+    ASSERT_TRUE(f->Inicializa(pk));
+    TCvClientDataSet& c = *f->cds();
+    struct Caso {
+        const char* nome;
+        std::function<void()> muda;
+    };
+    const Caso casos[] = {
+        {"exclui", [&] { c.Delete(); }},
+        {"desvincula",
+         [&] {
+             c.Edit();
+             c.FieldByName(u"FK_BAIXAPAGARRECEBER")->Clear();
+             c.Post();
+         }},
+        {"numero",
+         [&] {
+             c.Edit();
+             c.FieldByName(u"NUMEROCHEQUE")->SetAsInteger(777);
+             c.Post();
+         }},
+        {"conta",
+         [&] {
+             c.Edit();
+             c.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(12);
+             c.Post();
+         }},
+        {"data",
+         [&] {
+             c.Edit();
+             c.FieldByName(u"DATAEMISSAO")->SetAsDateTime(FromQDate(QDate(2026, 5, 2)));
+             c.Post();
+         }},
+    };
+    for (const Caso& k : casos) {
+        k.muda();
+        QString recusa;
+        try {
+            if (c.ApplyUpdates(0) != 0) recusa = u"erro"_s;
+        } catch (const std::exception& e) {
+            recusa = QString::fromUtf8(e.what());
+        }
+        EXPECT_EQ(recusa, u"Cheque gerado através de Baixa de Títulos."_s) << k.nome;
+        c.CancelUpdates();
+        EXPECT_EQ(Valor(antes).toString(), original) << k.nome;
+        EXPECT_EQ(Conta(u"select count(*) from PARCELASPAGASBAIXA"_s), 5) << k.nome;
+    }
+    c.Edit();
+    c.FieldByName(u"FAVORECIDO")->SetAsString(u"OUTRO NOME"_s);
+    c.Post();
+    EXPECT_EQ(c.ApplyUpdates(0), 0) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select FAVORECIDO from COPIACHEQUE"_s).toString(), u"OUTRO NOME"_s);
+    EXPECT_EQ(Valor(antes).toString(), original);
 }
 
 // The register: a settlement's cheque shows its títulos and refuses alteration and deletion; a

@@ -308,10 +308,10 @@ TEST_F(RegrasBoletos, ARemittanceWithABoletoMovedOnIsNotDeletedOverTheWire) {
         bool excluido;
     };
     const Case cases[] = {
-        {3810, 3801, 0, true},  // still in the remittance
-        {3811, 3802, 4, true},  // rejected by the bank
-        {3812, 3803, 3, false}, // confirmed by the bank
-        {3813, 3804, 7, false}, // settled
+        {3810, 3961, 0, true},  // still in the remittance
+        {3811, 3962, 4, true},  // rejected by the bank
+        {3812, 3963, 3, false}, // confirmed by the bank
+        {3813, 3964, 7, false}, // settled
     };
     auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspLoteBoletos"_s);
     for (const Case& c : cases) {
@@ -322,7 +322,7 @@ TEST_F(RegrasBoletos, ARemittanceWithABoletoMovedOnIsNotDeletedOverTheWire) {
         hist.SetDataSetField(lote.FieldByName(u"QHistoricoBoletoLote"));
         NovoLote(lote, hist, c.lote, 1, u"E", kConta21, {}, c.boleto, 2);
         ASSERT_EQ(ErroAplicacao(*s->prov, lote), QString());
-        if (c.depois) Status(C(), c.lote + 20, c.boleto, c.depois, 20);
+        if (c.depois) Status(C(), c.lote + 140, c.boleto, c.depois, 20);
         TClientDataSet lido(u"cdsLote"_s);
         Abre(*s->prov, lido, {{u"TipoSelect", 3}, {u"PK", c.lote}, {u"FK_EMPRESAS", 1}});
         lido.Delete();

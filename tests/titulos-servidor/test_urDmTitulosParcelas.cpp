@@ -884,20 +884,20 @@ TEST_F(ModulosTitulos, ASupplierDocumentIsEnteredOnceWhateverTheStations) {
     auto maria = C().EntraMaria(u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s);
     auto chefe = C().EntraChefe(u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s);
     TClientDataSet a(u"cdsA"_s), b(u"cdsB"_s);
-    TituloPagarNoDataSet(*maria->prov, a, 1900, u"NF 900"_s, 1);
-    TituloPagarNoDataSet(*chefe->prov, b, 1910, u"NF 900"_s, 1);
+    TituloPagarNoDataSet(*maria->prov, a, 4900, u"NF 900"_s, 1);
+    TituloPagarNoDataSet(*chefe->prov, b, 4910, u"NF 900"_s, 1);
     const TApplyResult ra = maria->prov->ApplyUpdates(a.Delta(), 0);
     EXPECT_EQ(ra.ErrorCount, 0) << (ra.Errors.empty() ? std::string() : ra.Errors[0].Message.toStdString());
     const TApplyResult rb = chefe->prov->ApplyUpdates(b.Delta(), 0);
     ASSERT_EQ(rb.Errors.size(), 1u);
     EXPECT_EQ(rb.Errors[0].Message, u"Título já lançado."_s);
     EXPECT_EQ(C().Conta(u"select count(*) from TITULOPAGARRECEBER where DOCUMENTO = 'NF 900'"_s), 1);
-    EXPECT_EQ(C().Conta(u"select count(*) from PARCPAGARRECEBER where PK = 1911"_s), 0);
+    EXPECT_EQ(C().Conta(u"select count(*) from PARCPAGARRECEBER where PK = 4911"_s), 0);
 
     // the saves meet: neither sees the other's row, the key decides with the same message
     C().Executa(u"alter trigger TITULOPAGAR_DOCUMENTOUNICO inactive"_s);
     TClientDataSet c(u"cdsC"_s);
-    TituloPagarNoDataSet(*chefe->prov, c, 1920, u"NF 900"_s, 1);
+    TituloPagarNoDataSet(*chefe->prov, c, 4920, u"NF 900"_s, 1);
     const TApplyResult rc = chefe->prov->ApplyUpdates(c.Delta(), 0);
     C().Executa(u"alter trigger TITULOPAGAR_DOCUMENTOUNICO active"_s);
     ASSERT_EQ(rc.Errors.size(), 1u);
@@ -906,16 +906,16 @@ TEST_F(ModulosTitulos, ASupplierDocumentIsEnteredOnceWhateverTheStations) {
     // another document type, or the same document of a receivable, is another document
     C().Executa(u"insert into TIPODOCUMENTO (PK, CODIGO, DESCRICAO) values (92, 92, 'BOLETO')"_s);
     TClientDataSet d(u"cdsD"_s);
-    TituloPagarNoDataSet(*chefe->prov, d, 1930, u"NF 900"_s, 92);
+    TituloPagarNoDataSet(*chefe->prov, d, 4930, u"NF 900"_s, 92);
     const TApplyResult rd = chefe->prov->ApplyUpdates(d.Delta(), 0);
     EXPECT_EQ(rd.ErrorCount, 0) << (rd.Errors.empty() ? std::string() : rd.Errors[0].Message.toStdString());
-    D().Titulo(1940, 1, "R", kEmissao);
-    C().Executa(u"update TITULOPAGARRECEBER set DOCUMENTO = 'NF 900' where PK = 1940"_s);
+    D().Titulo(4940, 1, "R", kEmissao);
+    C().Executa(u"update TITULOPAGARRECEBER set DOCUMENTO = 'NF 900' where PK = 4940"_s);
     EXPECT_EQ(C().Conta(u"select count(*) from TITULOPAGARRECEBER where DOCUMENTO = 'NF 900'"_s), 3);
 
     // a saved título changed to the document of another is refused as well
-    C().Executa(u"update TITULOPAGARRECEBER set DOCUMENTO = 'NF 901' where PK = 1930"_s);
-    Abre(*chefe->prov, d, {{u"PK", 1930}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
+    C().Executa(u"update TITULOPAGARRECEBER set DOCUMENTO = 'NF 901' where PK = 4930"_s);
+    Abre(*chefe->prov, d, {{u"PK", 4930}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
     ASSERT_EQ(d.RecordCount(), 1);
     d.Edit();
     d.FieldByName(u"FK_TIPODOCUMENTO")->SetAsInteger(1);
@@ -925,7 +925,7 @@ TEST_F(ModulosTitulos, ASupplierDocumentIsEnteredOnceWhateverTheStations) {
     ASSERT_EQ(re.Errors.size(), 1u);
     EXPECT_EQ(re.Errors[0].Message, u"Título já lançado."_s);
     EXPECT_EQ(
-        C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 1930 and DOCUMENTO = 'NF 901'"_s), 1);
+        C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 4930 and DOCUMENTO = 'NF 901'"_s), 1);
 }
 
 } // namespace

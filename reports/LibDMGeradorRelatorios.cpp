@@ -9,6 +9,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/DataPacket.h"
 #include "platform/dataset/Field.h"
+#include "platform/remote/ConsultasProprias.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvInterpretador.h"
 #include "reports/CvPrinter.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTime>
 #include <QWidget>
 #include <algorithm>
@@ -182,6 +184,35 @@ public:
 
     void VinculaResultado(TCvClientDataSet& ds) override { Liga(ds, NomeProviderGenerico); }
 
+    bool TodasEmpresasDoGrupoPermitidas(int Grupo) override {
+        // The companies the user may work with: the server binds the connection's user.
+        QSet<int> permitidas;
+        {
+            TCvClientDataSet cds(u"cdsEmpresasPermitidas"_s);
+            Liga(cds, NomeProviderGenerico);
+            cds.SetCommandText(QString::fromUtf16(kSqlEmpresasPermitidas));
+            cds.Params().CreateParam(ftInteger, u"iPkSistema"_s).SetAsInteger(Ambiente ? Ambiente->PkSistema : 0);
+            cds.Params().CreateParam(ftInteger, u"iPkUsuario"_s).SetAsInteger(Ambiente ? Ambiente->PkUsuario : 0);
+            cds.Open();
+            if (!cds.Active()) return false;
+            for (cds.First(); !cds.Eof(); cds.Next())
+                permitidas.insert(Inteiro(cds, u"PK"));
+        }
+        TCvClientDataSet grupo(u"cdsEmpresasGrupo"_s);
+        Liga(grupo, NomeProviderGenerico);
+        grupo.SetCommandText(u"select PK from EMPRESAS where FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS"_s);
+        grupo.Params().CreateParam(ftInteger, u"FK_GRUPOEMPRESAS"_s).SetAsInteger(Grupo);
+        grupo.Open();
+        if (!grupo.Active()) return false;
+        bool alguma = false;
+        for (grupo.First(); !grupo.Eof(); grupo.Next()) {
+            alguma = true;
+            if (!permitidas.contains(Inteiro(grupo, u"PK"))) return false;
+        }
+        // a group without companies is no group of the user's
+        return alguma;
+    }
+
 private:
     void Liga(TCvClientDataSet& ds, const QString& provider) {
         ds.SetRemoteServer(servidor_);
@@ -325,7 +356,40 @@ QString TDMGeradorRelatorios::Interpreta(const QString& Formula) {
     return r;
 }
 
+void TDMGeradorRelatorios::ConfereConsolidacao() {
+    // A consolidated run reads every company of the group its parameters name: only a user who
+    // may work with each of them runs it.
+    static const QStringList nomesGrupo{u"FK_GrupoEmpresas"_s, u"iFK_GrupoEmpresas"_s, u"iFkGrupoEmpresas"_s,
+                                        u"PkGrupoEmpresas"_s, u"iPkGrupoEmpresas"_s};
+    bool consolidado = false;
+    QList<int> grupos;
+    for (const QString& linha : std::as_const(Parametros)) {
+        const qsizetype igual = linha.indexOf(u'=');
+        if (igual < 0) continue;
+        const QString nome = linha.left(igual).trimmed();
+        QString valor = linha.mid(igual + 1).trimmed();
+        if (valor.size() >= 2 && valor.startsWith(u'\'') && valor.endsWith(u'\''))
+            valor = valor.mid(1, valor.size() - 2).trimmed();
+        if ((nome.compare(u"sConsolidado"_s, Qt::CaseInsensitive) == 0 ||
+             nome.compare(u"Consolidado"_s, Qt::CaseInsensitive) == 0) &&
+            valor.compare(u"S"_s, Qt::CaseInsensitive) == 0)
+            consolidado = true;
+        for (const QString& n : nomesGrupo)
+            if (nome.compare(n, Qt::CaseInsensitive) == 0) {
+                bool ok = false;
+                const int g = valor.toInt(&ok);
+                if (ok && g != 0 && !grupos.contains(g)) grupos.append(g);
+            }
+    }
+    if (!consolidado) return;
+    for (const int g : std::as_const(grupos))
+        if (!fonte_->TodasEmpresasDoGrupoPermitidas(g))
+            throw Exception(u"Usuário sem direito a todas as empresas do grupo: o relatório consolidado não "
+                            u"pode ser emitido."_s);
+}
+
 void TDMGeradorRelatorios::Executa() {
+    ConfereConsolidacao();
     fonte_->LeLayout(PkLayout, Layout);
     // The job opens its document, under the queue name, before its reset event.
     RelGerador->NomeFilaImpressao = Layout.Descricao;

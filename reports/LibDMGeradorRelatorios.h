@@ -129,6 +129,12 @@ public:
     virtual void LeCamposLayout(int Pk, TLayoutRelatorio& Layout) = 0;
     // Binds the result dataset to the provider that runs its command text.
     virtual void VinculaResultado(TCvClientDataSet& cdsRelatorio) = 0;
+    // Whether the logged-in user holds the company right on every company of group `Grupo` (the
+    // server answers from its connection's user). Rows in memory belong to no one: true.
+    virtual bool TodasEmpresasDoGrupoPermitidas(int Grupo) {
+        (void)Grupo;
+        return true;
+    }
 };
 
 // The framework connection of the logged-in user (dspLayOutsCustomizados, dspTodosCamposRelatorio,
@@ -171,6 +177,9 @@ public:
 
     // Opens the layout and runs the print job.
     void Executa();
+    // Refuses a consolidated run (its sConsolidado or Consolidado parameter "S") whose group
+    // holds a company the user may not work with.
+    void ConfereConsolidacao();
 
     // The steps, public for their tests.
     // Upper-cased names of every column the layout's fields, sort rows and accumulators use,

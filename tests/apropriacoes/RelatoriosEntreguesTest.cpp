@@ -362,4 +362,66 @@ TEST_F(RelatoriosEntregues, CartoesECreditosSemDadosNadaImprimem) {
             u"Resultado de relatorio localizado está vazio."_s);
 }
 
+// A consolidated run of the receivables by cost centre reads every company of the group: MARIA,
+// with the right on both companies of group 10, sees the títulos of both, as before; with the
+// right on company 1 alone, or naming group 20 of which she holds no company, the run is refused
+// and no título of a company outside her rights is printed.
+struct CasoConsolidado {
+    const char* nome;
+    bool soMatriz;  // MARIA's right on company 2 taken away
+    int grupo;
+    const char* mensagem;  // empty: the run prints
+};
+
+TEST_F(RelatoriosEntregues, ConsolidadoSoComDireitoEmTodasAsEmpresasDoGrupo) {
+    for (const char* sql :
+         {"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (20, 20, 'GRUPO SUL')",
+          "insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ, FK_GRUPOEMPRESAS) values (4, 4, 'SUL', 'SUL', 20)",
+          "insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+          "values (800, 800, 'CLIENTE UM', 1, 'S', 'N')",
+          "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
+          "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (801, 1, 'R', '2026-03-01', 800, 'M801', 'VENDA', 100, 100)",
+          "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+          "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (801, 801, 1, 'M801/1', '2026-03-31', 100, 100, 100, 'N')",
+          "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
+          "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (802, 2, 'R', '2026-03-01', 800, 'F802', 'VENDA', 200, 200)",
+          "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+          "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (802, 802, 1, 'F802/1', '2026-03-31', 200, 200, 200, 'N')",
+          "insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
+          "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (804, 4, 'R', '2026-03-01', 800, 'S804', 'VENDA', 400, 400)",
+          "insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO, "
+          "VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (804, 804, 1, 'S804/1', '2026-03-31', 400, 400, 400, 'N')"})
+        EmpresasTeste::Executa(QString::fromLatin1(sql));
+    const QString vazia = DataLinhaRelatorio(DataVazia);
+    const auto parametros = [&](int grupo) {
+        return QStringList{u"Liquidado='S'"_s, u"Vencidos='S'"_s, u"AVencer='S'"_s,
+                           u"DataEmissaoInicial="_s + vazia, u"DataEmissaoFinal="_s + vazia,
+                           u"DataVencimentoInicial="_s + vazia, u"DataVencimentoFinal="_s + vazia,
+                           u"DataBaixaInicial="_s + vazia, u"DataBaixaFinal="_s + vazia, u"FK_Empresas=1"_s,
+                           u"FK_GrupoEmpresas=%1"_s.arg(grupo), u"PagarReceber='R'"_s, u"sConsolidado='S'"_s,
+                           u"iCodigoInicial="_s, u"iCodigoFinal="_s, u"iFK_Entidades=0"_s,
+                           u"FK_TipoDocumento=0"_s, u"ApenasTpDocNaoDefinido='N'"_s};
+    };
+    const char* recusa = "Usuário sem direito a todas as empresas do grupo: o relatório consolidado não pode ser emitido.";
+    const CasoConsolidado casos[] = {
+        {"direito nas duas empresas do grupo", false, 10, ""},
+        {"grupo de que nao tem empresa", false, 20, recusa},
+        {"direito so na matriz", true, 10, recusa},
+    };
+    for (const CasoConsolidado& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (c.soMatriz) {
+            EmpresasTeste::Executa(u"delete from EMPRESASUSUARIO where PK = 62"_s);
+            Conecta(QString::fromUtf16(cenario::kMaria), QString::fromUtf16(cenario::kSenhaMaria), cenario::kPkMaria);
+        }
+        const QString texto =
+            Simplifica(Executa(108, parametros(c.grupo), QString::fromUtf8(c.mensagem))).join(u'\n');
+        const bool imprime = *c.mensagem == 0;
+        EXPECT_EQ(texto.contains(u"M801/1"_s), imprime) << texto.toStdString();
+        EXPECT_EQ(texto.contains(u"F802/1"_s), imprime) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(u"S804/1"_s)) << texto.toStdString();
+        Textos.clear();
+    }
+}
+
 } // namespace

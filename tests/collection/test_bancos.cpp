@@ -589,10 +589,11 @@ INSTANTIATE_TEST_SUITE_P(Bancos, Banco, testing::ValuesIn(casos), [](const auto&
     return n;
 });
 
-// Real boletos of nine banks (the second public set of pairs): the beneficiary and title data are
-// read off the free field by each bank's published layout, and the composition must give back the
-// whole bar code and typeable line. The set's Itau carteira 112 boletos are left out: their
-// nosso-numero digit also covers the account's own digit, which this composition does not use.
+// Real boletos of ten banks (both public sets of pairs): the beneficiary and title data are read
+// off the free field by each bank's published layout, and the composition must give back the
+// whole bar code and typeable line. Left out: the second set's Itau carteira 112 boletos and the
+// first set's Itau 168 one, whose nosso-numero digit covers the agency and account (112 also the
+// account's own digit), and the first set's Banco do Brasil free number of ten significant digits.
 // clang-format off
 struct ParReal {
     const char* banco;
@@ -890,6 +891,84 @@ const ParReal paresReais[] = {
     {"Sicredi 1",
      {.banco = 748, .agencia = "0156", .agenciaDigito = "05", .carteira = "1", .nossoNumero = "00008", .codigoCedente = "85305", .modalidade = "1", .vencimento = QDate(2020, 2, 19), .documento = QDate(2019, 1, 2), .centavos = 20000},
      "74894817000000200001119200008001560585305105", "74891.11927 00008.001562 05853.051059 4 81700000020000"},
+    {"AILOS (first set)",
+     {.banco = 85, .agencia = "1", .conta = "0356156", .contaDigito = "9", .carteira = "01", .nossoNumero = "000000001", .convenio = "234", .vencimento = QDate(2015, 5, 25), .centavos = 100},
+     "08593643900000001000002340356156900000000101", "08590.00234 40356.156907 00000.001016 3 64390000000100"},
+    {"Banco do Brasil (first set)",
+     {.banco = 1, .agencia = "1234", .conta = "1", .carteira = "18", .nossoNumero = "9007700168", .convenio = "1238798", .vencimento = QDate(2008, 2, 2), .centavos = 13500},
+     "00193377000000135000000001238798900770016818", "00190.00009 01238.798902 07700.168185 3 37700000013500"},
+    {"Banco do Brasil (first set)",
+     {.banco = 1, .agencia = "1234", .conta = "1", .carteira = "18", .nossoNumero = "7777700168", .convenio = "1238798", .vencimento = QDate(2008, 2, 3), .centavos = 13500},
+     "00193377100000135000000001238798777770016818", "00190.00009 01238.798779 77700.168188 3 37710000013500"},
+    {"Banco do Brasil (first set)",
+     {.banco = 1, .agencia = "1234", .conta = "1", .carteira = "18", .nossoNumero = "7777700168", .convenio = "1238798", .vencimento = QDate(2008, 2, 3), .centavos = 72356},
+     "00195377100000723560000001238798777770016818", "00190.00009 01238.798779 77700.168188 5 37710000072356"},
+    {"Banco do Brasil (first set)",
+     {.banco = 1, .agencia = "1234", .conta = "1", .carteira = "18", .nossoNumero = "7777700168", .convenio = "1238798", .vencimento = QDate(2008, 2, 1), .centavos = 72356},
+     "00194376900000723560000001238798777770016818", "00190.00009 01238.798779 77700.168188 4 37690000072356"},
+    {"Banco do Brasil (first set)",
+     {.banco = 1, .agencia = "4042", .conta = "61900", .carteira = "18", .nossoNumero = "01234", .convenio = "123879", .vencimento = QDate(2008, 2, 1), .centavos = 13500},
+     "00192376900000135001238790123440420006190018", "00191.23876 90123.440423 00061.900189 2 37690000013500"},
+    {"Banco do Brasil (first set)",
+     {.banco = 1, .agencia = "4042", .conta = "61900", .carteira = "18", .nossoNumero = "23456", .convenio = "123801", .vencimento = QDate(2008, 2, 1), .centavos = 13500},
+     "00191376900000135001238012345640420006190018", "00191.23801 12345.640424 00061.900189 1 37690000013500"},
+    {"Banco do Brasil (first set)",
+     {.banco = 1, .agencia = "1234", .conta = "1", .carteira = "17", .nossoNumero = "0000000328", .convenio = "1474166", .vencimento = QDate(2016, 7, 5), .centavos = 224674},
+     "00191684600002246740000001474166000000032817", "00190.00009 01474.166004 00000.328179 1 68460000224674"},
+    {"Nordeste (first set)",
+     {.banco = 4, .agencia = "0016", .conta = "0001193", .contaDigito = "2", .carteira = "21", .nossoNumero = "0002720", .vencimento = QDate(2012, 9, 8), .centavos = 5400},
+     "00497545000000054000016000119320002720021000", "00490.01605 00119.320000 27200.210006 7 54500000005400"},
+    {"Nordeste (first set)",
+     {.banco = 4, .agencia = "0259", .conta = "0008549", .contaDigito = "3", .carteira = "21", .nossoNumero = "0000001", .vencimento = QDate(2017, 1, 17), .centavos = 101},
+     "00492704200000001010259000854930000001921000", "00490.25901 00854.930005 00019.210004 2 70420000000101"},
+    {"Nordeste (first set)",
+     {.banco = 4, .agencia = "0275", .conta = "0000253", .contaDigito = "5", .carteira = "21", .nossoNumero = "0000005", .vencimento = QDate(2016, 7, 28), .centavos = 280775},
+     "00491686900002807750275000025350000005121000", "00490.27501 00025.350000 00051.210003 1 68690000280775"},
+    {"Banrisul (first set)",
+     {.banco = 41, .agencia = "1102", .carteira = "1", .nossoNumero = "22832563", .codigoCedente = "9000150", .vencimento = QDate(2015, 6, 26), .centavos = 127890},
+     "04191647100001278902111029000150228325634059", "04192.11107 29000.150226 83256.340593 1 64710000127890"},
+    {"Banrisul (first set)",
+     {.banco = 41, .agencia = "1102", .carteira = "1", .nossoNumero = "00009274", .codigoCedente = "9000150", .vencimento = QDate(2025, 2, 23), .centavos = 55000},
+     "04194100100000550002111029000150000092744028", "04192.11107 29000.150002 00927.440289 4 10010000055000"},
+    {"Banrisul (first set)",
+     {.banco = 41, .agencia = "1102", .carteira = "1", .nossoNumero = "00009194", .codigoCedente = "9000150", .vencimento = QDate(2025, 2, 23), .centavos = 55000},
+     "04198100100000550002111029000150000091944023", "04192.11107 29000.150002 00919.440230 8 10010000055000"},
+    {"Banrisul (first set)",
+     {.banco = 41, .agencia = "0016", .carteira = "1", .nossoNumero = "03408099", .codigoCedente = "0164640", .vencimento = QDate(2017, 1, 12), .centavos = 121600},
+     "04192703700001216002100160164640034080994027", "04192.10018 60164.640033 40809.940279 2 70370000121600"},
+    {"Bradesco (first set)",
+     {.banco = 237, .agencia = "4042", .conta = "61900", .carteira = "03", .nossoNumero = "00777700168", .vencimento = QDate(2008, 2, 2), .centavos = 13500},
+     "23791377000000135004042030077770016800619000", "23794.04201 30077.770011 68006.190000 1 37700000013500"},
+    {"Itau (first set)",
+     {.banco = 341, .agencia = "0810", .conta = "53678", .contaDigito = "9", .carteira = "175", .nossoNumero = "00258281", .vencimento = QDate(2008, 2, 2), .centavos = 13500},
+     "34191377000000135001750025828170810536789000", "34191.75009 25828.170818 05367.890000 1 37700000013500"},
+    {"Itau (first set)",
+     {.banco = 341, .agencia = "1248", .conta = "02124", .contaDigito = "6", .carteira = "109", .nossoNumero = "00010152", .vencimento = QDate(2004, 9, 28), .centavos = 675787},
+     "34194254800006757871090001015271248021246000", "34191.09008 01015.271248 80212.460002 4 25480000675787"},
+    {"Santander (first set)",
+     {.banco = 33, .agencia = "1234", .carteira = "101", .nossoNumero = "9000272", .codigoCedente = "1899775", .modalidade = "102", .vencimento = QDate(2012, 9, 8), .centavos = 5400},
+     "03393545000000054009189977500000900027250102", "03399.18997 77500.000904 00272.501024 3 54500000005400"},
+    {"Sicoob (first set)",
+     {.banco = 756, .agencia = "4134", .carteira = "1", .nossoNumero = "0000110", .codigoCedente = "0148180", .modalidade = "05", .vencimento = QDate(2017, 4, 15), .centavos = 23500},
+     "75694713000000235001413405014818000001104001", "75691.41349 05014.818008 00011.040011 4 71300000023500"},
+    {"Sicredi (first set)",
+     {.banco = 748, .agencia = "0710", .agenciaDigito = "65", .carteira = "1", .nossoNumero = "08879", .codigoCedente = "00129", .modalidade = "1", .vencimento = QDate(2016, 8, 22), .documento = QDate(2016, 1, 2), .centavos = 19557},
+     "74891689400000195571116208879307106500129101", "74891.11620 08879.307109 65001.291015 1 68940000019557"},
+    {"Sicredi (first set)",
+     {.banco = 748, .agencia = "0710", .agenciaDigito = "65", .carteira = "1", .nossoNumero = "08902", .codigoCedente = "00129", .modalidade = "1", .vencimento = QDate(2016, 7, 25), .documento = QDate(2016, 1, 2), .centavos = 70000},
+     "74893686600000700001116208902107106500129100", "74891.11620 08902.107104 65001.291007 3 68660000070000"},
+    {"Sicredi (first set)",
+     {.banco = 748, .agencia = "0710", .agenciaDigito = "65", .carteira = "1", .nossoNumero = "08896", .codigoCedente = "00129", .modalidade = "1", .vencimento = QDate(2016, 7, 25), .documento = QDate(2016, 1, 2), .centavos = 70000},
+     "74891686600000700001116208896307106500129107", "74891.11620 08896.307108 65001.291072 1 68660000070000"},
+    {"Sicredi (first set)",
+     {.banco = 748, .agencia = "0710", .agenciaDigito = "65", .carteira = "1", .nossoNumero = "08899", .codigoCedente = "00129", .modalidade = "1", .vencimento = QDate(2016, 7, 25), .documento = QDate(2016, 1, 2), .centavos = 70000},
+     "74896686600000700001116208899807106500129103", "74891.11620 08899.807104 65001.291031 6 68660000070000"},
+    {"Sicredi (first set)",
+     {.banco = 748, .agencia = "0710", .agenciaDigito = "65", .carteira = "1", .nossoNumero = "08878", .codigoCedente = "00129", .modalidade = "1", .vencimento = QDate(2016, 7, 25), .documento = QDate(2016, 1, 2), .centavos = 19558},
+     "74891686600000195581116208878507106500129106", "74891.11620 08878.507105 65001.291064 1 68660000019558"},
+    {"Sicredi (first set)",
+     {.banco = 748, .agencia = "0710", .agenciaDigito = "65", .carteira = "1", .nossoNumero = "09048", .codigoCedente = "00129", .modalidade = "1", .vencimento = QDate(2016, 8, 26), .documento = QDate(2016, 1, 2), .centavos = 22200},
+     "74898689800000222001116209048807106500129103", "74891.11620 09048.807102 65001.291031 8 68980000022200"},
 };
 // clang-format on
 

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -168,6 +169,33 @@ TEST(BoletoGrafico, ParesPublicosLidosDeVolta) {
         ++lidos;
     }
     EXPECT_GT(lidos, 100);
+}
+
+// The printed symbol keeps the slip standard's proportions: every bar and every space is narrow
+// or three times narrow, four narrow elements open it and a wide bar, a narrow space and a narrow
+// bar close it, 405 narrow widths in all (22 pairs of 18, start 4, stop 5) over the 103 mm.
+TEST(BoletoGrafico, BarrasEstreitasELargasNaRazaoDeTres) {
+    const QString codigo = u"00193376900000135000000001238798977770016818"_s;
+    const QVector<QRectF> barras = BarrasCodigoBoleto(codigo);
+    ASSERT_EQ(barras.size(), 4 / 2 + 44 * 5 / 2 + 2);
+    const double estreita = 103.0 / 405;
+    auto tipo = [&](double largura) {
+        if (std::abs(largura - estreita) < 1e-6) return 'n';
+        if (std::abs(largura - 3 * estreita) < 1e-6) return 'W';
+        return '?';
+    };
+    QString elementos; // bar, space, bar, ... from the first bar to the last
+    for (qsizetype k = 0; k < barras.size(); ++k) {
+        elementos += QChar::fromLatin1(tipo(barras[k].width()));
+        if (k + 1 < barras.size()) elementos += QChar::fromLatin1(tipo(barras[k + 1].left() - barras[k].right()));
+    }
+    EXPECT_DOUBLE_EQ(barras.front().left(), 0);
+    EXPECT_NEAR(barras.back().right(), 103, 1e-6);
+    EXPECT_FALSE(elementos.contains(u'?')) << elementos.toStdString();
+    EXPECT_TRUE(elementos.startsWith(u"nnnn"_s)) << elementos.toStdString();
+    EXPECT_TRUE(elementos.endsWith(u"Wnn"_s)) << elementos.toStdString();
+    // The first pair "00": bars and spaces both nnWWn, interleaved.
+    EXPECT_EQ(elementos.mid(4, 10), u"nnnnWWWWnn"_s);
 }
 
 TEST(BoletoGrafico, CodigoInvalidoNuncaEDesenhado) {

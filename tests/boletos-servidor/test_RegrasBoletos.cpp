@@ -534,7 +534,9 @@ TEST_F(RegrasBoletos, ManualHistoryDatesFollowTheRegistersRules) {
         h.Post();
         const QString erro = ErroAplicacao(*s->prov, ds);
         EXPECT_EQ(erro, c.mensagem);
-        if (!c.mensagem.isEmpty()) EXPECT_EQ(historico(), antes);
+        if (!c.mensagem.isEmpty()) {
+            EXPECT_EQ(historico(), antes);
+        }
     }
     EXPECT_EQ(historico(), u"3823:1:2026-03-01: 3824:2:2026-03-02: 3830:6:2026-03-05:conferido "
                            "3831:5:2026-03-06:"_s);

@@ -284,10 +284,11 @@ TEST_F(RegrasBoletos, AReturnBatchThatSettledIsNotDeletedOverTheWire) {
         const QString erro = ErroAplicacao(*s->prov, lido);
         EXPECT_EQ(erro.isEmpty(), c.excluido) << erro.toStdString();
         // the batch's own refusal, or its settled row's when the client deletes the history first
-        if (!c.excluido)
+        if (!c.excluido) {
             EXPECT_TRUE(erro.contains(u"Lote de retorno com baixa de títulos não pode ser excluído."_s) ||
                         erro.contains(u"pelo lote de retorno"_s))
                 << erro.toStdString();
+        }
         EXPECT_EQ(C().Conta(u"select count(*) from LOTEBOLETOS where PK = %1"_s.arg(c.lote)), c.excluido ? 0 : 1);
         EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOBOLETO where FK_LOTEBOLETOS = %1"_s.arg(c.lote)),
                   c.excluido ? 0 : 1);

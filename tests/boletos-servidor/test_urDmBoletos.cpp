@@ -776,8 +776,6 @@ TEST_F(ModulosBoletos, AnEmailSendIsRecordedByTheServerForTheUsersCompaniesOnly)
     EXPECT_TRUE(ds.FieldByName(u"ULTIMOENVIOEMAIL")->IsNull());
 }
 
-} // namespace
-
 // The return's packet writes the bank's receipt into a boleto and a number into a boleto that has
 // none; a packet forged on the return's provider changes neither a boleto's value, document and
 // issue date (the register's, frozen there once the boleto is settled) nor a number it already has.
@@ -810,3 +808,5 @@ TEST_F(ModulosBoletos, TheReturnsPacketWritesOnlyTheBanksReceipt) {
               u"100.00/DOC2201/2026-03-01/2201/2.50"_s);
     EXPECT_EQ(C().Valor(u"select NOSSONUMERO from BOLETOS where PK = 2203"_s).toString(), u"777"_s);
 }
+
+} // namespace

@@ -38,13 +38,10 @@ const QString kBoletoParcela = u"PK FK_BOLETOS FK_PARCPAGARRECEBER"_s;
 const QString kLoteBoletos =
     u"PK FK_EMPRESAS CODIGO ARQUIVO DATAPROCESSAMENTO HORAPROCESSAMENTO ENVIORETORNO "
     "FK_CONTACORRENTE FK_CARTEIRASCONTACORRENTE CODIGOREMESSA RESUMOARQUIVO REPETICAOARQUIVO"_s;
-// The columns only the return file writes (the register shows them read-only).
-const QString kBoletoSoRetorno = u"VALORNOMINAL DATARECEBIMENTO DATACREDITO VALORDESCONTOCONCEDIDO "
-                                 "VALORJUROSRECEBIDO VALORMORARECEBIDO VALORDESPESACOBRANCA"_s;
-// What the return file writes into a boleto: the bank's receipt (the nosso número apart). The
-// boleto's own value, document and issue date are the register's, and a settled boleto is frozen
-// there: the return's packet never changes them.
-const QString kBoletoRetorno = u"DATACREDITO DATARECEBIMENTO VALORNOMINAL VALORDESCONTOCONCEDIDO "
+// What the return file writes into a boleto, and only it (the register shows them read-only): the
+// bank's receipt (the nosso número apart). The boleto's own value, document and issue date are the
+// register's, and a settled boleto is frozen there: the return's packet never changes them.
+const QString kBoletoRetorno = u"VALORNOMINAL DATARECEBIMENTO DATACREDITO VALORDESCONTOCONCEDIDO "
                                "VALORJUROSRECEBIDO VALORMORARECEBIDO VALORDESPESACOBRANCA"_s;
 const QString kBaixa =
     u"PK FK_HISTORICOS FK_EMPRESAS FK_CONTACORRENTE FK_USUARIO FK_TIPOPAGAMENTORECEBIMENTO "
@@ -209,30 +206,26 @@ void ConfereHistoricoManual(const TLinhaAplicada& l) {
 // is judged with its own row still there, and the batch by the rows left to it.
 const QString kRemessaComBoletoAdiante = u"Existem boletos que não se encontram em aberto."_s;
 
-void ConfereExclusaoRemessa(const TLinhaAplicada& l) {
+// Refuses the deletion of the row `l` when `sql` (its key in :PK) finds a boleto of a remittance
+// that moved on.
+void RecusaRemessaAdiante(const TLinhaAplicada& l, const QString& sql) {
     if (l.Tipo != 3) return;
     const auto pk = l.ChaveOriginal(u"PK");
-    if (!pk) return;
-    const auto adiante = LeLinha(l,
-                                 u"select first 1 1 from LOTEBOLETOS L\n"
-                                 "join HISTORICOBOLETO H on H.FK_LOTEBOLETOS = L.PK\n"
-                                 "where L.PK = :PK and trim(coalesce(L.ENVIORETORNO, '')) = 'E'\n"
-                                 "  and (select S.FK_STATUS from P_STATUSBOLETO(H.FK_BOLETOS) S) not in (1, 2, 4)"_s,
-                                 *pk);
-    if (adiante) throw Exception(kRemessaComBoletoAdiante);
+    if (pk && LeLinha(l, sql, *pk)) throw Exception(kRemessaComBoletoAdiante);
+}
+
+void ConfereExclusaoRemessa(const TLinhaAplicada& l) {
+    RecusaRemessaAdiante(l, u"select first 1 1 from LOTEBOLETOS L\n"
+                            "join HISTORICOBOLETO H on H.FK_LOTEBOLETOS = L.PK\n"
+                            "where L.PK = :PK and trim(coalesce(L.ENVIORETORNO, '')) = 'E'\n"
+                            "  and (select S.FK_STATUS from P_STATUSBOLETO(H.FK_BOLETOS) S) not in (1, 2, 4)"_s);
 }
 
 void ConfereExclusaoLinhaRemessa(const TLinhaAplicada& l) {
-    if (l.Tipo != 3) return;
-    const auto pk = l.ChaveOriginal(u"PK");
-    if (!pk) return;
-    const auto adiante = LeLinha(l,
-                                 u"select first 1 1 from HISTORICOBOLETO H\n"
-                                 "join LOTEBOLETOS L on L.PK = H.FK_LOTEBOLETOS\n"
-                                 "where H.PK = :PK and trim(coalesce(L.ENVIORETORNO, '')) = 'E'\n"
-                                 "  and (select S.FK_STATUS from P_STATUSBOLETO(H.FK_BOLETOS) S) not in (1, 2, 4)"_s,
-                                 *pk);
-    if (adiante) throw Exception(kRemessaComBoletoAdiante);
+    RecusaRemessaAdiante(l, u"select first 1 1 from HISTORICOBOLETO H\n"
+                            "join LOTEBOLETOS L on L.PK = H.FK_LOTEBOLETOS\n"
+                            "where H.PK = :PK and trim(coalesce(L.ENVIORETORNO, '')) = 'E'\n"
+                            "  and (select S.FK_STATUS from P_STATUSBOLETO(H.FK_BOLETOS) S) not in (1, 2, 4)"_s);
 }
 
 bool ErroDeTravamento(const ERemoteError& e) {
@@ -476,7 +469,7 @@ TRDMCadBoletos::TRDMCadBoletos() {
         if (l.Tipo == 1 || l.Tipo == 3) ConfereBoletoLiquidado(l, l.ChaveOriginal(u"PK"), l.Tipo == 3);
         // what the bank's return reported is the return's to write: the register only shows it
         if (l.Tipo == 1 || l.Tipo == 2)
-            for (const QString& c : Nomes(kBoletoSoRetorno))
+            for (const QString& c : Nomes(kBoletoRetorno))
                 if (l.Escreve(c))
                     throw Exception(u"Os valores e datas informados pelo retorno do banco não podem ser "
                                     "alterados no cadastro de boletos."_s);

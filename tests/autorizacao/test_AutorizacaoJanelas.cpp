@@ -17,6 +17,7 @@
 #include "payables/FBaixaTitPagarSimpl.h"
 #include "platform/dataset/Field.h"
 #include "server/LibLoginServidor.h"
+#include "tests/support/SenhaTeste.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -151,9 +152,9 @@ protected:
                 "  and upper(F.NOMEINTERNO) in ('CADREGIAO', 'CADBAIXATITULOSPAGAR')"_s,
             })
             Executa(sql);
-        DefineSenhaUsuario(cenario_->Servidor().Anexo(), u"CLARA"_s, u"CLARA1"_s);
-        DefineSenhaUsuario(cenario_->Servidor().Anexo(), u"ESTAGIO"_s, u"ESTAGIO1"_s);
-        DefineSenhaUsuario(cenario_->Servidor().Anexo(), u"DEMO"_s, u"DEMO1"_s);
+        senhateste::Define(cenario_->Servidor().Anexo(), u"CLARA"_s, u"CLARA1"_s);
+        senhateste::Define(cenario_->Servidor().Anexo(), u"ESTAGIO"_s, u"ESTAGIO1"_s);
+        senhateste::Define(cenario_->Servidor().Anexo(), u"DEMO"_s, u"DEMO1"_s);
         Conecta(u"CLARA"_s, u"CLARA1"_s, 52);
         // the wrong passwords typed here wait for nothing
         DefineEsperaLogin([](int) {});

@@ -17,6 +17,7 @@
 #include "db/CriaBancoDados.h"
 #include "payables/FCadBaixaTitulosPagar.h"
 #include "server/LibDireitosForms.h"
+#include "tests/support/SenhaTeste.h"
 
 using namespace Qt::StringLiterals;
 
@@ -433,7 +434,7 @@ TEST_F(BaixaPagar, SoODireitoNesteFormBastaParaGravar) {
         Executa(u"insert into FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME)\n"
                 "select 9%1, 9%1, F.PK, 'S', 'S', 'S', 'S', 'S' from FORMS F\n"
                 "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = '%2'"_s.arg(pk, QLatin1String(c.form)));
-        DefineSenhaUsuario(cenario_->Servidor().Anexo(), usuario, u"Senha1"_s);
+        senhateste::Define(cenario_->Servidor().Anexo(), usuario, u"Senha1"_s);
         Conecta(usuario, u"Senha1"_s, c.pk);
 
         Parcela(parcela, "P", u"1000"_s, QDate(2026, 3, 10));

@@ -5,9 +5,9 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibRespostaDialogo.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/PasswordHash.h"
 #include "platform/dataset/Field.h"
 #include "tests/support/AplicacaoTeste.h"
+#include "tests/support/SenhaTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ protected:
     }
     // A second connection, logged in as the maintenance login.
     void ConectaManutencao() {
-        const QByteArray hash = HashPassword(u"MANUTENCAO");
+        const QByteArray hash = senhateste::Hash(u"MANUTENCAO");
         Executa("INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
                 "VALUES (8, 'CORVANE', 8, 'S', 'S')");
         Executa(("INSERT INTO SEGREDOSUSUARIOS (PK, SENHAHASH) VALUES (8, '" + hash + "')").constData());

@@ -20,6 +20,7 @@
 #include "server/ModulosLumetra.h"
 #include "server/URDMLib.h"
 #include "tests/platform/mail/SmtpSink.h"
+#include "tests/support/SenhaTeste.h"
 #include <QDir>
 #include <QFile>
 #include <QSet>
@@ -85,8 +86,8 @@ protected:
             TCvDataBase db;
             Conecta(db);
             ExecuteSqlScript(db, QString::fromUtf8(kDadosDMLib));
-            DefineSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s);
-            DefineSenhaUsuario(db, u"JOAO"_s, u"Certa1"_s);
+            senhateste::Define(db, u"MARIA"_s, u"Certa1"_s);
+            senhateste::Define(db, u"JOAO"_s, u"Certa1"_s);
         }
         QFile ini(dir_.filePath(u"ServerLumetra.ini"_s));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));

@@ -6,7 +6,7 @@
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "tests/server/casos/ServerTestSupport.h"
-#include <sodium.h>
+#include "tests/support/SenhaTeste.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,23 +14,10 @@ namespace cenario {
 
 namespace {
 
-// A password hash of the stored form the server checks, at the hash's least cost and made once per
-// test program: every test of the scenario stores two and logs in at least once, and the server's
-// check costs what the stored hash asks (the installation's own cost is the password tests' matter).
-QString HashDoCenario(QStringView senha) {
-    // the stored form: the password in capitals, as the server checks it
-    const QByteArray utf8 = senha.toString().toUpper().toUtf8();
-    char hash[crypto_pwhash_STRBYTES];
-    if (sodium_init() < 0 || crypto_pwhash_str(hash, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_MIN,
-                                               crypto_pwhash_MEMLIMIT_MIN) != 0)
-        throw Exception(u"Falha ao calcular o hash da senha do cenário."_s);
-    return QString::fromLatin1(hash);
-}
-
 // The rows of the scenario; the two users' password hashes go in their secrets' rows.
 QStringList Dados() {
-    static const QString hashMaria = HashDoCenario(kSenhaMaria);
-    static const QString hashChefe = HashDoCenario(kSenhaChefe);
+    static const QString hashMaria = QString::fromLatin1(senhateste::Hash(kSenhaMaria));
+    static const QString hashChefe = QString::fromLatin1(senhateste::Hash(kSenhaChefe));
     return {
         u"insert into GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) values (10, 10, 'GRUPO NORTE')"_s,
         u"insert into EMPRESAS (PK, CODIGO, NOME, NOMEREDUZ, FK_GRUPOEMPRESAS) values (1, 1, 'MATRIZ', 'MATRIZ', 10)"_s,

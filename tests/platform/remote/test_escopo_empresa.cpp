@@ -3,9 +3,9 @@
 // cannot read or write the regions of company 2 or of a group of companies he has no company in,
 // whatever the client sends; a supervisor can.
 #include "RemoteTestSupport.h"
-#include "platform/core/PasswordHash.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/remote/RemoteDataProvider.h"
+#include "tests/support/SenhaTeste.h"
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -20,8 +20,8 @@ const QString kSemDireitoMaria = u"Usuário:MARIA sem direito a esta empresa..."
 // on companies 1 and 4 (through her link to system 3), CHEFE is a general supervisor. One region
 // per company or group.
 QByteArray Dados() {
-    const QByteArray maria = HashPassword(u"Certa1");
-    const QByteArray chefe = HashPassword(u"Chefe1");
+    const QByteArray maria = senhateste::Hash(u"Certa1");
+    const QByteArray chefe = senhateste::Hash(u"Chefe1");
     return "EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN IN AUTONOMOUS TRANSACTION DO BEGIN "
            "INSERT INTO GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) VALUES (10, 10, 'GRUPO NORTE'); "
            "INSERT INTO GRUPOEMPRESAS (PK, CODIGO, DESCRICAO) VALUES (20, 20, 'GRUPO SUL'); "

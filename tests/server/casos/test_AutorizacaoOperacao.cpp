@@ -13,6 +13,7 @@
 #include "server/LibDireitosForms.h"
 #include "server/LibLoginServidor.h"
 #include "tests/server/casos/ServerTestSupport.h"
+#include "tests/support/SenhaTeste.h"
 #include <QMutex>
 #include <gtest/gtest.h>
 
@@ -52,9 +53,9 @@ protected:
                 "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) in ('CADREGIAO', 'CADBAIXATITULOSPAGAR')"_s,
             })
             c_->Executa(sql);
-        DefineSenhaUsuario(c_->Servidor().Anexo(), u"CLARA"_s, u"CLARA1"_s);
-        DefineSenhaUsuario(c_->Servidor().Anexo(), u"ESTAGIO"_s, u"ESTAGIO1"_s);
-        DefineSenhaUsuario(c_->Servidor().Anexo(), u"DEMO"_s, u"DEMO1"_s);
+        senhateste::Define(c_->Servidor().Anexo(), u"CLARA"_s, u"CLARA1"_s);
+        senhateste::Define(c_->Servidor().Anexo(), u"ESTAGIO"_s, u"ESTAGIO1"_s);
+        senhateste::Define(c_->Servidor().Anexo(), u"DEMO"_s, u"DEMO1"_s);
     }
     static void TearDownTestSuite() {
         delete c_;

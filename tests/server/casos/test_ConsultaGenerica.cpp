@@ -14,6 +14,7 @@
 #include "server/LibLoginServidor.h"
 #include "server/ModulosLumetra.h"
 #include "server/ProviderPacket.h"
+#include "tests/support/SenhaTeste.h"
 #include <QElapsedTimer>
 #include <atomic>
 #include <thread>
@@ -388,8 +389,8 @@ INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (5
 -- JOAO works in the system, without the right to any company
 INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (60, 51, 3, 'N');
 )"_s);
-        DefineSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s);
-        DefineSenhaUsuario(db, u"JOAO"_s, u"Certa1"_s);
+        senhateste::Define(db, u"MARIA"_s, u"Certa1"_s);
+        senhateste::Define(db, u"JOAO"_s, u"Certa1"_s);
     }
     DefineVerificaLogin(&VerificaSenhaUsuario);
     ThrottleSenhas().Clear();

@@ -8,6 +8,7 @@
 #include "platform/remote/RemoteDataProvider.h"
 #include "server/LibDireitosForms.h"
 #include "server/ProviderPacket.h"
+#include "tests/support/SenhaTeste.h"
 #include <QFile>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ protected:
               u"insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (71, 53, 3, 'N')"_s,
               u"insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (73, 71, 1)"_s})
             c_->Executa(sql);
-        DefineSenhaUsuario(c_->Servidor().Anexo(), u"NINGUEM"_s, u"Ninguem1"_s);
+        senhateste::Define(c_->Servidor().Anexo(), u"NINGUEM"_s, u"Ninguem1"_s);
     }
     static void TearDownTestSuite() {
         delete c_;

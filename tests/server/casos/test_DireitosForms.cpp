@@ -12,6 +12,7 @@
 #include "server/ModulosLumetra.h"
 #include "server/urDmCadastrosEmpresas.h"
 #include "tests/server/casos/ServerTestSupport.h"
+#include "tests/support/SenhaTeste.h"
 #include "tests/titulos-servidor/ApoioTitulos.h"
 #include <functional>
 #include <gtest/gtest.h>
@@ -64,8 +65,8 @@ protected:
                     "values (7400, 31, 1, 100, '7400', 'DOC7400', 100, '2026-03-01', '2026-04-10')"_s);
         g_pkFormAgencias =
             c_->Valor(u"select PK from FORMS where FK_SISTEMAS = 3 and upper(NOMEINTERNO) = 'CADAGENCIAS'"_s).toInt();
-        DefineSenhaUsuario(c_->Servidor().Anexo(), u"CLARA"_s, u"Clara1"_s);
-        DefineSenhaUsuario(c_->Servidor().Anexo(), u"NINGUEM"_s, u"Ninguem1"_s);
+        senhateste::Define(c_->Servidor().Anexo(), u"CLARA"_s, u"Clara1"_s);
+        senhateste::Define(c_->Servidor().Anexo(), u"NINGUEM"_s, u"Ninguem1"_s);
         // The banks' own module, which the other tests of this program replace with theirs.
         RegistraModulo(u"TrDMCadBancos", [] { return std::make_unique<TrDMCadBancos>(); });
     }

@@ -12,6 +12,7 @@
 #include "server/LibSessoesUsuario.h"
 #include "server/ModulosLumetra.h"
 #include "server/ProviderPacket.h"
+#include "tests/support/SenhaTeste.h"
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
@@ -90,9 +91,9 @@ INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (5
 INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (52, 'PEDRO', 52, 'N', 'S');
 INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (53, 'BIA', 53, 'S', 'S');
 )"_s);
-        DefineSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s);
-        DefineSenhaUsuario(db, u"JOAO"_s, u"Certa1"_s);
-        DefineSenhaUsuario(db, u"BIA"_s, u"Outra2"_s);
+        senhateste::Define(db, u"MARIA"_s, u"Certa1"_s);
+        senhateste::Define(db, u"JOAO"_s, u"Certa1"_s);
+        senhateste::Define(db, u"BIA"_s, u"Outra2"_s);
     }
     void TearDown() override {
         DefineRelogioLogin({});
@@ -449,7 +450,7 @@ TEST(LoginsSimultaneos, TodosEntramEDevolvemSuasSessoes) {
         ExecuteSqlScript(
             db,
             u"INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (50, 'MARIA', 50, 'S', 'S');"_s);
-        DefineSenhaUsuario(db, u"MARIA"_s, u"Certa1"_s);
+        senhateste::Define(db, u"MARIA"_s, u"Certa1"_s);
     }
     servidor.AcrescentaIni("SessoesPorUsuario=64\n");
     constexpr int kClientes = 24;

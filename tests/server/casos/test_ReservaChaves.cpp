@@ -11,6 +11,7 @@
 #include "platform/remote/CodigoDataRequest.h"
 #include "server/ProviderPacket.h"
 #include "tests/server/casos/ServerTestSupport.h"
+#include "tests/support/SenhaTeste.h"
 #include <QElapsedTimer>
 #include <QMutex>
 #include <algorithm>
@@ -305,7 +306,7 @@ TEST(ReservaChaves, OnlyForTablesTheUserMayWrite) {
              "where F.FK_SISTEMAS = 3 and upper(F.NOMEINTERNO) = 'CADREGIAO'"_s,
          })
         c.Executa(sql);
-    DefineSenhaUsuario(c.Servidor().Anexo(), u"CLARA"_s, u"Clara1"_s);
+    senhateste::Define(c.Servidor().Anexo(), u"CLARA"_s, u"Clara1"_s);
     const QString semDireito = QString::fromUtf16(kUsuarioSemDireito);
     const auto reserva = [&](const QString& generator) {
         auto s = c.Entra(u"CLARA"_s, u"Clara1"_s, u"DMLib"_s, kProvedorDasChaves);

@@ -11,6 +11,7 @@
 #include "platform/firebird/Script.h"
 #include "platform/remote/RegistryFile.h"
 #include "platform/remote/RemoteServer.h"
+#include "tests/support/SenhaTeste.h"
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -199,7 +200,7 @@ TEST(Scktsrvr, TwoHostsInOneFolderServeTheDatabaseOfTheirOwnFile) {
             db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
             ExecuteSqlScript(db, u"INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
                                  "VALUES (50, 'MARIA', 50, 'S', 'S');"_s);
-            DefineSenhaUsuario(db, u"MARIA"_s, h.senha);
+            senhateste::Define(db, u"MARIA"_s, h.senha);
         }
         h.porta = redeteste::PortaLivre();
         QFile ini(h.ini);
@@ -271,7 +272,7 @@ TEST(Scktsrvr, StopsOnTermWhileSessionsApplyLargeForgedDeltas) {
     db.SetParams({u"User_Name=SYSTEMTABLES"_s, u"Password=x"_s});
     ExecuteSqlScript(db, u"INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
                          "VALUES (50, 'MARIA', 50, 'S', 'S');"_s);
-    DefineSenhaUsuario(db, u"MARIA"_s, u"Maria1"_s);
+    senhateste::Define(db, u"MARIA"_s, u"Maria1"_s);
     db.Close();
     const int porta = redeteste::PortaLivre();
     QFile ini(dir.filePath(u"ServerLumetra.ini"_s));

@@ -4,7 +4,7 @@
 #include "platform/core/JanelaAnoDoisDigitos.h"
 #include "platform/core/TextCodec.h"
 
-#include <QCryptographicHash>
+#include <sodium.h>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -67,15 +67,26 @@ TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) : anoAtual_
 }
 
 QString TArquivoRetornoCNAB::Resumo() const {
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    // SHA-256 of the lines without their trailing blanks, each ended by a line feed: the stored
+    // fingerprints of processed files are this digest in hexadecimal. The cryptography library's
+    // digest is the same standard one at a fraction of the cost (a return of 100,000 lines is
+    // 40 MB to hash).
+    if (sodium_init() < 0) throw Exception(u"Biblioteca de criptografia indisponível."_s);
+    crypto_hash_sha256_state h;
+    crypto_hash_sha256_init(&h);
+    QByteArray linha;
     for (const QString& l : linhas_) {
         qsizetype fim = l.size();
         while (fim > 0 && l[fim - 1] == u' ')
             --fim;
-        h.addData(QStringView(l).left(fim).toUtf8());
-        h.addData(QByteArrayView("\n"));
+        linha = QStringView(l).left(fim).toUtf8();
+        linha.append('\n');
+        crypto_hash_sha256_update(&h, reinterpret_cast<const unsigned char*>(linha.constData()),
+                                  quint64(linha.size()));
     }
-    return QString::fromLatin1(h.result().toHex());
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&h, digest);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), sizeof digest).toHex());
 }
 
 int TamanhoRegistroRetorno(const TLayoutRetornoCNAB& l) {

@@ -567,6 +567,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"150_cheque_da_baixa_permanece", {"sql/237_cheque_da_baixa_permanece.sql", "atualizacao/150_cheque_da_baixa_permanece.sql"}, Gatilho("COPIACHEQUE_DABAIXA"), {}},
     {"152_fluxo_contratos_valor_liquido", {"sql/239_fluxo_contratos_valor_liquido.sql"}, PodeRodarDeNovo(), {}},
     {"154_lado_empresa_parcela_uma_leitura", {"sql/241_lado_empresa_parcela_uma_leitura.sql"}, PodeRodarDeNovo(), {}},
+    {"155_lado_parcela_copias_titulo", {"sql/242_lado_parcela_copias_titulo.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -371,7 +371,9 @@ TEST(LeitorRetornoCNAB, ValorDeDigitosDemaisParaOProcessamento) {
 // trailer, trailing blanks a tool strips) keep it; any other character changes it.
 TEST(LeitorRetornoCNAB, ResumoDosRegistros) {
     const QString original = TArquivoRetornoCNAB(QByteArray("0RET  \r\n1 00012,50\r\n9\r\n")).Resumo();
-    EXPECT_EQ(original.size(), 64);
+    // the stored form: SHA-256 of the records without trailing blanks, each ended by a line feed
+    // ("0RET\n1 00012,50\n9\n", digest computed apart), in lower-case hexadecimal
+    EXPECT_EQ(original, u"9439fc02e24851ffa109f2d2a95a190101d2f155237597cf22db6d1150c1ef77"_s);
     const char* const mesmos[] = {
         "0RET\n1 00012,50\n9\n",
         "\xEF\xBB\xBF"

@@ -1,0 +1,3 @@
+-- For any older database: run sql/242_lado_parcela_copias_titulo.sql (it can be run again; nothing
+-- to put right first: the paid rows keep the same rule, read from the instalment's copies of its
+-- título's side and company).

@@ -4,7 +4,8 @@
 #include "platform/core/JanelaAnoDoisDigitos.h"
 #include "platform/core/TextCodec.h"
 
-#include <sodium.h>
+#include <openssl/evp.h>
+#include <memory>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -68,12 +69,11 @@ TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) : anoAtual_
 
 QString TArquivoRetornoCNAB::Resumo() const {
     // SHA-256 of the lines without their trailing blanks, each ended by a line feed: the stored
-    // fingerprints of processed files are this digest in hexadecimal. The cryptography library's
-    // digest is the same standard one at a fraction of the cost (a return of 100,000 lines is
-    // 40 MB to hash).
-    if (sodium_init() < 0) throw Exception(u"Biblioteca de criptografia indisponível."_s);
-    crypto_hash_sha256_state h;
-    crypto_hash_sha256_init(&h);
+    // fingerprints of processed files are this digest in hexadecimal. A return of 100,000 lines
+    // is 40 MB to hash: the digest runs on the processor's SHA instructions where it has them.
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> h(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!h || EVP_DigestInit_ex(h.get(), EVP_sha256(), nullptr) != 1)
+        throw Exception(u"Biblioteca de criptografia indisponível."_s);
     QByteArray linha;
     for (const QString& l : linhas_) {
         qsizetype fim = l.size();
@@ -81,12 +81,13 @@ QString TArquivoRetornoCNAB::Resumo() const {
             --fim;
         linha = QStringView(l).left(fim).toUtf8();
         linha.append('\n');
-        crypto_hash_sha256_update(&h, reinterpret_cast<const unsigned char*>(linha.constData()),
-                                  quint64(linha.size()));
+        EVP_DigestUpdate(h.get(), linha.constData(), size_t(linha.size()));
     }
-    unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256_final(&h, digest);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), sizeof digest).toHex());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int tamanho = 0;
+    if (EVP_DigestFinal_ex(h.get(), digest, &tamanho) != 1)
+        throw Exception(u"Biblioteca de criptografia indisponível."_s);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(tamanho)).toHex());
 }
 
 int TamanhoRegistroRetorno(const TLayoutRetornoCNAB& l) {

@@ -56,6 +56,8 @@ struct TEstadoLogin {
     // A wait that tests put in place of the throttle's own sleep (empty: that sleep, which a
     // stopping server and a client that goes cut short).
     std::function<void(int)> espera;
+    // The hash an unknown user's check verifies against, when a test program gave one.
+    QByteArray hashFicticio;
     std::atomic<int> verificacoes{0};
 };
 
@@ -92,7 +94,12 @@ void Espera(int ms) {
 
 // The hash of a password nobody knows, with the parameters of the stored ones: an unknown user's
 // check verifies against it, so that it costs what a known user's costs.
-const QByteArray& HashFicticio() {
+QByteArray HashFicticio() {
+    {
+        TEstadoLogin& e = Estado();
+        QMutexLocker lock(&e.mutex);
+        if (!e.hashFicticio.isEmpty()) return e.hashFicticio;
+    }
     static const QByteArray hash = [] {
         QString aleatoria;
         for (int i = 0; i < 32; ++i)
@@ -173,6 +180,12 @@ void DefineEsperaLogin(std::function<void(int ms)> espera) {
     e.espera = std::move(espera);
 }
 
+void DefineHashFicticioLogin(QByteArray hash) {
+    TEstadoLogin& e = Estado();
+    QMutexLocker lock(&e.mutex);
+    e.hashFicticio = std::move(hash);
+}
+
 int VerificacoesSenha() {
     return Estado().verificacoes.load();
 }
@@ -185,7 +198,7 @@ TLoginResult VerificaSenhaUsuario(TCvDataBase& banco, const QString& usuario, co
                                   const QString& endereco) {
     const QString falha = Mensagem(kUsuarioSenhaNaoCadastrado);
     // Made by the first check, whatever its user, so that it costs no one check more than another.
-    const QByteArray& ficticio = HashFicticio();
+    const QByteArray ficticio = HashFicticio();
     const QString nome = usuario.trimmed();
     // The throttle's key keeps no more of a name than a user can have.
     const QString chave = nome.left(kTamanhoMaximoNomeUsuario + 1);

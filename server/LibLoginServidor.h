@@ -64,6 +64,10 @@ TLoginThrottle& ThrottleSenhas();
 // The clock and the wait of the checks (tests replace them so that nothing sleeps).
 void DefineRelogioLogin(std::function<TLoginThrottle::Clock::time_point()> relogio);
 void DefineEsperaLogin(std::function<void(int ms)> espera);
+// The hash an unknown user's check verifies against, so that it costs what a known user's does
+// (empty: one of a random password at the installation's cost, made by the first check). Test
+// programs, whose users' hashes are made at the least cost, give one of that cost.
+void DefineHashFicticioLogin(QByteArray hash);
 // Password hash verifications run since the server started.
 int VerificacoesSenha();
 // Failed checks of a user name from an address, as the throttle counts them.

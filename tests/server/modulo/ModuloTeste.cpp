@@ -10,6 +10,7 @@
 #include "server/LibLoginServidor.h"
 #include "server/ModulosLumetra.h"
 #include "tests/support/ModeloBanco.h"
+#include "tests/support/SenhaTeste.h"
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -137,6 +138,8 @@ void EscreveIniTeste(const QString& pasta, const QString& banco) {
 
 void RegistraModuloTeste() {
     DefineVerificaLogin(&LoginTeste);
+    // the tests' users' hashes are of the least cost: an unknown user's check costs the same
+    DefineHashFicticioLogin(senhateste::Hash(u"NINGUEM-TEM-ESTA-SENHA"));
     RegistraModulo(u"TrDMCadBancos", [] { return std::make_unique<TModuloTeste>(); });
 }
 

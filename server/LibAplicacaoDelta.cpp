@@ -14,6 +14,7 @@
 #include "server/LibMensagensChavesCadastros.h"
 #include "server/LibReservaChaves.h"
 #include "server/LibValoresProvider.h"
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QThread>
 #include <algorithm>
@@ -573,8 +574,26 @@ bool ErroDeTravamento(const TApplyError& e) {
     return false;
 }
 
+QMutex& MutexEsperaNovaTentativa() {
+    static QMutex m;
+    return m;
+}
+
+std::function<void(int)>& EsperaNovaTentativaDefinida() {
+    static std::function<void(int)> espera;
+    return espera;
+}
+
 void EsperaNovaTentativa(int tentativa) {
-    QThread::msleep(quint32(tentativa * QRandomGenerator::global()->bounded(15, 50)));
+    std::function<void(int)> espera;
+    {
+        QMutexLocker lock(&MutexEsperaNovaTentativa());
+        espera = EsperaNovaTentativaDefinida();
+    }
+    if (espera)
+        espera(tentativa);
+    else
+        QThread::msleep(quint32(tentativa * QRandomGenerator::global()->bounded(15, 50)));
 }
 
 void ExecutaNaTransacao(TCvCustomQuery& q, const QString& sql) {
@@ -638,6 +657,11 @@ void DesfazPacote(TCvCustomQuery& q) {
 }
 
 } // namespace
+
+void DefineEsperaNovaTentativaAplicacao(std::function<void(int tentativa)> espera) {
+    QMutexLocker lock(&MutexEsperaNovaTentativa());
+    EsperaNovaTentativaDefinida() = std::move(espera);
+}
 
 // The rows of a client's delta into the provider's tables, as ApplyUpdates answers them.
 namespace {

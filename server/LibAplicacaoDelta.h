@@ -35,6 +35,11 @@ QString TabelaDaInsercaoDoNivel(TCvCustomQuery& q, bool geraComandos);
 // A commit the database refuses (a check made when the transaction ends) leaves nothing behind.
 void CommitOuDesfaz(TCvTransaction& t);
 
+// The pause before an apply whose rows met another station's lock is tried again (empty: the
+// server's own, a random pause that grows with the attempt). Tests replace it so that nothing
+// sleeps.
+void DefineEsperaNovaTentativaAplicacao(std::function<void(int tentativa)> espera);
+
 struct TMestre;
 
 // A row the company checks read, column by column: the value as a key, and as text (a list of

@@ -41,6 +41,8 @@ protected:
     void SetUp() override {
         App();
         s_ = std::make_unique<TServidorLumetra>();
+        // what is tested is what the client is told after locks, not how long the server pauses
+        s_->TentaDeNovoSemPausa(true);
         lib_.ParentConnection = &s_->Conexao();
         lib_.ChildName = u"DMLib"_s;
         Ambiente->RemoteServer = &lib_;
@@ -54,6 +56,7 @@ protected:
         TCvClientDataSet::DefineIntervaloRetentativa(200);
         Ambiente->RemoteServer = nullptr;
         lib_.Close();
+        s_->TentaDeNovoSemPausa(false);
         s_.reset();
     }
     // A second client with its own attachment to the database.

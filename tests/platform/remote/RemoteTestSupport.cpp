@@ -191,6 +191,13 @@ TServidorLumetra::~TServidorLumetra() {
     // The library stays loaded: the host's handle and ours share it for the whole program.
 }
 
+void TServidorLumetra::TentaDeNovoSemPausa(bool semPausa) {
+    if (auto define = reinterpret_cast<void (*)(int)>(dlsym(lib_, "TesteTentaDeNovoSemPausa")))
+        define(semPausa ? 1 : 0);
+    else
+        throw Exception(u"servidor de teste sem TesteTentaDeNovoSemPausa"_s);
+}
+
 void TServidorLumetra::ParaHost() {
     host_->Stop();
 }

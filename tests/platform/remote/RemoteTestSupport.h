@@ -60,6 +60,9 @@ public:
     void ParaHost();
     // Starts the host again on the same port and database (the server program restarted).
     void ReiniciaHost();
+    // Whether the server tries an apply that met another station's lock again at once instead of
+    // after its own pauses (for tests of what the client is told, not of how long it waits).
+    void TentaDeNovoSemPausa(bool semPausa);
 
 private:
     THostOptions opcoes_;

@@ -4,6 +4,7 @@
 #include "modulo/ModuloTeste.h"
 #include "platform/core/Exceptions.h"
 #include "platform/firebird/CreateDatabase.h"
+#include "server/LibAplicacaoDelta.h"
 #include "server/LibExportacoesServidor.h"
 #include "server/ModulosLumetra.h"
 #include <dlfcn.h>
@@ -57,6 +58,12 @@ __attribute__((visibility("default"))) int TesteConta(const char* banco, const c
         qWarning("%s", e.what());
         return -1;
     }
+}
+
+// The server tries an apply that met a lock again at once (`semPausa` != 0) or after its own
+// pauses (0).
+__attribute__((visibility("default"))) void TesteTentaDeNovoSemPausa(int semPausa) {
+    DefineEsperaNovaTentativaAplicacao(semPausa ? std::function<void(int)>([](int) {}) : std::function<void(int)>());
 }
 
 __attribute__((visibility("default"))) void TesteRemoveBanco(const char* banco) {

@@ -67,6 +67,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -130,6 +131,30 @@ QStringList CodigosDeBarrasDoPdf(const QByteArray& pdf) {
     }
     return codigos;
 }
+
+// Calls `trata` as soon as the event loop is free after a window of the program shows or hides:
+// a modal window is looked at when it appears, not at the next tick of the test's watch (with
+// hundreds of windows, those ticks were most of the test's time). The watch's timer stays for
+// what no window's showing announces.
+class AvisoJanelas : public QObject {
+public:
+    explicit AvisoJanelas(std::function<void()> trata) : trata_(std::move(trata)) {
+        qApp->installEventFilter(this);
+    }
+    ~AvisoJanelas() override { qApp->removeEventFilter(this); }
+    AvisoJanelas(const AvisoJanelas&) = delete;
+    AvisoJanelas& operator=(const AvisoJanelas&) = delete;
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow())
+            QTimer::singleShot(0, this, trata_);
+        return false;
+    }
+
+private:
+    std::function<void()> trata_;
+};
 
 // The general check digit of a boleto's bar code (position 5): modulo 11 over the other 43 digits
 // weighted 2 to 9 from the right; 0, 10 and 11 become 1.
@@ -1119,7 +1144,7 @@ TEST_F(PrimeiroDia, CadaFormDoMenuCabeNaTela) {
     bool ocupado = false;
     QTimer relogio;
     relogio.setInterval(40);
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
+    const auto trata = [&] {
         QWidget* m = QApplication::activeModalWidget();
         if (ocupado || !m) return;
         static const QStringList semBloqueio = {u"TLibAguardeProcessando"_s, u"TLibCancelaImpressao"_s};
@@ -1131,8 +1156,10 @@ TEST_F(PrimeiroDia, CadaFormDoMenuCabeNaTela) {
         else
             m->close();
         ocupado = false;
-    });
+    };
+    QObject::connect(&relogio, &QTimer::timeout, trata);
     relogio.start();
+    AvisoJanelas aviso(trata);
     // the company's configuration as the scenario leaves it, then with every switch that adds a
     // part to a form turned on (the tallest layouts)
     const struct {
@@ -1232,7 +1259,7 @@ TEST_F(PrimeiroDia, CadaFormDoMenuFechaComAsListasAbertas) {
     QPointer<QWidget> ocupado;
     QTimer relogio;
     relogio.setInterval(40);
-    QObject::connect(&relogio, &QTimer::timeout, [&] {
+    const auto trata = [&] {
         QWidget* m = QApplication::activeModalWidget();
         if (!m || m == ocupado) return;
         static const QStringList semBloqueio = {u"TLibAguardeProcessando"_s, u"TLibCancelaImpressao"_s};
@@ -1253,8 +1280,10 @@ TEST_F(PrimeiroDia, CadaFormDoMenuFechaComAsListasAbertas) {
         else
             m->close();
         ocupado = nullptr;
-    });
+    };
+    QObject::connect(&relogio, &QTimer::timeout, trata);
     relogio.start();
+    AvisoJanelas aviso(trata);
     for (const TDefItemMenu& d : DefinicaoMenuPrincipal()) {
         if (d.Tipo != TTipoItemMenu::Comando || d.Abertura.isEmpty() || !AberturaRegistrada(d.Abertura)) continue;
         if (d.Acao == TAcaoMenu::Sair || d.Acao == TAcaoMenu::TrocaUsuario || d.Acao == TAcaoMenu::AtualizaAlertas)

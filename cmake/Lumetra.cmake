@@ -165,6 +165,9 @@ endfunction()
 #   n tests <target>/<k>of<n>, each a share of the cases (GoogleTest's own sharding), so that
 #   ctest spreads a long program over the cores. A case of ALONE (Suite.Case) changes state of
 #   the process that cannot be restored: it runs in a process of its own, <target>/<Suite.Case>.
+#   PROPERTIES go to every entry of the program; the longest programs give a COST, so that a build
+#   folder without ctest's timings of earlier runs (a fresh clone) starts them first instead of
+#   leaving one running alone at the end of the run.
 function(lumetra_test target)
   cmake_parse_arguments(L "" "DIR;SHARDS" "DEPS;PCH;PROPERTIES;ALONE" ${ARGN})
   if(NOT L_DIR)

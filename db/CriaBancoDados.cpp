@@ -111,7 +111,7 @@ QString LeScriptBancoDados(const QString& recurso) {
     return QString::fromUtf8(f.readAll());
 }
 
-void DefineSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QString& senha) {
+void DefineHashSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QByteArray& hash) {
     TCvTransaction tr(db);
     TCvQuery usuario;
     usuario.SetTransaction(&tr);
@@ -128,9 +128,13 @@ void DefineSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QStri
     q.SetTransaction(&tr);
     q.SetSQL(u"update or insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (:PK, :HASH) matching (PK)"_s);
     q.ParamByName(u"PK").SetAsInteger(pk);
-    q.ParamByName(u"HASH").SetAsString(QString::fromLatin1(HashPassword(senha)));
+    q.ParamByName(u"HASH").SetAsString(QString::fromLatin1(hash));
     q.ExecSQL();
     tr.Commit();
+}
+
+void DefineSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QString& senha) {
+    DefineHashSenhaUsuario(db, nomeUsuario, HashPassword(senha));
 }
 
 void CriaUsuarioLeitura(TCvDataBase& db, const QString& senha) {

@@ -64,6 +64,8 @@ QString LeScriptBancoDados(const QString& recurso);
 // in SEGREDOSUSUARIOS.SENHAHASH, in its own transaction. Raises EDatabaseError when the user does
 // not exist.
 void DefineSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QString& senha);
+// The same with a hash already made (the stored form of the password in capitals).
+void DefineHashSenhaUsuario(TCvDataBase& db, const QString& nomeUsuario, const QByteArray& hash);
 
 // Creates on the Firebird server of `db` (or gives a new password to) the reading user of the
 // generic queries (UsuarioLeituraBanco); its rights come with the scripts. The embedded engine

@@ -3,10 +3,8 @@
 // password hash of the installation's cost takes tens of milliseconds and 64 MiB to make and as
 // much to check at each login; the tests that set passwords test who may log in, not the hash's
 // cost, which the core tests and the database tests check with the installation's own hashes.
+#include "db/CriaBancoDados.h"
 #include "platform/core/Exceptions.h"
-#include "platform/firebird/Database.h"
-#include "platform/firebird/Query.h"
-#include "platform/firebird/Transaction.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,23 +24,7 @@ inline QByteArray Hash(QStringView senha) {
 
 // The password of the user named `usuario` (in any case), in its secrets' row.
 inline void Define(TCvDataBase& db, const QString& usuario, const QString& senha) {
-    TCvTransaction tr(db);
-    TCvQuery pk;
-    pk.SetTransaction(&tr);
-    pk.SetSQL(QStringLiteral("select PK from USUARIOS where upper(NOME) = upper(:NOME)"));
-    pk.ParamByName(u"NOME").SetAsString(usuario.trimmed());
-    pk.Open();
-    if (pk.Eof()) throw Exception(QStringLiteral("Usuário de teste não cadastrado: ") + usuario);
-    const int chave = pk.Fields(0).AsInteger();
-    pk.Close();
-    TCvQuery q;
-    q.SetTransaction(&tr);
-    q.SetSQL(QStringLiteral(
-        "update or insert into SEGREDOSUSUARIOS (PK, SENHAHASH) values (:PK, :HASH) matching (PK)"));
-    q.ParamByName(u"PK").SetAsInteger(chave);
-    q.ParamByName(u"HASH").SetAsString(QString::fromLatin1(Hash(senha)));
-    q.ExecSQL();
-    tr.Commit();
+    DefineHashSenhaUsuario(db, usuario, Hash(senha));
 }
 
 } // namespace senhateste

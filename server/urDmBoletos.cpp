@@ -557,7 +557,9 @@ TRDMCadBoletos::TRDMCadBoletos() {
     LigaDetalhe(QBoletoParcLote, QHistoricoBoletoLote);
     auto& lotes = ProviderCliente(*this, u"dspLoteBoletos"_s, QLoteBoletos);
     lotes.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
-    lotes.ChavesComEmpresa.push_back({u"FK_BOLETOS"_s, u"select FK_EMPRESAS from BOLETOS where PK = :PK"_s});
+    // A history row's boleto is judged by the apply's own check of every row it writes (the
+    // company of the boleto the row names, before and after): a second read of the same company
+    // for every row of a return would add nothing.
     lotes.ValidaLinha = ConfereExclusaoRemessa;
     lotes.ValidaLinhaDetalhe.push_back({QHistoricoBoletoLote, ConfereExclusaoLinhaRemessa});
     // the same return file applied meanwhile by another station
@@ -622,8 +624,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
     // An account's return reads thousands of boletos of an instalment or two each.
     retorno.DetalhesEmLote.push_back({QParcelasBoleto, u"BP.FK_BOLETOS = :PK"_s});
     retorno.ChaveComEmpresa(u"iFK_ContaCorrente"_s, u"CONTACORRENTE"_s);
-    // A changed boleto must be one of the user's companies.
-    retorno.ChaveComEmpresa(u"PK"_s, u"BOLETOS"_s);
+    // A changed boleto must be one of the user's companies: the apply reads the stored row's
+    // company by its key (the old key and a new one) before the change and again after it.
 
     // The account's boletos no longer open at the bank (rejected, cancelled, settled), by number
     // and document only: a return line that names one of them is that boleto's, reported as such,
@@ -664,7 +666,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
     LigaDetalhe(QParcelasPagas, QBaixaTitulosReceber, u"FK_BAIXAPAGARRECEBER"_s);
     auto& baixa = ProviderCliente(*this, u"dspCadBaixaTitulosReceber"_s, QBaixaTitulosReceber);
     baixa.ColunasUsuario = QStringList{u"FK_USUARIO"_s};
-    baixa.ChavesComEmpresa.push_back({u"FK_PARCELAPAGARRECEBER"_s, kEmpresaDaParcela});
+    // A paid row's instalment is judged by the apply's own check of the rows it names (the
+    // companies of the instalment's título and account), read once for all the rows of a return.
     baixa.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
     // A boleto is received: the return settles receivables only.
     baixa.MarcasTransacao = {{u"LUMETRA_LADOBAIXA"_s, u"R"_s}};

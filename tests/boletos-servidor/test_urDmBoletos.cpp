@@ -5,6 +5,7 @@
 #include "ApoioBoletos.h"
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <vector>
 
@@ -807,6 +808,149 @@ TEST_F(ModulosBoletos, TheReturnsPacketWritesOnlyTheBanksReceipt) {
                   .toString(),
               u"100.00/DOC2201/2026-03-01/2201/2.50"_s);
     EXPECT_EQ(C().Valor(u"select NOSSONUMERO from BOLETOS where PK = 2203"_s).toString(), u"777"_s);
+}
+
+// Packets forged on the return's three writers, as MARIA (no right on company 3): a change of a
+// company-3 boleto (read by a user who sees company 3), a company-1 return batch whose history
+// row names a company-3 boleto, and a company-1 settlement whose paid row names a company-3
+// instalment. Each is refused with MARIA's message and leaves its rows as they were; the same
+// packet naming a company-1 row goes through, so the refusal is about the company.
+TEST_F(ModulosBoletos, TheReturnsWritersRefuseRowsOfAnotherCompany) {
+    // Company 3's account and wallet; its boleto and instalment name company 1's client, so that
+    // the only thing of company 3 a packet carries is the row it names.
+    C().Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE, ATIVO)\n"
+                "values (26, 3, 10, '3002', 'S')"_s);
+    C().Executa(
+        u"insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, ATIVO) values (36, 26, 109, 'S')"_s);
+    ParcelaBoleto(C(), 2300, 2301, QDate(2026, 4, 15), u"100"_s, 100, cenario::kAvulsa);
+    Boleto(C(), 2301, 36, u"2301"_s, 2301, 100, QDate(2026, 4, 15), cenario::kAvulsa);
+    Status(C(), 2301, 2301, 2, 2);
+    ParcelaBoleto(C(), 2302, 2303, QDate(2026, 4, 15), u"100"_s);
+    Boleto(C(), 2303, kCarteira31, u"2303"_s, 2303);
+    Status(C(), 2303, 2303, 2, 2);
+
+    auto maria = C().EntraMaria(u"DmCadBoletos"_s, u"dspBoletosRetorno"_s);
+    auto chefe = C().EntraChefe(u"DmCadBoletos"_s, u"dspBoletosRetorno"_s);
+    // The packet of each writer for the boleto or instalment `chave`, its own rows keyed `pk`.
+    const auto boleto = [&](int chave, int) {
+        // MARIA opens her own return, as her station does before it sends; a boleto of company 3
+        // comes from a read of CHEFE's
+        TClientDataSet propria(u"cdsBoletosRetorno"_s), ds(u"cdsBoletosRetorno"_s);
+        Abre(*maria->prov, propria, {{u"iFk_Empresas", cenario::kMatriz}, {u"iFK_ContaCorrente", kConta21}});
+        const bool avulsa = chave == 2301;
+        Abre(avulsa ? *chefe->prov : *maria->prov, ds,
+             {{u"iFk_Empresas", avulsa ? cenario::kAvulsa : cenario::kMatriz},
+              {u"iFK_ContaCorrente", avulsa ? 26 : kConta21}});
+        EXPECT_TRUE(ds.Locate(u"PK"_s, chave));
+        ds.Edit();
+        ds.FieldByName(u"DATARECEBIMENTO")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+        ds.FieldByName(u"VALORDESPESACOBRANCA")->SetAsCurrency(Currency::FromString(u"2.50"_s).value());
+        ds.Post();
+        return ds.Delta();
+    };
+    auto lotes = maria->Provedor(u"dspLoteBoletos"_s);
+    const auto lote = [&](int chave, int pk) {
+        TClientDataSet ds(u"cdsLote"_s), hist(u"cdsHistoricoLote"_s);
+        Abre(*lotes, ds, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
+        hist.SetDataSetField(ds.FieldByName(u"QHistoricoBoletoLote"));
+        ds.Append();
+        ds.FieldByName(u"PK")->SetAsInteger(pk);
+        ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        ds.FieldByName(u"ENVIORETORNO")->SetAsString(u"R"_s);
+        ds.FieldByName(u"ARQUIVO")->SetAsString(u"RET%1.RET"_s.arg(pk));
+        ds.Post();
+        hist.Append();
+        hist.FieldByName(u"PK")->SetAsInteger(pk);
+        hist.FieldByName(u"FK_LOTEBOLETOS")->SetAsInteger(pk);
+        hist.FieldByName(u"FK_BOLETOS")->SetAsInteger(chave);
+        hist.FieldByName(u"FK_STATUSBOLETO")->SetAsInteger(3);
+        hist.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+        hist.Post();
+        return ds.Delta();
+    };
+    auto baixas = maria->Provedor(u"dspCadBaixaTitulosReceber"_s);
+    const auto baixa = [&](int chave, int pk) {
+        TClientDataSet ds(u"cdsBaixa"_s), pagas(u"cdsParcelasPagas"_s);
+        Abre(*baixas, ds, {});
+        pagas.SetDataSetField(ds.FieldByName(u"QParcelasPagas"));
+        ds.Append();
+        ds.FieldByName(u"PK")->SetAsInteger(pk);
+        ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        ds.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(kConta21);
+        ds.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(6);
+        ds.FieldByName(u"PAGARRECEBER")->SetAsString(u"R"_s);
+        ds.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+        ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"Recebimento de Boletos"_s);
+        ds.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(Currency(100));
+        ds.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(u"S"_s);
+        ds.Post();
+        pagas.Append();
+        pagas.FieldByName(u"PK")->SetAsInteger(pk);
+        pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(pk);
+        pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(chave);
+        pagas.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+        for (const char16_t* valor : {u"VALORPARCELA", u"VALORPARCELAPAGO", u"VALORBAIXA"})
+            pagas.FieldByName(QString::fromUtf16(valor))->SetAsCurrency(Currency(100));
+        for (const char16_t* zero : {u"VALORJUROS", u"VALORMORA", u"VALORDESCONTO", u"VALORABATIMENTOS"})
+            pagas.FieldByName(QString::fromUtf16(zero))->SetAsCurrency(Currency(0));
+        pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"S"_s);
+        pagas.Post();
+        return ds.Delta();
+    };
+
+    struct Case {
+        const char* nome;
+        TRemoteDataProvider* prov;
+        std::function<QByteArray(int, int)> monta;
+        int chave; // the boleto or instalment the packet names
+        int pk;    // the packet's own rows
+        // what the packet touches, as one text
+        QString estado;
+        const char16_t* depois; // null: refused, the rows as they were
+    };
+    const QString boletoGravado =
+        u"select coalesce(DATARECEBIMENTO, '-') || '/' || coalesce(VALORDESPESACOBRANCA, '-')\n"
+        "from BOLETOS where PK = %1"_s;
+    const QString loteGravado = u"select (select count(*) from LOTEBOLETOS where PK = %2) || '/' ||\n"
+                                "  (select count(*) from HISTORICOBOLETO where FK_BOLETOS = %1) || '/' ||\n"
+                                "  (select FK_STATUS from P_STATUSBOLETO(%1)) from RDB$DATABASE"_s;
+    const QString baixaGravada =
+        u"select (select count(*) from BAIXAPAGARRECEBER where PK = %2) || '/' ||\n"
+        "  (select count(*) from PARCELASPAGASBAIXA where FK_PARCELAPAGARRECEBER = %1) || '/' ||\n"
+        "  (select VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = %1) || '/' ||\n"
+        "  (select FK_STATUS from PROC_STATUSATUALPARCTITULO(%1)) from RDB$DATABASE"_s;
+    const Case cases[] = {
+        {"company 3's boleto changed", maria->prov.get(), boleto, 2301, 0, boletoGravado.arg(2301), nullptr},
+        {"company 1's boleto changed", maria->prov.get(), boleto, 2303, 0, boletoGravado.arg(2303),
+         u"2026-03-20/2.50"},
+        {"return batch with company 3's boleto", lotes.get(), lote, 2301, 2310,
+         loteGravado.arg(2301).arg(2310), nullptr},
+        {"return batch with company 1's boleto", lotes.get(), lote, 2303, 2311,
+         loteGravado.arg(2303).arg(2311), u"1/2/3"},
+        {"settlement of company 3's instalment", baixas.get(), baixa, 2301, 2320,
+         baixaGravada.arg(2301).arg(2320), nullptr},
+        {"settlement of company 1's instalment", baixas.get(), baixa, 2303, 2321,
+         baixaGravada.arg(2303).arg(2321), u"1/1/0.00/11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        const QString antes = C().Valor(c.estado).toString();
+        const QByteArray pacote = c.monta(c.chave, c.pk);
+        QString erro;
+        try {
+            const TApplyResult r = c.prov->ApplyUpdates(pacote, 0);
+            if (r.ErrorCount) erro = r.Errors[0].Message;
+        } catch (const ERemoteError& e) {
+            erro = u"thrown: "_s + e.Message();
+        }
+        if (c.depois) {
+            EXPECT_EQ(erro, QString());
+            EXPECT_EQ(C().Valor(c.estado).toString(), QString::fromUtf16(c.depois));
+        } else {
+            EXPECT_EQ(erro, QString::fromUtf16(cenario::kMariaSemDireito));
+            EXPECT_EQ(C().Valor(c.estado).toString(), antes);
+        }
+    }
 }
 
 } // namespace

@@ -680,6 +680,23 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
     if (ServidorParandoAplicacoes()) throw Exception(u"O servidor está parando: nada foi gravado."_s);
     if (!p.DataSet || !p.DataSet->Transaction())
         throw Exception(u"Provedor %1 sem transação."_s.arg(p.Name()));
+    TCvTransaction& t = *p.DataSet->Transaction();
+    // Joins the client's transaction and leaves it open; otherwise one of its own. Which one is
+    // known before anything here prepares the query (a prepare starts the transaction it reads
+    // in): a transaction this apply started is its own, committed or undone by it, and never left
+    // open for a later apply to take for the client's.
+    const bool propria = !t.Active();
+    struct TFimDaPropria {
+        TCvTransaction& t;
+        bool propria;
+        ~TFimDaPropria() {
+            if (!propria || !t.Active()) return;
+            try {
+                t.Rollback();
+            } catch (const Exception&) {
+            }
+        }
+    } fimDaPropria{t, propria};
     // The client's own texts have columns of their own, not the query's.
     if (!(p.Options & poAllowCommandText))
         ConfereCamposDelta(LeCamposDelta(delta), ColunasDe(*p.DataSet, true), p.Name());
@@ -706,13 +723,10 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
     if (errors.size() != errosAntesDaConferencia) return int(errors.size());
     if (TSession* sessao = p.Sessao(); sessao && !p.ColunasUsuario.isEmpty())
         GravaUsuario(p.ColunasUsuario, *sessao, d.Colunas, d.Linhas);
-    TCvTransaction& t = *p.DataSet->Transaction();
-    // Joins the client's transaction and leaves it open; otherwise one of its own.
-    const bool propria = !t.Active();
     const qsizetype errosAntes = errors.size();
     for (int tentativa = 1;; ++tentativa) {
         errors.resize(errosAntes);
-        if (propria) t.StartTransaction();
+        if (propria && !t.Active()) t.StartTransaction();
         TAplicacao ap{maxErrors, &errors, &p, p.Sessao(), {}, {}, false, {}, {}, {}, 0, 0, {}, {}, {}, {}};
         if (ap.sessao && p.DataSet->Database()) ap.metadados = TMetadadosEscopo::Do(*p.DataSet->Database());
         TChavesDaAplicacao chaves;

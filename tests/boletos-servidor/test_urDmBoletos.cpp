@@ -953,4 +953,27 @@ TEST_F(ModulosBoletos, TheReturnsWritersRefuseRowsOfAnotherCompany) {
     }
 }
 
+// A station whose first request on a writer is its packet (read elsewhere): each packet is
+// committed by its own apply, seen at once by another connection, and the next packet of the same
+// connection is committed too, not left in a transaction that nobody ends.
+TEST_F(ModulosBoletos, APacketSentBeforeAnyReadIsCommitted) {
+    ParcelaBoleto(C(), 2400, 2401, QDate(2026, 4, 15), u"100"_s);
+    Boleto(C(), 2401, kCarteira31, u"2401"_s, 2401);
+    Status(C(), 2401, 2401, 2, 2);
+    auto leitor = C().EntraChefe(u"DmCadBoletos"_s, u"dspBoletosRetorno"_s);
+    auto maria = C().EntraMaria(u"DmCadBoletos"_s, u"dspBoletosRetorno"_s);
+    const char16_t* despesas[] = {u"2.50", u"3.75"};
+    for (const char16_t* despesa : despesas) {
+        TClientDataSet ds(u"cdsBoletosRetorno"_s);
+        Abre(*leitor->prov, ds, {{u"iFk_Empresas", cenario::kMatriz}, {u"iFK_ContaCorrente", kConta21}});
+        ASSERT_TRUE(ds.Locate(u"PK"_s, 2401));
+        ds.Edit();
+        ds.FieldByName(u"VALORDESPESACOBRANCA")->SetAsCurrency(Currency::FromString(QString::fromUtf16(despesa)).value());
+        ds.Post();
+        EXPECT_EQ(ErroAplicacao(*maria->prov, ds), QString());
+        EXPECT_EQ(C().Valor(u"select VALORDESPESACOBRANCA || '' from BOLETOS where PK = 2401"_s).toString(),
+                  QString::fromUtf16(despesa));
+    }
+}
+
 } // namespace

@@ -23,7 +23,6 @@
 #include "reports/FSelRelatorioCodigos.h"
 
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -364,7 +363,7 @@ bool TRetornoCNAB::Executa() {
     int repeticao = 0;
     if (!somenteRejeicoes &&
         ArquivoJaProcessado(
-            resumo, QString::fromLatin1(QCryptographicHash::hash(conteudo, QCryptographicHash::Sha256).toHex()),
+            resumo, TArquivoRetornoCNAB::ResumoDosBytes(conteudo),
             repeticao))
         return false;
 

@@ -116,6 +116,10 @@ public:
     // at the end of a record (read as the blanks the record is padded with).
     QString Resumo() const;
 
+    // The digest (SHA-256, hexadecimal) of a file's bytes as they are: the fingerprint an earlier
+    // release stored of the files it processed.
+    static QString ResumoDosBytes(QByteArrayView conteudo);
+
     // The layout whole (MotivoLayoutRetornoIncompleto), the header (and its account, when the
     // layout checks it) and the trailer, and no record
     // longer than the layout's (an extra character shifts every value after it); throws the

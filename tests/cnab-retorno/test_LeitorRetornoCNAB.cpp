@@ -391,3 +391,12 @@ TEST(LeitorRetornoCNAB, ResumoDosRegistros) {
     for (const char* c : outros)
         EXPECT_NE(TArquivoRetornoCNAB(QByteArray(c)).Resumo(), original) << c;
 }
+
+// The fingerprint of a file's bytes as they are, that earlier releases stored: SHA-256 in lower-case
+// hexadecimal (digests computed apart), line ends and blanks included.
+TEST(LeitorRetornoCNAB, ResumoDosBytes) {
+    EXPECT_EQ(TArquivoRetornoCNAB::ResumoDosBytes(QByteArray("0RET  \r\n1 00012,50\r\n9\r\n")),
+              u"1c8302e3573a3f395a8d7cfa782dd44aabd02e570141e8fcc5ee6a27b96d482d"_s);
+    EXPECT_EQ(TArquivoRetornoCNAB::ResumoDosBytes(QByteArray()),
+              u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s);
+}

@@ -427,9 +427,10 @@ bool ReferidaNoEscopo(TCvCustomQuery& q, const TNivel& n, TAplicacao& ap, const 
 // (a plain insert's, a change's of that column).
 void ChavesEscritas(const TNivel& n, const TTabelaEscopo& t, int i, std::vector<qint64>& chaves) {
     if (i < 0) return;
+    const bool daTabela[4] = {false, n.Tabelas[1].compare(t.Nome, Qt::CaseInsensitive) == 0,
+                              n.Tabelas[2].compare(t.Nome, Qt::CaseInsensitive) == 0, false};
     n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& x) {
-        if ((x.Tipo != 1 && x.Tipo != 2) || n.Tabelas[x.Tipo].compare(t.Nome, Qt::CaseInsensitive) != 0)
-            return;
+        if (x.Tipo < 0 || x.Tipo > 3 || !daTabela[x.Tipo]) return;
         if (x.Tipo == 2 ? !n.InsercaoSimples : !x.Alterado(i)) return;
         const std::optional<TValorDelta> v = ValorDaLinha(x, i, TMomento::Depois);
         const std::optional<TChaveLida> k = v ? ChaveDoValorDelta(*v) : std::nullopt;
@@ -611,9 +612,11 @@ bool LinhaDaTabelaNoEscopo(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta
         // masters), read together.
         const TLinhaLida guardada = LinhaLida(
             q, n, ap, consulta.Texto, q.Transaction(), chave->Valor, [&](std::vector<qint64>& doNivel) {
+                // the kinds of row written to this table (the level's rows are many, its kinds four)
+                bool daTabela[4];
+                for (int k = 0; k < 4; ++k) daTabela[k] = n.Tabelas[k].compare(t->Nome, Qt::CaseInsensitive) == 0;
                 n.ParaCadaLinhaDoGrupo([&](const TLinhaDelta& r) {
-                    if (n.Tabelas[r.Tipo].compare(t->Nome, Qt::CaseInsensitive) != 0 ||
-                        (r.Tipo == 2 && n.InsercaoSimples))
+                    if (r.Tipo < 0 || r.Tipo > 3 || !daTabela[r.Tipo] || (r.Tipo == 2 && n.InsercaoSimples))
                         return;
                     for (const TMomento m : {TMomento::Antes, TMomento::Depois}) {
                         if (m == TMomento::Depois && !(r.Tipo == 1 && r.Alterado(iPk))) continue;

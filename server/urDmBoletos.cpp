@@ -604,14 +604,17 @@ TRDMCadBoletos::TRDMCadBoletos() {
     // settled again by the return; the date of its last settlement: no protest or notary
     // submission is recorded on it on or after that date. Ordered by boleto first: a batch of boletos is then
     // read through the boleto's index and sorted, where the key order alone had the engine walk the whole
-    // table's key index once per batch, and a large return's reading grow with its square.
+    // table's key index once per batch, and a large return's reading grow with its square. The last
+    // settlement is looked up through the history's index on the instalment alone ("+ 0"): its
+    // index on the status would have every settlement occurrence ever written read again for each
+    // instalment.
     QParcelasBoleto =
         NovaQuery(u"QParcelasBoleto"_s, TrBoletos,
                   u"select BP.PK, BP.FK_BOLETOS, BP.FK_PARCPAGARRECEBER, T.FK_ENTIDADES,\n"
                   "  P.VALOREMABERTOPARCELA, P.VALORTOTAL, P.DOCUMENTOPARCELA,\n"
                   "  %1 as FK_STATUSPARCELA,\n"
                   "  (select max(H.DATA) from HISTORICOPARCPAGARRECEBER H\n"
-                  "    where H.FK_PARCPAGARRECEBER = P.PK and H.FK_STATUSPARCPAGARRECEBER in (10, 11))\n"
+                  "    where H.FK_PARCPAGARRECEBER = P.PK and H.FK_STATUSPARCPAGARRECEBER + 0 in (10, 11))\n"
                   "    as DATAULTIMABAIXA\n"
                   "from BOLETOPARCPAGARRECEBER BP\n"
                   "join PARCPAGARRECEBER P on P.PK = BP.FK_PARCPAGARRECEBER\n"
@@ -632,7 +635,8 @@ TRDMCadBoletos::TRDMCadBoletos() {
     // and never passed on to another boleto whose number merely begins with its own. A boleto's
     // status is that of one of its history rows (1 without any), so only a boleto with a row of
     // such a status can be one: the others, every open boleto of a large return, are left out
-    // through the history's index without working out their status a second time.
+    // through the history's index on the boleto without working out their status a second time
+    // (not through its index on the status, which holds every settled boleto's rows: "+ 0").
     QBoletosFechadosRetorno =
         NovaQuery(u"QBoletosFechadosRetorno"_s, TrConsultaBoletos,
                   u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR,\n"
@@ -643,7 +647,7 @@ TRDMCadBoletos::TRDMCadBoletos() {
                   "where B.FK_EMPRESAS = :iFk_Empresas\n"
                   "  and W.FK_CONTACORRENTE = :iFK_ContaCorrente\n"
                   "  and exists (select 1 from HISTORICOBOLETO H where H.FK_BOLETOS = B.PK\n"
-                  "    and H.FK_STATUSBOLETO >= 4 and H.FK_STATUSBOLETO <> 6)\n"
+                  "    and H.FK_STATUSBOLETO + 0 >= 4 and H.FK_STATUSBOLETO + 0 <> 6)\n"
                   "  and SB.FK_STATUS >= 4\n"
                   "order by B.PK"_s);
     SomenteLeitura(*this, u"dspBoletosFechadosRetorno"_s, QBoletosFechadosRetorno)

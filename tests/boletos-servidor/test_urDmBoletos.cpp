@@ -3,6 +3,10 @@
 // with a second station waiting on the wallet's sequence, the numbers compared by value, the
 // return's writers in one transaction, and the graphic printing's data with its e-mails.
 #include "ApoioBoletos.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
+#include "server/urDmBoletos.h"
 
 #include <chrono>
 #include <functional>
@@ -973,6 +977,37 @@ TEST_F(ModulosBoletos, APacketSentBeforeAnyReadIsCommitted) {
         EXPECT_EQ(ErroAplicacao(*maria->prov, ds), QString());
         EXPECT_EQ(C().Valor(u"select VALORDESPESACOBRANCA || '' from BOLETOS where PK = 2401"_s).toString(),
                   QString::fromUtf16(despesa));
+    }
+}
+
+// The return's reads look a boleto's or an instalment's history up through the history's index on
+// the boleto or the instalment, never through its index on the status: that one holds the rows of
+// every boleto and instalment ever settled, and would be read whole again for every row a return
+// reads.
+TEST_F(ModulosBoletos, TheReturnsReadsNeverWalkTheHistoryByStatus) {
+    TCvDataBase& db = C().Servidor().Anexo();
+    TCvTransaction t(db, fb::TransactionMode::ReadOnly);
+    TCvQuery q;
+    q.SetDatabase(&db);
+    q.SetTransaction(&t);
+    // the histories' indexes on their status, as the database named them
+    QStringList porStatus;
+    q.SetSQL(u"select trim(S.RDB$INDEX_NAME) from RDB$INDEX_SEGMENTS S\n"
+             "join RDB$INDICES I on I.RDB$INDEX_NAME = S.RDB$INDEX_NAME\n"
+             "where (I.RDB$RELATION_NAME = 'HISTORICOPARCPAGARRECEBER' and S.RDB$FIELD_NAME = 'FK_STATUSPARCPAGARRECEBER')\n"
+             "   or (I.RDB$RELATION_NAME = 'HISTORICOBOLETO' and S.RDB$FIELD_NAME = 'FK_STATUSBOLETO')"_s);
+    for (q.Open(); !q.Eof(); q.Next())
+        porStatus << q.Fields(0).AsString();
+    q.Close();
+    ASSERT_EQ(porStatus.size(), 2);
+    TRDMCadBoletos modulo;
+    for (TCvQuery* leitura : {modulo.QBoletosRetorno, modulo.QParcelasBoleto, modulo.QBoletosFechadosRetorno}) {
+        q.SetSQL(leitura->SQL());
+        q.Prepare();
+        const QString plano = q.Plan();
+        EXPECT_TRUE(plano.contains(u"PLAN"_s)) << leitura->objectName().toStdString();
+        for (const QString& indice : porStatus)
+            EXPECT_FALSE(plano.contains(indice)) << leitura->objectName().toStdString() << "\n" << plano.toStdString();
     }
 }
 

@@ -7,7 +7,9 @@
 // column is the whole process's (the form, the host and the database engine all run in it), which
 // a machine shared with other work disturbs far less than the elapsed time. BENCH_PAGINAS_CACHE
 // sets the database's page cache (0: the engine's default) and BENCH_ESCRITA_FORCADA turns forced
-// writes on, as an installation has them.
+// writes on, as an installation has them. BENCH_HISTORICO gives the database a past (that many
+// instalments and boletos of another wallet settled before, up to 100,000): a return's reads must
+// not grow with it.
 #include "FixtureBoletos.h"
 #include "banking/FRetornoCNAB.h"
 #include "banking/LibAberturasBanking.h"
@@ -16,6 +18,7 @@
 #include "platform/core/HeapTuning.h"
 #include "reports/CLibRelatorio.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -91,9 +94,30 @@ public:
             "  cast((1000 + mod(A.X + 10 * B.X + 100 * C.X + 1000 * E.X + 10000 * F.X + 1, 9000)) / 100.00\n"
             "    as numeric(15, 2))\n"
             "  from D A, D B, D C, D E, D F)\n"_s;
-        const auto insere = [&](const QString& tabela, const QString& valores) {
-            Executa(u"insert into %1\n%2select %3 from N where I <= %4"_s.arg(tabela, numeros, valores).arg(n));
+        const auto insereAte = [&](int ate, const QString& tabela, const QString& valores) {
+            Executa(u"insert into %1\n%2select %3 from N where I <= %4"_s.arg(tabela, numeros, valores).arg(ate));
         };
+        const auto insere = [&](const QString& tabela, const QString& valores) { insereAte(n, tabela, valores); };
+        // An installation's past: instalments settled and boletos paid long before, of another
+        // wallet, each with its settlement occurrence (BENCH_HISTORICO of them, at most 100,000).
+        if (const int passado = std::min(qEnvironmentVariableIntValue("BENCH_HISTORICO"), 100000); passado > 0) {
+            insereAte(passado,
+                      u"TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, FK_TIPODOCUMENTO,\n"
+                      "  DOCUMENTO, DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL)"_s,
+                      u"500000 + I, 1, 'R', '2012-05-02', 100, 1, 'A' || I, 'TITULO', V, V"_s);
+            insereAte(passado,
+                      u"PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, DATAVENCIMENTO,\n"
+                      "  VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO, FK_TIPOPAGAMENTORECEBIMENTO)"_s,
+                      u"600000 + I, 500000 + I, 1, 'A' || I, '2012-06-01', V, V, 0, 'N', 6"_s);
+            insereAte(passado, u"HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA)"_s,
+                      u"600000 + I, 600000 + I, 11, '2012-06-01'"_s);
+            insereAte(passado,
+                      u"BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO, NUMERODOCUMENTO,\n"
+                      "  VALOR, EMISSAO, VENCIMENTO)"_s,
+                      u"700000 + I, 32, 1, 100, lpad(I, 8, '0'), 'ANT' || lpad(I, 7, '0'), V, '2012-05-02', '2012-06-01'"_s);
+            insereAte(passado, u"HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA)"_s,
+                      u"700000 + I, 700000 + I, 5, '2012-06-01'"_s);
+        }
         insere(u"TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, FK_TIPODOCUMENTO,\n"
                "  DOCUMENTO, DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL)"_s,
                u"100000 + I, 1, 'R', '2013-05-02', 100, 1, 'T' || I, 'TITULO', V, V"_s);

@@ -100,6 +100,10 @@ public:
         const auto insere = [&](const QString& tabela, const QString& valores) { insereAte(n, tabela, valores); };
         // An installation's past: instalments settled and boletos paid long before, of another
         // wallet, each with its settlement occurrence (BENCH_HISTORICO of them, at most 100,000).
+        // (BENCH_HISTORICO_CARTEIRA 31: the returned wallet's own past, whose paid boletos the return reads)
+        const int carteiraPassado = qEnvironmentVariableIsSet("BENCH_HISTORICO_CARTEIRA")
+                                        ? qEnvironmentVariableIntValue("BENCH_HISTORICO_CARTEIRA")
+                                        : 32;
         if (const int passado = std::min(qEnvironmentVariableIntValue("BENCH_HISTORICO"), 100000); passado > 0) {
             insereAte(passado,
                       u"TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, FK_TIPODOCUMENTO,\n"
@@ -114,7 +118,8 @@ public:
             insereAte(passado,
                       u"BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO, NUMERODOCUMENTO,\n"
                       "  VALOR, EMISSAO, VENCIMENTO)"_s,
-                      u"700000 + I, 32, 1, 100, lpad(I, 8, '0'), 'ANT' || lpad(I, 7, '0'), V, '2012-05-02', '2012-06-01'"_s);
+                      u"700000 + I, %1, 1, 100, lpad(500000 + I, 8, '0'), 'ANT' || lpad(I, 7, '0'), V, '2012-05-02',\n"
+                      "  '2012-06-01'"_s.arg(carteiraPassado));
             insereAte(passado, u"HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA)"_s,
                       u"700000 + I, 700000 + I, 5, '2012-06-01'"_s);
         }

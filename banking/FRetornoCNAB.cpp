@@ -436,9 +436,14 @@ bool TRetornoCNAB::Executa() {
         }
         parcelas.SetDataSetField(nullptr);
     }
-    // the boletos no longer open: a line that names one of them is reported, and moves no money
-    cdsBoletosFechados_->AbreComParametros(
-        {{u"iFk_Empresas"_s, EmpresaAtual()}, {u"iFK_ContaCorrente"_s, conta}});
+    arquivo.VerificaEstrutura(layout, numeroConta);
+    // the boletos no longer open that a line can name: a line that names one of them is
+    // reported, and moves no money
+    const std::optional<std::pair<QString, QString>> faixa = FaixaNossoNumerosRetorno(arquivo, layout);
+    cdsBoletosFechados_->AbreComParametros({{u"iFk_Empresas"_s, EmpresaAtual()},
+                                            {u"iFK_ContaCorrente"_s, conta},
+                                            {u"sNumeroDe"_s, faixa ? faixa->first : QString()},
+                                            {u"sNumeroAte"_s, faixa ? faixa->second : QString()}});
     {
         TClientDataSet& b = *cdsBoletosFechados_;
         TField* pk = b.FieldByName(u"PK"_s);
@@ -463,7 +468,6 @@ bool TRetornoCNAB::Executa() {
         b.Close();
     }
 
-    arquivo.VerificaEstrutura(layout, numeroConta);
     TProcessamentoRetornoCNAB processamento(layout, std::move(boletos), somenteRejeicoes);
     Progresso->setRange(0, int(arquivo.Linhas().size()));
     Progresso->setValue(0);

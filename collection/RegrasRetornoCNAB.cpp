@@ -94,6 +94,31 @@ TProcessamentoRetornoCNAB::TProcessamentoRetornoCNAB(const TLayoutRetornoCNAB& l
 
 TProcessamentoRetornoCNAB::~TProcessamentoRetornoCNAB() = default;
 
+std::optional<std::pair<QString, QString>> FaixaNossoNumerosRetorno(const TArquivoRetornoCNAB& arquivo,
+                                                                    const TLayoutRetornoCNAB& layout) {
+    if (layout.BaixaPorDocumento) return std::nullopt;
+    const auto menor = [](const QString& a, const QString& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    };
+    std::optional<std::pair<QString, QString>> faixa;
+    bool porDocumento = false;
+    arquivo.PercorreDetalhes(layout, [&](const TDetalheRetornoCNAB& d) {
+        const QString numero = d.NossoNumero();
+        if (numero.isEmpty()) {
+            porDocumento = true;
+            return;
+        }
+        if (!faixa) {
+            faixa.emplace(numero, numero);
+            return;
+        }
+        if (menor(numero, faixa->first)) faixa->first = numero;
+        if (menor(faixa->second, numero)) faixa->second = numero;
+    });
+    if (porDocumento) return std::nullopt;
+    return faixa;
+}
+
 int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
     const TIndice& x = *indice_;
     const QString documentoArquivo = d.Documento();

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <utility>
 // What a return file does to the boletos of an account: confirmations, rejections, settlements,
 // protests, notary submissions and cancellations, worked out in memory from the file's details
 // and the account's open boletos. The form turns the result into rows and applies them in one
@@ -189,6 +191,13 @@ Currency AcrescimosPossiveis(const TBoletoRetorno& b, TDateTime data);
 
 // "Operação realizada com sucesso." and the counters that are not 0, then the notes.
 QString MensagemResumoRetorno(const TResultadoRetornoCNAB& r);
+
+// The numbers (without leading zeros) a return's details name, least and greatest by value
+// (length, then text): a boleto no longer open is named by a detail only if its number, or its
+// number followed by its check digit, lies between them. None when a detail names its boleto by
+// document (no number, or a layout that settles by document): any boleto may be named.
+std::optional<std::pair<QString, QString>> FaixaNossoNumerosRetorno(const TArquivoRetornoCNAB& arquivo,
+                                                                    const TLayoutRetornoCNAB& layout);
 
 // The 132-column rejection report's lines (header, rule, one line per rejection); `descricoes`
 // maps the bank's rejection codes to their reasons.

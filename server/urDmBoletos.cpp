@@ -397,6 +397,23 @@ QString LimiteNossoNumero(const QString& coluna, const QString& operador, const 
            "    or (char_length(%2) = char_length(%3) and %2 %5 %3))"_s.arg(parametro, n, b, maior, operador);
 }
 
+// Whether boleto `b`'s number, alone or followed by its check digit (without leading zeros), lies
+// between the text parameters `de` and `ate` compared as numbers (leading zeros aside, length,
+// then text); no bound (`de` null, empty or zero): every boleto.
+QString NumeroNaFaixa(const QString& b, const QString& de, const QString& ate) {
+    const QString numero = ValorNumero(b + u".NOSSONUMERO"_s);
+    const QString comDigito = u"(%1 || trim(coalesce(%2.DIGITOVERIFICADOR, '')))"_s.arg(numero, b);
+    const QString inicio = ValorNumero(u"cast(:%1 as varchar(30))"_s.arg(de));
+    const QString fim = ValorNumero(u"cast(:%1 as varchar(30))"_s.arg(ate));
+    const auto entre = [&](const QString& n) {
+        return u"((char_length(%1) > char_length(%2) or (char_length(%1) = char_length(%2) and %1 >= %2))\n"
+               "      and (char_length(%1) < char_length(%3) or (char_length(%1) = char_length(%3) and %1 <= %3)))"_s
+            .arg(n, inicio, fim);
+    };
+    return u"(%1 = ''\n    or (%2 <> '' and %3)\n    or (%2 <> '' and %4))"_s.arg(inicio, numero, entre(numero),
+                                                                             entre(comDigito));
+}
+
 QString OrdemNossoNumero(const QString& coluna, bool decrescente) {
     const QString n = ValorNumero(coluna);
     const QString d = decrescente ? u" desc"_s : QString();
@@ -637,6 +654,9 @@ TRDMCadBoletos::TRDMCadBoletos() {
     // such a status can be one: the others, every open boleto of a large return, are left out
     // through the history's index on the boleto without working out their status a second time
     // (not through its index on the status, which holds every settled boleto's rows: "+ 0").
+    // Only those a line of the file can name, when the return gives the least and the greatest
+    // number its lines carry (sNumeroDe, sNumeroAte): an account's years of paid boletos are not
+    // read for every return.
     QBoletosFechadosRetorno =
         NovaQuery(u"QBoletosFechadosRetorno"_s, TrConsultaBoletos,
                   u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR,\n"
@@ -646,10 +666,11 @@ TRDMCadBoletos::TRDMCadBoletos() {
                   "join P_STATUSBOLETO(B.PK) SB on 1 = 1\n"
                   "where B.FK_EMPRESAS = :iFk_Empresas\n"
                   "  and W.FK_CONTACORRENTE = :iFK_ContaCorrente\n"
+                  "  and %1\n"
                   "  and exists (select 1 from HISTORICOBOLETO H where H.FK_BOLETOS = B.PK\n"
                   "    and H.FK_STATUSBOLETO + 0 >= 4 and H.FK_STATUSBOLETO + 0 <> 6)\n"
                   "  and SB.FK_STATUS >= 4\n"
-                  "order by B.PK"_s);
+                  "order by B.PK"_s.arg(NumeroNaFaixa(u"B"_s, u"sNumeroDe"_s, u"sNumeroAte"_s)));
     SomenteLeitura(*this, u"dspBoletosFechadosRetorno"_s, QBoletosFechadosRetorno)
         .ChaveComEmpresa(u"iFK_ContaCorrente"_s, u"CONTACORRENTE"_s);
 

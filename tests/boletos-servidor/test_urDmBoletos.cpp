@@ -1011,4 +1011,54 @@ TEST_F(ModulosBoletos, TheReturnsReadsNeverWalkTheHistoryByStatus) {
     }
 }
 
+// The closed boletos a return reads are those a line of its file can name: their number, or their
+// number followed by their check digit, between the least and the greatest number the lines carry
+// (compared as numbers, leading zeros aside); without bounds, every closed boleto of the account.
+TEST_F(ModulosBoletos, TheReturnReadsOnlyTheClosedBoletosItsLinesCanName) {
+    struct Fechado {
+        int pk;
+        const char16_t* numero;
+        const char16_t* digito;
+    };
+    const Fechado fechados[] = {
+        {2501, u"0000009", u""},  // 9: below the least
+        {2502, u"10", u""},       // 10: the least
+        {2503, u"12", u"3"},      // 12 alone below, 123 with its digit within
+        {2504, u"00450", u""},    // 450: within
+        {2505, u"999", u"9"},     // 999 the greatest itself
+        {2506, u"1000", u"0"},    // 1000 above, 10000 too
+        {2507, u"", u""},         // no number: named by document only
+    };
+    for (const Fechado& f : fechados) {
+        Boleto(C(), f.pk, kCarteira31, QString::fromUtf16(f.numero));
+        C().Executa(u"update BOLETOS set DIGITOVERIFICADOR = '%1' where PK = %2"_s.arg(QString::fromUtf16(f.digito))
+                        .arg(f.pk));
+        Status(C(), f.pk, f.pk, 5, 5);
+    }
+    auto s = C().EntraMaria(u"DmCadBoletos"_s, u"dspBoletosRetorno"_s);
+    auto leitura = s->Provedor(u"dspBoletosFechadosRetorno"_s);
+    struct Caso {
+        const char* nome;
+        QVariant de, ate;
+        std::vector<int> lidos;
+    };
+    const Caso casos[] = {
+        {"bounds of the file", u"10"_s, u"999"_s, {2502, 2503, 2504, 2505}},
+        {"bounds with zeros", u"0010"_s, u"000999"_s, {2502, 2503, 2504, 2505}},
+        {"one number", u"123"_s, u"123"_s, {2503}},
+        {"no bounds", QVariant(), QVariant(), {2501, 2502, 2503, 2504, 2505, 2506, 2507}},
+        {"empty bounds", u""_s, u""_s, {2501, 2502, 2503, 2504, 2505, 2506, 2507}},
+    };
+    for (const Caso& c : casos) {
+        TClientDataSet ds(u"cdsBoletosFechadosRetorno"_s);
+        Abre(*leitura, ds,
+             {{u"iFk_Empresas", 1}, {u"iFK_ContaCorrente", kConta21}, {u"sNumeroDe", c.de}, {u"sNumeroAte", c.ate}});
+        std::vector<int> lidos;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            if (ds.FieldByName(u"PK"_s)->AsInteger() >= 2501 && ds.FieldByName(u"PK"_s)->AsInteger() <= 2507)
+                lidos.push_back(ds.FieldByName(u"PK"_s)->AsInteger());
+        EXPECT_EQ(lidos, c.lidos) << c.nome;
+    }
+}
+
 } // namespace

@@ -955,4 +955,35 @@ TEST(RegrasRetornoCNAB, AcrescimosQueOBoletoPermite) {
     EXPECT_EQ(AcrescimosPossiveis(Boleto(1, u"1"_s, u"A"_s, Currency(100)), D(31, 12, 2026)), Currency());
 }
 
+// The numbers a return's lines carry, least and greatest by value (leading zeros aside, length
+// before text): the boletos no longer open that a line can name lie between them; a line without a
+// number, or a layout that settles by document, may name any boleto.
+TEST(RegrasRetornoCNAB, FaixaDosNumerosDoArquivo) {
+    struct Caso {
+        const char* nome;
+        std::vector<TDetalhe> linhas;
+        bool porDocumento;
+        const char16_t* de; // null: no bounds
+        const char16_t* ate;
+    };
+    const Caso casos[] = {
+        {"one line", {{.Numero = "00042"}}, false, u"42", u"42"},
+        {"by value, not by text", {{.Numero = "9"}, {.Numero = "00100"}, {.Numero = "10"}}, false, u"9", u"100"},
+        {"a line without a number", {{.Numero = "12"}, {.Numero = "", .Documento = "D1"}}, false, nullptr, nullptr},
+        {"a number of zeros", {{.Numero = "12"}, {.Numero = "00000"}}, false, nullptr, nullptr},
+        {"settled by document", {{.Numero = "12"}}, true, nullptr, nullptr},
+        {"no line", {}, false, nullptr, nullptr},
+    };
+    for (const Caso& c : casos) {
+        const auto faixa = FaixaNossoNumerosRetorno(TArquivoRetornoCNAB(Arquivo(c.linhas)), Curto(c.porDocumento));
+        if (!c.de) {
+            EXPECT_FALSE(faixa) << c.nome;
+            continue;
+        }
+        ASSERT_TRUE(faixa) << c.nome;
+        EXPECT_EQ(faixa->first, QString::fromUtf16(c.de)) << c.nome;
+        EXPECT_EQ(faixa->second, QString::fromUtf16(c.ate)) << c.nome;
+    }
+}
+
 } // namespace teste_regras_retorno_cnab

@@ -372,6 +372,35 @@ TEST_F(ModulosBoletos, ABoletoTravelsWithItsInstalmentsAndHistory) {
     EXPECT_EQ(lidos.FieldByName(u"DESCRICAOSTATUS")->AsString(), u"Boleto Gerado"_s);
 }
 
+// A receivable settlement of account 21 by boleto, as the return writes it: one paid row settling
+// instalment `parcela` (100,00) in full; the settlement and its row keyed `pk`, of return batch
+// `lote` (0: none).
+void BaixaDeRetorno(TClientDataSet& bx, TClientDataSet& pagas, int pk, int parcela, int lote = 0) {
+    bx.Append();
+    bx.FieldByName(u"PK")->SetAsInteger(pk);
+    bx.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+    bx.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(kConta21);
+    if (lote) bx.FieldByName(u"FK_LOTEBOLETOS")->SetAsInteger(lote);
+    bx.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(6);
+    bx.FieldByName(u"PAGARRECEBER")->SetAsString(u"R"_s);
+    bx.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
+    bx.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"Recebimento de Boletos"_s);
+    bx.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(Currency(100));
+    bx.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(u"S"_s);
+    bx.Post();
+    pagas.Append();
+    pagas.FieldByName(u"PK")->SetAsInteger(pk);
+    pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(pk);
+    pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(parcela);
+    pagas.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+    for (const char16_t* valor : {u"VALORPARCELA", u"VALORPARCELAPAGO", u"VALORBAIXA"})
+        pagas.FieldByName(QString::fromUtf16(valor))->SetAsCurrency(Currency(100));
+    for (const char16_t* zero : {u"VALORJUROS", u"VALORMORA", u"VALORDESCONTO", u"VALORABATIMENTOS"})
+        pagas.FieldByName(QString::fromUtf16(zero))->SetAsCurrency(Currency(0));
+    pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"S"_s);
+    pagas.Post();
+}
+
 // The return's five writers in one transaction of the client: the batch with its history, the
 // boleto's received values, the settlement, the instalment's occurrence and the movements. A
 // failure of the last rolls back the others; with all of them the settlement posts no second
@@ -419,32 +448,7 @@ TEST_F(ModulosBoletos, TheReturnWritesAllOrNothing) {
         TClientDataSet bx(u"cdsBaixa"_s), pagas(u"cdsParcelasPagas"_s);
         Abre(*baixa, bx, {});
         pagas.SetDataSetField(bx.FieldByName(u"QParcelasPagas"));
-        bx.Append();
-        bx.FieldByName(u"PK")->SetAsInteger(1510);
-        bx.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
-        bx.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(kConta21);
-        bx.FieldByName(u"FK_LOTEBOLETOS")->SetAsInteger(1510);
-        bx.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(6);
-        bx.FieldByName(u"PAGARRECEBER")->SetAsString(u"R"_s);
-        bx.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
-        bx.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"Recebimento de Boletos"_s);
-        bx.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(Currency(100));
-        bx.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(u"S"_s);
-        bx.Post();
-        pagas.Append();
-        pagas.FieldByName(u"PK")->SetAsInteger(1510);
-        pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(1510);
-        pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(1501);
-        pagas.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
-        pagas.FieldByName(u"VALORPARCELA")->SetAsCurrency(Currency(100));
-        pagas.FieldByName(u"VALORPARCELAPAGO")->SetAsCurrency(Currency(100));
-        pagas.FieldByName(u"VALORBAIXA")->SetAsCurrency(Currency(100));
-        pagas.FieldByName(u"VALORJUROS")->SetAsCurrency(Currency(0));
-        pagas.FieldByName(u"VALORMORA")->SetAsCurrency(Currency(0));
-        pagas.FieldByName(u"VALORDESCONTO")->SetAsCurrency(Currency(0));
-        pagas.FieldByName(u"VALORABATIMENTOS")->SetAsCurrency(Currency(0));
-        pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"S"_s);
-        pagas.Post();
+        BaixaDeRetorno(bx, pagas, 1510, 1501, 1510);
 
         TClientDataSet hp(u"cdsHistoricoTitulo"_s);
         Abre(*historico, hp, {});
@@ -877,28 +881,7 @@ TEST_F(ModulosBoletos, TheReturnsWritersRefuseRowsOfAnotherCompany) {
         TClientDataSet ds(u"cdsBaixa"_s), pagas(u"cdsParcelasPagas"_s);
         Abre(*baixas, ds, {});
         pagas.SetDataSetField(ds.FieldByName(u"QParcelasPagas"));
-        ds.Append();
-        ds.FieldByName(u"PK")->SetAsInteger(pk);
-        ds.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
-        ds.FieldByName(u"FK_CONTACORRENTE")->SetAsInteger(kConta21);
-        ds.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO")->SetAsInteger(6);
-        ds.FieldByName(u"PAGARRECEBER")->SetAsString(u"R"_s);
-        ds.FieldByName(u"DATABAIXA")->SetAsDateTime(FromQDate(QDate(2026, 3, 20)));
-        ds.FieldByName(u"DESCRICAOHISTORICO")->SetAsString(u"Recebimento de Boletos"_s);
-        ds.FieldByName(u"VALORPAGOBAIXA")->SetAsCurrency(Currency(100));
-        ds.FieldByName(u"SUPRIMEINSERTMVTOBANCO")->SetAsString(u"S"_s);
-        ds.Post();
-        pagas.Append();
-        pagas.FieldByName(u"PK")->SetAsInteger(pk);
-        pagas.FieldByName(u"FK_BAIXAPAGARRECEBER")->SetAsInteger(pk);
-        pagas.FieldByName(u"FK_PARCELAPAGARRECEBER")->SetAsInteger(chave);
-        pagas.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
-        for (const char16_t* valor : {u"VALORPARCELA", u"VALORPARCELAPAGO", u"VALORBAIXA"})
-            pagas.FieldByName(QString::fromUtf16(valor))->SetAsCurrency(Currency(100));
-        for (const char16_t* zero : {u"VALORJUROS", u"VALORMORA", u"VALORDESCONTO", u"VALORABATIMENTOS"})
-            pagas.FieldByName(QString::fromUtf16(zero))->SetAsCurrency(Currency(0));
-        pagas.FieldByName(u"BAIXATOTAL")->SetAsString(u"S"_s);
-        pagas.Post();
+        BaixaDeRetorno(ds, pagas, pk, chave);
         return ds.Delta();
     };
 

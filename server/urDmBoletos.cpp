@@ -656,7 +656,7 @@ TRDMCadBoletos::TRDMCadBoletos() {
     // (not through its index on the status, which holds every settled boleto's rows: "+ 0").
     // Only those a line of the file can name, when the return gives the least and the greatest
     // number its lines carry (sNumeroDe, sNumeroAte): an account's years of paid boletos are not
-    // read for every return.
+    // read for every return (the numbers compared only for a boleto the history shows closed).
     QBoletosFechadosRetorno =
         NovaQuery(u"QBoletosFechadosRetorno"_s, TrConsultaBoletos,
                   u"select B.PK, B.NOSSONUMERO, B.DIGITOVERIFICADOR, B.NUMERODOCUMENTO, B.EMISSAO, B.VALOR,\n"
@@ -666,9 +666,9 @@ TRDMCadBoletos::TRDMCadBoletos() {
                   "join P_STATUSBOLETO(B.PK) SB on 1 = 1\n"
                   "where B.FK_EMPRESAS = :iFk_Empresas\n"
                   "  and W.FK_CONTACORRENTE = :iFK_ContaCorrente\n"
-                  "  and %1\n"
                   "  and exists (select 1 from HISTORICOBOLETO H where H.FK_BOLETOS = B.PK\n"
                   "    and H.FK_STATUSBOLETO + 0 >= 4 and H.FK_STATUSBOLETO + 0 <> 6)\n"
+                  "  and %1\n"
                   "  and SB.FK_STATUS >= 4\n"
                   "order by B.PK"_s.arg(NumeroNaFaixa(u"B"_s, u"sNumeroDe"_s, u"sNumeroAte"_s)));
     SomenteLeitura(*this, u"dspBoletosFechadosRetorno"_s, QBoletosFechadosRetorno)

@@ -5,7 +5,6 @@
 #include "platform/core/TextCodec.h"
 
 #include <openssl/evp.h>
-#include <functional>
 #include <memory>
 #include <algorithm>
 
@@ -70,40 +69,49 @@ TArquivoRetornoCNAB::TArquivoRetornoCNAB(const QByteArray& conteudo) : anoAtual_
 
 namespace {
 
-// SHA-256 in hexadecimal of what `parte` gives, piece by piece. A return of 100,000 lines is 40 MB
-// to hash: the digest runs on the processor's SHA instructions where it has them.
-QString Sha256(const std::function<void(const std::function<void(QByteArrayView)>&)>& partes) {
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> h(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!h || EVP_DigestInit_ex(h.get(), EVP_sha256(), nullptr) != 1)
-        throw Exception(u"Biblioteca de criptografia indisponível."_s);
-    partes([&h](QByteArrayView parte) { EVP_DigestUpdate(h.get(), parte.data(), size_t(parte.size())); });
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int tamanho = 0;
-    if (EVP_DigestFinal_ex(h.get(), digest, &tamanho) != 1)
-        throw Exception(u"Biblioteca de criptografia indisponível."_s);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(tamanho)).toHex());
-}
+// SHA-256 in hexadecimal of the bytes given to it piece by piece. A return of 100,000 lines is
+// 40 MB to hash: the digest runs on the processor's SHA instructions where it has them.
+class TSha256 {
+public:
+    TSha256() : h_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+        if (!h_ || EVP_DigestInit_ex(h_.get(), EVP_sha256(), nullptr) != 1)
+            throw Exception(u"Biblioteca de criptografia indisponível."_s);
+    }
+    void Soma(QByteArrayView parte) { EVP_DigestUpdate(h_.get(), parte.data(), size_t(parte.size())); }
+    QString Hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int tamanho = 0;
+        if (EVP_DigestFinal_ex(h_.get(), digest, &tamanho) != 1)
+            throw Exception(u"Biblioteca de criptografia indisponível."_s);
+        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(tamanho)).toHex());
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> h_;
+};
 
 } // namespace
 
 QString TArquivoRetornoCNAB::Resumo() const {
     // SHA-256 of the lines without their trailing blanks, each ended by a line feed: the stored
     // fingerprints of processed files are this digest in hexadecimal.
-    return Sha256([this](const std::function<void(QByteArrayView)>& soma) {
-        QByteArray linha;
-        for (const QString& l : linhas_) {
-            qsizetype fim = l.size();
-            while (fim > 0 && l[fim - 1] == u' ')
-                --fim;
-            linha = QStringView(l).left(fim).toUtf8();
-            linha.append('\n');
-            soma(linha);
-        }
-    });
+    TSha256 sha;
+    QByteArray linha;
+    for (const QString& l : linhas_) {
+        qsizetype fim = l.size();
+        while (fim > 0 && l[fim - 1] == u' ')
+            --fim;
+        linha = QStringView(l).left(fim).toUtf8();
+        linha.append('\n');
+        sha.Soma(linha);
+    }
+    return sha.Hex();
 }
 
 QString TArquivoRetornoCNAB::ResumoDosBytes(QByteArrayView conteudo) {
-    return Sha256([conteudo](const std::function<void(QByteArrayView)>& soma) { soma(conteudo); });
+    TSha256 sha;
+    sha.Soma(conteudo);
+    return sha.Hex();
 }
 
 int TamanhoRegistroRetorno(const TLayoutRetornoCNAB& l) {

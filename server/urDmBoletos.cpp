@@ -386,15 +386,12 @@ TCvQuery* Vazia(TrDmAbstractLumetra& m, const QString& nome, TCvTransaction* t, 
     return q;
 }
 
-} // namespace
-
-QString LimiteNossoNumero(const QString& coluna, const QString& operador, const QString& parametro) {
-    const QString n = ValorNumero(coluna);
-    const QString b = ValorNumero(u"cast(:%1 as varchar(20))"_s.arg(parametro));
+// Two numbers without leading zeros (SQL texts) compared by value: `n` not below (`operador` ">=")
+// or not above ("<=") `limite`, the longer number the greater.
+QString NumeroAteLimite(const QString& n, const QString& operador, const QString& limite) {
     const QString maior = operador == u">="_s ? u">"_s : u"<"_s;
-    return u"(trim(coalesce(cast(:%1 as varchar(20)), '')) in ('', '0')\n"
-           "    or char_length(%2) %4 char_length(%3)\n"
-           "    or (char_length(%2) = char_length(%3) and %2 %5 %3))"_s.arg(parametro, n, b, maior, operador);
+    return u"(char_length(%1) %3 char_length(%2) or (char_length(%1) = char_length(%2) and %1 %4 %2))"_s.arg(
+        n, limite, maior, operador);
 }
 
 // Whether boleto `b`'s number, alone or followed by its check digit (without leading zeros), lies
@@ -406,12 +403,18 @@ QString NumeroNaFaixa(const QString& b, const QString& de, const QString& ate) {
     const QString inicio = ValorNumero(u"cast(:%1 as varchar(30))"_s.arg(de));
     const QString fim = ValorNumero(u"cast(:%1 as varchar(30))"_s.arg(ate));
     const auto entre = [&](const QString& n) {
-        return u"((char_length(%1) > char_length(%2) or (char_length(%1) = char_length(%2) and %1 >= %2))\n"
-               "      and (char_length(%1) < char_length(%3) or (char_length(%1) = char_length(%3) and %1 <= %3)))"_s
-            .arg(n, inicio, fim);
+        return u"(%1\n      and %2)"_s.arg(NumeroAteLimite(n, u">="_s, inicio), NumeroAteLimite(n, u"<="_s, fim));
     };
     return u"(%1 = ''\n    or (%2 <> '' and %3)\n    or (%2 <> '' and %4))"_s.arg(inicio, numero, entre(numero),
                                                                              entre(comDigito));
+}
+
+} // namespace
+
+QString LimiteNossoNumero(const QString& coluna, const QString& operador, const QString& parametro) {
+    return u"(trim(coalesce(cast(:%1 as varchar(20)), '')) in ('', '0')\n    or %2)"_s.arg(
+        parametro,
+        NumeroAteLimite(ValorNumero(coluna), operador, ValorNumero(u"cast(:%1 as varchar(20))"_s.arg(parametro))));
 }
 
 QString OrdemNossoNumero(const QString& coluna, bool decrescente) {

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScopeGuard>
+#include <algorithm>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -463,30 +464,29 @@ void TCvClientDataSet::RollBackTransacao() {
 }
 
 bool TCvClientDataSet::TentaApplyUpdatesTransacao(const std::vector<TCvClientDataSet*>& Detalhes) {
-    // The change log of each dataset as it was before its apply: an apply that succeeded merges
-    // its log, so when a later one fails and the server rolls the whole transaction back, the log
-    // comes back and the next attempt (or the user's next save) sends the same changes again.
-    std::vector<std::pair<TCvClientDataSet*, TSavePoint>> aplicados;
-    const auto aplica = [&aplicados](TCvClientDataSet* ds) {
-        TSavePoint antes;
-        if (ds->Active()) {
-            // the pending edit is posted by the apply anyway; posted first, the point holds it
-            ds->CheckBrowseMode();
-            antes = ds->SavePoint();
-        }
-        if (ds->ApplyUpdates(0) != 0) return false;
-        if (!antes.IsEmpty()) aplicados.emplace_back(ds, antes);
-        return true;
-    };
-    const auto restaura = [&aplicados] {
-        for (auto it = aplicados.rbegin(); it != aplicados.rend(); ++it) {
-            if (!it->first->Active()) continue;
-            try {
-                it->first->RestoreSavePoint(it->second, true);
-            } catch (const std::exception&) {
-                // the error of the apply is the one the user must see
+    // Each dataset's change log stays as it was until the transaction is committed: an apply the
+    // server took holds its merge, so that when a later one fails and the server rolls the whole
+    // transaction back, the same changes are sent again by the next attempt (or the user's next
+    // save). Datasets sharing a root are sent once, with their root.
+    std::vector<TClientDataSet*> raizes;
+    struct TMesclas {
+        std::vector<TClientDataSet*>& raizes;
+        bool concluida = false;
+        ~TMesclas() {
+            for (TClientDataSet* r : raizes) {
+                if (!concluida) r->DropHeldMerge();
+                r->HoldMerges(false);
             }
         }
+    } mesclas{raizes};
+    const auto aplica = [&raizes](TCvClientDataSet* ds) {
+        TClientDataSet* raiz = ds;
+        while (TClientDataSet* m = raiz->Master()) raiz = m;
+        if (std::find(raizes.begin(), raizes.end(), raiz) == raizes.end()) {
+            raizes.push_back(raiz);
+            raiz->HoldMerges(true);
+        }
+        return ds->ApplyUpdates(0) == 0;
     };
     try {
         IniciaTransacao();
@@ -501,10 +501,11 @@ bool TCvClientDataSet::TentaApplyUpdatesTransacao(const std::vector<TCvClientDat
         }
         if (ok) {
             CommitTransacao();
+            mesclas.concluida = true;
+            for (TClientDataSet* r : raizes) r->ReleaseHeldMerge();
             return true;
         }
         RollBackTransacao();
-        restaura();
         return false;
     } catch (...) {
         // The first error is the one the user must see; a failing rollback says nothing new.
@@ -512,7 +513,6 @@ bool TCvClientDataSet::TentaApplyUpdatesTransacao(const std::vector<TCvClientDat
             RollBackTransacao();
         } catch (const std::exception&) {
         }
-        restaura();
         throw;
     }
 }

@@ -1393,6 +1393,11 @@ int TClientDataSet::ApplyUpdates(int maxErrors) {
     CheckActive();
     if (TClientDataSet* m = Master()) return m->ApplyUpdates(maxErrors);
     CheckBrowseMode();
+    // its changes are already with the provider, in the transaction still open
+    if (mergeHeld_) {
+        if (heldStore_ == store_) return 0;
+        DropHeldMerge();
+    }
     if (!store_->HasChanges() || store_->ChangeCount() == 0) {
         store_->Merge(nullptr);
         return 0;
@@ -1451,7 +1456,11 @@ bool TClientDataSet::AfterApply(const TApplyResult& r, int maxErrors,
         default: keep.push_back(target); break;
         }
     }
-    if (committed) {
+    if (committed && holdMerges_) {
+        mergeHeld_ = true;
+        heldStore_ = store_;
+        heldKeep_ = std::move(keep);
+    } else if (committed) {
         store_->Merge(&keep);
     } else {
         for (auto& m : merged) const_cast<Store*>(m.first)->MergeRow(m.second);
@@ -1461,6 +1470,32 @@ bool TClientDataSet::AfterApply(const TApplyResult& r, int maxErrors,
     SyncDetails();
     NotifySources(deDataSetChange, nullptr);
     return true;
+}
+
+void TClientDataSet::HoldMerges(bool hold) {
+    holdMerges_ = hold;
+}
+
+void TClientDataSet::ReleaseHeldMerge() {
+    if (!mergeHeld_) return;
+    mergeHeld_ = false;
+    const auto keep = std::move(heldKeep_);
+    heldKeep_.clear();
+    // rows read again since are not the rows that were sent
+    const bool same = store_ && store_ == heldStore_;
+    heldStore_.reset();
+    if (!same) return;
+    store_->Merge(&keep);
+    ++logGeneration_;
+    RebuildView(true);
+    SyncDetails();
+    NotifySources(deDataSetChange, nullptr);
+}
+
+void TClientDataSet::DropHeldMerge() {
+    mergeHeld_ = false;
+    heldStore_.reset();
+    heldKeep_.clear();
 }
 
 // --- copies ----------------------------------------------------------------------------------

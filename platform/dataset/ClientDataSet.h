@@ -179,6 +179,14 @@ public:
     // Sends the delta to the provider; returns the error count. Rows the provider reports are
     // handed to OnReconcileError, which may itself call ApplyUpdates again.
     virtual int ApplyUpdates(int maxErrors);
+    // While merges are held (on the root dataset), an apply the provider took leaves the change
+    // log as it was, its rows still pending, until ReleaseHeldMerge merges it (the transaction of
+    // several applies was committed) or DropHeldMerge forgets the apply (it was rolled back: the
+    // same changes are sent again). A dataset whose apply is held sends nothing more until then.
+    void HoldMerges(bool hold);
+    void ReleaseHeldMerge();
+    void DropHeldMerge();
+    bool MergeHeld() const { return mergeHeld_; }
 
     // --- nested details ----------------------------------------------------------------------
     // Binds this dataset to an ftDataSet field of its master: it shows the nested rows of the
@@ -311,6 +319,10 @@ private:
     std::vector<TDataSource*> sources_;
     uint64_t logGeneration_ = 0;       // bumped by every merge, so a nested ApplyUpdates is seen
     int lastApplyErrors_ = 0;
+    bool holdMerges_ = false;
+    bool mergeHeld_ = false;
+    std::shared_ptr<const Store> heldStore_;                 // the rows the held apply sent
+    std::vector<std::pair<const Store*, int32_t>> heldKeep_; // rows the held merge leaves pending
 };
 
 using TDataSet = TClientDataSet;

@@ -303,6 +303,42 @@ TEST_F(ClienteDMLib, ApplyUpdatesTransacaoRecusadaGuardaAsAlteracoesParaAProxima
     EXPECT_EQ(detalhe.ChangeCount(), 0);
 }
 
+// A dataset named twice (or with its master) in one transaction sends its changes once, and its
+// log is merged only once the transaction is committed.
+TEST_F(ClienteDMLib, ApplyUpdatesTransacaoSendsADatasetNamedTwiceOnce) {
+    TCvClientDataSet mestre(u"cdsBancos"_s);
+    AbreBanco(mestre, s_->Modulo(), 0);
+    mestre.Append();
+    mestre.FieldByName(u"PK")->SetAsInteger(52);
+    mestre.FieldByName(u"CODIGOBANCO")->SetAsInteger(104);
+    mestre.FieldByName(u"DESCRICAO")->SetAsString(u"CAIXA"_s);
+    mestre.Post();
+    TCvClientDataSet detalhe(u"cdsAgencias"_s);
+    detalhe.SetRemoteServer(&s_->Modulo());
+    detalhe.SetProviderName(u"dspAgencias"_s);
+    detalhe.Open();
+    detalhe.Append();
+    detalhe.FieldByName(u"PK")->SetAsInteger(62);
+    detalhe.FieldByName(u"FK_BANCOS")->SetAsInteger(52);
+    detalhe.FieldByName(u"NOMEAGENCIA")->SetAsString(u"NOVA DO 52"_s);
+    detalhe.Post();
+    EXPECT_TRUE(mestre.ApplyUpdatesTransacao({&detalhe, &mestre, &detalhe}));
+    EXPECT_EQ(s_->Conta("select count(*) from BANCOS where PK = 52"), 1);
+    EXPECT_EQ(s_->Conta("select count(*) from AGENCIAS where PK = 62 and FK_BANCOS = 52"), 1);
+    EXPECT_EQ(mestre.ChangeCount(), 0);
+    EXPECT_EQ(detalhe.ChangeCount(), 0);
+    EXPECT_FALSE(mestre.MergeHeld());
+    EXPECT_FALSE(detalhe.MergeHeld());
+    // a later change of the same rows goes as a change, by itself
+    ASSERT_TRUE(detalhe.Locate(u"PK"_s, 62));
+    detalhe.Edit();
+    detalhe.FieldByName(u"NOMEAGENCIA")->SetAsString(u"RENOMEADA"_s);
+    detalhe.Post();
+    EXPECT_TRUE(mestre.ApplyUpdatesTransacao({&detalhe}));
+    EXPECT_EQ(s_->Conta("select count(*) from AGENCIAS where PK = 62 and NOMEAGENCIA = 'RENOMEADA'"), 1);
+    EXPECT_EQ(detalhe.ChangeCount(), 0);
+}
+
 TEST_F(ClienteDMLib, LeGeneratorGoesPast32Bits) {
     // The jump goes through the server's own attachment: a client's SQL may not move generators.
     EXPECT_EQ(s_->Conta("select gen_id(GEN_TESTE, 2147483646) from RDB$DATABASE"), 2147483646);

@@ -176,4 +176,77 @@ TEST(SavePoints, APointOfRowsAppliedOrReopenedIsRefused) {
     EXPECT_THROW(a.master.RestoreSavePoint(TSavePoint()), EDataSetError);
 }
 
+// An apply whose merge is held leaves every change pending and sends nothing more until the
+// transaction's outcome is known: committed, the log is merged; rolled back, the same changes go
+// again.
+TEST(HeldMerges, TheLogWaitsForTheTransactionsOutcome) {
+    for (const bool commitada : {true, false}) {
+        SCOPED_TRACE(commitada ? "commit" : "rollback");
+        Arvore a;
+        a.master.First();
+        a.master.Edit();
+        a.master.FieldByName(u"NOME")->SetAsString(u"Outro"_s);
+        a.master.Post();
+        a.detail.First();
+        a.detail.Delete();
+        a.detail.Append();
+        a.detail.FieldByName(u"PK")->SetAsInteger(13);
+        a.detail.FieldByName(u"VALOR")->SetAsString(u"2.00"_s);
+        a.detail.Post();
+        a.master.Last();
+        a.master.Delete();
+        const int mudancas = a.master.ChangeCount();
+        ASSERT_EQ(mudancas, 4);
+        a.master.HoldMerges(true);
+        EXPECT_EQ(a.master.ApplyUpdates(0), 0);
+        ASSERT_EQ(a.provider.Deltas.size(), 1);
+        EXPECT_TRUE(a.master.MergeHeld());
+        EXPECT_EQ(a.master.ChangeCount(), mudancas);
+        // a detail sends through its master, whose changes are already sent
+        EXPECT_EQ(a.detail.ApplyUpdates(0), 0);
+        EXPECT_EQ(a.provider.Deltas.size(), 1);
+        if (commitada)
+            a.master.ReleaseHeldMerge();
+        else
+            a.master.DropHeldMerge();
+        a.master.HoldMerges(false);
+        EXPECT_FALSE(a.master.MergeHeld());
+        EXPECT_EQ(a.master.ChangeCount(), commitada ? 0 : mudancas);
+        EXPECT_EQ(a.master.ApplyUpdates(0), 0);
+        ASSERT_EQ(a.provider.Deltas.size(), commitada ? 1 : 2);
+        if (!commitada) {
+            EXPECT_EQ(a.provider.Deltas[1], a.provider.Deltas[0]);
+        }
+        EXPECT_EQ(a.master.ChangeCount(), 0);
+        EXPECT_EQ(a.master.RecordCount(), 2);
+        a.master.First();
+        EXPECT_EQ(a.master.FieldByName(u"NOME")->AsString(), u"Outro"_s);
+        EXPECT_EQ(Valores(a.detail), QStringList({u"12=7"_s, u"13=2"_s}));
+    }
+}
+
+// Rows read again after the apply are not the rows it sent: their changes are not merged away.
+TEST(HeldMerges, RowsReadAgainKeepTheirChanges) {
+    Arvore a;
+    a.master.First();
+    a.master.Edit();
+    a.master.FieldByName(u"NOME")->SetAsString(u"Outro"_s);
+    a.master.Post();
+    a.master.HoldMerges(true);
+    EXPECT_EQ(a.master.ApplyUpdates(0), 0);
+    a.master.Close();
+    a.master.Open();
+    a.master.First();
+    a.master.Edit();
+    a.master.FieldByName(u"NOME")->SetAsString(u"Mais um"_s);
+    a.master.Post();
+    a.master.ReleaseHeldMerge();
+    EXPECT_EQ(a.master.ChangeCount(), 1);
+    EXPECT_EQ(a.master.ApplyUpdates(0), 0);
+    EXPECT_EQ(a.provider.Deltas.size(), 2);
+    a.master.ReleaseHeldMerge();
+    a.master.HoldMerges(false);
+    EXPECT_EQ(a.master.ChangeCount(), 0);
+}
+
 } // namespace teste_save_points

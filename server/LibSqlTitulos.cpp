@@ -46,7 +46,7 @@ QString StatusAtualParcela(const QString& aliasParcela) {
 
 void OcorrenciaFinalUnica(TCvDataSetProvider& provedor) {
     // which occurrence the other station wrote is not known here: the message without its list
-    provedor.MensagensChaveUnica.insert(u"IX_HISTPARCPAGREC_FINAL"_s, u"Existem ocorrências de:"_s);
+    provedor.MensagensChaveUnica.insert(u"UQ_CV_OCORRENCIAFINALPARCELA"_s, u"Existem ocorrências de:"_s);
 }
 
 const QStringList& ColunasParcela() {

@@ -558,8 +558,10 @@ TEST(AtualizacaoBanco, ParcelaComDuasOcorrenciasFinaisRecusaOPasso) {
     db.Open();
     ExecuteSqlScript(db, uR"(
 DROP TRIGGER HISTPARCPAGREC_FINALUNICA;
-DROP INDEX IX_HISTPARCPAGREC_FINAL;
-DELETE FROM CV_ATUALIZACOES WHERE PASSO = '139_ocorrencias_finais_parcela';
+DROP TRIGGER HISTPARCPAGREC_FINALCHAVE;
+DROP TABLE CV_OCORRENCIAFINALPARCELA;
+DROP SEQUENCE G_CV_OCORRENCIAFINALPARCELA;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO IN ('139_ocorrencias_finais_parcela', '156_ocorrencia_final_chave_propria');
 INSERT INTO TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DOCUMENTO, VALORORIGINAL, VALORTOTAL) VALUES (9350, 1, 'R', 'D', 20, 20);
 INSERT INTO PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, DOCUMENTOPARCELA, NUMERODAPARCELA, VALORPARCELA, VALORTOTAL) VALUES (9351, 9350, 'D-1', 1, 10, 10);
 INSERT INTO PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, DOCUMENTOPARCELA, NUMERODAPARCELA, VALORPARCELA, VALORTOTAL) VALUES (9352, 9350, 'D-2', 2, 10, 10);
@@ -584,6 +586,16 @@ INSERT INTO HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAG
     ExecuteSqlScript(db, u"DELETE FROM HISTORICOPARCPAGARRECEBER WHERE PK = 9362;"_s);
     AtualizaBancoDados(db, Opcoes(banco.Caminho()));
     EXPECT_TRUE(PassosRegistrados(db).contains(u"139_ocorrencias_finais_parcela"_s));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"156_ocorrencia_final_chave_propria"_s));
+    // the key starts with the occurrences out of payment already stored; the index is gone
+    {
+        TCvTransaction tr(db, TransactionMode::ReadOnly);
+        EXPECT_EQ(Consulta(tr, u"select FK_PARCPAGARRECEBER, PK from "
+                               "CV_OCORRENCIAFINALPARCELA where FK_PARCPAGARRECEBER in (9351, 9352) order by 1"_s),
+                  (std::vector<dbteste::Linha>{{u"9351"_s, u"9361"_s}, {u"9352"_s, u"9363"_s}}));
+        EXPECT_EQ(Consulta(tr, u"select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IX_HISTPARCPAGREC_FINAL'"_s)[0][0],
+                  u"0"_s);
+    }
     EXPECT_THROW(
         ExecuteSqlScript(db, u"INSERT INTO HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, "
                              u"FK_STATUSPARCPAGARRECEBER, DATA) VALUES (9364, 9352, 7, '2026-03-07');"_s),

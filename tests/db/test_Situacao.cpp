@@ -56,6 +56,49 @@ TEST_F(SituacaoTest, StatusDaParcelaEhOUltimoDoHistorico) {
     }
 }
 
+// The key of one occurrence out of payment (7, 8, 9) per instalment follows the history's rows:
+// written with such an occurrence, moved with it, given back when it is deleted or changes to
+// another status; every other occurrence leaves it alone.
+TEST_F(SituacaoTest, ChaveDaOcorrenciaForaDePagamentoSegueOHistorico) {
+    struct Passo {
+        const char* sql;
+        std::vector<Linha> chaves; // FK_ParcPagarReceber, the history row's PK
+    };
+    const Passo passos[] = {
+        {"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+         "values (70, 1, 3, '2026-03-01')",
+         {}},
+        {"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+         "values (71, 2, 8, '2026-03-02')",
+         {{"2", "71"}}},
+        {"update HISTORICOPARCPAGARRECEBER set OBSERVACAO = 'nota' where PK = 71", {{"2", "71"}}},
+        {"update HISTORICOPARCPAGARRECEBER set FK_STATUSPARCPAGARRECEBER = 9 where PK = 71", {{"2", "71"}}},
+        {"update HISTORICOPARCPAGARRECEBER set FK_STATUSPARCPAGARRECEBER = 2 where PK = 71", {}},
+        {"update HISTORICOPARCPAGARRECEBER set FK_STATUSPARCPAGARRECEBER = 7 where PK = 71", {{"2", "71"}}},
+        {"update HISTORICOPARCPAGARRECEBER set FK_PARCPAGARRECEBER = 3 where PK = 71", {{"3", "71"}}},
+        {"update HISTORICOPARCPAGARRECEBER set PK = 72 where PK = 71", {{"3", "72"}}},
+        {"update HISTORICOPARCPAGARRECEBER set FK_STATUSPARCPAGARRECEBER = 8 where PK = 70", {{"1", "70"}, {"3", "72"}}},
+        {"delete from HISTORICOPARCPAGARRECEBER where PK = 72", {{"1", "70"}}},
+        // given back: the instalment may be lost now
+        {"insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+         "values (73, 3, 9, '2026-03-03')",
+         {{"1", "70"}, {"3", "73"}}},
+    };
+    for (const Passo& p : passos) {
+        Sql(p.sql);
+        EXPECT_EQ(Le(u"select FK_PARCPAGARRECEBER, PK from CV_OCORRENCIAFINALPARCELA order by 1"_s),
+                  p.chaves)
+            << p.sql;
+    }
+    // a second one for the same instalment is refused (the history's own check answers first)
+    EXPECT_THROW(Sql("insert into HISTORICOPARCPAGARRECEBER (PK, FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, "
+                     "DATA) values (74, 3, 8, '2026-03-04')"),
+                 std::exception);
+    // and the key itself refuses a second row for an instalment, whoever writes it
+    EXPECT_THROW(Sql("insert into CV_OCORRENCIAFINALPARCELA (PK, FK_PARCPAGARRECEBER) values (75, 3)"),
+                 std::exception);
+}
+
 TEST_F(SituacaoTest, StatusDoChequeIgnoraContatos) {
     Sql("insert into CONTROLECHEQUE (PK, FK_EMPRESAS, FK_BANCOS, LANCAMENTO, CHEQUE, DATAEMISSAO, DATAPARADEPOSITO, VALOR) "
         "values (1, 1, 1, 1, '000101', '2026-03-01', '2026-03-10', 500)");

@@ -1,0 +1,6 @@
+-- Upgrade of an older database to the key of one occurrence out of payment per instalment held by
+-- a table of its own instead of an index of the whole history: run
+-- sql/243_ocorrencia_final_chave_propria.sql (once, with isql as the owner, after
+-- sql/226_ocorrencias_finais_parcela.sql), then sql/990_leitura.sql, so that the reading user
+-- reads the new table as it reads every other. Nothing to put right first: the index it replaces
+-- already held at most one such occurrence per instalment, and the table starts with those.

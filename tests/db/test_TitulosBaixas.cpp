@@ -581,6 +581,50 @@ TEST_F(TitulosBaixasTest, ParcelaForaDeAbertoOuAlteradaERecusada) {
         u"A parcela a baixar não existe mais: foi excluída por outro usuário. Consulte os títulos novamente."_s);
 }
 
+// A paid row joins a settlement of its título's side and company only, whether it is written new
+// or moved to another settlement; when a row breaks that and a value's sign at once, the side is
+// named.
+TEST_F(TitulosBaixasTest, LinhaSoEntraNaBaixaDoLadoEDaEmpresaDoTitulo) {
+    // (the instalment's open value: 100.00, then 90.00 once the first row is written)
+    const auto linha = [](int pk, int baixa, const char* juros, const char* aberto = "90.00") {
+        return u"insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER, "
+               "VALORPARCELA, VALORPARCELAPAGO, VALORBAIXA, VALORJUROS, BAIXATOTAL) "
+               "values (%1, %2, 91011, %4, 10.00, 10.00, %3, 'N')"_s.arg(pk)
+            .arg(baixa)
+            .arg(QLatin1String(juros), QLatin1String(aberto));
+    };
+    const auto muda = [](int baixa) {
+        return u"update PARCELASPAGASBAIXA set FK_BAIXAPAGARRECEBER = %1 where PK = 9110"_s.arg(baixa);
+    };
+    const QString lado = u"A parcela T9101/1 é de um título a receber e não entra na baixa 9101, que é a pagar."_s;
+    const QString empresa = u"A parcela T9101/1 é de um título de outra empresa e não entra na baixa 9103."_s;
+    struct Caso {
+        const char* nome;
+        QString sql;
+        QString mensagem; // empty: accepted
+    };
+    const Caso casos[] = {
+        {"new, into a payable settlement", linha(9111, 9101, "0"), lado},
+        {"new, into another company's settlement", linha(9111, 9103, "0"), empresa},
+        {"new, wrong side and a negative interest", linha(9111, 9101, "-1"), lado},
+        {"moved to a payable settlement", muda(9101), lado},
+        {"moved to another company's settlement", muda(9103), empresa},
+        {"moved to another receivable settlement of its company", muda(9104), {}},
+    };
+    l_->Titulo(9101, "R", {"100.00"});
+    l_->Baixa(9101, "P", 1, 0, "2026-03-05", "10.00");
+    l_->Baixa(9102, "R", 1, 0, "2026-03-05", "10.00");
+    Sql("insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, FK_TIPOPAGAMENTORECEBIMENTO, PAGARRECEBER, NUMEROBAIXA, "
+        "DATABAIXA, VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO) values (9103, 2, 1, 'R', 9103, '2026-03-05', 10.00, 'N')");
+    l_->Baixa(9104, "R", 1, 0, "2026-03-05", "10.00");
+    Executa(*tr_, linha(9110, 9102, "0", "100.00"));
+    for (const Caso& c : casos) {
+        Sql("savepoint CASO");
+        EXPECT_EQ(Recusa(*tr_, c.sql), c.mensagem) << c.nome;
+        Sql("rollback to savepoint CASO");
+    }
+}
+
 // An approval is given to an amount, a due date and an account: changing any of them takes it
 // away, whoever writes the change; other columns keep it, and the approval list, which approves
 // and assigns the account in one update, approves.

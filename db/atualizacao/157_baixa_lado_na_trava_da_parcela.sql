@@ -1,0 +1,3 @@
+-- For any older database: run sql/244_baixa_lado_na_trava_da_parcela.sql (it can be run again;
+-- nothing to put right first: the paid rows keep the same rules, checked by the rules' trigger
+-- with the instalment it reads and locks anyway).

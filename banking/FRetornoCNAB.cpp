@@ -437,14 +437,21 @@ bool TRetornoCNAB::Executa() {
         parcelas.SetDataSetField(nullptr);
     }
     arquivo.VerificaEstrutura(layout, numeroConta);
-    // the boletos no longer open that a line can name: a line that names one of them is
-    // reported, and moves no money
-    const std::optional<std::pair<QString, QString>> faixa = FaixaNossoNumerosRetorno(arquivo, layout);
-    cdsBoletosFechados_->AbreComParametros({{u"iFk_Empresas"_s, EmpresaAtual()},
-                                            {u"iFK_ContaCorrente"_s, conta},
-                                            {u"sNumeroDe"_s, faixa ? faixa->first : QString()},
-                                            {u"sNumeroAte"_s, faixa ? faixa->second : QString()}});
-    {
+    TProcessamentoRetornoCNAB processamento(layout, std::move(boletos), somenteRejeicoes);
+    // The boletos no longer open that a line can name: a line that names one of them is reported,
+    // and moves no money. A line whose number names an open boleto is that boleto's whatever
+    // closed ones carry it: when every line does (a return of the boletos sent), none is read.
+    bool todasNomeiamAbertos = true;
+    arquivo.PercorreDetalhes(layout, [&](const TDetalheRetornoCNAB& d) {
+        if (todasNomeiamAbertos) todasNomeiamAbertos = processamento.NomeiaAberto(d);
+    });
+    if (!todasNomeiamAbertos) {
+        const std::optional<std::pair<QString, QString>> faixa = FaixaNossoNumerosRetorno(arquivo, layout);
+        cdsBoletosFechados_->AbreComParametros({{u"iFk_Empresas"_s, EmpresaAtual()},
+                                                {u"iFK_ContaCorrente"_s, conta},
+                                                {u"sNumeroDe"_s, faixa ? faixa->first : QString()},
+                                                {u"sNumeroAte"_s, faixa ? faixa->second : QString()}});
+        std::vector<TBoletoRetorno> fechados;
         TClientDataSet& b = *cdsBoletosFechados_;
         TField* pk = b.FieldByName(u"PK"_s);
         TField* numero = b.FieldByName(u"NOSSONUMERO"_s);
@@ -463,12 +470,12 @@ bool TRetornoCNAB::Executa() {
             x.Emissao = emissao->IsNull() ? DataVazia : emissao->AsDateTime();
             x.Valor = valor->AsCurrency();
             x.Status = status->AsInteger();
-            boletos.push_back(std::move(x));
+            fechados.push_back(std::move(x));
         }
         b.Close();
+        processamento.Acrescenta(std::move(fechados));
     }
 
-    TProcessamentoRetornoCNAB processamento(layout, std::move(boletos), somenteRejeicoes);
     Progresso->setRange(0, int(arquivo.Linhas().size()));
     Progresso->setValue(0);
     Progresso->setVisible(true);

@@ -74,13 +74,25 @@ TProcessamentoRetornoCNAB::TProcessamentoRetornoCNAB(const TLayoutRetornoCNAB& l
                                                      bool somenteRejeicoes)
     : layout_(layout), boletos_(std::move(boletos)), somenteRejeicoes_(somenteRejeicoes),
       indice_(std::make_unique<TIndice>()), alterado_(boletos_.size(), -1) {
+    Indexa(0);
+}
+
+void TProcessamentoRetornoCNAB::Acrescenta(std::vector<TBoletoRetorno> boletos) {
+    const size_t de = boletos_.size();
+    boletos_.insert(boletos_.end(), std::make_move_iterator(boletos.begin()),
+                    std::make_move_iterator(boletos.end()));
+    alterado_.resize(boletos_.size(), -1);
+    Indexa(de);
+}
+
+void TProcessamentoRetornoCNAB::Indexa(size_t de) {
     TIndice& x = *indice_;
     const int n = int(boletos_.size());
     x.Numero.reserve(n);
     x.Documento.reserve(n);
     x.Numeros.reserve(n);
     x.Documentos.reserve(n);
-    for (int i = 0; i < n; ++i) {
+    for (int i = int(de); i < n; ++i) {
         const TBoletoRetorno& b = boletos_[i];
         x.Numero.push_back(SemZerosAEsquerda(b.NossoNumero));
         x.Documento.push_back(ChaveDocumento(b.NumeroDocumento));
@@ -119,7 +131,8 @@ std::optional<std::pair<QString, QString>> FaixaNossoNumerosRetorno(const TArqui
     return faixa;
 }
 
-int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
+void TProcessamentoRetornoCNAB::CandidatosDiretos(const TDetalheRetornoCNAB& d, std::vector<int>& candidatos,
+                                                  bool comDigito) const {
     const TIndice& x = *indice_;
     const QString documentoArquivo = d.Documento();
     const QString documento = ChaveDocumento(documentoArquivo);
@@ -131,7 +144,6 @@ int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
         return largura > 0 && documentoArquivo.size() >= largura &&
                boletos_[i].NumeroDocumento.trimmed().startsWith(documentoArquivo);
     };
-    std::vector<int> candidatos;
     const auto junta = [&](const auto& mapa, const QString& chave, bool exigeDocumento) {
         const auto it = mapa.find(chave);
         if (it == mapa.end()) return;
@@ -141,13 +153,13 @@ int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
                 candidatos.push_back(i);
     };
     if (layout_.BaixaPorDocumento) {
-        if (documento.isEmpty()) return -1;
+        if (documento.isEmpty()) return;
         junta(x.Documentos, documento, false);
     } else {
         const QString numero = d.NossoNumero();
         if (numero.isEmpty()) {
             // a boleto still without a number is named by its document alone
-            if (documento.isEmpty()) return -1;
+            if (documento.isEmpty()) return;
             const auto it = x.Documentos.find(documento);
             if (it != x.Documentos.end())
                 for (int i : it->second)
@@ -155,9 +167,22 @@ int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
         } else {
             junta(x.Numeros, numero, true);
             // the file's number followed by the boleto's check digit
-            if (candidatos.empty()) junta(x.NumerosComDigito, numero, true);
+            if (comDigito && candidatos.empty()) junta(x.NumerosComDigito, numero, true);
         }
     }
+}
+
+bool TProcessamentoRetornoCNAB::NomeiaAberto(const TDetalheRetornoCNAB& d) const {
+    // by the number itself: a boleto named only by the number followed by its check digit gives
+    // way to any other the number itself names, a closed one too
+    std::vector<int> candidatos;
+    CandidatosDiretos(d, candidatos, false);
+    return std::any_of(candidatos.begin(), candidatos.end(), [&](int i) { return boletos_[i].Status < 4; });
+}
+
+int TProcessamentoRetornoCNAB::Localiza(const TDetalheRetornoCNAB& d) {
+    std::vector<int> candidatos;
+    CandidatosDiretos(d, candidatos, true);
     // Among the boletos the line names, the one still waiting for the bank; none open: the
     // closed one, which the line is about all the same (a repeated line, a later payment).
     int aberto = -1, abertos = 0, fechado = -1;

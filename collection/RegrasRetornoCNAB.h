@@ -157,9 +157,19 @@ public:
     // The boleto a detail names, or -1 (none) or -2 (ambiguous): an open one, or the closed one
     // whose number and document the detail carries; exposed for the measurements.
     int Localiza(const TDetalheRetornoCNAB& d);
+    // Whether the detail names, by its number (or document), a boleto still waiting for the bank
+    // among those given: the boleto Localiza finds for it then, whatever closed boletos are added.
+    bool NomeiaAberto(const TDetalheRetornoCNAB& d) const;
+    // More boletos (those no longer open that the file may name), before the first detail: found
+    // as if given at first, after the others.
+    void Acrescenta(std::vector<TBoletoRetorno> boletos);
 
 private:
     struct TIndice;
+    void Indexa(size_t de);
+    // The boletos the detail names by its number (or document); with `comDigito`, when the number
+    // names none, those it names followed by their check digit.
+    void CandidatosDiretos(const TDetalheRetornoCNAB& d, std::vector<int>& candidatos, bool comDigito) const;
     void Evento(int boleto, int status, TDateTime data);
     TAlteracaoBoletoRetorno& Alteracao(int indice);
     void Liquida(int indice, const TDetalheRetornoCNAB& d, int tipo, TDateTime data, Currency pago);

@@ -986,4 +986,54 @@ TEST(RegrasRetornoCNAB, FaixaDosNumerosDoArquivo) {
     }
 }
 
+// A line whose number names an open boleto is that boleto's, whatever boletos no longer open carry
+// the number: the return reads those only for the lines that name no open boleto by their number.
+// Added after the open ones, they are found as if given at once.
+TEST(RegrasRetornoCNAB, OsFechadosSoContamParaALinhaQueNaoNomeiaUmAberto) {
+    TBoletoRetorno comDigito = Boleto(3, u"4"_s, u""_s, Currency(50));
+    comDigito.Digito = u"5"_s;
+    TBoletoRetorno comParcelaAberta = Boleto(6, u"88"_s, u""_s, Currency(50), D(1, 3, 2026), 7);
+    const std::vector<TBoletoRetorno> abertos = {Boleto(1, u"11"_s, u"X"_s, Currency(50)), comDigito,
+                                                 Boleto(4, u"77"_s, u"Z"_s, Currency(50), D(1, 3, 2026), 3),
+                                                 comParcelaAberta};
+    const std::vector<TBoletoRetorno> fechados = {Boleto(2, u"45"_s, u""_s, Currency(50), D(1, 3, 2026), 5),
+                                                  Boleto(5, u"11"_s, u"X"_s, Currency(50), D(1, 3, 2026), 5),
+                                                  Boleto(7, u"90"_s, u""_s, Currency(50), D(1, 3, 2026), 5)};
+    struct Caso {
+        TDetalhe linha;
+        bool nomeiaAberto;
+        int boleto; // its place among the open boletos and then the closed ones; -1 none
+    };
+    const Caso casos[] = {
+        {{.Numero = "11", .Documento = "X"}, true, 0},  // the open one, not the closed twin
+        {{.Numero = "45"}, false, 4},                    // the closed 45, not the open 4 with digit 5
+        {{.Numero = "90"}, false, 6},
+        {{.Numero = "88"}, false, 3},                    // read with the open ones, but no longer open
+        {{.Numero = "0077", .Documento = "Z"}, true, 2},
+        {{.Numero = "99"}, false, -1},
+    };
+    std::vector<TDetalhe> linhas;
+    for (const Caso& c : casos) linhas.push_back(c.linha);
+    const TArquivoRetornoCNAB arquivo(Arquivo(linhas));
+    const TLayoutRetornoCNAB layout = Curto();
+    TProcessamentoRetornoCNAB depois(layout, abertos, false);
+    std::vector<bool> nomeia;
+    arquivo.PercorreDetalhes(layout, [&](const TDetalheRetornoCNAB& d) { nomeia.push_back(depois.NomeiaAberto(d)); });
+    depois.Acrescenta(fechados);
+    std::vector<TBoletoRetorno> todos = abertos;
+    todos.insert(todos.end(), fechados.begin(), fechados.end());
+    TProcessamentoRetornoCNAB deUmaVez(layout, todos, false);
+    std::vector<int> achados, achadosDeUmaVez;
+    arquivo.PercorreDetalhes(layout, [&](const TDetalheRetornoCNAB& d) {
+        achados.push_back(depois.Localiza(d));
+        achadosDeUmaVez.push_back(deUmaVez.Localiza(d));
+    });
+    ASSERT_EQ(nomeia.size(), std::size(casos));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        EXPECT_EQ(nomeia[i], casos[i].nomeiaAberto) << casos[i].linha.Numero;
+        EXPECT_EQ(achados[i], casos[i].boleto) << casos[i].linha.Numero;
+        EXPECT_EQ(achadosDeUmaVez[i], casos[i].boleto) << casos[i].linha.Numero;
+    }
+}
+
 } // namespace teste_regras_retorno_cnab

@@ -77,6 +77,25 @@ protected:
         ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(pk);
         ds.Open();
     }
+    // A new bank (CAIXA, 104) of key `banco` posted in `mestre`, and in `detalhe` (dspAgencias) a
+    // new agency of key `agencia` and name `nome` in it, posted too.
+    void NovoBancoComAgencia(TCvClientDataSet& mestre, TCvClientDataSet& detalhe, int banco, int agencia,
+                             const QString& nome) {
+        AbreBanco(mestre, s_->Modulo(), 0);
+        mestre.Append();
+        mestre.FieldByName(u"PK")->SetAsInteger(banco);
+        mestre.FieldByName(u"CODIGOBANCO")->SetAsInteger(104);
+        mestre.FieldByName(u"DESCRICAO")->SetAsString(u"CAIXA"_s);
+        mestre.Post();
+        detalhe.SetRemoteServer(&s_->Modulo());
+        detalhe.SetProviderName(u"dspAgencias"_s);
+        detalhe.Open();
+        detalhe.Append();
+        detalhe.FieldByName(u"PK")->SetAsInteger(agencia);
+        detalhe.FieldByName(u"FK_BANCOS")->SetAsInteger(banco);
+        detalhe.FieldByName(u"NOMEAGENCIA")->SetAsString(nome);
+        detalhe.Post();
+    }
     static void Navega(TCvClientDataSet& ds, TCvRemoteServer& modulo) {
         ds.SetRemoteServer(&modulo);
         ds.SetProviderName(u"DSPNAVEGA"_s);
@@ -236,21 +255,8 @@ TEST_F(ClienteDMLib, ApplyUpdatesTransacaoCommitsOrRollsBackMasterAndDetailsToge
     const Case cases[] = {{10, false}, {60, true}};
     for (const auto& c : cases) {
         TCvClientDataSet mestre(u"cdsBancos"_s);
-        AbreBanco(mestre, s_->Modulo(), 0);
-        mestre.Append();
-        mestre.FieldByName(u"PK")->SetAsInteger(50);
-        mestre.FieldByName(u"CODIGOBANCO")->SetAsInteger(104);
-        mestre.FieldByName(u"DESCRICAO")->SetAsString(u"CAIXA"_s);
-        mestre.Post();
         TCvClientDataSet detalhe(u"cdsAgencias"_s);
-        detalhe.SetRemoteServer(&s_->Modulo());
-        detalhe.SetProviderName(u"dspAgencias"_s);
-        detalhe.Open();
-        detalhe.Append();
-        detalhe.FieldByName(u"PK")->SetAsInteger(c.pkAgencia);
-        detalhe.FieldByName(u"FK_BANCOS")->SetAsInteger(50);
-        detalhe.FieldByName(u"NOMEAGENCIA")->SetAsString(u"NOVA"_s);
-        detalhe.Post();
+        NovoBancoComAgencia(mestre, detalhe, 50, c.pkAgencia, u"NOVA"_s);
         int rollbacks = 0, commits = 0;
         mestre.OnAfterRollBack = [&](TCvClientDataSet&, bool) { ++rollbacks; };
         mestre.OnAfterCommit = [&](TCvClientDataSet&) { ++commits; };
@@ -307,21 +313,8 @@ TEST_F(ClienteDMLib, ApplyUpdatesTransacaoRecusadaGuardaAsAlteracoesParaAProxima
 // log is merged only once the transaction is committed.
 TEST_F(ClienteDMLib, ApplyUpdatesTransacaoSendsADatasetNamedTwiceOnce) {
     TCvClientDataSet mestre(u"cdsBancos"_s);
-    AbreBanco(mestre, s_->Modulo(), 0);
-    mestre.Append();
-    mestre.FieldByName(u"PK")->SetAsInteger(52);
-    mestre.FieldByName(u"CODIGOBANCO")->SetAsInteger(104);
-    mestre.FieldByName(u"DESCRICAO")->SetAsString(u"CAIXA"_s);
-    mestre.Post();
     TCvClientDataSet detalhe(u"cdsAgencias"_s);
-    detalhe.SetRemoteServer(&s_->Modulo());
-    detalhe.SetProviderName(u"dspAgencias"_s);
-    detalhe.Open();
-    detalhe.Append();
-    detalhe.FieldByName(u"PK")->SetAsInteger(62);
-    detalhe.FieldByName(u"FK_BANCOS")->SetAsInteger(52);
-    detalhe.FieldByName(u"NOMEAGENCIA")->SetAsString(u"NOVA DO 52"_s);
-    detalhe.Post();
+    NovoBancoComAgencia(mestre, detalhe, 52, 62, u"NOVA DO 52"_s);
     EXPECT_TRUE(mestre.ApplyUpdatesTransacao({&detalhe, &mestre, &detalhe}));
     EXPECT_EQ(s_->Conta("select count(*) from BANCOS where PK = 52"), 1);
     EXPECT_EQ(s_->Conta("select count(*) from AGENCIAS where PK = 62 and FK_BANCOS = 52"), 1);

@@ -1,0 +1,2 @@
+-- For any older database: run sql/245_linha_unica_aberto_na_atualizacao.sql (it can be run again;
+-- nothing to put right first: the instalments keep the same open values and occurrences).

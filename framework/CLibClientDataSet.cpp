@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScopeGuard>
-#include <algorithm>
 #include <QWidget>
 #include <algorithm>
 #include <atomic>
@@ -480,8 +479,7 @@ bool TCvClientDataSet::TentaApplyUpdatesTransacao(const std::vector<TCvClientDat
         }
     } mesclas{raizes};
     const auto aplica = [&raizes](TCvClientDataSet* ds) {
-        TClientDataSet* raiz = ds;
-        while (TClientDataSet* m = raiz->Master()) raiz = m;
+        TClientDataSet* raiz = ds->Root();
         if (std::find(raizes.begin(), raizes.end(), raiz) == raizes.end()) {
             raizes.push_back(raiz);
             raiz->HoldMerges(true);

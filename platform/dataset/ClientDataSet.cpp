@@ -1465,11 +1465,15 @@ bool TClientDataSet::AfterApply(const TApplyResult& r, int maxErrors,
     } else {
         for (auto& m : merged) const_cast<Store*>(m.first)->MergeRow(m.second);
     }
+    AfterLogMerge();
+    return true;
+}
+
+void TClientDataSet::AfterLogMerge() {
     ++logGeneration_;
     RebuildView(true);
     SyncDetails();
     NotifySources(deDataSetChange, nullptr);
-    return true;
 }
 
 void TClientDataSet::HoldMerges(bool hold) {
@@ -1486,10 +1490,7 @@ void TClientDataSet::ReleaseHeldMerge() {
     heldStore_.reset();
     if (!same) return;
     store_->Merge(&keep);
-    ++logGeneration_;
-    RebuildView(true);
-    SyncDetails();
-    NotifySources(deDataSetChange, nullptr);
+    AfterLogMerge();
 }
 
 void TClientDataSet::DropHeldMerge() {

@@ -194,6 +194,8 @@ public:
     void SetDataSetField(TField* field);
     TField* DataSetField() const { return dataSetField_; }
     TClientDataSet* Master() const;
+    // The dataset whose delta carries this one's changes: itself, or its topmost master.
+    TClientDataSet* Root();
 
     // --- order, filter, aggregates, calculated fields ----------------------------------------
     const QString& IndexFieldNames() const { return indexFieldNames_; }
@@ -247,8 +249,9 @@ private:
     friend class TAggregate;
     using Store = dataset_detail::TRowStore;
 
-    TClientDataSet* Root();
     void BindNestedStore();
+    // After an apply's change log was merged (or kept): the views, details and links see it.
+    void AfterLogMerge();
     void RefreshAfterRestore();
 
     void CheckActive() const;

@@ -178,7 +178,11 @@ TrDMOperacoesCheques::TrDMOperacoesCheques() {
                             u"select %1 from HISTORICOCHEQUE H where 1 <> 1"_s.arg(
                                 ColunasCom(u"H"_s, ColunasHistoricoCheque())));
     AtualizaTabela(h, u"HISTORICOCHEQUE"_s, ColunasHistoricoCheque());
-    ContasDaEmpresa(NovoProvider(u"dspHistorico"_s, h));
+    auto& historico = NovoProvider(u"dspHistorico"_s, h);
+    ContasDaEmpresa(historico);
+    // The list was read a while ago: the database checks each occurrence against the status the
+    // cheque has when it is written.
+    historico.MarcasTransacao = {{u"LUMETRA_OPERACAOCHEQUES"_s, u"S"_s}};
 }
 
 TrDMEmissaoCheques::TrDMEmissaoCheques() {

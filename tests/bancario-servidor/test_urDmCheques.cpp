@@ -174,14 +174,30 @@ TEST_F(ModulosCheques, DepositoEReapresentacaoSemDevolucaoRecusados) {
                 "where FK_CONTACORRENTE = 11"_s)
             .toString();
     };
-    EXPECT_TRUE(acrescenta(62, 10, 12).contains(duasVezes));
+    // the operations refuse it already by the cheque's status; a request to the history's own
+    // provider meets the order of credits and returns
+    EXPECT_TRUE(acrescenta(62, 10, 12).contains(u"está agora na situação Depositado"_s));
+    auto h = C().EntraMaria(u"DmCadControleCheque"_s, u"dspManutencaoHistoricoCheques"_s);
+    TClientDataSet oc(u"cdsOcorrencias"_s);
+    TCenarioEmpresas::Abre(*h->prov, oc, {{u"iPkControleCheque", 60}});
+    oc.Append();
+    oc.FieldByName(u"PK"_s)->SetAsInteger(62);
+    oc.FieldByName(u"FK_CONTROLECHEQUE"_s)->SetAsInteger(60);
+    oc.FieldByName(u"FK_STATUSCHEQUE"_s)->SetAsInteger(10);
+    oc.FieldByName(u"DATAOCORRENCIA"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 12)));
+    oc.FieldByName(u"FK_CONTACORRENTEDEPOSITO"_s)->SetAsInteger(kConta1);
+    oc.Post();
+    {
+        const TApplyResult r = h->prov->ApplyUpdates(oc.Delta(), 0);
+        ASSERT_EQ(r.ErrorCount, 1);
+        EXPECT_TRUE(r.Errors[0].Message.contains(duasVezes)) << r.Errors[0].Message.toStdString();
+        oc.CancelUpdates();
+    }
     EXPECT_EQ(saldo(), u"100"_s);
     EXPECT_EQ(acrescenta(63, 9, 12), QString());
     EXPECT_EQ(acrescenta(64, 10, 14), QString());
     EXPECT_EQ(saldo(), u"100"_s);
     // the return between them deleted by a request
-    auto h = C().EntraMaria(u"DmCadControleCheque"_s, u"dspManutencaoHistoricoCheques"_s);
-    TClientDataSet oc(u"cdsOcorrencias"_s);
     TCenarioEmpresas::Abre(*h->prov, oc, {{u"iPkControleCheque", 60}});
     ASSERT_TRUE(oc.Locate(u"PK"_s, 63));
     oc.Delete();
@@ -193,6 +209,122 @@ TEST_F(ModulosCheques, DepositoEReapresentacaoSemDevolucaoRecusados) {
     C().Executa(u"delete from CONTROLECHEQUE where PK = 60"_s);
     EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 60"_s), 0);
     EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_CONTACORRENTE = 11"_s), 0);
+}
+
+// Two stations on one cheque: station A lists the cheques of an operation, station B moves the
+// cheque on (through the operations, or another occurrence), then A confirms from its list. A is
+// refused with the cheque named whenever the cheque's status (or its date) no longer allows the
+// operation, and nothing of A's reaches the history or the account; an occurrence that leaves the
+// status as it was (a contact) lets A's operation go.
+TEST_F(ModulosCheques, OperacaoDeListaAntigaConfereSituacaoAtual) {
+    struct Caso {
+        const char* nome;
+        int status;             // the cheque's status when A lists it (since 01/03)
+        const char16_t* lista;  // A's operation
+        int operacao;           // the status A writes on 10/03
+        int movidoPara;         // what B writes on 05/03 (or `diaB`)
+        bool pelasOperacoes;    // B writes through the operations (else straight into the history)
+        int diaB;
+        bool recusado;
+        const char* situacao;   // the status A's refusal names
+    };
+    const Caso casos[] = {
+        {"depósito de cheque pago a terceiro", 1, u"dspDepositos", 8, 6, true, 5, true, "Pagamento de Terceiro"},
+        {"pagamento de cheque depositado", 1, u"dspPagtoTerceiros", 6, 8, true, 5, true, "Depositado"},
+        {"1a devolução de cheque compensado", 8, u"dsp1aDevolucao", 9, 16, true, 5, true, "Compensado"},
+        {"compensação de cheque devolvido", 8, u"dspCompensacao", 16, 9, true, 5, true, "Primeira Devolução"},
+        {"reapresentação de cheque em cobrança", 5, u"dspReapresentacao", 10, 13, true, 5, true, "Em Cobrança"},
+        {"2a devolução de cheque compensado", 10, u"dsp2aDevolucao", 11, 16, true, 5, true, "Compensado"},
+        {"cobrança de cheque protestado", 11, u"dspCobrancaProtesto", 13, 15, true, 5, true, "Protestado"},
+        {"protesto de cheque em cobrança", 14, u"dspCobrancaProtesto", 15, 13, true, 5, true, "Em Cobrança"},
+        {"depósito após sangria posterior", 1, u"dspDepositos", 8, 3, false, 12, true, "Sangria Caixa"},
+        {"depósito após contato", 1, u"dspDepositos", 8, 12, false, 5, false, ""},
+        {"depósito após sangria anterior", 1, u"dspDepositos", 8, 3, false, 5, false, ""},
+    };
+    int pk = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        Cheque(pk, 1, "2026-03-10", c.status, "2026-03-01");
+        const auto saldo = [&] {
+            return C()
+                .Valor(u"select coalesce(sum(iif(M.DEBITOCREDITO = 'C', M.VALOR, -M.VALOR)), 0) from "
+                       "MOVTOCONTACORRENTE M join HISTORICOCHEQUE H on H.PK = M.FK_HISTORICOCHEQUE "
+                       "where H.FK_CONTROLECHEQUE = %1"_s.arg(pk))
+                .toString();
+        };
+        // A lists the cheque
+        auto a = C().EntraMaria(u"DmOperacoesCheques"_s, QString::fromUtf16(c.lista));
+        TClientDataSet lista(u"cdsOperacao"_s);
+        TCenarioEmpresas::Abre(*a->prov, lista,
+                               {{u"FK_EMPRESAS", 1}, {u"PeriodoInicial", kZero}, {u"PeriodoFinal", kZero},
+                                {u"DataOcorrencia", u"10.03.2026"_s}});
+        ASSERT_TRUE(lista.Locate(u"PK"_s, pk));
+        // B moves it on
+        const auto ocorrencia = [&](TClientDataSet& ds, int chave, int status, int dia) {
+            ds.Append();
+            ds.FieldByName(u"PK"_s)->SetAsInteger(chave);
+            ds.FieldByName(u"FK_CONTROLECHEQUE"_s)->SetAsInteger(pk);
+            ds.FieldByName(u"FK_STATUSCHEQUE"_s)->SetAsInteger(status);
+            ds.FieldByName(u"DATAOCORRENCIA"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, dia)));
+            if (status == 8 || status == 10) ds.FieldByName(u"FK_CONTACORRENTEDEPOSITO"_s)->SetAsInteger(kConta1);
+            ds.Post();
+        };
+        if (c.pelasOperacoes) {
+            auto b = C().EntraMaria(u"DmOperacoesCheques"_s, u"dspHistorico"_s);
+            TClientDataSet hb(u"cdsHistorico"_s);
+            TCenarioEmpresas::Abre(*b->prov, hb, {});
+            ocorrencia(hb, pk + 1, c.movidoPara, c.diaB);
+            ASSERT_EQ(hb.ApplyUpdates(0), 0);
+        } else {
+            C().Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) "
+                        "values (%1, %2, %3, '2026-03-%4')"_s.arg(pk + 1)
+                            .arg(pk)
+                            .arg(c.movidoPara)
+                            .arg(c.diaB, 2, 10, QLatin1Char('0')));
+        }
+        const QString saldoB = saldo();
+        // A confirms from its list
+        auto h = a->Provedor(u"dspHistorico"_s);
+        TClientDataSet ha(u"cdsHistorico"_s);
+        TCenarioEmpresas::Abre(*h, ha, {});
+        ocorrencia(ha, pk + 2, c.operacao, 10);
+        const TApplyResult r = h->ApplyUpdates(ha.Delta(), 0);
+        const int gravadas = C().Conta(u"select count(*) from HISTORICOCHEQUE where PK = %1"_s.arg(pk + 2));
+        if (c.recusado) {
+            const QString mensagem = r.Errors.empty() ? QString() : r.Errors[0].Message;
+            const QString esperado = u"O cheque %1 (nº CH%1) está agora na situação %2"_s.arg(pk).arg(
+                QString::fromUtf8(c.situacao));
+            EXPECT_EQ(r.ErrorCount, 1);
+            EXPECT_TRUE(mensagem.contains(esperado)) << mensagem.toStdString();
+            EXPECT_TRUE(mensagem.contains(u"Pesquise os cheques novamente."_s));
+            EXPECT_EQ(gravadas, 0);
+            EXPECT_EQ(saldo(), saldoB);
+        } else {
+            EXPECT_EQ(r.ErrorCount, 0) << (r.Errors.empty() ? "" : r.Errors[0].Message.toStdString());
+            EXPECT_EQ(gravadas, 1);
+        }
+    }
+}
+
+// An operation writes only the statuses of the operations: another occurrence sent to its
+// provider is refused with the cheque named.
+TEST_F(ModulosCheques, OperacaoSoEscreveOcorrenciasDeOperacao) {
+    Cheque(90, 1, "2026-03-10", 1, "2026-03-01");
+    auto s = C().EntraMaria(u"DmOperacoesCheques"_s, u"dspHistorico"_s);
+    TClientDataSet ds(u"cdsHistorico"_s);
+    TCenarioEmpresas::Abre(*s->prov, ds, {});
+    ds.Append();
+    ds.FieldByName(u"PK"_s)->SetAsInteger(91);
+    ds.FieldByName(u"FK_CONTROLECHEQUE"_s)->SetAsInteger(90);
+    ds.FieldByName(u"FK_STATUSCHEQUE"_s)->SetAsInteger(17);
+    ds.FieldByName(u"DATAOCORRENCIA"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 10)));
+    ds.Post();
+    const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+    ASSERT_EQ(r.ErrorCount, 1);
+    EXPECT_TRUE(r.Errors[0].Message.contains(u"O cheque 90 (nº CH90): a ocorrência Vendido não é uma operação com cheques."_s))
+        << r.Errors[0].Message.toStdString();
+    EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 90"_s), 1);
 }
 
 // The register of received cheques with their history; navigation by the entry number.

@@ -1,0 +1,2 @@
+-- For any older database: run sql/258_operacao_cheque_da_situacao_atual.sql (it can be run again;
+-- nothing to put right first: the rule holds for the occurrences written from now on).

@@ -498,6 +498,13 @@ bool TGeraBoletos::Gera() {
                 l.FieldByName(u"PK"_s)->SetAsInteger(int(LeGenerator(u"G_BOLETOPARCPAGARRECEBER"_s)));
                 l.FieldByName(u"FK_BOLETOS"_s)->SetAsInteger(pk);
                 l.FieldByName(u"FK_PARCPAGARRECEBER"_s)->SetAsInteger(parcela);
+                // the due date as listed: the server refuses the link if another station moved it
+                if (TField* v = l.FindField(u"DATAVENCIMENTO"_s)) {
+                    const bool leitura = v->ReadOnly();
+                    v->SetReadOnly(false);
+                    v->SetAsDateTime(b.Vencimento);
+                    v->SetReadOnly(leitura);
+                }
                 l.Post();
             }
         }

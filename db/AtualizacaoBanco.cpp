@@ -572,6 +572,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"157_baixa_lado_na_trava_da_parcela", {"sql/244_baixa_lado_na_trava_da_parcela.sql"}, PodeRodarDeNovo(), {}},
     {"158_linha_unica_aberto_na_atualizacao", {"sql/245_linha_unica_aberto_na_atualizacao.sql"}, PodeRodarDeNovo(), {}},
     {"168_operacao_cheque_da_situacao_atual", {"sql/258_operacao_cheque_da_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
+    {"169_boleto_parcela_situacao_atual", {"sql/259_boleto_parcela_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "server/RegistroModulos.h"
 #include "server/urDmCadastrosEntidades.h"
 
+#include <QDate>
 #include <QThread>
 #include <cmath>
 #include <limits>
@@ -113,6 +114,27 @@ void ConfereBoletoLiquidado(const TLinhaAplicada& l, std::optional<qint64> bolet
         throw Exception((exclusao ? u"Boleto não pode ser excluido pois seu Status é "_s
                                   : u"Boleto não pode ser alterado pois seu Status é "_s) +
                         status->second);
+}
+
+// A boleto is written for the instalment's due date as the form read it (the instalment row's
+// DATAVENCIMENTO that the generation and the register send with a new link): another station may
+// have moved the due date since, and the boleto would charge fine and interest from the old one.
+// The instalment is read locked, so that the date stays as checked until the boleto is committed.
+void ConfereVencimentoParcela(const TLinhaAplicada& l) {
+    if (l.Tipo != 2 && !(l.Tipo == 1 && l.Escreve(u"FK_PARCPAGARRECEBER"))) return;
+    const std::optional<qint64> parcela = l.ChaveNova(u"FK_PARCPAGARRECEBER");
+    const std::optional<double> lido = l.DataDepois(u"DATAVENCIMENTO");
+    if (!parcela || !lido) return;
+    const auto atual = LeLinha(l,
+                               u"select datediff(day from date '1899-12-30' to P.DATAVENCIMENTO),\n"
+                               "  trim(coalesce(P.DOCUMENTOPARCELA, ''))\n"
+                               "from PARCPAGARRECEBER P where P.PK = :PK\n"
+                               "with lock"_s,
+                               *parcela);
+    if (!atual || atual->first == int(std::floor(*lido))) return;
+    throw Exception(u"O vencimento da parcela %1 foi alterado para %2 por outro usuário. Pesquise as parcelas "
+                    "novamente."_s.arg(atual->second,
+                                       QDate(1899, 12, 30).addDays(atual->first).toString(u"dd/MM/yyyy"_s)));
 }
 
 // The date rules of a manual row (status 5 or 6) against the boleto's issue date and the rows
@@ -508,6 +530,12 @@ TRDMCadBoletos::TRDMCadBoletos() {
                          boleto = g->first;
              ConfereBoletoLiquidado(l, boleto, l.TipoMestre == 3);
          }});
+    for (auto& [detalhe, f] : boletos.ValidaLinhaDetalhe)
+        if (detalhe == QBoletoParcPagarReceber)
+            f = [anterior = f](const TLinhaAplicada& l) {
+                if (anterior) anterior(l);
+                ConfereVencimentoParcela(l);
+            };
 
     // Instalments that may get a boleto: none yet, or a cancelled one.
     QParcPagarReceber = NovaQuery(

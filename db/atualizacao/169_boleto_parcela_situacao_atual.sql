@@ -1,0 +1,2 @@
+-- For any older database: run sql/259_boleto_parcela_situacao_atual.sql (it can be run again;
+-- nothing to put right first: the rule holds for the links written from now on).

@@ -319,7 +319,9 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                   {},
                   u"select %1, VALOREMABERTOPARCELA from PARCPAGARRECEBER where PK = :PK"_s.arg(
                       ColunasParcela().join(u", "_s)));
-    NovoProvider(u"dspManParcPagarReceber"_s, mp);
+    // The instalment was loaded a while ago: the database checks its status when the change is
+    // written.
+    NovoProvider(u"dspManParcPagarReceber"_s, mp).MarcasTransacao = {{u"LUMETRA_MANUTENCAOPARCELA"_s, u"S"_s}};
 
     DependenciasParcelas(*this);
 

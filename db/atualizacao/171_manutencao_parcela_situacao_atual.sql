@@ -1,0 +1,2 @@
+-- For any older database: run sql/261_manutencao_parcela_situacao_atual.sql (it can be run again;
+-- nothing to put right first: the rule holds for the changes written from now on).

@@ -573,6 +573,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"158_linha_unica_aberto_na_atualizacao", {"sql/245_linha_unica_aberto_na_atualizacao.sql"}, PodeRodarDeNovo(), {}},
     {"168_operacao_cheque_da_situacao_atual", {"sql/258_operacao_cheque_da_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
     {"169_boleto_parcela_situacao_atual", {"sql/259_boleto_parcela_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
+    {"170_copia_formulario_codigo_livre", {"sql/260_copia_formulario_codigo_livre.sql", "sql/990_leitura.sql"}, PodeRodarDeNovo(), {}},
     {"171_manutencao_parcela_situacao_atual", {"sql/261_manutencao_parcela_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
 };
 

@@ -7,6 +7,9 @@
 #include "framework/LibRespostaDialogo.h"
 #include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
+#include "platform/firebird/Database.h"
+#include "platform/firebird/Query.h"
+#include "platform/firebird/Transaction.h"
 #include "platform/remote/RemoteDataProvider.h"
 #include "reports/CLibRelatorio.h"
 #include "reports/CvPrinter.h"
@@ -191,6 +194,48 @@ TEST_F(FormulariosServidorTest, CopiaParaOutraEmpresaComNovasChavesEForaDoEscopo
         EXPECT_EQ(e.Message(), QString::fromUtf16(kMariaSemDireito));
     }
     EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where FK_EMPRESAS = 3"_s), 0);
+}
+
+// Two stations copy the same layout at once: the first one's copy is written and not yet committed
+// when the second asks for its own. The second copy takes the next free code instead of failing on
+// the first one's with the database's text; both copies stay once the first commits.
+TEST_F(FormulariosServidorTest, DuasEstacoesCopiamOMesmoLayoutAoMesmoTempo) {
+    TCvDataBase outraEstacao;
+    outraEstacao.SetDatabaseName(c_.Servidor().Anexo().DatabaseName());
+    outraEstacao.SetParams(c_.Servidor().Anexo().Params());
+    outraEstacao.Open();
+    int segunda = 0;
+    {
+        TCvTransaction primeira(outraEstacao);
+        TCvQuery copia;
+        copia.SetTransaction(&primeira);
+        copia.SetSQL(u"select IRESULT from P_COPIACONFIGFORMULARIOS(1, 1)"_s);
+        copia.Open();
+        copia.Close();
+
+        auto loja = ConexaoLoja(QString::fromUtf16(kMaria), QString::fromUtf16(kSenhaMaria));
+        TCvSharedConnection modulo;
+        modulo.ParentConnection = loja.get();
+        modulo.ChildName = u"DMCadConfiguracaoFormularios"_s;
+        TRemoteDataProvider prov(&modulo, u"dspCopiaConfigFormularios"_s);
+        TClientDataSet ds;
+        try {
+            TCenarioEmpresas::Abre(prov, ds, {{u"IPKCONFIGFORMULARIO", 1}, {u"IPKEMPRESADESTINO", 1}});
+            segunda = ds.FieldByName(u"iResult")->AsInteger();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a segunda estação leu: " << e.what();
+        }
+        primeira.Commit();
+    }
+    EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where FK_EMPRESAS = 1 and "
+                       "DESCRICAO = 'ORDEM TEXTO' and CODIGO in (1, 2, 3)"_s),
+              3);
+    EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where PK = %1 and CODIGO = 3"_s.arg(segunda)),
+              1);
+    EXPECT_EQ(
+        c_.Conta(u"select count(*) from CAMPOSFORMULARIOSELECIONADOS CS join LOOPFORMULARIOS L on L.PK = "
+                 "CS.FK_LOOPFORMULARIOS where L.FK_CONFIGURACAOFORMULARIOS = %1"_s.arg(segunda)),
+        8);
 }
 
 TEST_F(FormulariosServidorTest, SoSupervisorGeralAlteraLayoutNoServidor) {

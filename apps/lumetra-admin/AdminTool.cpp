@@ -829,13 +829,25 @@ int Upgrade(TCvDataBase& db, const Connection& c) {
     o.senha = c.password;
     o.aviso = [](const QString& texto) { Print(texto); };
     o.acaoPrograma = [](const QString& acao, TCvDataBase& banco) {
+        // what the step could not mend is named, for the user to correct the account and run it again
+        const auto ignorados = [](const QStringList& l) {
+            if (l.isEmpty()) return;
+            Print(u"    boletos deixados como estavam (a conta ou a carteira não compõe o boleto): %1"_s.arg(
+                l.size()));
+            for (const QString& linha : l)
+                Print(u"      "_s + linha);
+        };
         if (acao == u"RecalculaDigitosBoletos"_s) {
-            Print(u"    boletos com o dígito corrigido: %1"_s.arg(RecalculaDigitosBoletos(banco)));
+            QStringList l;
+            Print(u"    boletos com o dígito corrigido: %1"_s.arg(RecalculaDigitosBoletos(banco, 0, &l)));
+            ignorados(l);
             return;
         }
         // BRB's key mended: only BRB's boletos are read and written
         if (acao == u"RecalculaDigitosBoletosBRB"_s) {
-            Print(u"    boletos do BRB com o dígito corrigido: %1"_s.arg(RecalculaDigitosBoletos(banco, 70)));
+            QStringList l;
+            Print(u"    boletos do BRB com o dígito corrigido: %1"_s.arg(RecalculaDigitosBoletos(banco, 70, &l)));
+            ignorados(l);
             return;
         }
         throw AdminError{u"Passo de atualização desconhecido por este programa: %1."_s.arg(acao)};

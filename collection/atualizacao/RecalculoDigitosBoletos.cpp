@@ -18,7 +18,7 @@ struct TBoletoDigito {
 };
 } // namespace
 
-int RecalculaDigitosBoletos(fb::TCvDataBase& Banco, int CodigoBanco) {
+int RecalculaDigitosBoletos(fb::TCvDataBase& Banco, int CodigoBanco, QStringList* Ignorados) {
     fb::TCvTransaction tr(Banco);
     std::vector<TBoletoDigito> boletos;
     {
@@ -72,14 +72,23 @@ int RecalculaDigitosBoletos(fb::TCvDataBase& Banco, int CodigoBanco) {
     int alterados = 0;
     for (const TBoletoDigito& b : boletos) {
         const TContaCobranca& c = b.Conta;
+        const auto ignora = [&](const QString& motivo) {
+            if (Ignorados)
+                Ignorados->append(u"Nosso Número %1 (conta corrente %2, carteira %3): %4"_s.arg(
+                    b.NossoNumero, c.Conta, c.Carteira, motivo));
+        };
         // a wallet the bank's rules refuse has no printed boleto to agree with
-        if (!MotivoCobrancaNaoComponivel(c).isEmpty()) continue;
+        if (const QString motivo = MotivoCobrancaNaoComponivel(c); !motivo.isEmpty()) {
+            ignora(motivo);
+            continue;
+        }
         QString digito;
         try {
             CalculaDigitoNossoNumero(c.CodigoBanco, c.Agencia, c.DigitoAgencia, c.Conta, c.DigitoConta,
                                      c.Carteira, b.NossoNumero, c.IdentificacaoEmpresa, b.Emissao,
                                      b.Vencimento, digito, c.Modalidade);
-        } catch (const Exception&) {
+        } catch (const Exception& e) {
+            ignora(e.Message());
             continue;
         }
         if (digito == b.Digito) continue;

@@ -323,6 +323,25 @@ TEST_F(RemessaEImpressao, DigitosDoBRBRecalculadosPelaAtualizacao) {
     EXPECT_EQ(RecalculaDigitosBoletos(cenario_->Servidor().Anexo()), 0);
 }
 
+// The upgrade step names the boletos it leaves as they were: a BRB account whose Identificação
+// Empresa has six digits (the key opens with three) composes no boleto, and its boletos are listed
+// with the reason instead of passing unnoticed; a wallet without its modalidade likewise.
+TEST_F(RemessaEImpressao, AtualizacaoDoBRBNomeiaOsBoletosQueDeixou) {
+    Conta(kBRB);
+    Executa(u"update CARTEIRASCONTACORRENTE set MODALIDADE = '2' where PK = 90"_s);
+    Executa(u"update CONTACORRENTE set IDENTIFICACAOEMPRESA = '123456' where PK = 90"_s);
+    Executa(u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
+            "  DIGITOVERIFICADOR, NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO) values\n"
+            "  (5001, 90, 1, 100, '123', '4', 'D1', 50, '2026-03-02', '2026-04-01')"_s);
+    QStringList ignorados;
+    EXPECT_EQ(RecalculaDigitosBoletos(cenario_->Servidor().Anexo(), 70, &ignorados), 0);
+    EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = 5001"_s).toString(), u"4"_s);
+    ASSERT_EQ(ignorados.size(), 1);
+    EXPECT_TRUE(ignorados[0].startsWith(u"Nosso Número 123 (conta corrente "_s)) << ignorados[0].toStdString();
+    EXPECT_TRUE(ignorados[0].contains(u"A Identificação Empresa \"123456\" tem mais de 3 dígitos"_s))
+        << ignorados[0].toStdString();
+}
+
 // The upgrade step: boletos whose stored digit was composed without their dates get the printed
 // one (Sicredi by the year of issue, Safra by it too, HSBC CNR by the due date); a second run
 // changes nothing; a boleto of a bank without boletos keeps its digit.

@@ -146,6 +146,8 @@ TrDMCadControleCheque::TrDMCadControleCheque() {
     AtualizaTabela(m, u"HISTORICOCHEQUE"_s, ColunasHistoricoCheque());
     auto& manutencao = NovoProvider(u"dspManutencaoHistoricoCheques"_s, m);
     ContasDaEmpresa(manutencao);
+    // an occurrence follows the one it needs (the database's check of what the registers write)
+    manutencao.MarcasTransacao = {{u"LUMETRA_OCORRENCIASCHEQUE"_s, u"S"_s}};
     manutencao.ChaveComEmpresa(u"iPkControleCheque"_s, u"CONTROLECHEQUE"_s);
 }
 
@@ -178,7 +180,10 @@ TrDMOperacoesCheques::TrDMOperacoesCheques() {
                             u"select %1 from HISTORICOCHEQUE H where 1 <> 1"_s.arg(
                                 ColunasCom(u"H"_s, ColunasHistoricoCheque())));
     AtualizaTabela(h, u"HISTORICOCHEQUE"_s, ColunasHistoricoCheque());
-    ContasDaEmpresa(NovoProvider(u"dspHistorico"_s, h));
+    auto& historico = NovoProvider(u"dspHistorico"_s, h);
+    ContasDaEmpresa(historico);
+    // an operation's occurrence follows the one it needs, whatever list the client read
+    historico.MarcasTransacao = {{u"LUMETRA_OCORRENCIASCHEQUE"_s, u"S"_s}};
 }
 
 TrDMEmissaoCheques::TrDMEmissaoCheques() {

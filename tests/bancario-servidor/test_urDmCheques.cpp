@@ -174,7 +174,9 @@ TEST_F(ModulosCheques, DepositoEReapresentacaoSemDevolucaoRecusados) {
                 "where FK_CONTACORRENTE = 11"_s)
             .toString();
     };
-    EXPECT_TRUE(acrescenta(62, 10, 12).contains(duasVezes));
+    // a re-presentation needs a return before it: the prerequisite refuses it first
+    EXPECT_EQ(acrescenta(62, 10, 12), u"Falta alguma das ocorrencias:\r5 - Devol.Desc.Antecipado\r"
+                                      "7 - Devolucao de Terceiro\r9 - Primeira Devolução"_s);
     EXPECT_EQ(saldo(), u"100"_s);
     EXPECT_EQ(acrescenta(63, 9, 12), QString());
     EXPECT_EQ(acrescenta(64, 10, 14), QString());

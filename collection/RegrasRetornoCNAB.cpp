@@ -74,6 +74,7 @@ TProcessamentoRetornoCNAB::TProcessamentoRetornoCNAB(const TLayoutRetornoCNAB& l
                                                      bool somenteRejeicoes)
     : layout_(layout), boletos_(std::move(boletos)), somenteRejeicoes_(somenteRejeicoes),
       indice_(std::make_unique<TIndice>()), alterado_(boletos_.size(), -1) {
+    hoje_ = DateOf(Date());
     Indexa(0);
 }
 
@@ -230,6 +231,41 @@ void TProcessamentoRetornoCNAB::VerificaData(int indice, const TDetalheRetornoCN
                         boleto);
     if (b.Emissao > data)
         throw Exception(u"A "_s + nome + u" não pode ser inferior que a Data de Emissão do Boleto."_s + boleto);
+    // a bank reports what happened, never what will: a date after today is a misread field (a
+    // year of another century), which would settle the boleto and post its movement there
+    if (DateOf(data) > hoje_)
+        throw Exception(u"Linha %1: a %2 do arquivo (%3) é posterior à data de hoje (%4)."_s.arg(d.LinhaInicial())
+                            .arg(nome, ToQDate(data).toString(u"dd/MM/yyyy"_s),
+                                 ToQDate(hoje_).toString(u"dd/MM/yyyy"_s)) +
+                        boleto);
+}
+
+TDateTime TProcessamentoRetornoCNAB::DataCreditoLinha(int indice, const TDetalheRetornoCNAB& d,
+                                                      TDateTime ocorrencia) const {
+    const TPosicaoRetornoCNAB& p = layout_.DataCredito;
+    if (p.Coluna == 0 || layout_.MascaraData.isEmpty()) return DataVazia;
+    const TDateTime credito = d.Data(p);
+    const TBoletoRetorno& b = boletos_[indice];
+    const QString boleto = u"\rNúmero do Boleto: "_s + SemZerosAEsquerda(b.NossoNumero) +
+                           u" / Número Documento: "_s + b.NumeroDocumento;
+    if (credito == DataVazia) {
+        const QString texto = d.Texto(p.Linha, p.Coluna, int(layout_.MascaraData.size())).trimmed();
+        bool zeros = true;
+        for (const QChar c : texto)
+            zeros = zeros && c == u'0';
+        if (zeros) return DataVazia;
+        throw Exception(u"Linha %1: a Data de Crédito do arquivo (%2) não é uma data válida."_s.arg(d.LinhaInicial())
+                            .arg(texto) +
+                        boleto);
+    }
+    const TDateTime dia = DateOf(credito);
+    if (dia < DateOf(ocorrencia) || dia > DateOf(ocorrencia) + kDiasCreditoAposOcorrencia)
+        throw Exception(u"Linha %1: a Data de Crédito do arquivo (%2) não combina com a Data de Baixa (%3)."_s
+                            .arg(d.LinhaInicial())
+                            .arg(ToQDate(credito).toString(u"dd/MM/yyyy"_s),
+                                 ToQDate(ocorrencia).toString(u"dd/MM/yyyy"_s)) +
+                        boleto);
+    return credito;
 }
 
 void TProcessamentoRetornoCNAB::HistoricoParcelas(int indice, const TDetalheRetornoCNAB& d, int status,
@@ -315,7 +351,7 @@ void TProcessamentoRetornoCNAB::Liquida(int indice, const TDetalheRetornoCNAB& d
     ++r.Liquidados;
     Evento(b.Pk, kBoletoLiquidado, data);
     b.Status = kBoletoLiquidado;
-    const TDateTime credito = d.Data(layout_.DataCredito);
+    const TDateTime credito = DataCreditoLinha(indice, d, data);
     if (!baixaIniciada_) {
         baixaIniciada_ = true;
         r.DataBaixa = data;

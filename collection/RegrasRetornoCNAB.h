@@ -153,6 +153,10 @@ public:
     // One detail (the file's walk calls it for each).
     void ProcessaDetalhe(const TDetalheRetornoCNAB& d);
     const TResultadoRetornoCNAB& Resultado() const { return resultado_; }
+    // The day the run takes for today (the station's clock unless set): no date of the file comes
+    // after it, and no credit date more than kDiasCreditoAposOcorrencia days after its occurrence.
+    void DefineHoje(TDateTime hoje) { hoje_ = DateOf(hoje); }
+    static constexpr int kDiasCreditoAposOcorrencia = 60;
 
     // The boleto a detail names, or -1 (none) or -2 (ambiguous): an open one, or the closed one
     // whose number and document the detail carries; exposed for the measurements.
@@ -183,6 +187,9 @@ private:
                            const QString& nome);
     // The occurrence's date must be given and not before the boleto's issue; `nome` names it.
     void VerificaData(int indice, const TDetalheRetornoCNAB& d, TDateTime data, const QString& nome) const;
+    // The credit date of a settlement line: empty (no column, blanks or zeros), or a date on or after
+    // the occurrence and not long after it; a text that is no date stops the run with the line named.
+    TDateTime DataCreditoLinha(int indice, const TDetalheRetornoCNAB& d, TDateTime ocorrencia) const;
     // The detail's reason codes into the rejection report, under that boleto's number and document.
     void Motivos(const TDetalheRetornoCNAB& d, const QString& nossoNumero, const QString& documento);
 
@@ -190,6 +197,7 @@ private:
     std::vector<TBoletoRetorno> boletos_;
     bool somenteRejeicoes_;
     bool baixaIniciada_ = false;
+    TDateTime hoje_ = DataVazia;
     std::unique_ptr<TIndice> indice_;
     std::vector<int> alterado_; // per boleto: index into resultado_.Boletos, or -1
     TResultadoRetornoCNAB resultado_;

@@ -388,6 +388,18 @@ const VerificacaoPasso NotasEmpenhoRepetidasSemCaixa{
 
 // Apportionment tables whose lines pass 100 % (sql/222), counted in millionths as the register
 // counts them: each is put right by hand (a line lowered or deleted) before the step.
+const VerificacaoPasso LinhasRateioForaDaFaixa{
+    "linhas de rateio abaixo de 0 ou acima de 100 % (tipo, tabela, linha, percentual)",
+    "select 'AREAS', L.FK_RATEIOAREASEMPRESA, L.PK, L.PERCENTUALRATEIO from PERCRATEIOAREASEMPRESA L "
+    "where L.PERCENTUALRATEIO < 0 or L.PERCENTUALRATEIO > 100 "
+    "union all select 'CENTROS DE CUSTO', L.FK_RATEIOCENTROCUSTO, L.PK, L.PERCENTUAL "
+    "from PERCENTUALRATEIOCENTROCUSTO L where L.PERCENTUAL < 0 or L.PERCENTUAL > 100"};
+const VerificacaoPasso ContasContabeisRepetidas{
+    "códigos repetidos num plano de contas (empresa, grupo, código, linhas)",
+    "select FK_EMPRESAS, FK_GRUPOEMPRESAS, trim(CODIGOCONTA), count(*) from PLANOCONTASCONTABIL "
+    "where trim(coalesce(CODIGOCONTA, '')) <> '' and (FK_EMPRESAS is not null or FK_GRUPOEMPRESAS is not null) "
+    "group by coalesce('E' || FK_EMPRESAS, 'G' || FK_GRUPOEMPRESAS), FK_EMPRESAS, FK_GRUPOEMPRESAS, trim(CODIGOCONTA) "
+    "having count(*) > 1"};
 const VerificacaoPasso RateiosAcimaDeCem{
     "tabelas de rateio cujas linhas passam de 100 % (tipo, chave, código, total)",
     "select 'AREAS', R.PK, R.CODIGO, sum(L.PERCENTUALRATEIO) from RATEIOAREASEMPRESA R "
@@ -575,6 +587,11 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"169_boleto_parcela_situacao_atual", {"sql/259_boleto_parcela_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
     {"170_copia_formulario_codigo_livre", {"sql/260_copia_formulario_codigo_livre.sql", "sql/990_leitura.sql"}, PodeRodarDeNovo(), {}},
     {"171_manutencao_parcela_situacao_atual", {"sql/261_manutencao_parcela_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
+    {"173_boleto_parcelas_datas", {"sql/263_boleto_parcelas_datas.sql"}, PodeRodarDeNovo(), {}},
+    {"174_parcela_abatimento_limites", {"sql/264_parcela_abatimento_limites.sql"}, PodeRodarDeNovo(), {}},
+    {"175_cheques_modelo_ocorrencias", {"sql/265_cheques_modelo_ocorrencias.sql"}, PodeRodarDeNovo(), {}},
+    {"176_rateios_linhas_ate_cem", {"sql/266_rateios_linhas_ate_cem.sql"}, PodeRodarDeNovo(), {LinhasRateioForaDaFaixa}},
+    {"177_plano_contas_codigo_unico", {"sql/267_plano_contas_codigo_unico.sql"}, Indice("UQ_PLANOCONTASCONTABIL_CODIGO"), {ContasContabeisRepetidas}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "components/CLibCheckBox.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibCustomDbEditChar.h"
+#include "components/CLibCustomDbEditDate.h"
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibDbMemo.h"
@@ -116,8 +117,10 @@ TCadConfigLumetra::TCadConfigLumetra(QWidget* owner) : QDialog(owner) {
     TCamposCadastro g(geral, Formulario(geral), fonte_);
     g.Campo<TCvDbEditChar>(u"DbECMascaraClassFinanceira"_s, {}, u"MASCARACLASSFINANCEIRA"_s,
                            u"Máscara Class. Financeira"_s);
-    g.Campo<TCvDbEditChar>(u"DbEDDataEncerramentoContasPagar"_s, u"99/99/99"_s, u"DATAENCERRAMENTOCONTASPAGAR"_s,
-                           u"Data de Encerramento do Contas a Pagar"_s);
+    // a date field: the date edit shows and reads the whole "dd/mm/yyyy"
+    g.Campo<TCvDbEditDate>(u"DbEDDataEncerramentoContasPagar"_s, {}, u"DATAENCERRAMENTOCONTASPAGAR"_s,
+                           u"Data de Encerramento do Contas a Pagar"_s)
+        ->SetAnoQuatroCasa(true);
     g.Campo<TCvDbEditNum>(u"DbENTamanhoNumeroTitulo"_s, u"99"_s, u"TAMANHONUMEROTITULO"_s,
                           u"Tamanho Número Título"_s);
     EdPortaComImpressoraCheque = new TCvEditNum(geral);

@@ -72,6 +72,8 @@ TCadRateioBase::TCadRateioBase(QWidget* owner, const TDefRateio& Def)
     DbENPercentual =
         d.Campo<TCvDbEditNum>(u"DbENPercentual"_s, u"999,999999"_s, Def.CampoPercentual, u"Percentual"_s,
                               Def.PercentualObrigatorio ? Obrigatorio : Opcional);
+    // a line is a share: no minus sign
+    DbENPercentual->SetAceitaNegativos(false);
     DbENPercentual->SetOnValida([this](QObject*, bool& lValido) { lValido = PercentualValido() && lValido; });
     gv->addLayout(linha);
     GridRateio = new TCvDbGrid(GBRateio);
@@ -181,6 +183,10 @@ bool TCadRateioBase::LinhasPassamDeCem() const {
 bool TCadRateioBase::PercentualValido() {
     // the line being changed counts with its new value only
     const double anterior = ToolBarRateio->Estado == 2 ? percentualEntrada_ : 0.0;
+    if (!PercentualLinhaValido(double(DbENPercentual->AsFloat()))) {
+        MensagemComponente(QString::fromUtf16(kPercentualLinhaRateioInvalido), 1, 2);
+        return false;
+    }
     if (RateioUltrapassa(TotalExato(), anterior, double(DbENPercentual->AsFloat()))) {
         MensagemComponente(u"O Total do Rateio utrapassou 100%"_s, 1, 2);
         return false;

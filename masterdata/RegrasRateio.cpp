@@ -2,6 +2,7 @@
 
 #include "framework/LibFuncoes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,7 +25,13 @@ bool RateioCompleto(double TotalExibido) {
 }
 
 double PercentualNovaLinha(double TotalExibido) {
-    return double(100'000'000 - Milionesimos(TotalExibido)) / 1e6;
+    // a line holds 0 to 100 %, whatever an older table's lines add up to
+    return double(std::clamp<int64_t>(100'000'000 - Milionesimos(TotalExibido), 0, 100'000'000)) / 1e6;
+}
+
+bool PercentualLinhaValido(double Percentual) {
+    const int64_t m = Milionesimos(Percentual);
+    return m >= 0 && m <= 100'000'000;
 }
 
 bool RateioUltrapassa(double TotalExato, double ValorAnterior, double Novo) {

@@ -13,6 +13,10 @@ double TotalRateadoExibido(double Soma);
 bool RateioCompleto(double TotalExibido);
 // The percentage a new line starts with.
 double PercentualNovaLinha(double TotalExibido);
+// A line holds between 0 and 100 % (both included).
+bool PercentualLinhaValido(double Percentual);
+inline constexpr char16_t kPercentualLinhaRateioInvalido[] =
+    u"O percentual de cada linha do rateio deve estar entre 0 e 100%.";
 // The exact total (six decimals, as the percentages are kept).
 double TotalRateadoExato(double Soma);
 // Whether a line's new percentage passes 100 % of the exact total. ValorAnterior is what the line

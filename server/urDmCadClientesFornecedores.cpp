@@ -81,8 +81,10 @@ void ContaContabil(TrDmAbstractLumetra& m, TCvTransaction* tr, TCvQuery* mestre)
 }
 
 // The label selection: entities of the owner with the address of the chosen type (the main one
-// when they have none of it). A birthday range is a span of the calendar (month and day read
-// together), so 15/03 to 10/04 holds 20/03. The address's municipality is read from the row the address
+// when they have none of it). A birthday window is two conditions, the day of the month and the
+// month, each its own range, and a range whose start lies after its end wraps around (days 25 to 5
+// hold the 30th and the 2nd, months 12 to 1 hold December and January): days 10 to 20 of months 1
+// to 12 are the middle of every month, not the span from 10/01 to 20/12. The address's municipality is read from the row the address
 // procedure picks (the first of the type by key, else the one of the lowest type).
 const QString kSelEtiquetas =
     uR"(select E.PK, E.CODIGO, E.NOME, E.NOMEREDUZIDO, EN.ENDERECO, EN.ENDERECOCOMPLETO,
@@ -108,10 +110,18 @@ where (E.FK_EMPRESAS = :iFK_Empresas or E.FK_GRUPOEMPRESAS = :iFK_GrupoEmpresas)
                       where C.FK_ENTIDADES = E.PK and C.DATANASCIMENTO is not null)
        or exists (select 1 from COMPLEMENTOENTIDADES C
                   where C.FK_ENTIDADES = E.PK and C.DATANASCIMENTO is not null
-                    and (select M.IMES from PROC_CV_MONTH(C.DATANASCIMENTO) M) * 100
-                        + (select D.IDIA from PROC_CV_DAY(C.DATANASCIMENTO) D)
-                      between cast(:iMesNascInicial as integer) * 100 + cast(:iDiaNascInicial as integer)
-                          and cast(:iMesNascFinal as integer) * 100 + cast(:iDiaNascFinal as integer)))
+                    and (select iif(cast(:iDiaNascInicial as integer) <= cast(:iDiaNascFinal as integer),
+                                    iif(D.IDIA between cast(:iDiaNascInicial as integer)
+                                                   and cast(:iDiaNascFinal as integer), 1, 0),
+                                    iif(D.IDIA >= cast(:iDiaNascInicial as integer)
+                                        or D.IDIA <= cast(:iDiaNascFinal as integer), 1, 0))
+                         from PROC_CV_DAY(C.DATANASCIMENTO) D) = 1
+                    and (select iif(cast(:iMesNascInicial as integer) <= cast(:iMesNascFinal as integer),
+                                    iif(M.IMES between cast(:iMesNascInicial as integer)
+                                                   and cast(:iMesNascFinal as integer), 1, 0),
+                                    iif(M.IMES >= cast(:iMesNascInicial as integer)
+                                        or M.IMES <= cast(:iMesNascFinal as integer), 1, 0))
+                         from PROC_CV_MONTH(C.DATANASCIMENTO) M) = 1))
   and (:iFK_Regiao = 0 or EN.FK_REGIAO = :iFK_Regiao)
   and (:iFK_Estado = 0 or EN.SIGLAESTADO = (select ES.SIGLAESTADOS from ESTADOS ES where ES.PK = :iFK_Estado))
   and (:iCodigoMunicipio = 0 or :iCodigoMunicipio =

@@ -146,6 +146,8 @@ TrDMCadControleCheque::TrDMCadControleCheque() {
     AtualizaTabela(m, u"HISTORICOCHEQUE"_s, ColunasHistoricoCheque());
     auto& manutencao = NovoProvider(u"dspManutencaoHistoricoCheques"_s, m);
     ContasDaEmpresa(manutencao);
+    // an occurrence follows the one it needs (the database's check of what the registers write)
+    manutencao.MarcasTransacao = {{u"LUMETRA_OCORRENCIASCHEQUE"_s, u"S"_s}};
     manutencao.ChaveComEmpresa(u"iPkControleCheque"_s, u"CONTROLECHEQUE"_s);
 }
 
@@ -181,8 +183,8 @@ TrDMOperacoesCheques::TrDMOperacoesCheques() {
     auto& historico = NovoProvider(u"dspHistorico"_s, h);
     ContasDaEmpresa(historico);
     // The list was read a while ago: the database checks each occurrence against the status the
-    // cheque has when it is written.
-    historico.MarcasTransacao = {{u"LUMETRA_OPERACAOCHEQUES"_s, u"S"_s}};
+    // cheque has when it is written, and that it follows the one it needs, whatever the client read.
+    historico.MarcasTransacao = {{u"LUMETRA_OPERACAOCHEQUES"_s, u"S"_s}, {u"LUMETRA_OCORRENCIASCHEQUE"_s, u"S"_s}};
 }
 
 TrDMEmissaoCheques::TrDMEmissaoCheques() {

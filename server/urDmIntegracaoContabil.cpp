@@ -324,7 +324,10 @@ TRDmCadPlanoContasContabil::TRDmCadPlanoContasContabil() {
         "    or X.FK_GRUPOEMPRESAS = (select E.FK_GRUPOEMPRESAS from EMPRESAS E where E.PK = :Fk_Empresas))\n"
         "order by X.CODIGOCONTA"_s.arg(ColunasCom(u"X"_s, colunas)));
     AtualizaTabela(q, u"PLANOCONTASCONTABIL"_s, colunas);
-    NovoProvider(u"dspPlanoContasContabil"_s, q);
+    // A code once per chart: two stations importing one chart at once meet the database's key.
+    NovoProvider(u"dspPlanoContasContabil"_s, q)
+        .MensagensChaveUnica.insert(u"UQ_PLANOCONTASCONTABIL_CODIGO"_s,
+                                    u"Conta contábil já cadastrada neste plano de contas."_s);
 }
 
 TRDmCadContasIntegracaoContabil::TRDmCadContasIntegracaoContabil() {

@@ -174,8 +174,8 @@ TEST_F(ModulosCheques, DepositoEReapresentacaoSemDevolucaoRecusados) {
                 "where FK_CONTACORRENTE = 11"_s)
             .toString();
     };
-    // the operations refuse it already by the cheque's status; a request to the history's own
-    // provider meets the order of credits and returns
+    // the operations refuse it already by the cheque's status; a request to the register's own
+    // provider meets the occurrences' prerequisites (a re-presentation needs a return before it)
     EXPECT_TRUE(acrescenta(62, 10, 12).contains(u"está agora na situação Depositado"_s));
     auto h = C().EntraMaria(u"DmCadControleCheque"_s, u"dspManutencaoHistoricoCheques"_s);
     TClientDataSet oc(u"cdsOcorrencias"_s);
@@ -190,7 +190,8 @@ TEST_F(ModulosCheques, DepositoEReapresentacaoSemDevolucaoRecusados) {
     {
         const TApplyResult r = h->prov->ApplyUpdates(oc.Delta(), 0);
         ASSERT_EQ(r.ErrorCount, 1);
-        EXPECT_TRUE(r.Errors[0].Message.contains(duasVezes)) << r.Errors[0].Message.toStdString();
+        EXPECT_TRUE(r.Errors[0].Message.startsWith(u"Falta alguma das ocorrencias:"_s))
+            << r.Errors[0].Message.toStdString();
         oc.CancelUpdates();
     }
     EXPECT_EQ(saldo(), u"100"_s);
@@ -236,7 +237,7 @@ TEST_F(ModulosCheques, OperacaoDeListaAntigaConfereSituacaoAtual) {
         {"reapresentação de cheque em cobrança", 5, u"dspReapresentacao", 10, 13, true, 5, true, "Em Cobrança"},
         {"2a devolução de cheque compensado", 10, u"dsp2aDevolucao", 11, 16, true, 5, true, "Compensado"},
         {"cobrança de cheque protestado", 11, u"dspCobrancaProtesto", 13, 15, true, 5, true, "Protestado"},
-        {"protesto de cheque em cobrança", 14, u"dspCobrancaProtesto", 15, 13, true, 5, true, "Em Cobrança"},
+        {"protesto de cheque em cobrança", 14, u"dspCobrancaProtesto", 15, 13, false, 5, true, "Em Cobrança"},
         {"depósito após sangria posterior", 1, u"dspDepositos", 8, 3, false, 12, true, "Sangria Caixa"},
         {"depósito após contato", 1, u"dspDepositos", 8, 12, false, 5, false, ""},
         {"depósito após sangria anterior", 1, u"dspDepositos", 8, 3, false, 5, false, ""},

@@ -110,9 +110,17 @@ TEST_F(RegrasBoletos, NossoNumeroIsUniqueWithinAWallet) {
          u"O Nosso Número 12345678901234567890 já existe nesta carteira."},
     };
     for (const Case& c : cases) {
-        TClientDataSet ds(u"cdsBoletos"_s);
+        // a boleto has its instalment: one of 100,00 of the boleto's company
+        ParcelaBoleto(C(), c.pk + 400, c.pk + 500, QDate(2026, 4, 10), u"100"_s, 100, c.empresa);
+        TClientDataSet ds(u"cdsBoletos"_s), parcelas(u"cdsParcelas"_s);
         AbreVazio(*s->prov, ds, c.empresa);
+        parcelas.SetDataSetField(ds.FieldByName(u"QBoletoParcPagarReceber"));
         NovoBoleto(ds, c.pk, c.empresa, c.carteira, QString::fromUtf16(c.numero));
+        parcelas.Append();
+        parcelas.FieldByName(u"PK")->SetAsInteger(c.pk);
+        parcelas.FieldByName(u"FK_BOLETOS")->SetAsInteger(c.pk);
+        parcelas.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(c.pk + 500);
+        parcelas.Post();
         EXPECT_EQ(ErroAplicacao(*s->prov, ds), c.erro ? QString::fromUtf16(c.erro) : QString()) << c.pk;
     }
     // A changed number meets the same rule.

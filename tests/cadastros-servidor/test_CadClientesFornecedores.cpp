@@ -3,6 +3,7 @@
 // its satellites as one whole, and the role flags of one entity.
 #include "CenarioEmpresas.h"
 #include "platform/remote/RemoteServer.h"
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -178,6 +179,74 @@ TEST_F(CadEntidades, EtiquetasPorAniversarioEPessoa) {
                                 {u"sCepFinal", u"99999-999"_s}});
         EXPECT_EQ(Pks(ds), k.esperado)
             << QString::fromUtf16(k.juridica).toStdString() << QString::fromUtf16(k.fisica).toStdString();
+    }
+}
+
+// The birthday window is a range of days and a range of months, each of which may wrap the year:
+// persons of company 1 born on 30/12 (260), 02/01 (261), 25/03 (262), 15/07 (263) and 05/12 (264).
+TEST_F(CadEntidades, EtiquetasAniversarioDiaEMesSeparados) {
+    const std::pair<int, const char*> nascidos[] = {
+        {260, "1970-12-30"}, {261, "1985-01-02"}, {262, "1990-03-25"}, {263, "2000-07-15"}, {264, "1975-12-05"}};
+    for (const auto& [pk, data] : nascidos) {
+        c_.Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, PESSOAJURIDICA, FK_EMPRESAS) "
+                   "values (%1, %1, 'PESSOA %1', 'S', 'N', 1)"_s.arg(pk));
+        c_.Executa(u"insert into COMPLEMENTOENTIDADES (PK, FK_ENTIDADES, DATANASCIMENTO) values (%1, %2, '%3')"_s
+                       .arg(pk + 1000)
+                       .arg(pk)
+                       .arg(QString::fromLatin1(data)));
+        c_.Executa(u"insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, ENDERECO, CEP) "
+                   "values (%1, %2, 2, 'RUA %2', '01000-000')"_s.arg(pk + 2000)
+                       .arg(pk));
+    }
+    struct Caso {
+        int diaInicial, diaFinal, mesInicial, mesFinal;
+        QList<int> esperado;
+    };
+    const Caso casos[] = {
+        {10, 20, 1, 12, {263}},           // the middle of every month, not 10/01 to 20/12
+        {1, 31, 1, 12, {260, 261, 262, 263, 264}},
+        {25, 5, 12, 1, {260, 261, 264}}, // days wrap (25..31, 1..5), months wrap (12, 1)
+        {25, 5, 1, 12, {260, 261, 262, 264}},
+        {1, 31, 12, 1, {260, 261, 264}},
+        {26, 4, 12, 12, {260}},
+        {25, 25, 3, 3, {262}},
+        {26, 24, 3, 3, {}},             // every day but the 25th, in March
+    };
+    auto s = c_.EntraMaria(u"DmCadClientes"_s, u"dspSelEtiquetasEntidades"_s);
+    const QString zero = u"30.12.1899"_s;
+    for (const Caso& k : casos) {
+        TClientDataSet ds;
+        TCenarioEmpresas::Abre(*s->prov, ds,
+                               {{u"iFK_Empresas", kMatriz},
+                                {u"iFK_TipoEndereco", 2},
+                                {u"iFK_GrupoCliente", 0},
+                                {u"iFK_GrupoFornecedor", 0},
+                                {u"iFK_Situacao", 0},
+                                {u"iFK_TipoConceito", 0},
+                                {u"iFK_TipoBloqueio", 0},
+                                {u"iFK_Paises", 0},
+                                {u"iFK_Regiao", 0},
+                                {u"iFK_Estado", 0},
+                                {u"iCodigoMunicipio", 0},
+                                {u"sPessoaJuridica", u"N"_s},
+                                {u"sPessoaFisica", u"S"_s},
+                                {u"sCliente", u"S"_s},
+                                {u"sFornecedor", u"N"_s},
+                                {u"sTransportadora", u"N"_s},
+                                {u"iCodigoInicial", 260},
+                                {u"iCodigoFinal", 264},
+                                {u"dCadastroInicial", zero},
+                                {u"dCadastroFinal", zero},
+                                {u"iDiaNascInicial", k.diaInicial},
+                                {u"iDiaNascFinal", k.diaFinal},
+                                {u"iMesNascInicial", k.mesInicial},
+                                {u"iMesNascFinal", k.mesFinal},
+                                {u"sCepInicial", u"00000-000"_s},
+                                {u"sCepFinal", u"99999-999"_s}});
+        QList<int> pks = Pks(ds);
+        std::sort(pks.begin(), pks.end());
+        EXPECT_EQ(pks, k.esperado) << k.diaInicial << "-" << k.diaFinal << " / " << k.mesInicial << "-"
+                                   << k.mesFinal;
     }
 }
 

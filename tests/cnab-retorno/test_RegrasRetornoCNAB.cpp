@@ -719,6 +719,47 @@ TEST(RegrasRetornoCNAB, DataDeZerosENomeada) {
     }
 }
 
+// A date the bank could not have written stops the run with its line named: an occurrence after
+// the day of the run (a year of another century read from the field), a credit date that is no
+// date (it was taken for the boleto's issue date), before the payment or long after it.
+TEST(RegrasRetornoCNAB, DataImplausivelENomeada) {
+    const QString boleto = u"\rNúmero do Boleto: 42 / Número Documento: DOC"_s;
+    struct Caso {
+        const char* ocorrencia;
+        const char* data;
+        const char* credito;
+        const char16_t* erro; // null: applied
+    } casos[] = {
+        {"06", "180326", "190326", nullptr},
+        {"06", "180326", "000000", nullptr},
+        {"06", "180326", "      ", nullptr},
+        {"06", "190326", "190326", u"Linha 2: a Data de Baixa do arquivo (19/03/2026) é posterior à data de hoje (18/03/2026)."},
+        {"06", "181227", "181227", u"Linha 2: a Data de Baixa do arquivo (18/12/2027) é posterior à data de hoje (18/03/2026)."},
+        {"19", "190326", "000000", u"Linha 2: a Data de Protesto do arquivo (19/03/2026) é posterior à data de hoje (18/03/2026)."},
+        {"23", "190326", "000000", u"Linha 2: a Data de Envio para Cartório do arquivo (19/03/2026) é posterior à data de hoje (18/03/2026)."},
+        {"09", "190326", "000000", u"Linha 2: a Data de Cancelamento/Baixa do arquivo (19/03/2026) é posterior à data de hoje (18/03/2026)."},
+        {"06", "180326", "3A0326", u"Linha 2: a Data de Crédito do arquivo (3A0326) não é uma data válida."},
+        {"06", "180326", "310226", u"Linha 2: a Data de Crédito do arquivo (310226) não é uma data válida."},
+        {"06", "180326", "170326", u"Linha 2: a Data de Crédito do arquivo (17/03/2026) não combina com a Data de Baixa (18/03/2026)."},
+        {"06", "180326", "180526", u"Linha 2: a Data de Crédito do arquivo (18/05/2026) não combina com a Data de Baixa (18/03/2026)."},
+        {"06", "180326", "170526", nullptr}, // 60 days after
+    };
+    const TLayoutRetornoCNAB layout = Curto();
+    for (const Caso& c : casos) {
+        TProcessamentoRetornoCNAB p(layout, {Boleto(1, u"0042"_s, u"DOC"_s, Currency(50))}, false);
+        p.DefineHoje(D(18, 3, 2026));
+        QString erro;
+        try {
+            p.Processa(TArquivoRetornoCNAB(Arquivo({{.Numero = "42", .Documento = "DOC", .Ocorrencia = c.ocorrencia,
+                                                    .Data = c.data, .Credito = c.credito, .Pago = 5000}})),
+                       QString());
+        } catch (const Exception& e) {
+            erro = e.Message();
+        }
+        EXPECT_EQ(erro, c.erro ? QString::fromUtf16(c.erro) + boleto : QString()) << c.data << " " << c.credito;
+    }
+}
+
 namespace {
 
 // A boleto settled before in part: 60,00 of its 100,00 paid (status 7, its instalment paid in

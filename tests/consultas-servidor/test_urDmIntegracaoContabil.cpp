@@ -299,6 +299,42 @@ TEST_F(ModulosContabeis, ChartOfACompanyInAGroupIncludesTheGroupsChart) {
     EXPECT_EQ(Coluna(ds), QList<int>({1, 2}));
 }
 
+// A code once per chart: a second 1.1.1 in company 1's chart is refused with the chart's message
+// (a second station importing the same chart); the same code in another company's chart, in the
+// group's chart, or a row without a code, is taken.
+TEST_F(ModulosContabeis, AnAccountCodeOncePerChart) {
+    auto s = C().EntraMaria(u"DmCadPlanoContasContabil"_s, u"dspPlanoContasContabil"_s);
+    struct Caso {
+        int pk;
+        const char16_t* dono; // column of the owner
+        int chave;
+        const char16_t* codigo;
+        bool aceita;
+    };
+    const Caso casos[] = {
+        {9501, u"FK_EMPRESAS", 1, u"1.1.1", false},       {9502, u"FK_EMPRESAS", 1, u" 1.1.1 ", false},
+        {9503, u"FK_EMPRESAS", 2, u"1.1.1", true},        {9504, u"FK_GRUPOEMPRESAS", 10, u"1.1.1", true},
+        {9505, u"FK_GRUPOEMPRESAS", 10, u"1.1.2", false}, {9506, u"FK_EMPRESAS", 1, u"", true},
+        {9507, u"FK_EMPRESAS", 1, u"", true},
+    };
+    for (const Caso& c : casos) {
+        TClientDataSet ds(u"cds"_s);
+        Abre(*s->prov, ds, {{u"Pk", -1}, {u"Fk_Empresas", 1}});
+        ds.Append();
+        ds.FieldByName(u"PK"_s)->SetAsInteger(c.pk);
+        ds.FieldByName(c.dono)->SetAsInteger(c.chave);
+        ds.FieldByName(u"CODIGOCONTA"_s)->SetAsString(QString::fromUtf16(c.codigo));
+        ds.FieldByName(u"DESCRICAO"_s)->SetAsString(u"CONTA %1"_s.arg(c.pk));
+        ds.FieldByName(u"SINTETICO"_s)->SetAsString(u"N"_s);
+        ds.Post();
+        const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+        EXPECT_EQ(r.ErrorCount == 0 ? QString() : r.Errors[0].Message,
+                  c.aceita ? QString() : u"Conta contábil já cadastrada neste plano de contas."_s)
+            << c.pk;
+        EXPECT_EQ(C().Conta(u"select count(*) from PLANOCONTASCONTABIL where PK = %1"_s.arg(c.pk)), c.aceita ? 1 : 0);
+    }
+}
+
 TEST_F(ModulosContabeis, AccountListShowsACodeTheChartNoLongerHasWithKeyZero) {
     auto s = C().EntraMaria(u"DmConIntegracaoContabil"_s, u"dspConIntegracaoContabil"_s);
     TClientDataSet ds(u"cds"_s);

@@ -399,6 +399,41 @@ INSERT INTO CONTASINTEGRACAOCONTABIL (PK, FK_EMPRESAS, CLIENTESSINTETICO) VALUES
         std::exception);
 }
 
+// A chart of accounts holds a code once: a company's chart with 1.1.1 twice (two stations importing
+// it at once) is listed, and the step is refused until the extra row is deleted; the same code in
+// another company's chart or in the group's is no repeat. Then the step runs, and the key refuses a
+// second 1.1.1 in the company's chart.
+TEST(AtualizacaoBanco, CodigosRepetidosNoPlanoDeContasRecusamOPasso) {
+    dbteste::BancoTemporario banco(dbteste::TipoBanco::Principal);
+    TCvDataBase db;
+    banco.Configura(db);
+    db.Open();
+    ExecuteSqlScript(db, uR"(
+DROP INDEX UQ_PLANOCONTASCONTABIL_CODIGO;
+DELETE FROM CV_ATUALIZACOES WHERE PASSO = '177_plano_contas_codigo_unico';
+INSERT INTO PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, DESCRICAO) VALUES (9701, 1, '1.1.1', 'A');
+INSERT INTO PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, DESCRICAO) VALUES (9702, 1, '1.1.1', 'B');
+INSERT INTO PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, DESCRICAO) VALUES (9703, 2, '1.1.1', 'C');
+INSERT INTO PLANOCONTASCONTABIL (PK, FK_GRUPOEMPRESAS, CODIGOCONTA, DESCRICAO) VALUES (9704, 1, '1.1.1', 'D');
+)"_s);
+    const QMap<QString, QString> antes = LinhasESomas(db);
+    try {
+        AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+        FAIL() << "a atualização devia ser recusada";
+    } catch (const EAtualizacaoRecusada& e) {
+        EXPECT_TRUE(e.Message().contains(u"códigos repetidos num plano de contas"_s)) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(u"1.1.1, 2"_s)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(LinhasESomas(db), antes);
+    EXPECT_FALSE(PassosRegistrados(db).contains(u"177_plano_contas_codigo_unico"_s));
+    ExecuteSqlScript(db, u"DELETE FROM PLANOCONTASCONTABIL WHERE PK = 9702;"_s);
+    AtualizaBancoDados(db, Opcoes(banco.Caminho()));
+    EXPECT_TRUE(PassosRegistrados(db).contains(u"177_plano_contas_codigo_unico"_s));
+    EXPECT_THROW(ExecuteSqlScript(db, u"INSERT INTO PLANOCONTASCONTABIL (PK, FK_EMPRESAS, CODIGOCONTA, DESCRICAO) "
+                                      u"VALUES (9705, 1, '1.1.1', 'E');"_s),
+                 std::exception);
+}
+
 // An accounting export layout has one area of each kind: a layout given two areas of one kind (two
 // stations adding it at once) is listed, and the step is refused until the extra area is deleted;
 // then it runs, and a second area of a kind is refused while another kind is still taken.

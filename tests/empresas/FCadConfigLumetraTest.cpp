@@ -9,7 +9,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDate>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -110,6 +113,27 @@ TEST_F(ConfigLumetra, PortaSoDepoisDoCommitEFalhaMostrada) {
     EXPECT_TRUE(f->GravaConfiguracao()) << Textos.join(u" | "_s).toStdString();
     EXPECT_EQ(LeIniInteiro(u"Financeiro"_s, u"PortaComImpressoraCheque"_s, 1), 3);
     EXPECT_EQ(Conta(u"select FK_HISTORICOBAIXAPAGAR from CONFIGURACAOFINANCEIRO where PK = 1"_s), 1);
+}
+
+// The payables closing date is a date: shown whole and, changed by typing, stored as typed.
+TEST_F(ConfigLumetra, DataEncerramentoContasPagarEData) {
+    Executa(u"insert into CONFIGURACAOFINANCEIRO (PK, FK_EMPRESA, DATAENCERRAMENTOCONTASPAGAR) "
+            "values (1, 1, '2024-03-10')"_s);
+    auto f = Abre();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    auto* e = f->findChild<QLineEdit*>(u"DbEDDataEncerramentoContasPagar"_s);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->text(), u"10/03/2024"_s);
+    f->PageControl->setCurrentIndex(0);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, u"11032024"_s);
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->text(), u"11/03/2024"_s);
+    ASSERT_TRUE(f->GravaConfiguracao()) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Valor(u"select DATAENCERRAMENTOCONTASPAGAR from CONFIGURACAOFINANCEIRO where PK = 1"_s).toDate(),
+              QDate(2024, 3, 11));
 }
 
 } // namespace

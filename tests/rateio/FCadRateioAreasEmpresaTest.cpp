@@ -133,6 +133,27 @@ TEST_F(CadRateioAreas, SegundaVisitaNaoPassaDeCem) {
     EXPECT_DOUBLE_EQ(f->TotalRateado(), 100.0);
 }
 
+// The line's edit takes no minus sign, and a line above 100 % is refused with the line's message
+// as the edit is left (the total of the other lines being no more than 100 %).
+TEST_F(CadRateioAreas, LinhaEntreZeroECem) {
+    auto f = NovaTabela();
+    QTest::mouseClick(f->ToolBarRateio->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBarRateio->Estado, 1);
+    f->DbENPercentual->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    f->DbENPercentual->selectAll();
+    QTest::keyClicks(f->DbENPercentual, u"-50"_s);
+    EXPECT_EQ(f->DbENPercentual->text().contains(u'-'), false) << f->DbENPercentual->text().toStdString();
+    f->DbENPercentual->selectAll();
+    QTest::keyClicks(f->DbENPercentual, u"150"_s);
+    Textos.clear();
+    QTest::keyClick(f->DbENPercentual, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(Textos.contains(u"O percentual de cada linha do rateio deve estar entre 0 e 100%."_s))
+        << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), f->DbENPercentual);
+}
+
 // Lines that reach 105 % past the edit (written straight into the lines) are refused when the
 // table is saved, from the lines themselves; nothing is stored.
 TEST_F(CadRateioAreas, GravacaoConfereOTotalDasLinhas) {

@@ -25,6 +25,8 @@ TEST(RegrasRateio, NovaLinhaEInclusao) {
     const Caso casos[] = {
         {0.0, 100.0, false},  {80.0, 20.0, false}, {66.67, 33.33, false},
         {99.99, 0.01, false}, {100.0, 0.0, true},
+        // an older table's lines that pass 100 % or fall below 0 propose no line outside 0..100
+        {120.0, 0.0, true},   {-50.0, 100.0, false},
     };
     for (const Caso& c : casos) {
         EXPECT_DOUBLE_EQ(PercentualNovaLinha(c.Total), c.Nova) << c.Total;
@@ -67,6 +69,18 @@ TEST(RegrasRateio, LinhasPassamDeCem) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(RateioPassaDeCem(c.Linhas), c.Passa) << c.Linhas.size();
+}
+
+// A line is a share: between 0 and 100 %, both included, to the millionth.
+TEST(RegrasRateio, LinhaEntreZeroECem) {
+    struct Caso {
+        double Percentual;
+        bool Valido;
+    };
+    const Caso casos[] = {{0.0, true},    {100.0, true},     {50.5, true},  {-0.000001, false},
+                          {-50.0, false}, {100.000001, false}, {150.0, false}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(PercentualLinhaValido(c.Percentual), c.Valido) << c.Percentual;
 }
 
 } // namespace

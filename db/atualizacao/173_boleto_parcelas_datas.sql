@@ -1,0 +1,2 @@
+-- For any older database: run sql/263_boleto_parcelas_datas.sql (it can be run again; nothing to
+-- put right first: stored boletos are checked when a packet or a write changes them).

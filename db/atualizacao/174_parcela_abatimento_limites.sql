@@ -1,0 +1,2 @@
+-- For any older database: run sql/264_parcela_abatimento_limites.sql (it can be run again; nothing
+-- to put right first: stored instalments are checked when one of their amounts changes).

@@ -1,0 +1,2 @@
+-- For any older database: run sql/265_cheques_modelo_ocorrencias.sql (it can be run again; nothing to put
+-- right first: a stored model is checked when one of its line or column numbers changes).

@@ -1,0 +1,2 @@
+-- For any older database: run sql/266_rateios_linhas_ate_cem.sql (it can be run again). The
+-- upgrade lists first the lines below 0 or above 100 % and is refused until each is typed again.

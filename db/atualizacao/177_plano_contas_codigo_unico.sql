@@ -1,0 +1,2 @@
+-- Upgrade to one code per chart of accounts: run sql/267_plano_contas_codigo_unico.sql once. The
+-- upgrade lists first the codes a chart holds twice and is refused until the extra rows are deleted.

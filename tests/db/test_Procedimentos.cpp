@@ -73,6 +73,41 @@ TEST_F(ProcedimentosTest, ParteDeUmRateioAoCentavo) {
               -1.0);
 }
 
+// The whole cents of an amount's share, rounded down, and what is left in 1/|total| of a cent
+// (worked by hand); products far beyond 64 bits do not overflow.
+TEST_F(ProcedimentosTest, RateioEmCentavosInteirosEResto) {
+    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+    struct Caso {
+        const char* valor;
+        const char* parte;
+        const char* total;
+        const char* piso;
+        const char* resto;
+    };
+    const Caso casos[] = {
+        {"100", "400", "1200", "3333", "40000"},
+        {"200", "400", "1200", "6666", "80000"},
+        {"300", "400", "1200", "10000", "0"},
+        {"-100", "400", "1200", "-3334", "80000"},
+        {"100", "-400", "1200", "-3334", "80000"},
+        {"100", "400", "-1200", "-3334", "80000"},
+        {"0", "400", "1200", "0", "0"},
+        {"10000000000.00", "3000000000.00", "9000000000.01", "333333333332", "866666666668"},
+        {"-10000000000.00", "3000000000.00", "9000000000.01", "-333333333333", "33333333333"},
+    };
+    for (const Caso& c : casos) {
+        const auto l = Consulta(tr,
+                                u"select F_CV_RATEIO_CENTAVOS(cast(:V as numeric(18,2)), cast(:P as numeric(18,2)), "
+                                "cast(:T as numeric(18,2)), 'N'), F_CV_RATEIO_CENTAVOS(cast(:V2 as numeric(18,2)), "
+                                "cast(:P2 as numeric(18,2)), cast(:T2 as numeric(18,2)), 'S') from RDB$DATABASE"_s,
+                                {QString::fromLatin1(c.valor), QString::fromLatin1(c.parte), QString::fromLatin1(c.total),
+                                 QString::fromLatin1(c.valor), QString::fromLatin1(c.parte), QString::fromLatin1(c.total)});
+        EXPECT_EQ(l[0][0], c.piso) << c.valor << " " << c.parte << " " << c.total;
+        EXPECT_EQ(l[0][1], c.resto) << c.valor << " " << c.parte << " " << c.total;
+    }
+    EXPECT_EQ(Consulta(tr, u"select coalesce(F_CV_RATEIO_CENTAVOS(1, 1, 0, 'N'), -1) from RDB$DATABASE"_s)[0][0], "-1");
+}
+
 // Open is every status but renegotiated, cancelled, lost and settled.
 TEST_F(ProcedimentosTest, StatusEmAberto) {
     TCvTransaction tr(*db_, TransactionMode::ReadOnly);

@@ -572,6 +572,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"157_baixa_lado_na_trava_da_parcela", {"sql/244_baixa_lado_na_trava_da_parcela.sql"}, PodeRodarDeNovo(), {}},
     {"158_linha_unica_aberto_na_atualizacao", {"sql/245_linha_unica_aberto_na_atualizacao.sql"}, PodeRodarDeNovo(), {}},
     {"183_rateio_soma_apropriacao", {"sql/273_rateio_soma_apropriacao.sql", "atualizacao/183_rateio_soma_apropriacao.sql"}, PodeRodarDeNovo(), {}},
+    {"184_relatorio_entidades", {"sql/274_relatorio_entidades.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Procedures of date parts, automatic numbering and the copy of a report layout.
 #include "BancoTeste.h"
+#include "platform/firebird/Script.h"
 
 #include <gtest/gtest.h>
 
@@ -200,3 +201,29 @@ TEST_F(ProcedimentosTest, CopiaDeLayoutInexistenteEhErro) {
 }
 
 }  // namespace
+
+namespace {
+class ScriptsRelatoriosTest : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {};
+} // namespace
+
+// The scripts of the split by running totals and of the entities report run again on a database
+// that has them: nothing is added, and a definition the installation changed keeps its text.
+TEST_F(ScriptsRelatoriosTest, DeNovoNadaMudamEODefinidoPelaInstalacaoFica) {
+    const QString contagem =
+        u"select (select count(*) from LAYOUTSCUSTOMIZADOS) || '/' || (select count(*) from ORDEMRELATORIO) || '/' || "
+        "(select count(*) from AREASRELATORIO) || '/' || (select count(*) from CAMPOSRELATORIO) || '/' || "
+        "(select count(*) from ACUMULADORESRELATORIO) || '/' || (select count(*) from SELECTSRELATORIOS) "
+        "from RDB$DATABASE"_s;
+    const QString antes = Um(contagem);
+    const QString texto108 = Um(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 108"_s);
+    ASSERT_TRUE(texto108.contains(u"F_CV_RATEIO_CENTAVOS"_s));
+    ASSERT_EQ(Um(u"select count(*) from LAYOUTSCUSTOMIZADOS where FK_SELECTSRELATORIOS = 28 and FLAGSISTEMA = 'S'"_s),
+              u"1"_s);
+    Um(u"update SELECTSRELATORIOS set TEXTOSQL = 'SELECT 1 AS CODIGO FROM RDB$DATABASE' where PK = 109 "
+       "returning PK"_s);
+    for (const char16_t* script : {u":/db/sql/273_rateio_soma_apropriacao.sql", u":/db/sql/274_relatorio_entidades.sql"})
+        ExecuteSqlScript(*db_, LeScriptBancoDados(QString::fromUtf16(script)));
+    EXPECT_EQ(Um(contagem), antes);
+    EXPECT_EQ(Um(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 108"_s), texto108);
+    EXPECT_EQ(Um(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 109"_s), u"SELECT 1 AS CODIGO FROM RDB$DATABASE"_s);
+}

@@ -592,6 +592,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"175_cheques_modelo_ocorrencias", {"sql/265_cheques_modelo_ocorrencias.sql"}, PodeRodarDeNovo(), {}},
     {"176_rateios_linhas_ate_cem", {"sql/266_rateios_linhas_ate_cem.sql"}, PodeRodarDeNovo(), {LinhasRateioForaDaFaixa}},
     {"177_plano_contas_codigo_unico", {"sql/267_plano_contas_codigo_unico.sql"}, Indice("UQ_PLANOCONTASCONTABIL_CODIGO"), {ContasContabeisRepetidas}},
+    {"183_rateio_soma_apropriacao", {"sql/273_rateio_soma_apropriacao.sql", "atualizacao/183_rateio_soma_apropriacao.sql"}, PodeRodarDeNovo(), {}},
+    {"184_relatorio_entidades", {"sql/274_relatorio_entidades.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "reports/LibControlesLayout.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,6 +44,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +55,19 @@ std::function<QString(const QString&, const QString&, const QString&)>
 std::function<int()> TCadConfigFormulariosBase::SelecionaEmpresaDestino;
 
 namespace {
+
+// Runs an action each time its widget takes the focus, whatever brought it there.
+class TAoEntrar : public QObject {
+public:
+    TAoEntrar(std::function<void()> Acao, QObject* Dono) : QObject(Dono), acao_(std::move(Acao)) {}
+    bool eventFilter(QObject*, QEvent* Evento) override {
+        if (Evento->type() == QEvent::FocusIn) acao_();
+        return false;
+    }
+
+private:
+    std::function<void()> acao_;
+};
 
 const QString kFiltroTexto = u"Documento de Texto (TXT)|*.txt"_s;
 const QString kMsgSupervisor = u"Apenas Usuários Supervisores podem executar esta operação"_s;
@@ -713,10 +728,14 @@ void TCadConfigFormulariosBase::LigaEventos() {
         Mensagem(erro, erro.startsWith(u"Linha Final"_s) ? 2 : 1, 2);
         b->InterrompeProcesso();
     };
-    // the column where the cursor's character of a fixed text will print
-    connect(DbECTextoFixo, &QLineEdit::cursorPositionChanged, this, [this](int, int Posicao) {
-        LblPosicao->setText(u"Posição: "_s + QString::number(Posicao + Inteiro(*cdsCampos_, u"COLUNA")));
-    });
+    // the column where the cursor's character of a fixed text will print: as the cursor moves
+    // and on entering the text, since the field's column may have changed meanwhile
+    const auto mostraPosicao = [this] {
+        LblPosicao->setText(u"Posição: "_s +
+                            QString::number(DbECTextoFixo->cursorPosition() + Inteiro(*cdsCampos_, u"COLUNA")));
+    };
+    connect(DbECTextoFixo, &QLineEdit::cursorPositionChanged, this, mostraPosicao);
+    DbECTextoFixo->installEventFilter(new TAoEntrar(mostraPosicao, DbECTextoFixo));
     // the field's rules, checked when the field is saved
     TBarDCamposFormularioSelecionados->BotaoGrava->OnClick = [this](TCvCustomButtonDetalhe* b) {
         const QString erro = ErroCampo();

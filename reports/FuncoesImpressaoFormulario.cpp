@@ -941,11 +941,11 @@ void TDMImpressaoFormularios::ImprimeGrafico() {
     TPaginaForm* pagina = rave->PegaPagina(1);
     if (!pagina) throw Exception(u"Página não localizada."_s);
     if (!rave->PegaRegiao(1)) throw Exception(u"Região não localizada."_s);
-    pagina->Regiao.Topo = Layout.MargemSuperior;
-    pagina->Regiao.Esquerda = Layout.MargemEsquerda;
-    pagina->BandaArea.Topo = Layout.MargemSuperior;
-    pagina->BandaArea.Esquerda = Layout.MargemEsquerda;
-    if (!Layout.Retrato)
+    // Page 1's region goes to the margins; the boxes, lines and pictures already drawn on it
+    // go with it, as they do on the pages that follow.
+    if (Layout.Retrato)
+        rave->PosicionaRegiao(1, Layout.MargemSuperior, Layout.MargemEsquerda);
+    else
         CvPrinter()->ConfiguraPaisagemFormulario(Layout.MargemSuperior, Layout.MargemEsquerda);
 
     std::vector<const TEntradaFormulario*> ordem;

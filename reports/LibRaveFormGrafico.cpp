@@ -91,18 +91,30 @@ TPaginaForm* TCvRaveForm::AdicionaPagina(int Pagina, bool Retrato, double Topo, 
 void TCvRaveForm::ConfiguraPaisagem(double Topo, double Esquerda) {
     TPaginaForm& p = paginas_[1];
     p.Retrato = false;
-    p.Regiao.Topo = Topo;
-    p.Regiao.Esquerda = Esquerda;
     p.Regiao.Altura = 220;
     p.Regiao.Largura = 297;
-    p.Regiao.Banda.Esquerda = Esquerda;
-    p.Regiao.Banda.Topo = Topo;
     p.Regiao.Banda.Altura = 220;
-    // The band of page 1 follows its region, so that the margins hold on the first page as on
-    // the others.
-    p.BandaArea.Esquerda = Esquerda;
-    p.BandaArea.Topo = Topo;
     p.BandaArea.Altura = 220;
+    PosicionaRegiao(1, Topo, Esquerda);
+}
+
+void TCvRaveForm::PosicionaRegiao(int Pagina, double Topo, double Esquerda) {
+    TPaginaForm* p = PegaPagina(Pagina);
+    if (!p) return;
+    // The band the placing operations used; its items keep their place on it.
+    TBandaForm* b = PegaBanda(Pagina);
+    const QPointF desloca(Esquerda - b->Esquerda, Topo - b->Topo);
+    p->Regiao.Topo = Topo;
+    p->Regiao.Esquerda = Esquerda;
+    p->Regiao.Banda.Topo = Topo;
+    p->Regiao.Banda.Esquerda = Esquerda;
+    if (Pagina == 1) {
+        p->BandaArea.Topo = Topo;
+        p->BandaArea.Esquerda = Esquerda;
+    }
+    if (desloca.isNull()) return;
+    for (TItemPagina& i : p->Modelo.Itens)
+        i.Caixa.translate(desloca);
 }
 
 TPaginaForm* TCvRaveForm::PegaPagina(int Pagina) {

@@ -52,6 +52,10 @@ public:
 
     TPaginaForm* AdicionaPagina(int Pagina, bool Retrato, double Topo, double Esquerda);
     void ConfiguraPaisagem(double Topo, double Esquerda);
+    // Moves the region of a page, and its band, to Topo, Esquerda millimetres; whatever was
+    // already placed on the page moves with them, so every item lands at its position on the
+    // band whether it was placed before or after the move.
+    void PosicionaRegiao(int Pagina, double Topo, double Esquerda);
     TPaginaForm* PegaPagina(int Pagina);
     TRegiaoForm* PegaRegiao(int Pagina);
     TBandaForm* PegaBanda(int Pagina);

@@ -444,6 +444,8 @@ TRDMCancelaTitulos::TRDMCancelaTitulos() {
     OcorrenciaFinalUnica(cancela);
 }
 
+// The open receivable instalments collected by boleto or duplicata, by the one rule of what is
+// open: a partly settled instalment still has a duplicata to print.
 TrDMSelDuplicatas::TrDMSelDuplicatas() {
     Name = u"dmSelDuplicatas"_s;
     TCvTransaction* t = NovaTransacao(u"TrSelDuplicatas"_s);
@@ -455,7 +457,7 @@ TrDMSelDuplicatas::TrDMSelDuplicatas() {
               "%1\n"
               "left join ENTIDADES E on E.PK = T.FK_ENTIDADES\n"
               "where T.FK_EMPRESAS = :Fk_Empresas and T.PAGARRECEBER = 'R'\n"
-              "  and P.FK_TIPOPAGAMENTORECEBIMENTO = 6 and SA.FK_STATUS not between 7 and 11\n"
+              "  and P.FK_TIPOPAGAMENTORECEBIMENTO = 6 and F_CV_STATUSEMABERTO(SA.FK_STATUS) = 'S'\n"
               "  and (:iFK_Entidades = 0 or T.FK_ENTIDADES = :iFK_Entidades)\n"
               "  and (:iFK_Titulo = 0 or T.PK = :iFK_Titulo)\n"
               "  and %2 and %3\n"

@@ -9,7 +9,9 @@
 #include "reports/LibDMGeradorRelatorios.h"
 #include "tests/reports-server/SaidaTextoTeste.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <map>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -346,6 +348,123 @@ TEST_F(RelatoriosEntregues, PorDimensaoSomaCadaParcelaAoCentavo) {
     // a range of codes leaves the other lines out but never changes a share
     const QStringList so3 = Simplifica(Executa(108, parametros("iCodigoInicial", "iCodigoFinal", "3", "3")));
     EXPECT_TRUE(so3.contains(u"Total: 4.116.226,31 4.116.226,31"_s)) << so3.join(u'\n').toStdString();
+}
+
+// Two receivable títulos appropriated in thirds over three cost centres, three classes and three
+// areas (hand-worked): T901 12 instalments of 100,00 (400,00 to each third), T902 3 of 1.000,00
+// (1.000,00 to each). Each instalment splits to the cent and the cent that a third cannot take
+// goes round the centres, so that each centre ends with what was appropriated to it:
+//  T901/1, /4, /7, /10: 33,34 33,33 33,33; /2, /5, /8, /11: 33,33 33,34 33,33; /3, /6, /9, /12:
+//  33,33 33,33 33,34; T902/1: 333,34 333,33 333,33; /2: 333,33 333,34 333,33; /3: 333,33 333,33 333,34.
+TEST_F(RelatoriosEntregues, PorDimensaoCadaCentroSomaOQueLheFoiApropriado) {
+    EmpresasTeste::Executa(u"insert into ENTIDADES (PK, CODIGO, NOME, FK_EMPRESAS, CLIENTE, FORNECEDOR) "
+                           "values (950, 950, 'OMEGA', 1, 'S', 'N')"_s);
+    struct Titulo {
+        int pk;
+        int parcelas;
+        const char* valor;
+        const char* apropriado;
+    };
+    const Titulo titulos[] = {{901, 12, "100", "400"}, {902, 3, "1000", "1000"}};
+    int pk = 960;
+    for (const Titulo& t : titulos) {
+        const QString total = QString::number(QString::fromLatin1(t.valor).toInt() * t.parcelas);
+        EmpresasTeste::Executa(
+            u"insert into TITULOPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, DATAEMISSAO, FK_ENTIDADES, DOCUMENTO, "
+            "DESCRICAOHISTORICO, VALORORIGINAL, VALORTOTAL) values (%1, 1, 'R', '2026-03-01', 950, 'T%1', 'T%1', %2, %2)"_s
+                .arg(t.pk)
+                .arg(total));
+        for (int k = 1; k <= t.parcelas; ++k)
+            EmpresasTeste::Executa(
+                u"insert into PARCPAGARRECEBER (PK, FK_TITULOPAGARRECEBER, NUMERODAPARCELA, DOCUMENTOPARCELA, "
+                "DATAVENCIMENTO, VALORPARCELA, VALORTOTAL, VALOREMABERTOPARCELA, APROVADO) values (%1, %2, %3, "
+                "'T%2/%3', '%4', %5, %5, %5, 'N')"_s.arg(t.pk * 100 + k)
+                    .arg(t.pk)
+                    .arg(k)
+                    .arg(QDate(2026, 3, 1).addMonths(k).toString(u"yyyy-MM-dd"_s))
+                    .arg(QLatin1String(t.valor)));
+    }
+    for (int c = 1; c <= 3; ++c) {
+        const QString nome = u"C"_s + QChar(u'A' + c - 1);
+        EmpresasTeste::Executa(u"insert into CENTROCUSTO (PK, FK_GRUPOEMPRESAS, CODIGOCENTROCUSTO, DESCRICAO, ATIVO) "
+                               "values (%1, 10, %2, '%3', 'S')"_s.arg(940 + c).arg(40 + c).arg(nome));
+        EmpresasTeste::Executa(u"insert into AREAS (PK, CODIGO, DESCRICAO, ATIVO, FK_GRUPOEMPRESAS) "
+                               "values (%1, %2, '%3', 'S', 10)"_s.arg(940 + c).arg(40 + c).arg(nome));
+        EmpresasTeste::Executa(u"insert into CLASSFINANCEIRA (PK, CODIGOCLASSIFICACAO, DESCRICAO, ATIVO, "
+                               "FK_GRUPOEMPRESAS) values (%1, '%2', '%3', 'S', 10)"_s.arg(940 + c).arg(40 + c).arg(nome));
+        for (const Titulo& t : titulos)
+            for (const auto& [tabela, coluna] : {std::pair{"APROPRIACAOCENTROCUSTO", "FK_CENTROCUSTO"},
+                                                 std::pair{"APROPRIACAOAREAS", "FK_AREAS"},
+                                                 std::pair{"APROPRIACAOCLASSFINANCEIRA", "FK_CLASSFINANCEIRA"}})
+                EmpresasTeste::Executa(u"insert into %1 (PK, FK_EMPRESAS, FK_TITULOPAGARRECEBER, %2, PERCENTUAL, "
+                                       "VALOR) values (%3, 1, %4, %5, %6, %7)"_s.arg(QLatin1String(tabela), QLatin1String(coluna))
+                                           .arg(++pk)
+                                           .arg(t.pk)
+                                           .arg(940 + c)
+                                           .arg(c == 3 ? u"33.333334"_s : u"33.333333"_s)
+                                           .arg(QLatin1String(t.apropriado)));
+    }
+    const QString vazia = DataLinhaRelatorio(DataVazia);
+    const auto parametros = [&](const char* inicial, const char* final_) {
+        return QStringList{u"Liquidado='S'"_s, u"Vencidos='S'"_s, u"AVencer='S'"_s,
+                           u"DataEmissaoInicial="_s + vazia, u"DataEmissaoFinal="_s + vazia,
+                           u"DataVencimentoInicial="_s + vazia, u"DataVencimentoFinal="_s + vazia,
+                           u"DataBaixaInicial="_s + vazia, u"DataBaixaFinal="_s + vazia, u"FK_Empresas=1"_s,
+                           u"FK_GrupoEmpresas=10"_s, u"PagarReceber='R'"_s, u"sConsolidado='N'"_s,
+                           QString::fromLatin1(inicial) + u"="_s, QString::fromLatin1(final_) + u"="_s,
+                           u"iFK_Entidades=950"_s, u"FK_TipoDocumento=0"_s, u"ApenasTpDocNaoDefinido='N'"_s};
+    };
+    // Cents of line (título, instalment, centre 1..3), by hand.
+    const auto esperado = [](int titulo, int k, int c) {
+        const int base = titulo == 901 ? 3333 : 33333;
+        return base + ((k - 1) % 3 == c - 1 ? 1 : 0);
+    };
+    const QRegularExpression dinheiro(u"(?:^| )(\\d{1,3}(?:\\.\\d{3})*,\\d{2})(?= |$)"_s);
+    const auto centavos = [](QString v) { return v.remove(u'.').remove(u',').toLongLong(); };
+    struct Caso {
+        int definicao;
+        QStringList parametros;
+    };
+    const Caso casos[] = {
+        {108, parametros("iCodigoInicial", "iCodigoFinal")},
+        {109, parametros("sCodigoInicial", "sCodigoFinal")},
+        {110, parametros("iCodigoInicial", "iCodigoFinal")},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.definicao);
+        const QStringList l = Simplifica(Executa(caso.definicao, caso.parametros));
+        const std::string texto = l.join(u'\n').toStdString();
+        std::map<std::pair<int, int>, qint64> porCentro;   // (título, centre) -> cents
+        std::map<std::pair<int, int>, qint64> porParcela;  // (título, instalment) -> cents
+        int linhas = 0;
+        for (const Titulo& t : titulos)
+            for (int k = 1; k <= t.parcelas; ++k)
+                for (int c = 1; c <= 3; ++c) {
+                    const QString inicio = u"%1 C%2 T%3/%4 "_s.arg(40 + c).arg(QChar(u'A' + c - 1)).arg(t.pk).arg(k);
+                    const auto it = std::find_if(l.begin(), l.end(), [&](const QString& x) { return x.startsWith(inicio); });
+                    if (it == l.end()) {
+                        ADD_FAILURE() << inicio.toStdString() << "\n" << texto;
+                        continue;
+                    }
+                    ++linhas;
+                    QStringList valores;
+                    for (auto m = dinheiro.globalMatch(*it); m.hasNext();)
+                        valores << m.next().captured(1);
+                    ASSERT_EQ(valores.size(), 2) << it->toStdString();
+                    EXPECT_EQ(centavos(valores[0]), esperado(t.pk, k, c)) << it->toStdString();
+                    EXPECT_EQ(valores[1], valores[0]) << it->toStdString(); // still whole open
+                    porCentro[{t.pk, c}] += centavos(valores[0]);
+                    porParcela[{t.pk, k}] += centavos(valores[0]);
+                }
+        EXPECT_EQ(linhas, 45);
+        for (const Titulo& t : titulos) {
+            for (int c = 1; c <= 3; ++c)
+                EXPECT_EQ((porCentro[{t.pk, c}]), QString::fromLatin1(t.apropriado).toLongLong() * 100) << t.pk << " " << c;
+            for (int k = 1; k <= t.parcelas; ++k)
+                EXPECT_EQ((porParcela[{t.pk, k}]), QString::fromLatin1(t.valor).toLongLong() * 100) << t.pk << "/" << k;
+        }
+        EXPECT_TRUE(l.contains(u"Total: 4.200,00 4.200,00"_s)) << texto;
+    }
 }
 
 // With no card sale and no entity credit the card-sale and credit-balance reports read their

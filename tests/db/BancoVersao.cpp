@@ -220,7 +220,11 @@ const QStringList& TabelasEntregues() {
                                         u"CONFIGURACAOREMESSACNAB"_s, u"AREAREMESSACNAB"_s,
                                         u"CAMPOSREMESSACNAB"_s,       u"CONFIGURACAORETORNOCNAB"_s,
                                         // the full names of the keys a step adds
-                                        u"CV_NOMESCONSTRAINTS"_s};
+                                        u"CV_NOMESCONSTRAINTS"_s,
+                                        // report definitions a step delivers with their layouts
+                                        u"SELECTSRELATORIOS"_s,       u"LAYOUTSCUSTOMIZADOS"_s,
+                                        u"ORDEMRELATORIO"_s,          u"AREASRELATORIO"_s,
+                                        u"CAMPOSRELATORIO"_s,         u"ACUMULADORESRELATORIO"_s};
     return tabelas;
 }
 

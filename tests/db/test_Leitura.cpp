@@ -172,7 +172,8 @@ INSERT INTO CONFIGURACAOCOMUM (PK, ENVIOEMAILSENHA) VALUES (900, 'smtp-comum');
          {u"001_segredos_leitura.sql"_s, u"003_titulos_baixas.sql"_s, u"007_etiquetas.sql"_s,
           u"018_consulta_titulos_relatorios.sql"_s, u"030_apropriacoes.sql"_s,
           u"042_relatorios_selecoes.sql"_s, u"044_layouts_relatorios_selecoes.sql"_s,
-          u"069_rateio_exato_relatorios.sql"_s, u"072_regra_numeracao.sql"_s})
+          u"069_rateio_exato_relatorios.sql"_s, u"072_regra_numeracao.sql"_s,
+          u"183_rateio_soma_apropriacao.sql"_s})
         ExecuteSqlScript(db, LeScriptBancoDados(u":/db/atualizacao/"_s + script));
 
     TCvTransaction tr(db, TransactionMode::ReadOnly);

@@ -1,5 +1,6 @@
 // Procedures of date parts, automatic numbering and the copy of a report layout.
 #include "BancoTeste.h"
+#include "platform/firebird/Script.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,41 @@ TEST_F(ProcedimentosTest, ParteDeUmRateioAoCentavo) {
     // no total, no share
     EXPECT_EQ(Consulta(tr, u"select coalesce(F_CV_RATEIO(1, 1, 0), -1) from RDB$DATABASE"_s)[0][0].toDouble(),
               -1.0);
+}
+
+// The whole cents of an amount's share, rounded down, and what is left in 1/|total| of a cent
+// (worked by hand); products far beyond 64 bits do not overflow.
+TEST_F(ProcedimentosTest, RateioEmCentavosInteirosEResto) {
+    TCvTransaction tr(*db_, TransactionMode::ReadOnly);
+    struct Caso {
+        const char* valor;
+        const char* parte;
+        const char* total;
+        const char* piso;
+        const char* resto;
+    };
+    const Caso casos[] = {
+        {"100", "400", "1200", "3333", "40000"},
+        {"200", "400", "1200", "6666", "80000"},
+        {"300", "400", "1200", "10000", "0"},
+        {"-100", "400", "1200", "-3334", "80000"},
+        {"100", "-400", "1200", "-3334", "80000"},
+        {"100", "400", "-1200", "-3334", "80000"},
+        {"0", "400", "1200", "0", "0"},
+        {"10000000000.00", "3000000000.00", "9000000000.01", "333333333332", "866666666668"},
+        {"-10000000000.00", "3000000000.00", "9000000000.01", "-333333333333", "33333333333"},
+    };
+    for (const Caso& c : casos) {
+        const auto l = Consulta(tr,
+                                u"select F_CV_RATEIO_CENTAVOS(cast(:V as numeric(18,2)), cast(:P as numeric(18,2)), "
+                                "cast(:T as numeric(18,2)), 'N'), F_CV_RATEIO_CENTAVOS(cast(:V2 as numeric(18,2)), "
+                                "cast(:P2 as numeric(18,2)), cast(:T2 as numeric(18,2)), 'S') from RDB$DATABASE"_s,
+                                {QString::fromLatin1(c.valor), QString::fromLatin1(c.parte), QString::fromLatin1(c.total),
+                                 QString::fromLatin1(c.valor), QString::fromLatin1(c.parte), QString::fromLatin1(c.total)});
+        EXPECT_EQ(l[0][0], c.piso) << c.valor << " " << c.parte << " " << c.total;
+        EXPECT_EQ(l[0][1], c.resto) << c.valor << " " << c.parte << " " << c.total;
+    }
+    EXPECT_EQ(Consulta(tr, u"select coalesce(F_CV_RATEIO_CENTAVOS(1, 1, 0, 'N'), -1) from RDB$DATABASE"_s)[0][0], "-1");
 }
 
 // Open is every status but renegotiated, cancelled, lost and settled.
@@ -165,3 +201,29 @@ TEST_F(ProcedimentosTest, CopiaDeLayoutInexistenteEhErro) {
 }
 
 }  // namespace
+
+namespace {
+class ScriptsRelatoriosTest : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {};
+} // namespace
+
+// The scripts of the split by running totals and of the entities report run again on a database
+// that has them: nothing is added, and a definition the installation changed keeps its text.
+TEST_F(ScriptsRelatoriosTest, DeNovoNadaMudamEODefinidoPelaInstalacaoFica) {
+    const QString contagem =
+        u"select (select count(*) from LAYOUTSCUSTOMIZADOS) || '/' || (select count(*) from ORDEMRELATORIO) || '/' || "
+        "(select count(*) from AREASRELATORIO) || '/' || (select count(*) from CAMPOSRELATORIO) || '/' || "
+        "(select count(*) from ACUMULADORESRELATORIO) || '/' || (select count(*) from SELECTSRELATORIOS) "
+        "from RDB$DATABASE"_s;
+    const QString antes = Um(contagem);
+    const QString texto108 = Um(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 108"_s);
+    ASSERT_TRUE(texto108.contains(u"F_CV_RATEIO_CENTAVOS"_s));
+    ASSERT_EQ(Um(u"select count(*) from LAYOUTSCUSTOMIZADOS where FK_SELECTSRELATORIOS = 28 and FLAGSISTEMA = 'S'"_s),
+              u"1"_s);
+    Um(u"update SELECTSRELATORIOS set TEXTOSQL = 'SELECT 1 AS CODIGO FROM RDB$DATABASE' where PK = 109 "
+       "returning PK"_s);
+    for (const char16_t* script : {u":/db/sql/273_rateio_soma_apropriacao.sql", u":/db/sql/274_relatorio_entidades.sql"})
+        ExecuteSqlScript(*db_, LeScriptBancoDados(QString::fromUtf16(script)));
+    EXPECT_EQ(Um(contagem), antes);
+    EXPECT_EQ(Um(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 108"_s), texto108);
+    EXPECT_EQ(Um(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 109"_s), u"SELECT 1 AS CODIGO FROM RDB$DATABASE"_s);
+}

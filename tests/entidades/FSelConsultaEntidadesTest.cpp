@@ -3,11 +3,15 @@
 #include "components/CLibDbLookupComboBox.h"
 #include "components/CLibRadioGroup.h"
 #include "reports/LibAberturasRelatorios.h"
+#include "tests/reports-server/SaidaTextoTeste.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -136,6 +140,57 @@ TEST_F(SelConsultaEntidades, FiltrosVaziosMostramTodos) {
         ASSERT_NE(e, nullptr) << c.lookup->objectName().toStdString();
         EXPECT_TRUE(e->text().isEmpty()) << c.lookup->objectName().toStdString();
         EXPECT_EQ(e->placeholderText(), QString::fromUtf16(c.texto)) << c.lookup->objectName().toStdString();
+    }
+}
+
+// "Imprime" runs the report the database delivers for the registers, through its delivered
+// layout, into a text file: the customers of the company's group within the codes, with the
+// main address's city and state, and their count; a supplier, another company's customer and a
+// code beyond the range stay out, and "Física" leaves the CNPJ holder out.
+TEST_F(SelConsultaEntidades, ImprimeORelatorioEntregueDasEntidades) {
+    Entidade(500, 5, u"CLIENTE INICIAL"_s, u"C"_s, u"11.222.333/0001-81"_s);
+    Entidade(501, 120, u"CLIENTE FINAL"_s, u"C"_s, {}, u"123.456.789-09"_s);
+    Entidade(502, 60, u"SO FORNECEDOR"_s, u"F"_s);
+    Entidade(503, 70, u"OUTRA EMPRESA"_s, u"C"_s, {}, {}, 3, 0);
+    Entidade(504, 200, u"FORA DA FAIXA"_s, u"C"_s);
+    Executa(u"insert into ENTIDADESENDERECOS (PK, FK_ENTIDADES, FK_TIPOENDERECOS, FK_ESTADOS, ENDERECO, CIDADE, "
+            "CEP) values (5000, 500, 1, 25, 'RUA A', 'CAMPINAS', '13010-000')"_s);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Caso {
+        int pessoa; // 0 Física, 2 Ambos
+        QStringList linhas;
+        const char* total;
+    };
+    const Caso casos[] = {
+        {2,
+         {u"000005 CLIENTE INICIAL 11.222.333/0001-81 CAMPINAS SP"_s, u"000120 CLIENTE FINAL 123.456.789-09"_s},
+         "Total de entidades: 2"},
+        {0, {u"000120 CLIENTE FINAL 123.456.789-09"_s}, "Total de entidades: 1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pessoa);
+        const QString arquivo = dir.filePath(u"entidades%1.txt"_s.arg(c.pessoa));
+        TSaidaTextoTeste saida(arquivo);
+        TSelConsultaEntidades f(nullptr, 0);
+        f.show();
+        f.DbLCBInicial->AtribuiChave(500);
+        f.DbLCBFinal->AtribuiChave(501);
+        f.RGPessoa->SetItemIndex(c.pessoa);
+        f.DbLCBLayOutCustomizado->AtribuiChave(1000000028);
+        Textos.clear();
+        QTest::mouseClick(f.BtnImprime, Qt::LeftButton);
+        EXPECT_TRUE(Textos.isEmpty()) << Textos.join(u" | "_s).toStdString();
+        QStringList linhas;
+        for (const QString& l : QString::fromLatin1(saida.Gerado()).split(u"\r\n"_s))
+            if (!l.trimmed().isEmpty()) linhas << l.simplified();
+        const std::string texto = linhas.join(u'\n').toStdString();
+        EXPECT_TRUE(linhas.contains(u"Codigo Nome CNPJ/CPF Cidade UF"_s)) << texto;
+        QStringList entidades;
+        for (const QString& l : linhas)
+            if (l.size() > 7 && l.at(6) == u' ' && l.left(6).toInt() > 0) entidades << l;
+        EXPECT_EQ(entidades, c.linhas) << texto;
+        EXPECT_TRUE(linhas.contains(QString::fromLatin1(c.total))) << texto;
     }
 }
 

@@ -27,7 +27,9 @@
 #include "reports/LibAberturasEtiquetas.h"
 #include "reports/LibDMGeradorEtiquetas.h"
 #include "reports/RenderizadorPaginas.h"
+#include "tests/support/ComandosPdf.h"
 #include "tests/support/GuardaModais.h"
+#include "tests/support/PosicoesPdf.h"
 
 #include <QFile>
 #include <QLabel>
@@ -255,6 +257,49 @@ TEST_F(EtiquetasServidor, EntidadesEmPdf) {
     QFile pdf(dir_.filePath(u"etiquetas.pdf"_s));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << Textos.join(u" | "_s).toStdString();
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+}
+
+// The entities' labels from a stored graphic layout land on the PDF where the layout puts them: an
+// A4 sheet of 60 x 30 mm labels in 3 columns, margins left 5 and top 10, so the columns start at
+// 5, 75 and 145 (the 20 mm left over split between the two gaps); the name at 2/2 of its label and
+// the address at 8/2.
+TEST_F(EtiquetasServidor, EntidadesEmPdfNasPosicoesDoLayout) {
+    Entidades();
+    const int l = Layout(920, 2, 3, 60, 30);
+    Item(921, l, 2, 2, u"NOME"_s, {});
+    Item(922, l, 8, 2, u"ENDERECOCOMPLETO"_s, {});
+    escolha_.SaidaImpressora = false;
+    escolha_.SaidaArquivo = true;
+    escolha_.Driver = 0;
+    TSelEtiquetasEntidades f(nullptr, Criterios());
+    f.cdsOpcoes()->FieldByName(u"FK_CONFIGURACAOETIQUETAS")->SetAsInteger(l);
+    f.Confirma();
+    QFile pdf(dir_.filePath(u"etiquetas.pdf"_s));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << Textos.join(u" | "_s).toStdString();
+    const QByteArrayList paginas = ComandosDoPdf(pdf.readAll());
+    ASSERT_EQ(paginas.size(), 1);
+    const std::vector<TFormaPdf> formas = FormasDoPdf(paginas[0], 297);
+    std::string lidas;
+    for (const TFormaPdf& x : formas)
+        lidas += std::string(1, x.Tipo) + " " + std::to_string(x.Caixa.left()) + " " + std::to_string(x.Caixa.top()) +
+                 " " + x.Texto.toStdString() + "\n";
+    // the base line of a 9-point text lies under its top by less than the font's height
+    const auto em = [&](double esquerda, double topo, const QString& inicio) {
+        for (const TFormaPdf& x : formas)
+            if (x.Tipo == 'T' && x.Texto.startsWith(inicio) && std::abs(x.Caixa.left() - esquerda) < 0.01 &&
+                x.Caixa.top() > topo && x.Caixa.top() < topo + 9 * 25.4 / 72)
+                return true;
+        return false;
+    };
+    const struct {
+        const char16_t* nome;
+        const char16_t* endereco;
+    } etiquetas[] = {{u"ANA", u"RUA A"}, {u"BRUNO", u"RUA B"}, {u"CASA LTDA", u"RUA C"}};
+    for (int n = 0; n < 3; ++n) {
+        const double esquerda = 5 + n * 70;
+        EXPECT_TRUE(em(esquerda + 2, 10 + 2, QString::fromUtf16(etiquetas[n].nome))) << n << "\n" << lidas;
+        EXPECT_TRUE(em(esquerda + 2, 10 + 8, QString::fromUtf16(etiquetas[n].endereco))) << n << "\n" << lidas;
+    }
 }
 
 TEST_F(EtiquetasServidor, FiltroRecusaAniversarioInvertidoEAbreALista) {

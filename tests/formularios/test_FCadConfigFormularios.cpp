@@ -1440,3 +1440,43 @@ TEST_F(DesignerTest, GraficaDuasFormasDoMesmoTipoGuardadas) {
               "6:10,6:50")
         << Textos.join(u" | "_s).toStdString();
 }
+
+// "Posição:" of a fixed text is the column where the cursor's character prints: the field's
+// column plus the cursor's place, as the cursor moves and each time the text is entered again,
+// also after the column changed while the cursor stayed where it was.
+TEST_F(DesignerTest, PosicaoDoTextoFixoSegueAColunaAoEntrar) {
+    const int pk = LayoutGravado(false, {{1, 10, "N"}});
+    cenario_->Executa(u"update CAMPOSFORMULARIOSELECIONADOS set TEXTOFIXO = 'ABCD' where PK = 700"_s);
+    TCadConfiguracaoFormularios f(nullptr, 13);
+    ASSERT_TRUE(f.Inicializa(pk));
+    MostraJanela(f);
+    QTest::mouseClick(f.ToolBar->BotaoAltera, Qt::LeftButton);
+    f.PCPrincipal->setCurrentIndex(1);
+    QTest::mouseClick(f.TBarDLoopFormularios->BotaoAltera, Qt::LeftButton);
+    QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoAltera, Qt::LeftButton);
+    TClientDataSet& campo = *f.cdsCamposFormularioSelecionados();
+    ASSERT_EQ(campo.State(), dsEdit);
+    f.PCCampo->setCurrentIndex(2);
+    // the area being edited keeps the focus here, so entering the text is its focus event
+    const auto entra = [&] {
+        QFocusEvent e(QEvent::FocusIn, Qt::MouseFocusReason);
+        QApplication::sendEvent(f.DbECTextoFixo, &e);
+    };
+    entra();
+    QTest::keyClick(f.DbECTextoFixo, Qt::Key_End);
+    EXPECT_EQ(f.LblPosicao->text(), u"Posição: 14"_s);
+    QTest::keyClick(f.DbECTextoFixo, Qt::Key_Home);
+    QTest::keyClick(f.DbECTextoFixo, Qt::Key_Right);
+    QTest::keyClick(f.DbECTextoFixo, Qt::Key_Right);
+    EXPECT_EQ(f.LblPosicao->text(), u"Posição: 12"_s);
+    // the column goes from 10 to 20 (as its edit on the first page writes it); the text entered
+    // again with the cursor where it was shows the new column
+    campo.FieldByName(u"COLUNA")->SetAsInteger(20);
+    entra();
+    ASSERT_EQ(f.DbECTextoFixo->cursorPosition(), 2);
+    EXPECT_EQ(f.LblPosicao->text(), u"Posição: 22"_s);
+    QTest::keyClick(f.DbECTextoFixo, Qt::Key_End);
+    EXPECT_EQ(f.LblPosicao->text(), u"Posição: 24"_s);
+    QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoCancela, Qt::LeftButton);
+    QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
+}

@@ -11,7 +11,10 @@
 #include "reports/FuncoesImpressaoFormulario.h"
 #include "reports/LibRaveFormGrafico.h"
 #include "tests/support/AplicacaoTeste.h"
+#include "tests/support/ComandosPdf.h"
+#include "tests/support/PosicoesPdf.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
@@ -563,6 +566,7 @@ protected:
         TCvRelatorio::CriaProgresso = progressoOriginal_;
         TCvRelatorio::MostraArquivo = mostraOriginal_;
         CriaDMImpressaoFormularios = nullptr;
+        CvPrinter()->DefineRenderizador(nullptr); // the pages' own renderer again
         *Ambiente = salvo_;
         MotorTest::TearDown();
     }
@@ -680,6 +684,103 @@ TEST_F(SaidaTest, GraficoMontaTextoCodigoDeBarrasESobreposicao) {
     FinalizaCvRaveForm(gerados);
     dm->LimpaImagens();
     CvPrinter()->TipoDocumento = 0;
+}
+
+TEST_F(SaidaTest, GraficoPoeTudoNasMargensEmTodasAsPaginas) {
+    // Margins top 14, left 3; a field at 10/20, a box at 5/5, a line at 60/30 and a picture at
+    // 40/120; two orders make two pages. On the printed PDF every one of them lands at its
+    // layout position plus the margins, on page 1 as on page 2, portrait and landscape.
+    GaranteAplicacao();
+    QImage logo(4, 4, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        logo.save(&b, "PNG");
+    }
+    struct Caso {
+        bool Retrato;
+        double Papel; // height of the paper on the PDF, millimetres
+    };
+    for (const Caso c : {Caso{true, 297}, Caso{false, 210}}) {
+        SCOPED_TRACE(c.Retrato ? "retrato" : "paisagem");
+        TLayoutFormulario l;
+        l.Pk = 5;
+        l.FkFinalidadeFormulario = 1;
+        l.Grafico = true;
+        l.Retrato = c.Retrato;
+        l.MargemSuperior = 14;
+        l.MargemEsquerda = 3;
+        TCampoFormulario numero = Campo(10, 20, kPedido, u"P.NUMERO"_s, 2);
+        numero.Inteiros = 6;
+        numero.NomeFonte = u"Liberation Sans"_s;
+        numero.TamanhoFonte = 9;
+        numero.CorFonte = u"clBlack"_s;
+        numero.Comprimento = 40;
+        l.Loops = {Loop(10, 1, {numero})};
+        const auto forma = [](int tipo, double topo, double esquerda, double largura, double altura) {
+            TImagemFormulario f;
+            f.FkTipoImagem = tipo;
+            f.Topo = topo;
+            f.Esquerda = esquerda;
+            f.Largura = largura;
+            f.Altura = altura;
+            f.EspessuraLinha = 1;
+            f.Cor = u"clWhite"_s;
+            f.CorBorda = u"clBlack"_s;
+            return f;
+        };
+        TImagemFormulario imagem = forma(1, 40, 120, 10, 10);
+        imagem.Imagem = png;
+        l.Imagens = {forma(6, 5, 5, 100, 20), forma(3, 60, 30, 50, 0), imagem};
+
+        const QString arquivo = dir_.filePath(c.Retrato ? u"retrato.pdf"_s : u"paisagem.pdf"_s);
+        CriaDMImpressaoFormularios = [&](QObject* o) {
+            auto f = FontePedidos();
+            f->Layouts.push_back(l);
+            auto dm = std::make_unique<TDMImpressaoFormularios>(o, std::move(f));
+            dm->RelFormularios->PerguntaNomeArquivo = false;
+            dm->RelFormularios->NomeArquivo = arquivo;
+            return dm;
+        };
+        ImprimeFormularios(nullptr, u"Pedido"_s, {u"7"_s, u"8"_s}, 5, 1, false, false, true, {}, false, false);
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArrayList paginas = ComandosDoPdf(f.readAll());
+        ASSERT_EQ(paginas.size(), 2);
+        const QString numeros[] = {u"1234"_s, u"99"_s};
+        for (int n = 0; n < 2; ++n) {
+            SCOPED_TRACE(n + 1);
+            const std::vector<TFormaPdf> formas = FormasDoPdf(paginas[n], c.Papel);
+            const auto acha = [&](char tipo, const QRectF& onde) {
+                for (const TFormaPdf& x : formas)
+                    if (x.Tipo == tipo && std::abs(x.Caixa.left() - onde.left()) < 0.01 &&
+                        std::abs(x.Caixa.top() - onde.top()) < 0.01 &&
+                        std::abs(x.Caixa.width() - onde.width()) < 0.01 &&
+                        std::abs(x.Caixa.height() - onde.height()) < 0.01)
+                        return true;
+                return false;
+            };
+            std::string lidas;
+            for (const TFormaPdf& x : formas)
+                lidas += std::string(1, x.Tipo) + " " + std::to_string(x.Caixa.left()) + " " +
+                         std::to_string(x.Caixa.top()) + " " + std::to_string(x.Caixa.width()) + " " +
+                         std::to_string(x.Caixa.height()) + " " + x.Texto.toStdString() + "\n";
+            EXPECT_TRUE(acha('R', QRectF(8, 19, 100, 20))) << lidas;
+            EXPECT_TRUE(acha('L', QRectF(33, 74, 50, 0))) << lidas;
+            EXPECT_TRUE(acha('I', QRectF(123, 54, 10, 10))) << lidas;
+            // The field's text starts at 3 + 20 and its base line lies under its top, 14 + 10,
+            // by less than the 9-point font's height.
+            const auto texto = std::find_if(formas.begin(), formas.end(), [&](const TFormaPdf& x) {
+                return x.Tipo == 'T' && x.Texto.trimmed() == numeros[n];
+            });
+            ASSERT_NE(texto, formas.end()) << lidas;
+            EXPECT_NEAR(texto->Caixa.left(), 23, 0.01);
+            EXPECT_GT(texto->Caixa.top(), 24);
+            EXPECT_LT(texto->Caixa.top(), 24 + PontosParaMm(9));
+        }
+    }
 }
 
 TEST_F(SaidaTest, ListaVaziaNaoAbreNada) {

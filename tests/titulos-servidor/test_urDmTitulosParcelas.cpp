@@ -567,6 +567,42 @@ TEST_F(ModulosTitulos, EveryProviderOfTheModulesAnswers) {
     }
 }
 
+// The duplicata selection lists what the one rule of "open" calls open: a partly settled or
+// discounted instalment too, not a settled, cancelled, renegotiated or lost one.
+TEST_F(ModulosTitulos, DuplicataSelectionListsEveryOpenInstalment) {
+    D().Titulo(3300, 1, "R", kEmissao);
+    struct Caso {
+        int status; // 0: no occurrence after the instalment's own
+        bool listada;
+    };
+    const Caso casos[] = {{0, true}, {2, true}, {10, true}, {7, false}, {8, false}, {9, false}, {11, false}};
+    int n = 0;
+    for (const Caso& c : casos) {
+        ++n;
+        D().Parcela(3300 + n, 3300, n, QDate(2026, 4, n), u"300"_s, c.status == 10 ? u"180"_s : QString(),
+                    u", FK_TIPOPAGAMENTORECEBIMENTO"_s, u", 6"_s);
+        if (c.status) D().Ocorrencia(3350 + n, 3300 + n, c.status, QDate(2026, 3, 20));
+    }
+    auto s = C().EntraMaria(u"dmSelDuplicatas"_s, u"dspSelDuplicatas"_s);
+    TClientDataSet ds(u"cdsSelecaoDuplicatas"_s);
+    const QDate zero(1899, 12, 30);
+    Abre(*s->prov, ds,
+         {{u"Fk_Empresas", 1},
+          {u"iFK_Entidades", 0},
+          {u"iFK_Titulo", 3300},
+          {u"dEmissaoInicial", zero},
+          {u"dEmissaoFinal", zero},
+          {u"dVencimentoInicial", zero},
+          {u"dVencimentoFinal", zero}});
+    QList<int> esperado;
+    n = 0;
+    for (const Caso& c : casos) {
+        ++n;
+        if (c.listada) esperado << 3300 + n;
+    }
+    EXPECT_EQ(Coluna(ds), esperado);
+}
+
 // The selection of títulos for payment orders: the zero dates bound nothing, a título with an
 // order only shows when asked for.
 TEST_F(ModulosTitulos, PaymentOrderSelectionFollowsPeriodAndOrders) {

@@ -1,0 +1,2 @@
+-- For any older database: run sql/274_relatorio_entidades.sql (it can be run again; a report
+-- definition 28 or a system layout of it that the installation already has is kept).

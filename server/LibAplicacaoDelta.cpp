@@ -705,7 +705,7 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
     // server has no room for, costs no more than the walk.
     const TMedidaDelta medida = MedeDelta(delta);
     if (TSession* sessao = p.Sessao(); sessao && sessao->Autenticado && p.DataSet->Database())
-        ConfereDireitosPedidos(*p.DataSet->Database(), *sessao, p.Name(), medida.Inclui, medida.Altera,
+        ConfereDireitosPedidos(*p.DataSet->Database(), *sessao, p, medida.Inclui, medida.Altera,
                                medida.Exclui,
                                p.DataSet->Transaction()->Active() ? p.DataSet->Transaction() : nullptr);
     if (medida.GrandeDemais()) throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(medida.Linhas));

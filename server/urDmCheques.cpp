@@ -179,7 +179,11 @@ TrDMOperacoesCheques::TrDMOperacoesCheques() {
                             u"select %1 from HISTORICOCHEQUE H where 1 <> 1"_s.arg(
                                 ColunasCom(u"H"_s, ColunasHistoricoCheque())));
     AtualizaTabela(h, u"HISTORICOCHEQUE"_s, ColunasHistoricoCheque());
-    ContasDaEmpresa(NovoProvider(u"dspHistorico"_s, h));
+    auto& ocorrencias = NovoProvider(u"dspHistorico"_s, h);
+    ContasDaEmpresa(ocorrencias);
+    // The operations append occurrences; a stored one is changed or deleted in the cheque's history.
+    SomenteInclusao(ocorrencias, u"As operações de cheques só incluem ocorrências: uma ocorrência gravada não é "
+                                 "alterada nem excluída por elas."_s);
 }
 
 TrDMEmissaoCheques::TrDMEmissaoCheques() {

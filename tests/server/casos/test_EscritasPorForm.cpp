@@ -41,6 +41,7 @@ const TBalconista kBalconistas[] = {
     {82, u"PAGADOR", u"CADTITULOPAGAR"},          {83, u"TRANSFERE", u"CADTRANSFCONTACORRENTE"},
     {84, u"CHEQUES", u"EMISSAOCHEQUES"},          {85, u"RETORNO", u"RETORNOCNAB"},
     {86, u"MOVIMENTA", u"CADMOVCONTACORRENTE"},   {87, u"BAIXAS", u"CADBAIXATITULOSPAGAR"},
+    {88, u"OPERACOES", u"OPERACOESCHEQUES"},      {89, u"HISTORICOS", u"CADHISTORICOPARCPAGARRECEBER"},
 };
 QString Senha(const QString& nome) {
     return nome.left(1) + nome.mid(1).toLower() + u"1"_s;
@@ -88,6 +89,12 @@ protected:
                     "end"_s.arg(Data(kDia)));
         c_->Executa(u"insert into COPIACHEQUE (PK, FK_EMPRESAS, FK_CONTACORRENTE, NUMEROCHEQUE, VALOR, DATAEMISSAO)\n"
                     "values (7820, 1, 1, 701, 30, '%1')"_s.arg(Data(kDia)));
+        // a cheque received, entered (occurrence 7831), and an occurrence of instalment 7701
+        c_->Executa(u"insert into CONTROLECHEQUE (PK, FK_EMPRESAS, CHEQUE, VALOR, DATAEMISSAO)\n"
+                    "values (7830, 1, '000777', 40, '%1')"_s.arg(Data(kDia)));
+        c_->Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA)\n"
+                    "values (7831, 7830, 1, '%1')"_s.arg(Data(kDia)));
+        d.Ocorrencia(7840, 7701, 5, kDia);
         for (const TBalconista& b : kBalconistas) {
             const QString nome = QString::fromUtf16(b.Nome);
             for (QString sql : {
@@ -132,6 +139,9 @@ QString Retrato(TCenarioEmpresas& c) {
                "     coalesce(sum(B.PK), 0) from BAIXAPAGARRECEBER B)\n"
                "  || '|' || (select count(*) || '/' || coalesce(sum(P.VALORBAIXA), 0) from PARCELASPAGASBAIXA P)\n"
                "  || '|' || (select count(*) || '/' || coalesce(sum(C.VALOR), 0) from COPIACHEQUE C)\n"
+               "  || '|' || (select count(*) || '/' || coalesce(sum(H.FK_STATUSCHEQUE), 0) from HISTORICOCHEQUE H)\n"
+               "  || '|' || (select count(*) || '/' || coalesce(sum(H.FK_STATUSPARCPAGARRECEBER), 0)\n"
+               "     from HISTORICOPARCPAGARRECEBER H)\n"
                "  || '|' || (select count(*) || '/' || coalesce(sum(T.VALORTOTAL), 0) || '/' ||\n"
                "     coalesce(max(T.DESCRICAOHISTORICO), '') from TITULOPAGARRECEBER T)\n"
                "from RDB$DATABASE"_s)
@@ -343,6 +353,16 @@ TEST_F(EscritasPorForm, EachClerkWritesOnlyWhatHisFormWritesThroughItsModules) {
              m.Delete();
          },
          u"O lançamento bancário de uma baixa é gravado e excluído com ela, não à parte."_s},
+        // the cheque operations and the occurrences of open instalments only append
+        {"cheque operations: a cheque's occurrence deleted", u"OPERACOES", u"DmOperacoesCheques", u"dspHistorico",
+         {}, [](TClientDataSet& ds) { Exclui(ds, u"HISTORICOCHEQUE"_s, 7831); },
+         u"As operações de cheques só incluem ocorrências: uma ocorrência gravada não é alterada nem excluída por "
+         "elas."_s},
+        {"instalment history: an occurrence deleted through the open instalments' list", u"HISTORICOS",
+         u"DmCadTitulosReceber", u"dspHistParcEmAberto", {},
+         [](TClientDataSet& ds) { Exclui(ds, u"HISTORICOPARCPAGARRECEBER"_s, 7840); },
+         u"Aqui só se incluem ocorrências das parcelas em aberto: uma ocorrência gravada é excluída pelo histórico "
+         "da parcela."_s},
         // the movement form deletes movements of no one
         {"movement form: a settlement's movement deleted", u"MOVIMENTA", u"DmCadMovtoContaCorrente",
          u"dspCadMovtoContaCorrente", {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}},

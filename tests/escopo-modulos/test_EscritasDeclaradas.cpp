@@ -5,7 +5,9 @@
 // below: a provider given generic statements for them anywhere else fails here.
 //
 // With LUMETRA_TABELA_ESCRITAS naming a file, the whole table is written there (markdown).
+#include "modulo/ModuloTeste.h"
 #include "platform/firebird/Query.h"
+#include "platform/firebird/ServerConfig.h"
 #include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibComandoCliente.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <gtest/gtest.h>
 #include <functional>
@@ -80,7 +83,29 @@ QString Forms(const QString& modulo, const QString& provedor) {
     return u"(no form: the program's own, or none)"_s;
 }
 
+// The framework module reads the server's configuration file when it is built: one of its own,
+// for the walk, and the process's own folder and file back afterwards.
+class TIniDoPercurso {
+public:
+    TIniDoPercurso() : pasta_(PastaExecutavel()), arquivo_(ObtemArquivoIni()) {
+        servertest::EscreveIniTeste(dir_.path(), dir_.filePath(u"nenhum.fdb"_s));
+        DefinePastaExecutavel(dir_.path());
+        DefineArquivoIni(u"ServerLumetra.ini"_s);
+    }
+    ~TIniDoPercurso() {
+        DefinePastaExecutavel(pasta_);
+        DefineArquivoIni(arquivo_);
+    }
+    TIniDoPercurso(const TIniDoPercurso&) = delete;
+    TIniDoPercurso& operator=(const TIniDoPercurso&) = delete;
+
+private:
+    QTemporaryDir dir_;
+    QString pasta_, arquivo_;
+};
+
 std::vector<TLinha> Escritas() {
+    const TIniDoPercurso ini;
     std::vector<TLinha> r;
     for (const TModulo& m : Modulos()) {
         std::unique_ptr<TrDmAbstractLumetra> mod;

@@ -594,6 +594,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"177_plano_contas_codigo_unico", {"sql/267_plano_contas_codigo_unico.sql"}, Indice("UQ_PLANOCONTASCONTABIL_CODIGO"), {ContasContabeisRepetidas}},
     {"183_rateio_soma_apropriacao", {"sql/273_rateio_soma_apropriacao.sql", "atualizacao/183_rateio_soma_apropriacao.sql"}, PodeRodarDeNovo(), {}},
     {"184_relatorio_entidades", {"sql/274_relatorio_entidades.sql"}, PodeRodarDeNovo(), {}},
+    {"160_movimentos_excluidos_pelo_dono", {"sql/250_movimentos_excluidos_pelo_dono.sql", "sql/990_leitura.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -5,8 +5,7 @@
 class TBaixaTitulosPagarSimpl : public TBaixaTitulosSimplBase {
     Q_OBJECT
 public:
-    TBaixaTitulosPagarSimpl(QWidget* owner, int PkBaixa, int PkParcela)
-        : TBaixaTitulosSimplBase(owner, u'P', PkBaixa, PkParcela) {}
+    TBaixaTitulosPagarSimpl(QWidget* owner, int PkBaixa, int PkParcela);
 };
 
 // The settled part of the instalment (VALORPARCELAPAGO) when saved, else 0.

@@ -23,7 +23,8 @@
 using namespace Qt::StringLiterals;
 
 TBaixaTitulosReceberSimpl::TBaixaTitulosReceberSimpl(QWidget* owner, int PkBaixa, int PkParcela)
-    : TBaixaTitulosSimplBase(owner, u'R', PkBaixa, PkParcela) {
+    : TBaixaTitulosSimplBase(owner, u'R', u"DMCadBaixaTitulosReceber"_s, u"dspCadBaixaTitulosReceber"_s, PkBaixa,
+                             PkParcela) {
     cdsCheque_ = std::make_unique<TCvClientDataSet>(u"cdsControleCheque"_s, this);
     cdsHistCheque_ = std::make_unique<TCvClientDataSet>(u"cdsHistoricoCheque"_s, this);
     cdsCartao_ = std::make_unique<TCvClientDataSet>(u"cdsControleCartao"_s, this);

@@ -32,7 +32,8 @@ const QString kCampos[3] = {u"FK_CONTACORRENTE"_s, u"FK_BANCOS"_s, u"FK_TIPOPAGA
 }
 
 TCadLctoTitPagarSimplificado::TCadLctoTitPagarSimplificado(QWidget* owner)
-    : TCadTituloPagarBase(owner, u"CadLctoTitPagarSimplificado"_s, u"Títulos a Pagar Simplificado"_s, true) {
+    : TCadTituloPagarBase(owner, u"CadLctoTitPagarSimplificado"_s, u"Títulos a Pagar Simplificado"_s,
+                          u"DmCadTitulosPagar"_s, u"dspCadTitulosPagar"_s, true) {
     DBLCBContaCorrenteGeral = NovoLookup(
         TSTitulo, u"DBLCBContaCorrenteGeral"_s, u"FK_CONTACORRENTE"_s,
         u"Select C.PK, C.CONTACORRENTE, C.DIGITOVERIFICADOR From CONTACORRENTE C Where C.FK_EMPRESAS = "

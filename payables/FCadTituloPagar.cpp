@@ -60,7 +60,8 @@ QString TCadTituloPagar::Origem(TClientDataSet& t) {
 }
 
 TCadTituloPagar::TCadTituloPagar(QWidget* owner)
-    : TCadTituloPagarBase(owner, u"CadTituloPagar"_s, u"Titulos a Pagar"_s, false) {
+    : TCadTituloPagarBase(owner, u"CadTituloPagar"_s, u"Titulos a Pagar"_s, u"DmCadTitulosPagar"_s,
+                          u"dspCadTitulosPagar"_s, false) {
     TCamposCadastro c(TSTitulo, LayoutTitulo, DataSource());
     // clang-format off
     DBENValorDesconto      = c.Campo<TCvDbEditNum>(u"DBENValorDesconto"_s,      u"999.999.999,99"_s, u"VALORDESCONTO"_s,      u"Desconto"_s);

@@ -98,7 +98,8 @@ QString TCadTituloReceber::Origem(TClientDataSet& t) {
 }
 
 TCadTituloReceber::TCadTituloReceber(QWidget* owner)
-    : TCadTituloPagarBase(owner, u"CadTituloReceber"_s, u"Titulos a Receber"_s, false, TLadoTitulo::Receber) {
+    : TCadTituloPagarBase(owner, u"CadTituloReceber"_s, u"Titulos a Receber"_s, u"DmCadTitulosReceber"_s,
+                          u"dspCadTitulosReceber"_s, false, TLadoTitulo::Receber) {
     DbLCBCliente = DbLCBFornecedor;
     TCamposCadastro c(TSTitulo, LayoutTitulo, DataSource());
     // clang-format off

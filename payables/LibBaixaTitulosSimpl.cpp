@@ -60,20 +60,21 @@ void CriaParametros(TCvClientDataSet& ds, int Pk) {
 }
 } // namespace
 
-TBaixaTitulosSimplBase::TBaixaTitulosSimplBase(QWidget* owner, QChar Lado, int PkBaixa, int PkParcela)
+TBaixaTitulosSimplBase::TBaixaTitulosSimplBase(QWidget* owner, QChar Lado, const QString& Modulo,
+                                               const QString& Provedor, int PkBaixa, int PkParcela)
     : QDialog(owner), lado_(Lado), pkBaixa_(PkBaixa), pkParcela_(PkParcela) {
     const bool pagar = lado_ == u'P';
     setObjectName(pagar ? u"BaixaTitulosPagarSimpl"_s : u"BaixaTitulosReceberSimpl"_s);
     setWindowTitle(pagar ? u"Baixa de Titulos a Pagar"_s : u"Baixa de Titulos a Receber"_s);
     conexao_ = std::make_unique<TCvSharedConnection>();
     conexao_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
-    conexao_->ChildName = pagar ? u"DMCadBaixaTitulosPagar"_s : u"DMCadBaixaTitulosReceber"_s;
+    conexao_->ChildName = Modulo;
     conexaoPagar_ = std::make_unique<TCvSharedConnection>();
     conexaoPagar_->ParentConnection = DMClient ? DMClient->SCGeralFinan : nullptr;
     conexaoPagar_->ChildName = u"DMCadBaixaTitulosPagar"_s;
     cdsBaixa_ = std::make_unique<TCvClientDataSet>(pagar ? u"cdsBaixaTituloPagar"_s : u"cdsBaixaTituloReceber"_s, this);
     cdsBaixa_->SetRemoteServer(conexao_.get());
-    cdsBaixa_->SetProviderName(pagar ? u"dspCadBaixaTitulosPagar"_s : u"dspCadBaixaTitulosReceber"_s);
+    cdsBaixa_->SetProviderName(Provedor);
     cdsBaixa_->IgnoraTipoSelect = true;
     cdsLinhas_ = std::make_unique<TCvClientDataSet>(u"cdsParcelasPagasBaixa"_s, this);
     cdsDadosTitulo_ = std::make_unique<TCvClientDataSet>(u"cdsDadosTitulo"_s, this);

@@ -26,7 +26,10 @@ class TField;
 class TBaixaTitulosSimplBase : public QDialog {
     Q_OBJECT
 public:
-    TBaixaTitulosSimplBase(QWidget* owner, QChar Lado, int PkBaixa, int PkParcela);
+    // `Modulo` and `Provedor`: the settlement register of the side, named by the side's own unit
+    // (a form's rights reach the modules its own files open).
+    TBaixaTitulosSimplBase(QWidget* owner, QChar Lado, const QString& Modulo, const QString& Provedor, int PkBaixa,
+                           int PkParcela);
     ~TBaixaTitulosSimplBase() override;
 
     TCvDbEditChar* DbECDocumento;

@@ -57,10 +57,9 @@ QString VerificaSaldoNotaEmpenho(Currency Saldo, bool MesmaNota, Currency ValorE
 }
 
 TCadTituloPagarBase::TCadTituloPagarBase(QWidget* owner, const QString& Nome, const QString& Titulo,
-                                         bool Simplificado, TLadoTitulo Lado)
-    : TCadastroBase(owner, Nome, Titulo,
-                    Lado == TLadoTitulo::Receber ? u"DmCadTitulosReceber"_s : u"DmCadTitulosPagar"_s,
-                    Lado == TLadoTitulo::Receber ? u"dspCadTitulosReceber"_s : u"dspCadTitulosPagar"_s),
+                                         const QString& Modulo, const QString& Provedor, bool Simplificado,
+                                         TLadoTitulo Lado)
+    : TCadastroBase(owner, Nome, Titulo, Modulo, Provedor),
       simplificado_(Simplificado), lado_(Lado) {
     const bool receber = Lado == TLadoTitulo::Receber;
     ToolBar->setObjectName(receber ? u"TBTitulosReceber"_s : u"TBTitulosPagar"_s);

@@ -34,8 +34,10 @@ class TCadTituloPagarBase : public TCadastroBase {
     Q_OBJECT
 public:
     // Simplificado: the form of the simplified entry (only its títulos, 'S').
-    TCadTituloPagarBase(QWidget* owner, const QString& Nome, const QString& Titulo, bool Simplificado,
-                        TLadoTitulo Lado = TLadoTitulo::Pagar);
+    // `Modulo` and `Provedor`: the títulos register of the side, named by the side's own form (a
+    // form's rights reach the modules its own files open).
+    TCadTituloPagarBase(QWidget* owner, const QString& Nome, const QString& Titulo, const QString& Modulo,
+                        const QString& Provedor, bool Simplificado, TLadoTitulo Lado = TLadoTitulo::Pagar);
     ~TCadTituloPagarBase() override;
 
     QTabWidget* PCTitulo;

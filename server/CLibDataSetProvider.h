@@ -101,6 +101,11 @@ public:
     // own check.
     std::vector<std::pair<const TCvCustomQuery*, std::function<void(const TLinhaAplicada&)>>>
         ValidaLinhaDetalhe;
+    // A provider through which a process only appends rows: a delta with any row that is not new
+    // (a nested one counts as new under a new master only) is refused whole with this message,
+    // once the user's rights have passed and before any row is checked or written. Empty: the
+    // kinds of change the query's statements take decide (LibSomenteInclusao sets both).
+    QString SoInclusoes;
     // Money rules the database checks once a client's packet is whole (a settlement with its paid
     // rows and movement, a título with its instalments): the apply marks its transaction before
     // the rows and has the database check what they left after them. A refused packet leaves

@@ -658,6 +658,19 @@ void DesfazPacote(TCvCustomQuery& q) {
 
 } // namespace
 
+namespace {
+// Whether every row is new, and every nested row too (under its new master); rows of a master
+// that is not new are not new work of its own (`mestreNovo` false).
+bool SoLinhasNovas(const std::vector<TLinhaDelta>& linhas, bool mestreNovo) {
+    for (const TLinhaDelta& l : linhas) {
+        if (l.Tipo != 2 || !mestreNovo) return false;
+        for (const std::vector<TLinhaDelta>& aninhadas : l.Aninhadas)
+            if (!SoLinhasNovas(aninhadas, true)) return false;
+    }
+    return true;
+}
+} // namespace
+
 void DefineEsperaNovaTentativaAplicacao(std::function<void(int tentativa)> espera) {
     QMutexLocker lock(&MutexEsperaNovaTentativa());
     EsperaNovaTentativaDefinida() = std::move(espera);
@@ -705,13 +718,14 @@ int AplicaDelta(TCvDataSetProvider& p, const QByteArray& delta, int maxErrors, Q
     // server has no room for, costs no more than the walk.
     const TMedidaDelta medida = MedeDelta(delta);
     if (TSession* sessao = p.Sessao(); sessao && sessao->Autenticado && p.DataSet->Database())
-        ConfereDireitosPedidos(*p.DataSet->Database(), *sessao, p.Name(), medida.Inclui, medida.Altera,
+        ConfereDireitosPedidos(*p.DataSet->Database(), *sessao, p, medida.Inclui, medida.Altera,
                                medida.Exclui,
                                p.DataSet->Transaction()->Active() ? p.DataSet->Transaction() : nullptr);
     if (medida.GrandeDemais()) throw Exception(QString::fromUtf16(kDeltaGrandeDemais).arg(medida.Linhas));
     // (declared before the delta, so that the room is given back once the delta is gone)
     const TReservaMemoriaDelta reserva(medida);
     TDeltaLido d = LeDelta(delta);
+    if (!p.SoInclusoes.isEmpty() && !SoLinhasNovas(d.Linhas, true)) throw Exception(p.SoInclusoes);
     ConfereTextosDelta(d);
     // Only a provider given a table to update takes changes, and only into that table.
     if (EscreveSemTabela(*p.DataSet, d.Colunas, d.Linhas, p.GeraComandos))

@@ -7,36 +7,51 @@
 #include "platform/remote/RemoteDataModule.h"
 #include "server/LibAutorizacaoDireito.h"
 #include "server/LibComandosPreparados.h"
-#include "server/LibComandosPreparados.h"
+#include "server/ModulosLumetra.h"
 #include <QHash>
-#include <optional>
+#include <QSet>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Each provider the client's forms write through, with the forms (separated by |) whose files
-// name it, as FormsDosProviders derives them from the client's sources.
+// Each provider of each module the client's forms write through, with the forms (separated by |)
+// whose files pair them, as FormsDosProviders derives them from the client's sources.
 struct TFormsGerado {
+    const char16_t* Modulo;
     const char16_t* Provedor;
     const char16_t* Forms;
 };
 
-const QHash<QString, QStringList>& FormsPorProvedor() {
-    static const QHash<QString, QStringList> mapa = [] {
+QString Chave(const QString& modulo, const QString& provedor) {
+    return modulo.toLower() + u'.' + provedor.toLower();
+}
+
+struct TMapaForms {
+    QHash<QString, QStringList> PorChave; // module.provider, in lower case -> forms
+    QSet<QString> Nomes;                  // providers (lower case) some form writes through
+};
+
+const TMapaForms& MapaForms() {
+    static const TMapaForms mapa = [] {
         static constexpr TFormsGerado gerado[] = {
 #include "FormsDosProvidersGerado.inc"
         };
-        QHash<QString, QStringList> m;
+        TMapaForms m;
         for (const TFormsGerado& g : gerado) {
-            m.insert(QString::fromUtf16(g.Provedor).toLower(),
-                     QString::fromUtf16(g.Forms).split(u'|', Qt::SkipEmptyParts));
+            const QString provedor = QString::fromUtf16(g.Provedor);
+            m.PorChave.insert(Chave(QString::fromUtf16(g.Modulo), provedor),
+                              QString::fromUtf16(g.Forms).split(u'|', Qt::SkipEmptyParts));
+            m.Nomes.insert(provedor.toLower());
         }
         return m;
     }();
     return mapa;
 }
+
+// No form has this name: the rights procedure answers it for a supervisor only.
+const QString kNenhumForm = u" "_s;
 
 // The rights the rows of the delta need: the kind of each row at the top (nested rows are part
 // of their master's change, as the form saves them).
@@ -61,22 +76,42 @@ TDireitosPedidos Pedidos(const TDeltaLido& d) {
 
 } // namespace
 
-QStringList FormsDoProvider(const QString& provedor) {
-    return FormsPorProvedor().value(provedor.toLower());
+QStringList FormsDoProvider(const QString& modulo, const QString& provedor) {
+    return MapaForms().PorChave.value(Chave(modulo, provedor));
 }
 
-void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const QString& provedor,
+bool ProviderDeAlgumForm(const QString& provedor) {
+    return MapaForms().Nomes.contains(provedor.toLower());
+}
+
+QString ModuloDoProvider(const TProviderBase& provedor) {
+    const TRemoteDataModule* m = provedor.Module();
+    if (!m) return {};
+    if (const TModuloFilho* f = ModuloFilhoPorNome(m->Name)) return QString::fromUtf16(f->Propriedade);
+    // a module named apart from its property (the framework's): found by its class
+    for (const TModuloFilho& f : ModulosFilhos())
+        if (QStringView(f.Classe).mid(1).compare(m->Name, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(f.Propriedade);
+    return m->Name;
+}
+
+void ConfereDireitosDelta(TCvDataBase& banco, const TSession& sessao, const TProviderBase& provedor,
                           const TDeltaLido& delta, const void* transacaoDoCliente) {
     const TDireitosPedidos pedidos = Pedidos(delta);
     ConfereDireitosPedidos(banco, sessao, provedor, pedidos.Inclui, pedidos.Altera, pedidos.Exclui,
                            transacaoDoCliente);
 }
 
-void ConfereDireitosPedidos(TCvDataBase& banco, const TSession& sessao, const QString& provedor, bool inclui,
-                            bool altera, bool exclui, const void* transacaoDoCliente) {
+void ConfereDireitosPedidos(TCvDataBase& banco, const TSession& sessao, const TProviderBase& provedor,
+                            bool inclui, bool altera, bool exclui, const void* transacaoDoCliente) {
     if (!inclui && !altera && !exclui) return;
-    const QStringList forms = FormsDoProvider(provedor);
-    if (forms.isEmpty()) return;
+    QStringList forms = FormsDoProvider(ModuloDoProvider(provedor), provedor.Name());
+    if (forms.isEmpty()) {
+        if (!ProviderDeAlgumForm(provedor.Name())) return;
+        // The forms that write through a provider of this name open another module: here it is
+        // no form's, and only a supervisor writes through it.
+        forms = QStringList{kNenhumForm};
+    }
     TDireitosPedidos faltam{inclui, altera, exclui};
     // The rights procedure answers every right to a supervisor and a form's own rows (the user's
     // or his groups') to anyone else; a form it does not know grants nothing. Read in the

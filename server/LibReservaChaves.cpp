@@ -332,8 +332,13 @@ bool PodeInserir(TCvDataBase& banco, int pkUsuario, const QString& tabela, const
     if (insercoes.empty()) return true;
     QStringList incluir, aninhar;
     for (const TInsercaoProvider& i : insercoes) {
-        const QStringList forms = FormsDoProvider(i.Provedor);
-        if (forms.isEmpty()) return true;
+        QStringList forms = FormsDoProvider(i.Modulo, i.Provedor);
+        if (forms.isEmpty()) {
+            if (!ProviderDeAlgumForm(i.Provedor)) return true;
+            // a provider of this name is other modules' forms': here a supervisor's only (no form
+            // has a blank name, which the rights procedure answers for a supervisor alone)
+            forms = QStringList{u" "_s};
+        }
         QStringList& lista = i.Aninhada ? aninhar : incluir;
         for (const QString& f : forms)
             if (!lista.contains(f, Qt::CaseInsensitive)) lista.append(f);

@@ -1,5 +1,6 @@
 #include "server/urDmBaixasTitulos.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
@@ -139,6 +140,17 @@ TrDMCadBaixaTitulosPagar::TrDMCadBaixaTitulosPagar() {
     baixa.ColunasUsuario = QStringList{u"FK_USUARIO"_s};
     baixa.ChavesComEmpresa.push_back({u"FK_PARCELAPAGARRECEBER"_s, kEmpresaDaParcela});
     baixa.ConfereRegrasDelta = true;
+    // The movement a settlement writes itself (a statement line's) goes in with the new settlement
+    // and goes with its deletion; no movement is changed, deleted or added apart from that here,
+    // whatever its key (the movement register and the reconciliation do that).
+    if (const TCvCustomQuery* m = QueryPorNome(u"QMovtoContaCorrente"_s))
+        baixa.ValidaLinhaDetalhe.push_back({m, [](const TLinhaAplicada& l) {
+                                                if ((l.Tipo == 2 && l.TipoMestre == 2) ||
+                                                    (l.Tipo == 3 && l.TipoMestre == 3))
+                                                    return;
+                                                throw Exception(u"O lançamento bancário de uma baixa é gravado e "
+                                                                "excluído com ela, não à parte."_s);
+                                            }});
 
     NovaQuery(
         u"QDadosTitulo"_s, tb,

@@ -9,6 +9,7 @@
 #include "platform/remote/Protocol.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibProvidersSessao.h"
+#include "server/LibSomenteInclusao.h"
 #include "server/LibSqlTitulos.h"
 #include "server/RegistroModulos.h"
 #include "server/urDmCadastrosEntidades.h"
@@ -55,6 +56,10 @@ const QString kHistoricoParcela = u"PK FK_PARCPAGARRECEBER FK_STATUSPARCPAGARREC
 const QString kMovimento =
     u"PK FK_EMPRESAS FK_HISTORICOS FK_CONTACORRENTE FK_BAIXAPAGARRECEBER DATACOMPENSACAO "
     "DATAEMISSAO DEBITOCREDITO DESCRICAOHISTORICO DOCUMENTO IDLCTOBANCO VALOR VINCULADO"_s;
+// What a client that changes or deletes a stored row through the return's providers is told.
+const QString kRetornoSoInclui =
+    u"O retorno de cobrança só inclui baixas, ocorrências e lançamentos: os já gravados não são alterados nem "
+    "excluídos por ele."_s;
 const QString kApropriacao = u"PK FK_MOVTOCONTACORRENTE FK_CLASSFINANCEIRA FK_EMPRESAS DATA DEBITOCREDITO "
                              "DESCRICAOHISTORICO PERCENTUAL VALOR"_s;
 
@@ -727,12 +732,16 @@ TRDMCadBoletos::TRDMCadBoletos() {
     baixa.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
     // A boleto is received: the return settles receivables only.
     baixa.MarcasTransacao = {{u"LUMETRA_LADOBAIXA"_s, u"R"_s}};
+    // The return appends its settlements, their instalments' history rows and its movements; a
+    // stored one is neither changed nor deleted through these providers, whatever a client sends.
+    SomenteInclusao(baixa, kRetornoSoInclui);
 
     QHistoricoTitulo =
         Vazia(*this, u"QHistoricoTitulo"_s, TrBoletos, u"HISTORICOPARCPAGARRECEBER"_s, kHistoricoParcela);
     auto& historico = ProviderCliente(*this, u"dspHistoricoTitulo"_s, QHistoricoTitulo);
     historico.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
     OcorrenciaFinalUnica(historico);
+    SomenteInclusao(historico, kRetornoSoInclui);
 
     QMovtoContaCorrente =
         Vazia(*this, u"QMovtoContaCorrente"_s, TrBoletos, u"MOVTOCONTACORRENTE"_s, kMovimento);
@@ -744,6 +753,7 @@ TRDMCadBoletos::TRDMCadBoletos() {
     LigaDetalhe(QApropriacaoClassFinanceira, QMovtoContaCorrente, u"FK_MOVTOCONTACORRENTE"_s);
     auto& movimento = ProviderCliente(*this, u"dspMovtoContaCorrente"_s, QMovtoContaCorrente);
     movimento.ChaveComEmpresa(u"FK_CONTACORRENTE"_s, u"CONTACORRENTE"_s);
+    SomenteInclusao(movimento, kRetornoSoInclui);
 
     qProxNumBoleto = NovaQuery(u"qProxNumBoleto"_s, TrBoletos,
                                u"select IRESULT from P_PROXNUMBOLETO(:iPkCarteirasContaCorrente)"_s);

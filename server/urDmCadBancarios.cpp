@@ -110,7 +110,7 @@ public:
                 modelo = p.Value.toLongLong();
         // the copy is a new model: the rights that a model saved through the form needs
         if (TSession* sessao = Sessao(); sessao && sessao->Autenticado && proc_->Database())
-            ConfereDireitosPedidos(*proc_->Database(), *sessao, Name(), true, false, false, nullptr);
+            ConfereDireitosPedidos(*proc_->Database(), *sessao, *this, true, false, false, nullptr);
         try {
             if (!transacao_->Active()) transacao_->StartTransaction();
             proc_->PrepareProc();

@@ -6,6 +6,7 @@
 #include "server/LibCadastrosComum.h"
 #include "server/LibProvidersSessao.h"
 #include "server/LibSqlBancario.h"
+#include "server/LibSomenteInclusao.h"
 #include "server/LibSqlTitulos.h"
 #include "server/urDmCadastrosEntidades.h"
 
@@ -185,6 +186,9 @@ TrDMOperacoesCheques::TrDMOperacoesCheques() {
     // The list was read a while ago: the database checks each occurrence against the status the
     // cheque has when it is written, and that it follows the one it needs, whatever the client read.
     historico.MarcasTransacao = {{u"LUMETRA_OPERACAOCHEQUES"_s, u"S"_s}, {u"LUMETRA_OCORRENCIASCHEQUE"_s, u"S"_s}};
+    // The operations append occurrences; a stored one is changed or deleted in the cheque's history.
+    SomenteInclusao(historico, u"As operações de cheques só incluem ocorrências: uma ocorrência gravada não é "
+                               "alterada nem excluída por elas."_s);
 }
 
 TrDMEmissaoCheques::TrDMEmissaoCheques() {
@@ -237,6 +241,10 @@ TrDMEmissaoCheques::TrDMEmissaoCheques() {
     AtualizaTabela(pp, u"PARCELASPAGASBAIXA"_s, pagas);
     LigaDetalhe(pp, b, u"FK_BAIXAPAGARRECEBER"_s);
     auto& pb = NovoProvider(u"dspEmissaoChequesBaixa"_s, b);
+    // The cheque run only appends: a settlement already stored (of either side) is neither changed
+    // nor deleted through it, whatever a client sends.
+    SomenteInclusao(pb, u"A emissão de cheques só inclui baixas: uma baixa gravada não é alterada nem excluída "
+                        "por ela."_s);
     pb.ColunasUsuario = QStringList{u"FK_USUARIO"_s};
     pb.ChavesComEmpresa.push_back({u"FK_PARCELAPAGARRECEBER"_s,
                                    u"select T.FK_EMPRESAS from PARCPAGARRECEBER P\n"
@@ -250,7 +258,11 @@ TrDMEmissaoCheques::TrDMEmissaoCheques() {
                             u"select %1 from COPIACHEQUE C where C.PK = :PK"_s.arg(
                                 ColunasCom(u"C"_s, ColunasCopiaCheque())));
     AtualizaTabela(c, u"COPIACHEQUE"_s, ColunasCopiaCheque());
-    ContasDaEmpresa(NovoProvider(u"dspEmissaoChequesCopia"_s, c));
+    auto& copia = NovoProvider(u"dspEmissaoChequesCopia"_s, c);
+    ContasDaEmpresa(copia);
+    // The issued cheques are appended here; a stored one changes or goes in the cheques' register.
+    SomenteInclusao(copia, u"A emissão de cheques só inclui cheques: um cheque gravado não é alterado nem excluído "
+                           "por ela."_s);
 
     // The account's last cheque number: an inserted row changes the account of that key, it never
     // creates one.

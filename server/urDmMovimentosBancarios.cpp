@@ -1,7 +1,9 @@
 #include "server/urDmMovimentosBancarios.h"
 
+#include "platform/core/Exceptions.h"
 #include "platform/firebird/Query.h"
 #include "platform/firebird/Transaction.h"
+#include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
 #include "server/LibCadastrosComum.h"
 #include "server/LibSqlBancario.h"
@@ -124,7 +126,10 @@ TrDMCadTransfContaCorrente::TrDMCadTransfContaCorrente() {
                             // last transfer after this text
                             "  and exists (select 1 from MOVTOCONTACORRENTE D where D.FK_MOVTOCONTACORRENTE = M.PK)"_s
                                 .arg(ColunasCom(u"M"_s, ColunasTransferencia())));
-    AtualizaTabela(o, u"MOVTOCONTACORRENTE"_s, ColunasTransferencia());
+    // A transfer goes whole, by its origin (its destinations go with it): no other movement is
+    // deleted here, and no destination alone.
+    AtualizaTabela(o, u"MOVTOCONTACORRENTE"_s, ColunasTransferencia())
+        ->SetDeleteSQL(bancario::ExcluiMovimento(u"T"_s));
     const QStringList destino = ColunasTransferencia() + QStringList{u"FK_MOVTOCONTACORRENTE"_s};
     TCvQuery* d = NovaQuery(u"QTransfContaDestino"_s, t,
                             u"select %1, CC.CONTACORRENTE\n"
@@ -132,11 +137,17 @@ TrDMCadTransfContaCorrente::TrDMCadTransfContaCorrente() {
                             "left join CONTACORRENTE CC on CC.PK = M.FK_CONTACORRENTE\n"
                             "where M.FK_MOVTOCONTACORRENTE = :PK\n"
                             "order by M.PK"_s.arg(ColunasCom(u"M"_s, destino)));
-    AtualizaTabela(d, u"MOVTOCONTACORRENTE"_s, destino);
+    AtualizaTabela(d, u"MOVTOCONTACORRENTE"_s, destino)->SetDeleteSQL({});
     LigaDetalhe(d, o, u"FK_MOVTOCONTACORRENTE"_s);
     // The halves of a transfer change only through it (the database holds the rule).
-    NovoProvider(u"dspCadTransfContaOrigem"_s, o).MarcasTransacao = {{u"LUMETRA_DONOMOVIMENTO"_s,
-                                                                      u"TRANSFERENCIA"_s}};
+    auto& transferencia = NovoProvider(u"dspCadTransfContaOrigem"_s, o);
+    transferencia.MarcasTransacao = {{u"LUMETRA_DONOMOVIMENTO"_s, u"TRANSFERENCIA"_s}};
+    transferencia.ValidaLinhaDetalhe.push_back({d, [](const TLinhaAplicada& l) {
+                                                    if (l.Tipo == 3 && l.TipoMestre != 3)
+                                                        throw Exception(u"O destino de uma transferência só é "
+                                                                        "excluído com ela: exclua a transferência "
+                                                                        "pela origem."_s);
+                                                }});
 }
 
 TrDMConciliacaoBancaria::TrDMConciliacaoBancaria() {

@@ -6,6 +6,7 @@
 #include "platform/firebird/Transaction.h"
 #include "platform/firebird/UpdateSql.h"
 #include "server/CLibDataSetProvider.h"
+#include "server/LibSomenteInclusao.h"
 #include "server/LibSqlTitulos.h"
 #include "server/RegistroModulos.h"
 #include "server/urDmBaixasTitulos.h"
@@ -350,6 +351,10 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                              "where 1 <> 1"_s);
     AtualizaTabela(ha, u"HISTORICOPARCPAGARRECEBER"_s, ColunasHistorico());
     TCvDataSetProvider& emAberto = NovoProvider(u"dspHistParcEmAberto"_s, ha);
+    // The occurrences given to the open instalments are appended; a stored one is deleted through
+    // the instalment's history.
+    SomenteInclusao(emAberto, u"Aqui só se incluem ocorrências das parcelas em aberto: uma ocorrência gravada é "
+                              "excluída pelo histórico da parcela."_s);
     emAberto.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
     emAberto.ConfereRegrasDelta = true;
     OcorrenciaFinalUnica(emAberto);

@@ -10,8 +10,12 @@
 // enter the registration tables of the openings, nor another form's files when only that form's
 // opening is used there: the other form checks its rights when it opens. When more than the
 // opening is used (a base class, a helper that saves), that form's files are this form's too.
-// Every provider named in a form's files is claimed by the form; forms that share a file (the two
-// sides of the books) both claim its providers.
+// A provider is claimed with its module: a right is to a form, and a form reaches the providers of
+// the modules it opens. Each file of a form pairs the providers it names with the modules it names
+// (the child names of its connections); a file that names providers and no module (a helper given
+// its connection by its caller) pairs them with every module the form's files, or the program's,
+// name. A provider of the same name in another module is not the form's. Forms that share a file
+// (the two sides of the books) both claim what it pairs.
 //
 // Providers named only by the files the program reaches without any form (its start, main form,
 // menu and what they include) are written under no form's right and are claimed by none. One that
@@ -19,7 +23,9 @@
 // reads through it at start-up (a read asks no right), but writing through it is the form's work
 // (the system's financial configuration, read at start-up and changed by its own form).
 //
-//   FormsDosProviders <source tree> <output .inc> <program folder> <client folders...>
+//   FormsDosProviders <source tree> <output .inc> <modules> <program folder> <client folders...>
+// <modules> lists the server's modules: files (relative to the tree) whose entries open with the
+// child name that the client's connections give.
 #include "db/forms/FormsSistema.h"
 
 #include <QDir>
@@ -120,7 +126,8 @@ QStringList Capturas(const QRegularExpression& re, QStringView texto, int grupo 
 
 class TFontesCliente {
 public:
-    TFontesCliente(const QString& raiz, const QStringList& pastas) {
+    TFontesCliente(const QString& raiz, const QStringList& pastas, QHash<QString, QString> modulos)
+        : nomesModulos_(std::move(modulos)) {
         QDir dir(raiz);
         for (const QString& p : pastas) {
             QDirIterator it(dir.filePath(p), {u"*.cpp"_s, u"*.h"_s}, QDir::Files,
@@ -174,6 +181,8 @@ public:
     // The names of openings (literals "Abre...") and of providers (literals "dsp...") a file holds.
     QStringList NomesAberturas(const QString& arquivo) const { return nomesAberturas_.value(arquivo); }
     QStringList Provedores(const QString& arquivo) const { return provedores_.value(arquivo); }
+    // The modules a file names (the child names of its connections), as the server spells them.
+    QStringList Modulos(const QString& arquivo) const { return modulos_.value(arquivo); }
 
     // The names a header gives at its outermost level (classes, functions, constants), for the
     // question whether a file uses of another form more than its opening.
@@ -243,9 +252,15 @@ private:
                                                QRegularExpression::MultilineOption);
         static const QRegularExpression abertura(u"\"(Abre\\w+)\""_s);
         static const QRegularExpression dsp(u"\"([dD][sS][pP]\\w+)\""_s);
+        static const QRegularExpression literal(u"\"(\\w+)\""_s);
         for (auto it = arquivos_.cbegin(); it != arquivos_.cend(); ++it) {
             nomesAberturas_.insert(it.key(), Capturas(abertura, it->Codigo));
             provedores_.insert(it.key(), Capturas(dsp, it->Codigo));
+            QStringList modulos;
+            for (const QString& l : Capturas(literal, it->Codigo))
+                if (const QString m = nomesModulos_.value(l.toLower()); !m.isEmpty() && !modulos.contains(m))
+                    modulos.append(m);
+            modulos_.insert(it.key(), modulos);
             QStringList l;
             for (const QString& i : Capturas(inclui, it->Codigo))
                 if (arquivos_.contains(i)) l.append(Par(i));
@@ -258,7 +273,8 @@ private:
     QHash<QString, QSet<QString>> registradas_; // registered name -> functions it calls
     QSet<QString> tabelasAberturas_;            // files registering openings of other files
     QHash<QString, QStringList> inclusoes_;     // file -> project files it reaches directly
-    QHash<QString, QStringList> nomesAberturas_, provedores_;
+    QHash<QString, QStringList> nomesAberturas_, provedores_, modulos_;
+    QHash<QString, QString> nomesModulos_; // child name in lower case -> as the server spells it
     mutable QHash<QString, QStringList> declarados_;
 };
 
@@ -302,32 +318,49 @@ public:
     // The forms of the list whose opening the client's sources do not define.
     const QStringList& SemAbertura() const { return semAbertura_; }
 
-    // Provider (in the first spelling by character order) -> forms, and the providers the program names
-    // outside any form.
-    void Deriva(QMap<QString, QStringList>& provedores, QStringList& doPrograma) {
+    // (module, provider in the first spelling by character order) -> forms, and the providers the
+    // program names outside any form.
+    void Deriva(QMap<std::pair<QString, QString>, QStringList>& provedores, QStringList& doPrograma) {
         QHash<QString, QString> grafia;
         QSet<QString> semForm;
-        for (const QString& a : Alcance(programa_, {}))
+        QStringList modulosPrograma;
+        for (const QString& a : Alcance(programa_, {})) {
             for (const QString& p : Provedores(a))
                 semForm.insert(p.toLower());
-        QMap<QString, QSet<QString>> porProvedor;
-        for (auto it = entradas_.cbegin(); it != entradas_.cend(); ++it)
-            for (const QString& a : Alcance(*it, *it))
+            for (const QString& m : fontes_.Modulos(a))
+                if (!modulosPrograma.contains(m)) modulosPrograma.append(m);
+        }
+        QSet<QString> comForm;
+        QMap<std::pair<QString, QString>, QSet<QString>> porProvedor;
+        for (auto it = entradas_.cbegin(); it != entradas_.cend(); ++it) {
+            const QSet<QString> alcance = Alcance(*it, *it);
+            // the modules of a helper that is given its connection: any the form or the program opens
+            QStringList modulosForm = modulosPrograma;
+            for (const QString& a : alcance)
+                for (const QString& m : fontes_.Modulos(a))
+                    if (!modulosForm.contains(m)) modulosForm.append(m);
+            for (const QString& a : alcance) {
+                const QStringList proprios = fontes_.Modulos(a);
+                const QStringList& modulos = proprios.isEmpty() ? modulosForm : proprios;
                 for (const QString& p : Provedores(a)) {
                     const QString chave = p.toLower();
                     // the same spelling from run to run: the first in order of the characters
                     if (!grafia.contains(chave) || p < grafia.value(chave)) grafia.insert(chave, p);
                     // what the program names too is claimed only by the forms whose own files name it
                     if (semForm.contains(chave) && !it->contains(a)) continue;
-                    porProvedor[chave].insert(it.key());
+                    comForm.insert(chave);
+                    for (const QString& m : modulos)
+                        porProvedor[{m, chave}].insert(it.key());
                 }
+            }
+        }
         for (auto it = porProvedor.cbegin(); it != porProvedor.cend(); ++it) {
             QStringList forms(it->begin(), it->end());
             forms.sort(Qt::CaseInsensitive);
-            provedores.insert(grafia.value(it.key()), forms);
+            provedores.insert({it.key().first, grafia.value(it.key().second)}, forms);
         }
         for (const QString& p : semForm)
-            if (!porProvedor.contains(p)) doPrograma.append(p);
+            if (!comForm.contains(p)) doPrograma.append(p);
         doPrograma.sort();
     }
 
@@ -382,35 +415,52 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 5) {
-        std::fprintf(stderr, "uso: FormsDosProviders <raiz> <saida.inc> <programa> <pastas...>\n");
+    if (argc < 6) {
+        std::fprintf(stderr, "uso: FormsDosProviders <raiz> <saida.inc> <modulos> <programa> <pastas...>\n");
         return 2;
     }
     const QString raiz = QString::fromLocal8Bit(argv[1]);
     const QString saida = QString::fromLocal8Bit(argv[2]);
-    const QString programa = QString::fromLocal8Bit(argv[3]);
+    const QString programa = QString::fromLocal8Bit(argv[4]);
     QStringList pastas{programa};
-    for (int i = 4; i < argc; ++i)
+    for (int i = 5; i < argc; ++i)
         pastas.append(QString::fromLocal8Bit(argv[i]));
 
-    const TFontesCliente fontes(raiz, pastas);
+    // The child names of the server's modules: each entry of their tables opens with one.
+    QHash<QString, QString> modulos;
+    static const QRegularExpression entrada(u"^\\s*\\{u\"(\\w+)\","_s, QRegularExpression::MultilineOption);
+    for (const QString& arquivo : QString::fromLocal8Bit(argv[3]).split(u',', Qt::SkipEmptyParts)) {
+        QFile f(QDir(raiz).filePath(arquivo));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "FormsDosProviders: não foi possível ler %s\n", qPrintable(arquivo));
+            return 1;
+        }
+        for (const QString& m : Capturas(entrada, QString::fromUtf8(f.readAll())))
+            modulos.insert(m.toLower(), m);
+    }
+    if (modulos.size() < 71) {
+        std::fprintf(stderr, "FormsDosProviders: só %d módulos lidos de %s\n", int(modulos.size()), argv[3]);
+        return 1;
+    }
+
+    const TFontesCliente fontes(raiz, pastas, modulos);
     TDerivacao derivacao(fontes, programa);
     if (!derivacao.SemAbertura().isEmpty()) {
         std::fprintf(stderr, "FormsDosProviders: abertura sem definição nas fontes do cliente: %s\n",
                      qPrintable(derivacao.SemAbertura().join(u", "_s)));
         return 1;
     }
-    QMap<QString, QStringList> provedores;
+    QMap<std::pair<QString, QString>, QStringList> provedores;
     QStringList doPrograma;
     derivacao.Deriva(provedores, doPrograma);
 
     QString texto;
     QTextStream s(&texto);
     s << "// Written by server/gerador/FormsDosProviders.cpp from the client's sources: do not edit.\n"
-         "// Each line: a provider and the forms (separated by |) whose files name it.\n";
+         "// Each line: a module, a provider of it and the forms (separated by |) whose files pair them.\n";
     s << "// Named by the program outside any form, claimed by none: " << doPrograma.join(u", "_s) << "\n";
     for (auto it = provedores.cbegin(); it != provedores.cend(); ++it)
-        s << "    {u\"" << it.key() << "\", u\"" << it->join(u'|') << "\"},\n";
+        s << "    {u\"" << it.key().first << "\", u\"" << it.key().second << "\", u\"" << it->join(u'|') << "\"},\n";
     s.flush();
 
     QFile anterior(saida);

@@ -427,8 +427,8 @@ TEST_F(RegrasBancarias, SaldosSempreIguaisAosMovimentos) {
                         "VINCULADO = iif(VINCULADO = 'S', 'N', 'S') where PK = :P"_s + kNaoTransferencia,
                         {alvo});
         } else {
-            // deleting an origin deletes its destination too
-            B().Executa(u"delete from MOVTOCONTACORRENTE where PK = :P"_s, {alvo});
+            // deleting an origin deletes its destination too; a destination goes only with it
+            B().Executa(u"delete from MOVTOCONTACORRENTE where PK = :P and FK_MOVTOCONTACORRENTE is null"_s, {alvo});
             std::erase(vivos, alvo.toInt());
         }
         if (i % 250 == 0) {

@@ -481,19 +481,25 @@ TEST_F(ModulosCheques, EmissaoDeCheques) {
     cp.Post();
     ASSERT_EQ(cp.ApplyUpdates(0), 0);
     EXPECT_EQ(C().Conta(u"select NUMEROULTIMOCHEQUE from CONTACORRENTE where PK = 11"_s), 322);
-    auto mov = s->Provedor(u"dspMovtoContaCorrente"_s);
-    TClientDataSet m(u"cdsMovto"_s);
-    TCenarioEmpresas::Abre(*mov, m, {});
-    m.Append();
-    m.FieldByName(u"PK"_s)->SetAsInteger(71);
-    m.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
-    m.FieldByName(u"FK_COPIACHEQUE"_s)->SetAsInteger(70);
-    m.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(kConta1);
-    m.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"D"_s);
-    m.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(50));
-    m.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 5)));
-    m.Post();
-    ASSERT_EQ(m.ApplyUpdates(0), 0);
+    // No form writes the cheque's movement (the database does): a clerk of every form is refused,
+    // and what a supervisor sends for a cheque already moved is not written twice.
+    const auto movimento = [&](TRemoteDataProvider& mov) {
+        TClientDataSet m(u"cdsMovto"_s);
+        TCenarioEmpresas::Abre(mov, m, {});
+        m.Append();
+        m.FieldByName(u"PK"_s)->SetAsInteger(71);
+        m.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(1);
+        m.FieldByName(u"FK_COPIACHEQUE"_s)->SetAsInteger(70);
+        m.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(kConta1);
+        m.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"D"_s);
+        m.FieldByName(u"VALOR"_s)->SetAsCurrency(Currency(50));
+        m.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 5)));
+        m.Post();
+        return m.ApplyUpdates(0);
+    };
+    EXPECT_THROW(movimento(*s->Provedor(u"dspMovtoContaCorrente"_s)), ERemoteError);
+    auto chefe = C().EntraChefe(u"DmEmissaoCheques"_s, u"dspMovtoContaCorrente"_s);
+    ASSERT_EQ(movimento(*chefe->prov), 0);
     EXPECT_EQ(C().Conta(u"select count(*) from MOVTOCONTACORRENTE where FK_COPIACHEQUE = 70"_s), 1);
 
     // Payables to pay by cheque: the unapproved one only while the company requires no approval.

@@ -1126,7 +1126,7 @@ TEST(LinhasHostis, AUserWithNoFormWritesNothingThroughAnyProvider) {
         if (SemResposta(r)) semResposta.append(caso + u": "_s + r);
         // (a provider that only reads refuses every delta at once, as it always did)
         const bool somenteLeitura = r == u"O provedor %1 é somente para leitura."_s.arg(p.Name());
-        if (!FormsDoProvider(p.Name()).isEmpty() && r != semDireito && !somenteLeitura)
+        if (ProviderDeAlgumForm(p.Name()) && r != semDireito && !somenteLeitura)
             outraRecusa.append(caso + u": "_s + r);
     });
     EXPECT_GT(casos, 500);

@@ -231,7 +231,8 @@ TEST_F(PacotesForjados, ASettlementsMovementFollowsItsAmount) {
                  u"O lançamento bancário da baixa 7110 (99999.00) difere do valor pago (100.00)."_s);
     NadaGravado(C(), 7110, 7101);
 
-    // Saved honestly, then its movement changed through the same packet shape.
+    // Saved honestly, then its movement changed through the same packet shape: the movement goes
+    // in and out with its settlement only.
     Abre(*s->prov, ds, {{u"PK", -1}, {u"FK_EMPRESAS", 1}});
     MontaBaixa(ds, {.pk = 7120, .parcela = 7102});
     ASSERT_EQ(ds.ApplyUpdates(0), 0);
@@ -243,7 +244,7 @@ TEST_F(PacotesForjados, ASettlementsMovementFollowsItsAmount) {
     lidos.FieldByName(u"VALOR")->SetAsCurrency(Valor(u"5"));
     lidos.Post();
     EsperaRecusa(s->prov->ApplyUpdates(ds.Delta(), 0),
-                 u"O lançamento bancário da baixa 7120 (5.00) difere do valor pago (100.00)."_s);
+                 u"O lançamento bancário de uma baixa é gravado e excluído com ela, não à parte."_s);
     EXPECT_EQ(C().Conta(u"select VALOR from MOVTOCONTACORRENTE where FK_BAIXAPAGARRECEBER = 7120"_s), 100);
 }
 

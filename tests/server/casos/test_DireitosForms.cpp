@@ -310,41 +310,53 @@ TEST_F(DireitosForms, WritesWithoutTheFormsRightAreRefused) {
     }
 }
 
-// The forms come from the client's own sources: the files each form's opening reaches. Forms that
-// share a file (the two sides of the books) both claim its providers, whatever the module; a
-// register opened from many forms (the printers' types, from every printing) keeps its own form;
-// a provider the program names outside any form (its start and main form) is claimed by none, and
-// one that a form's own files name too is claimed by that form.
-TEST_F(DireitosForms, ProvidersTakeTheirFormsFromTheFormsSources) {
+// The forms come from the client's own sources: the files each form's opening reaches, the
+// modules they open and the providers they name. A right is to a form, and a form reaches the
+// providers of the modules it opens: a provider of the same name in another module is not its
+// (the accounting analysis reads a "dspMovtoContaCorrente" of its own module, not the boleto
+// return's; the card payout writes the movement through its own module, not the movement form's;
+// a título form settles through its own side's settlement register only). Forms that share a file
+// (the settlement forms of both sides) both claim what it pairs; a register opened from many forms
+// (the printers' types, from every printing) keeps its own form; a provider the program names
+// outside any form (its start and main form) is claimed by none, and one that a form's own files
+// name too is claimed by that form.
+TEST_F(DireitosForms, ProvidersTakeTheirFormsFromTheFormsSourcesByModule) {
     struct Caso {
+        const char16_t* modulo;
         const char16_t* provedor;
         QStringList forms;
     };
     const Caso casos[] = {
-        {u"dspCadBancos", {u"CadBancos"_s}},
-        {u"dspCadFeriados", {u"CadFeriados"_s}},
-        {u"dspNotaEmpenho", {u"CadNotaEmpenhoPagar"_s, u"CadNotaEmpenhoReceber"_s}},
-        {u"dspCadEmpresas", {u"CadEmpresa"_s, u"CadGrupoEmpresas"_s}},
-        {u"dspCadBoletos", {u"CadBoletos"_s, u"GeraBoletos"_s}},
-        {u"dspCadTipoImpressora", {u"CadTipoImpressoras"_s}},
-        // the settlements' provider is written by the settlement forms (and their batch
-        // settlement), the títulos' own settlement and the settlement by the bank reconciliation;
-        // the receivables' one by the return file as well (a provider of that name in its module)
-        {u"DSPCADBAIXATITULOSPAGAR",
+        {u"DmCadBancos", u"dspCadBancos", {u"CadBancos"_s}},
+        {u"DMLib", u"dspCadFeriados", {u"CadFeriados"_s}},
+        {u"DmCadNotaEmpenho", u"dspNotaEmpenho", {u"CadNotaEmpenhoPagar"_s, u"CadNotaEmpenhoReceber"_s}},
+        {u"CadEmpresasDm", u"dspCadEmpresas", {u"CadEmpresa"_s, u"CadGrupoEmpresas"_s}},
+        {u"DmCadBoletos", u"dspCadBoletos", {u"CadBoletos"_s, u"GeraBoletos"_s}},
+        {u"DMLib", u"dspCadTipoImpressora", {u"CadTipoImpressoras"_s}},
+        {u"dmcadboletos", u"DSPMOVTOCONTACORRENTE", {u"RetornoCNAB"_s}},
+        {u"DmCadMovtoContaCorrente", u"dspCadMovtoContaCorrente",
+         {u"AjustaSaldoContaCorrente"_s, u"CadMovContaCorrente"_s}},
+        {u"DmBaixaControleCartao", u"dspCadMovtoContaCorrente", {u"BaixaControleCartao"_s}},
+        {u"DmEmissaoCheques", u"dspMovtoContaCorrente", {}},
+        {u"DMCadBaixaTitulosPagar", u"dspCadBaixaTitulosPagar",
          {u"BaixaPagarReceberPorConciliacao"_s, u"CadBaixaTitulosPagar"_s, u"CadBaixaTitulosReceber"_s,
-          u"CadTituloPagar"_s, u"CadTituloReceber"_s}},
-        {u"dspCadBaixaTitulosReceber",
+          u"CadTituloPagar"_s}},
+        {u"DMCadBaixaTitulosReceber", u"dspCadBaixaTitulosReceber",
          {u"CadBaixaTitulosPagar"_s, u"CadBaixaTitulosReceber"_s, u"CadCreditosCliente"_s,
-          u"CadCreditosFornecedor"_s, u"CadTituloPagar"_s, u"CadTituloReceber"_s, u"RetornoCNAB"_s}},
-        {u"dspEmissaoChequesBaixa", {u"EmissaoCheques"_s}},
+          u"CadCreditosFornecedor"_s, u"CadTituloReceber"_s}},
+        {u"DmCadBoletos", u"dspCadBaixaTitulosReceber", {u"RetornoCNAB"_s}},
+        {u"DmCadTitulosPagar", u"dspCadTitulosPagar", {u"CadLctoTitPagarSimplificado"_s, u"CadTituloPagar"_s}},
+        {u"DmCadTitulosReceber", u"dspCadTitulosReceber", {u"CadTituloReceber"_s}},
+        {u"DMCadTransfContaCorrente", u"dspCadTransfContaOrigem", {u"CadTransfContaCorrente"_s}},
+        {u"DmEmissaoCheques", u"dspEmissaoChequesBaixa", {u"EmissaoCheques"_s}},
         // read by the program at start-up, written by its own form only
-        {u"dspConfiguracaoFinanceiro", {u"CadConfigLumetra"_s}},
-        {u"dspAlertasSistema", {}},
-        {u"dspNenhum", {}},
+        {u"DmConfiguracaoFinanceiro", u"dspConfiguracaoFinanceiro", {u"CadConfigLumetra"_s}},
+        {u"DMLib", u"dspAlertasSistema", {}},
+        {u"DmCadBancos", u"dspNenhum", {}},
     };
     for (const Caso& c : casos)
-        EXPECT_EQ(FormsDoProvider(QString::fromUtf16(c.provedor)), c.forms)
-            << QString::fromUtf16(c.provedor).toStdString();
+        EXPECT_EQ(FormsDoProvider(QString::fromUtf16(c.modulo), QString::fromUtf16(c.provedor)), c.forms)
+            << QString::fromUtf16(c.modulo).toStdString() << '.' << QString::fromUtf16(c.provedor).toStdString();
 }
 
 // What the program reads at start-up asks no right: a user with no form reads the financial
@@ -381,7 +393,9 @@ TEST_F(DireitosForms, ALayoutRowWithNoFieldIsAnsweredAndTheServerGoesOn) {
                 resposta = e.Message();
             }
             EXPECT_FALSE(resposta.isEmpty()) << usuario.toStdString();
-            if (usuario == u"NINGUEM"_s) EXPECT_EQ(resposta.toStdString(), kSemDireito) << usuario.toStdString();
+            if (usuario == u"NINGUEM"_s) {
+                EXPECT_EQ(resposta.toStdString(), kSemDireito) << usuario.toStdString();
+            }
             // the server still answers this connection, and a new one
             TClientDataSet de_novo;
             EXPECT_NO_THROW(de_novo.SetData(s->prov->GetRecords(TParams{}, QString(), true)));

@@ -1,0 +1,3 @@
+-- For any older database: run sql/250_movimentos_excluidos_pelo_dono.sql, then sql/990_leitura.sql
+-- (the reading user's right on the new table). It can be run again; nothing to put right first:
+-- stored movements are checked when a transaction deletes or writes them.

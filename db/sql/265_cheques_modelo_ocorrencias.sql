@@ -15,8 +15,9 @@
 -- and so on. A row sent outside the register (a forged packet, an operation on a list read before
 -- another station changed the cheque) returned a cheque never deposited, or cleared one, and the
 -- database debited or credited the account for it. Checked when the received-cheque register, its
--- history or the operations write an occurrence with its status or cheque changed; and no occurrence dated before the cheque's issue, no cheque for
--- deposit before its issue (the registers' date checks, their messages).
+-- history or the operations write an occurrence with its status or cheque changed; and, for what
+-- they write, no occurrence dated before the cheque's issue and no cheque for deposit before its
+-- issue (the registers' date checks, their messages).
 --
 -- The triggers are created or altered: the script can be run again.
 
@@ -64,6 +65,12 @@ ACTIVE BEFORE INSERT OR UPDATE POSITION 6 AS
   DECLARE VARIABLE SNOMES VARCHAR(200);
   DECLARE VARIABLE DEMISSAO DATE;
 BEGIN
+  -- the registers' rules hold for what the registers and the operations write (their transactions
+  -- are marked by the server); the entry a settlement writes for a cheque it receives (a cheque may
+  -- carry a later date than the day it is handed over) and an older import are the database's own
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_OCORRENCIASCHEQUE') IS DISTINCT FROM 'S'
+      AND RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_CADCONTROLECHEQUE') IS DISTINCT FROM 'S') THEN
+    EXIT;
   -- no occurrence before the cheque was written
   IF (INSERTING OR NEW.DATAOCORRENCIA IS DISTINCT FROM OLD.DATAOCORRENCIA
       OR NEW.FK_CONTROLECHEQUE IS DISTINCT FROM OLD.FK_CONTROLECHEQUE) THEN
@@ -73,12 +80,6 @@ BEGIN
     IF (CAST(NEW.DATAOCORRENCIA AS DATE) < DEMISSAO) THEN
       EXCEPTION E_REGRAFINANCEIRA 'Data menor que Data de Emissão';
   END
-  -- the prerequisites hold for what the registers and the operations write (their transactions
-  -- are marked by the server); rows the database writes for a settlement or an older import are
-  -- its own
-  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_OCORRENCIASCHEQUE') IS DISTINCT FROM 'S'
-      AND RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_CADCONTROLECHEQUE') IS DISTINCT FROM 'S') THEN
-    EXIT;
   IF (UPDATING) THEN
     IF (NEW.FK_STATUSCHEQUE IS NOT DISTINCT FROM OLD.FK_STATUSCHEQUE
         AND NEW.FK_CONTROLECHEQUE IS NOT DISTINCT FROM OLD.FK_CONTROLECHEQUE) THEN
@@ -107,9 +108,11 @@ BEGIN
   EXCEPTION E_REGRAFINANCEIRA 'Falta alguma das ocorrencias:' || ASCII_CHAR(13) || SNOMES;
 END^
 
--- A cheque is not for deposit before it was written (the register's check of the two dates).
+-- A cheque is not for deposit before it was written: the register's check of the two dates, for
+-- what the register writes.
 CREATE OR ALTER TRIGGER TG_CONTROLECHEQUE_DATAS FOR CONTROLECHEQUE ACTIVE BEFORE INSERT OR UPDATE POSITION 6 AS
 BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_CADCONTROLECHEQUE') IS DISTINCT FROM 'S') THEN EXIT;
   IF (INSERTING OR NEW.DATAEMISSAO IS DISTINCT FROM OLD.DATAEMISSAO
       OR NEW.DATAPARADEPOSITO IS DISTINCT FROM OLD.DATAPARADEPOSITO) THEN
     IF (NEW.DATAPARADEPOSITO < NEW.DATAEMISSAO AND NEW.DATAPARADEPOSITO > DATE '1899-12-30') THEN

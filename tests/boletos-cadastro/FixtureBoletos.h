@@ -74,12 +74,13 @@ protected:
                 .arg(pk)
                 .arg(carteira));
     }
+    // Issued on 01/03/2026, or on its due date when a bank's public sample falls due before that.
     void BoletoDe(int pk, int carteira, const QString& numero, const QDate& vencimento,
                   const QString& valor) {
         Executa(
             u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO, "
             "NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO) values (%1, %2, 1, 100, '%3', 'DOC%1', %4, "
-            "'2026-03-01', '%5')"_s.arg(pk)
+            "minvalue(date '2026-03-01', date '%5'), '%5')"_s.arg(pk)
                 .arg(carteira)
                 .arg(numero, valor, vencimento.toString(u"yyyy-MM-dd"_s)));
     }

@@ -16,6 +16,7 @@
 #include "tests/titulos-servidor/ApoioTitulos.h"
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using cenario::TCenarioEmpresas;
@@ -60,6 +61,9 @@ protected:
         d.Parcela(7201, 7200, 1, QDate(2026, 3, 30), u"100"_s);
         d.Titulo(7300, 1, "P", QDate(2026, 3, 1));
         d.Parcela(7301, 7300, 1, QDate(2026, 3, 30), u"100"_s);
+        // a receivable instalment of 100.00 paid by boleto, for the boleto a test adds
+        d.Titulo(7500, 1, "R", QDate(2026, 3, 1));
+        d.Parcela(7501, 7500, 1, QDate(2026, 4, 10), u"100"_s, {}, u", FK_TIPOPAGAMENTORECEBIMENTO"_s, u", 6"_s);
         c_->Executa(u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, FK_ENTIDADES, NOSSONUMERO,\n"
                     "  NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO)\n"
                     "values (7400, 31, 1, 100, '7400', 'DOC7400', 100, '2026-03-01', '2026-04-10')"_s);
@@ -221,7 +225,9 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
          [](TRemoteDataProvider& p, TClientDataSet& ds) {
              apoiotitulos::Abre(p, ds, {{u"TipoSelect", 3}, {u"PK", -1}, {u"FK_EMPRESAS", 1}});
          },
-         [](TClientDataSet& ds) {
+         // with its instalment, which a boleto has (the list lives while the packet is sent)
+         [parcelas = std::make_shared<TClientDataSet>()](TClientDataSet& ds) {
+             parcelas->SetDataSetField(ds.FieldByName(u"QBoletoParcPagarReceber"_s));
              ds.Append();
              ds.FieldByName(u"PK"_s)->SetAsInteger(7410);
              ds.FieldByName(u"FK_CARTEIRASCONTACORRENTE"_s)->SetAsInteger(31);
@@ -233,6 +239,11 @@ const std::vector<TEscrita>& EscritasDosCadastros() {
              ds.FieldByName(u"EMISSAO"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, 1)));
              ds.FieldByName(u"VENCIMENTO"_s)->SetAsDateTime(FromQDate(QDate(2026, 4, 10)));
              ds.Post();
+             parcelas->Append();
+             parcelas->FieldByName(u"PK"_s)->SetAsInteger(7410);
+             parcelas->FieldByName(u"FK_BOLETOS"_s)->SetAsInteger(7410);
+             parcelas->FieldByName(u"FK_PARCPAGARRECEBER"_s)->SetAsInteger(7501);
+             parcelas->Post();
          },
          u"select count(*) from BOLETOS where PK = 7410", "GERABOLETOS", "INCLUE"},
         {"a company changed", u"CadEmpresasDm", u"dspCadEmpresas",

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringView>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -271,6 +272,24 @@ QByteArray SemUtf16(const QByteArray& dados) {
     return texto.toUtf8();
 }
 
+// The place (0 to 7) of the first "<" or ">" among the eight bytes at `p`, 8 when there is none.
+// Both brackets differ only in the bit of 0x02: with it set, they and no other byte read 0x3E.
+int PrimeiroColchete(const char* p) {
+    if constexpr (std::endian::native != std::endian::little) {
+        for (int i = 0; i < 8; ++i)
+            if (p[i] == '<' || p[i] == '>') return i;
+        return 8;
+    } else {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        constexpr std::uint64_t uns = 0x0101010101010101ULL;
+        const std::uint64_t x = (w | (uns * 0x02)) ^ (uns * 0x3E); // a bracket's byte is now zero
+        // the lowest byte marked is always a zero one (a wrong mark only follows a true one)
+        const std::uint64_t zeros = (x - uns) & ~x & (uns * 0x80);
+        return zeros ? std::countr_zero(zeros) / 8 : 8;
+    }
+}
+
 QString Erro(const QString& detalhe) {
     return u"Arquivo OFX inválido: "_s + detalhe;
 }
@@ -482,31 +501,44 @@ bool TCvOFX::Le(const QByteArray& dados) {
 
     // A "<" starts a tag only when its ">" comes before any other "<": one inside a text
     // ("PAGTO <> ACORDO", "A<B") belongs to the text, and must not swallow the tag after it.
-    qsizetype proximoFecha = -1; // the first ">" at or after the last place looked at
+    // proximaTag finds the next tag from `de` and its ">" in one pass over its brackets: each "<"
+    // met before a ">" starts the candidate anew. Without any ">" after the first candidate the
+    // file ends in a cut tag: that candidate is returned, with its ">" at n.
+    qsizetype fechaTag = n; // the ">" of the tag proximaTag returned
     auto proximaTag = [&](qsizetype de) -> qsizetype {
-        while (de < n) {
-            const char* p = static_cast<const char*>(std::memchr(t + de, '<', size_t(n - de)));
-            if (!p) return n;
-            const qsizetype lt = p - t;
-            if (proximoFecha <= lt) {
-                const char* g = static_cast<const char*>(std::memchr(p + 1, '>', size_t(n - lt - 1)));
-                proximoFecha = g ? g - t : n;
+        if (de >= n) return n;
+        const char* p = static_cast<const char*>(std::memchr(t + de, '<', size_t(n - de)));
+        if (!p) return n;
+        const qsizetype primeiro = p - t;
+        qsizetype lt = primeiro;
+        qsizetype i = lt + 1;
+        while (i < n) {
+            // eight bytes at a time up to the next bracket
+            if (i + 8 <= n) {
+                const int k = PrimeiroColchete(t + i);
+                if (k == 8) {
+                    i += 8;
+                    continue;
+                }
+                i += k;
             }
-            if (proximoFecha >= n) return lt; // a tag cut at the end of the file
-            const void* outro = std::memchr(p + 1, '<', size_t(proximoFecha - lt - 1));
-            if (!outro) return lt;
-            de = static_cast<const char*>(outro) - t;
+            const char c = t[i];
+            if (c == '>') {
+                fechaTag = i;
+                return lt;
+            }
+            if (c == '<') lt = i;
+            ++i;
         }
-        return n;
+        fechaTag = n;
+        return primeiro; // a tag cut at the end of the file
     };
 
     qsizetype pos = proximaTag(0);
     while (pos < n) {
         const qsizetype lt = pos;
-        const char* plt = t + lt;
-        const char* pgt = static_cast<const char*>(std::memchr(plt + 1, '>', size_t(n - lt - 1)));
-        if (!pgt) break;
-        const qsizetype gt = pgt - t;
+        if (fechaTag >= n) break;
+        const qsizetype gt = fechaTag;
         const qsizetype proximo = proximaTag(gt + 1);
         pos = proximo;
 

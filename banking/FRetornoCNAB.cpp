@@ -354,8 +354,8 @@ bool TRetornoCNAB::Executa() {
     Ambiente->GravaIniClient(u"DirRetCNABCobr"_s, QFileInfo(nome).absolutePath() + u'/');
     QFile f(nome);
     if (!f.open(QIODevice::ReadOnly)) throw Exception(u"Arquivo não localizado."_s);
-    const QByteArray conteudo = f.readAll();
-    const TArquivoRetornoCNAB arquivo(conteudo);
+    QByteArray conteudo = f.readAll();
+    TArquivoRetornoCNAB arquivo(conteudo);
     // the file's records, not its bytes: a copy with other line ends is the same return
     const QString resumo = arquivo.Resumo();
     const bool somenteRejeicoes = CkSomenteRejeicoes->isChecked();
@@ -366,6 +366,9 @@ bool TRetornoCNAB::Executa() {
             resumo, TArquivoRetornoCNAB::ResumoDosBytes(conteudo),
             repeticao))
         return false;
+    // the lines hold the file from here: its bytes (40 MB in a return of 100,000 details) are not
+    // kept while the boletos are read and the settlement is written
+    conteudo = QByteArray();
 
     const int conta = Chave(DbLCBContaCorrente);
     const QString numeroConta = Texto(*DbLCBContaCorrente->DataSetLookup(), u"CONTACORRENTE"_s);
@@ -485,6 +488,8 @@ bool TRetornoCNAB::Executa() {
         if (indice % 500 == 0) Progresso->setValue(indice);
     }
     Progresso->setValue(int(arquivo.Linhas().size()));
+    // every detail is read: the lines (twice the file's bytes) are not kept while it is written
+    arquivo.Descarta();
     const TResultadoRetornoCNAB& r = processamento.Resultado();
 
     if (!r.Rejeicoes.empty()) {

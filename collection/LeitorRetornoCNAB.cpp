@@ -108,6 +108,10 @@ QString TArquivoRetornoCNAB::Resumo() const {
     return sha.Hex();
 }
 
+void TArquivoRetornoCNAB::Descarta() {
+    QStringList().swap(linhas_);
+}
+
 QString TArquivoRetornoCNAB::ResumoDosBytes(QByteArrayView conteudo) {
     TSha256 sha;
     sha.Soma(conteudo);

@@ -137,6 +137,10 @@ public:
     }
     std::optional<TDetalheRetornoCNAB> ProximoDetalhe(const TLayoutRetornoCNAB& layout, int& indice) const;
 
+    // Lets go of the lines once the details are read (twice the file's size), as if the file
+    // were empty: a large return's settlement is written without them.
+    void Descarta();
+
 private:
     QStringList linhas_;
     // The current year of the two-digit-year window, read when the file is loaded.

@@ -650,6 +650,26 @@ TEST(OFX, MenorQueNoTextoNaoEngoleATagSeguinte) {
     }
 }
 
+// The tag scan reads the text eight bytes at a time: a "<" of the text and the brackets of the
+// tags after it are found wherever they fall in those groups, and a tag name of any length is read.
+TEST(OFX, MenorQueEmCadaPosicaoDoTexto) {
+    for (int antes = 0; antes <= 17; ++antes) {
+        for (const char* depois : {"", "X", "LTDA PAGAMENTO"}) {
+            const QByteArray memo = QByteArray(antes, 'A') + '<' + depois;
+            const QByteArray texto = "<OFX><STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20250310<MEMO>" + memo +
+                                     "<TRNAMT>-12.34<FITID>F" + QByteArray::number(antes) +
+                                     "</STMTTRN><LEDGERBALANCEDESCONHECIDA>1</OFX>";
+            SCOPED_TRACE(texto.constData());
+            TCvOFX ofx;
+            ASSERT_TRUE(ofx.ReadStatementData(texto));
+            ASSERT_EQ(ofx.ItemCount(), 1);
+            EXPECT_EQ(ofx.Item(0).Amount.Raw(), -123400);
+            EXPECT_EQ(ofx.Item(0).Memo, QString::fromLatin1(memo));
+            EXPECT_EQ(ofx.Item(0).TransactionId, u"F%1"_s.arg(antes));
+        }
+    }
+}
+
 // An amount too large for the money type is refused, never wrapped into another value; the
 // largest one that fits is read whole (9223372036854775807 ten-thousandths, less the one a
 // rounding may add).

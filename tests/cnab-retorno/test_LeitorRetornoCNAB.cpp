@@ -46,6 +46,17 @@ TEST(LeitorRetornoCNAB, LinhasSeparadasPorCrLfOuLfSemAsVaziasDoFim) {
     EXPECT_EQ(a.Linhas(), (QStringList{u"0A"_s, u"1B"_s, u""_s, u"1C"_s, u"9D"_s}));
 }
 
+// Once its details are read, the reader lets go of its lines: what is left reads as an empty
+// file, with no detail.
+TEST(LeitorRetornoCNAB, DescartaAsLinhasDepoisDeLidas) {
+    TArquivoRetornoCNAB a(QByteArray("0A\r\n1B\r\n1C\r\n9D\r\n"));
+    const TLayoutRetornoCNAB l = Curto();
+    EXPECT_EQ(LinhasDosDetalhes(a, l), (std::vector<int>{2, 3}));
+    a.Descarta();
+    EXPECT_TRUE(a.Linhas().isEmpty());
+    EXPECT_TRUE(LinhasDosDetalhes(a, l).empty());
+}
+
 TEST(LeitorRetornoCNAB, UmaPosicaoEUmByteEmWindows1252) {
     // "é" (0xE9) and the euro sign (0x80) take one position each
     const TArquivoRetornoCNAB a(QByteArray("0\n1\xE9\x80"

@@ -583,6 +583,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"156_ocorrencia_final_chave_propria", {"sql/243_ocorrencia_final_chave_propria.sql", "sql/990_leitura.sql"}, Tabela("CV_OCORRENCIAFINALPARCELA"), {}},
     {"157_baixa_lado_na_trava_da_parcela", {"sql/244_baixa_lado_na_trava_da_parcela.sql"}, PodeRodarDeNovo(), {}},
     {"158_linha_unica_aberto_na_atualizacao", {"sql/245_linha_unica_aberto_na_atualizacao.sql"}, PodeRodarDeNovo(), {}},
+    {"160_movimentos_excluidos_pelo_dono", {"sql/250_movimentos_excluidos_pelo_dono.sql", "sql/990_leitura.sql"}, PodeRodarDeNovo(), {}},
     {"168_operacao_cheque_da_situacao_atual", {"sql/258_operacao_cheque_da_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
     {"169_boleto_parcela_situacao_atual", {"sql/259_boleto_parcela_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
     {"170_copia_formulario_codigo_livre", {"sql/260_copia_formulario_codigo_livre.sql", "sql/990_leitura.sql"}, PodeRodarDeNovo(), {}},
@@ -594,7 +595,6 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"177_plano_contas_codigo_unico", {"sql/267_plano_contas_codigo_unico.sql"}, Indice("UQ_PLANOCONTASCONTABIL_CODIGO"), {ContasContabeisRepetidas}},
     {"183_rateio_soma_apropriacao", {"sql/273_rateio_soma_apropriacao.sql", "atualizacao/183_rateio_soma_apropriacao.sql"}, PodeRodarDeNovo(), {}},
     {"184_relatorio_entidades", {"sql/274_relatorio_entidades.sql"}, PodeRodarDeNovo(), {}},
-    {"160_movimentos_excluidos_pelo_dono", {"sql/250_movimentos_excluidos_pelo_dono.sql", "sql/990_leitura.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

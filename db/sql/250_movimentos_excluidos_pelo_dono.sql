@@ -114,8 +114,8 @@ BEGIN
     SPELO = IIF(LCARTAO = 1, 'pelo recebimento', 'pela transferência');
   END
   IF (SDONO IS NOT NULL) THEN
-    EXCEPTION E_REGRAFINANCEIRA 'O lançamento ' || COALESCE(OLD.LANCAMENTO, OLD.PK) || ' é ' || SDONO ||
-      ': só é excluído ' || SPELO || '.';
+    EXCEPTION E_REGRAFINANCEIRA 'O lançamento ' || COALESCE(OLD.LANCAMENTO, OLD.PK) || ' é ' || TRIM(SDONO) ||
+      ': só é excluído ' || TRIM(SPELO) || '.';
 END^
 
 -- Deletes a movement as the module that asks may: "A" the movement register (a movement of no

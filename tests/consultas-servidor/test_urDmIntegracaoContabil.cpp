@@ -207,7 +207,6 @@ end)"_s);
     EXPECT_EQ(linhas, 2);
     EXPECT_EQ(total, Currency::FromDouble(10.0));
     C().Executa(uR"(execute block as begin
-rdb$set_context('USER_TRANSACTION', 'LUMETRA_DONOMOVIMENTO', 'TRANSFERENCIA');
 delete from MOVTOCONTACORRENTE where PK in (9011, 9012);
 delete from MOVTOCONTACORRENTE where PK = 9010;
 end)"_s);

@@ -575,6 +575,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"169_boleto_parcela_situacao_atual", {"sql/259_boleto_parcela_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
     {"170_copia_formulario_codigo_livre", {"sql/260_copia_formulario_codigo_livre.sql", "sql/990_leitura.sql"}, PodeRodarDeNovo(), {}},
     {"171_manutencao_parcela_situacao_atual", {"sql/261_manutencao_parcela_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
+    {"172_conta_boletos_abertos_chave", {"sql/262_conta_boletos_abertos_chave.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

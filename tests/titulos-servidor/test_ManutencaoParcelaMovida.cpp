@@ -1,7 +1,9 @@
 // Two stations on one instalment: station A loads an instalment into the maintenance, station B
 // moves it on (settles it, cancels, renegotiates, writes it off, discounts it, sends it to collection),
 // then A confirms a new due date. A is refused with the instalment named and the due date stays; an
-// instalment still open for payment (partly settled) takes A's date.
+// instalment still open for payment (partly settled) takes A's date. Likewise the approval: an
+// instalment approved from a list read before another station changed its value or due date, or
+// took it out of the open ones, is refused with the instalment named.
 #include "ApoioTitulos.h"
 #include <gtest/gtest.h>
 
@@ -86,6 +88,61 @@ TEST_F(ManutencaoParcelaMovida, ANewDueDateFollowsTheInstalmentAsItIsWhenWritten
                 QString::fromUtf16(c.situacao))))
                 << mensagem.toStdString();
             EXPECT_EQ(movida, 0);
+        }
+    }
+}
+
+TEST_F(ManutencaoParcelaMovida, AnApprovalFollowsTheInstalmentAsItIsWhenWritten) {
+    struct Caso {
+        const char* nome;
+        const char16_t* movimento; // what B does to instalment %1 (SQL)
+        const char16_t* recusa;    // A's refusal ("" when approved)
+    };
+    const Caso casos[] = {
+        {"vencimento movido", u"update PARCPAGARRECEBER set DATAVENCIMENTO = '2026-07-11' where PK = %1",
+         u"A parcela P%1 foi alterada por outro usuário: agora vale 250,00 e vence em 11/07/2026. Pesquise as "
+         "parcelas novamente."},
+        {"valor mudado",
+         u"update PARCPAGARRECEBER set VALORPARCELA = 2500, VALORTOTAL = 2500, VALOREMABERTOPARCELA = 2500 where PK = %1",
+         u"A parcela P%1 foi alterada por outro usuário: agora vale 2500,00 e vence em 10/06/2026."},
+        {"cancelada",
+         u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) values (%1, 8, "
+         "'2026-03-05')",
+         u"A parcela P%1 está agora na situação Cancelado e não é aprovada. Pesquise as parcelas novamente."},
+        {"observação escrita", u"update PARCPAGARRECEBER set OBSERVACAO = 'VISTA' where PK = %1", u""},
+    };
+    auto a = C().EntraMaria(u"DMAprovacaoTitulos"_s, u"dspAprovacaoTitulos"_s);
+    int pk = 7500;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        TDados(C()).Titulo(pk, 1, "P", QDate(2026, 3, 2));
+        TDados(C()).Parcela(pk, pk, 1, QDate(2026, 6, 10), u"250"_s);
+        // A lists the instalments to approve
+        TClientDataSet ds(u"cdsAprovacao"_s);
+        Abre(*a->prov, ds,
+             {{u"dVectoInicial", QDate(2026, 6, 1)},
+              {u"dVectoFinal", QDate(2026, 6, 30)},
+              {u"iFk_Empresas", 1},
+              {u"cPagarReceber", u"P"_s},
+              {u"iPkEntidades", 100}});
+        ASSERT_TRUE(ds.Locate(u"PK"_s, pk));
+        // B moves it on
+        C().Executa(QString::fromUtf16(c.movimento).arg(pk));
+        // A approves from its list
+        ds.Edit();
+        ds.FieldByName(u"APROVADO")->SetAsString(u"S"_s);
+        ds.Post();
+        const TApplyResult r = a->prov->ApplyUpdates(ds.Delta(), 0);
+        const QString mensagem = r.Errors.empty() ? QString() : r.Errors[0].Message;
+        const int aprovada = C().Conta(u"select count(*) from PARCPAGARRECEBER where PK = %1 and APROVADO = 'S'"_s.arg(pk));
+        if (QStringView(c.recusa).isEmpty()) {
+            EXPECT_EQ(r.ErrorCount, 0) << mensagem.toStdString();
+            EXPECT_EQ(aprovada, 1);
+        } else {
+            EXPECT_EQ(r.ErrorCount, 1);
+            EXPECT_TRUE(mensagem.contains(QString::fromUtf16(c.recusa).arg(pk))) << mensagem.toStdString();
+            EXPECT_EQ(aprovada, 0);
         }
     }
 }

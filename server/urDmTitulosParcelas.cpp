@@ -437,6 +437,9 @@ TRDMCancelaTitulos::TRDMCancelaTitulos() {
     TCvDataSetProvider& cancela = NovoProvider(u"dspCancelaTitulos"_s, q);
     cancela.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
     OcorrenciaFinalUnica(cancela);
+    // The list was read a while ago: the database checks the instalment's status when the
+    // cancellation is written.
+    cancela.MarcasTransacao = {{u"LUMETRA_CANCELATITULOS"_s, u"S"_s}};
 }
 
 TrDMSelDuplicatas::TrDMSelDuplicatas() {

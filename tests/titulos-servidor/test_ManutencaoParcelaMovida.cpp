@@ -3,7 +3,8 @@
 // then A confirms a new due date. A is refused with the instalment named and the due date stays; an
 // instalment still open for payment (partly settled) takes A's date. Likewise the approval: an
 // instalment approved from a list read before another station changed its value or due date, or
-// took it out of the open ones, is refused with the instalment named.
+// took it out of the open ones, is refused with the instalment named; and a cancellation from a
+// list read before another station discounted the instalment or sent it to collection.
 #include "ApoioTitulos.h"
 #include <gtest/gtest.h>
 
@@ -143,6 +144,67 @@ TEST_F(ManutencaoParcelaMovida, AnApprovalFollowsTheInstalmentAsItIsWhenWritten)
             EXPECT_EQ(r.ErrorCount, 1);
             EXPECT_TRUE(mensagem.contains(QString::fromUtf16(c.recusa).arg(pk))) << mensagem.toStdString();
             EXPECT_EQ(aprovada, 0);
+        }
+    }
+}
+
+TEST_F(ManutencaoParcelaMovida, ACancellationFollowsTheInstalmentAsItIsWhenWritten) {
+    struct Caso {
+        const char* nome;
+        int status;               // the occurrence B writes
+        const char16_t* recusa;   // A's refusal ("" when cancelled)
+    };
+    const Caso casos[] = {
+        {"descontada", 2,
+         u"A parcela P%1 está agora na situação Duplicata Descontada e não pode ser cancelada. Pesquise os títulos "
+         "novamente."},
+        {"em cobrança", 4, u"A parcela P%1 está agora na situação Cobrança e não pode ser cancelada."},
+        {"cancelada", 8, u"Existem ocorrências de:"},
+        {"protestada", 6, u""},
+    };
+    auto a = C().EntraMaria(u"DMCancelaTitulos"_s, u"dspCancelaTitulos"_s);
+    int pk = 7700;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        TDados(C()).Titulo(pk, 1, "R", QDate(2026, 3, 2), 101);
+        TDados(C()).Parcela(pk, pk, 1, QDate(2026, 8, 10), u"100"_s);
+        // A lists the instalments it may cancel
+        TClientDataSet ds(u"cdsTitulos"_s);
+        Abre(*a->prov, ds,
+             {{u"iFk_Empresas", 1},
+              {u"sPagarReceber", u"R"_s},
+              {u"dEmissaoInicial", QDate(1899, 12, 30)},
+              {u"dEmissaoFinal", QDate(1899, 12, 30)},
+              {u"iPkEntidades", 101},
+              {u"dVctoInicial", QDate(2026, 8, 10)},
+              {u"dVctoFinal", QDate(2026, 8, 10)},
+              {u"iFK_TipoPagto", 0},
+              {u"iFK_Conta", 0},
+              {u"sCancelados", u"N"_s}});
+        ASSERT_TRUE(ds.Locate(u"PK"_s, pk));
+        // B moves it on
+        TDados(C()).Ocorrencia(pk + 1, pk, c.status, QDate(2026, 3, 5));
+        // A cancels from its list
+        TClientDataSet historico(u"cdsHistorico"_s);
+        historico.SetDataSetField(ds.FieldByName(u"QHistorico"));
+        historico.Append();
+        historico.FieldByName(u"PK")->SetAsInteger(pk + 2);
+        historico.FieldByName(u"FK_PARCPAGARRECEBER")->SetAsInteger(pk);
+        historico.FieldByName(u"FK_STATUSPARCPAGARRECEBER")->SetAsInteger(8);
+        historico.FieldByName(u"DATA")->SetAsDateTime(FromQDate(QDate(2026, 3, 7)));
+        historico.Post();
+        const TApplyResult r = a->prov->ApplyUpdates(ds.Delta(), 0);
+        const QString mensagem = r.Errors.empty() ? QString() : r.Errors[0].Message;
+        const int escrita = C().Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where PK = %1"_s.arg(pk + 2));
+        const QString recusa = QString::fromUtf16(c.recusa);
+        if (recusa.isEmpty()) {
+            EXPECT_EQ(r.ErrorCount, 0) << mensagem.toStdString();
+            EXPECT_EQ(escrita, 1);
+        } else {
+            EXPECT_EQ(r.ErrorCount, 1);
+            EXPECT_TRUE(mensagem.contains(recusa.contains(u"%1"_s) ? recusa.arg(pk) : recusa)) << mensagem.toStdString();
+            EXPECT_EQ(escrita, 0);
         }
     }
 }

@@ -316,7 +316,8 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                       ColunasParcela().join(u", "_s)));
     // The instalment was loaded a while ago: the database checks its status when the change is
     // written.
-    NovoProvider(u"dspManParcPagarReceber"_s, mp).MarcasTransacao = {{u"LUMETRA_MANUTENCAOPARCELA"_s, u"S"_s}};
+    NovoProvider(u"dspManParcPagarReceber"_s, mp).MarcasTransacao = {
+        {u"LUMETRA_MANUTENCAOPARCELA"_s, u"S"_s}};
 
     DependenciasParcelas(*this);
 
@@ -378,10 +379,11 @@ TRDMAprovacaoTitulos::TRDMAprovacaoTitulos() {
     // Approving marks the instalment and may name the account that pays it; the list is read
     // only for everything else. The database approves it only as the list showed it: open, of
     // the value and due date read.
-    NovoUpdateSql(q, {},
-                  u"execute procedure P_CV_APROVAPARCELA(:OLD_PK, :OLD_FK_EMPRESAS, :APROVADO, :FK_CONTACORRENTE,\n"
-                  "  :OLD_VALORPARCELA, :OLD_DATAVENCIMENTO)"_s,
-                  {}, u"select PK, APROVADO, FK_CONTACORRENTE from PARCPAGARRECEBER where PK = :PK"_s);
+    NovoUpdateSql(
+        q, {},
+        u"execute procedure P_CV_APROVAPARCELA(:OLD_PK, :OLD_FK_EMPRESAS, :APROVADO, :FK_CONTACORRENTE,\n"
+        "  :OLD_VALORPARCELA, :OLD_DATAVENCIMENTO)"_s,
+        {}, u"select PK, APROVADO, FK_CONTACORRENTE from PARCPAGARRECEBER where PK = :PK"_s);
     NovoProvider(u"dspAprovacaoTitulos"_s, q);
 }
 

@@ -35,7 +35,7 @@ TEST_F(ManutencaoParcelaMovida, ANewDueDateFollowsTheInstalmentAsItIsWhenWritten
     struct Caso {
         const char* nome;
         Movimento movimento;
-        int status;              // the occurrence B writes
+        int status;               // the occurrence B writes
         const char16_t* situacao; // the status A's refusal names ("" when the date is taken)
     };
     const Caso casos[] = {
@@ -78,15 +78,17 @@ TEST_F(ManutencaoParcelaMovida, ANewDueDateFollowsTheInstalmentAsItIsWhenWritten
         ds.Post();
         const TApplyResult r = a->prov->ApplyUpdates(ds.Delta(), 0);
         const QString mensagem = r.Errors.empty() ? QString() : r.Errors[0].Message;
-        const int movida =
-            C().Conta(u"select count(*) from PARCPAGARRECEBER where PK = %1 and DATAVENCIMENTO = '2026-05-11'"_s.arg(pk));
+        const int movida = C().Conta(
+            u"select count(*) from PARCPAGARRECEBER where PK = %1 and DATAVENCIMENTO = '2026-05-11'"_s.arg(
+                pk));
         if (QStringView(c.situacao).isEmpty()) {
             EXPECT_EQ(r.ErrorCount, 0) << mensagem.toStdString();
             EXPECT_EQ(movida, 1);
         } else {
             EXPECT_EQ(r.ErrorCount, 1);
-            EXPECT_TRUE(mensagem.contains(u"A parcela P%1 está agora na situação %2 e não admite manutenção."_s.arg(pk).arg(
-                QString::fromUtf16(c.situacao))))
+            EXPECT_TRUE(mensagem.contains(
+                u"A parcela P%1 está agora na situação %2 e não admite manutenção."_s.arg(pk).arg(
+                    QString::fromUtf16(c.situacao))))
                 << mensagem.toStdString();
             EXPECT_EQ(movida, 0);
         }
@@ -101,13 +103,16 @@ TEST_F(ManutencaoParcelaMovida, AnApprovalFollowsTheInstalmentAsItIsWhenWritten)
     };
     const Caso casos[] = {
         {"vencimento movido", u"update PARCPAGARRECEBER set DATAVENCIMENTO = '2026-07-11' where PK = %1",
-         u"A parcela P%1 foi alterada por outro usuário: agora vale 250,00 e vence em 11/07/2026. Pesquise as "
+         u"A parcela P%1 foi alterada por outro usuário: agora vale 250,00 e vence em 11/07/2026. Pesquise "
+         u"as "
          "parcelas novamente."},
         {"valor mudado",
-         u"update PARCPAGARRECEBER set VALORPARCELA = 2500, VALORTOTAL = 2500, VALOREMABERTOPARCELA = 2500 where PK = %1",
+         u"update PARCPAGARRECEBER set VALORPARCELA = 2500, VALORTOTAL = 2500, VALOREMABERTOPARCELA = 2500 "
+         u"where PK = %1",
          u"A parcela P%1 foi alterada por outro usuário: agora vale 2500,00 e vence em 10/06/2026."},
         {"cancelada",
-         u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) values (%1, 8, "
+         u"insert into HISTORICOPARCPAGARRECEBER (FK_PARCPAGARRECEBER, FK_STATUSPARCPAGARRECEBER, DATA) "
+         u"values (%1, 8, "
          "'2026-03-05')",
          u"A parcela P%1 está agora na situação Cancelado e não é aprovada. Pesquise as parcelas novamente."},
         {"observação escrita", u"update PARCPAGARRECEBER set OBSERVACAO = 'VISTA' where PK = %1", u""},
@@ -136,7 +141,8 @@ TEST_F(ManutencaoParcelaMovida, AnApprovalFollowsTheInstalmentAsItIsWhenWritten)
         ds.Post();
         const TApplyResult r = a->prov->ApplyUpdates(ds.Delta(), 0);
         const QString mensagem = r.Errors.empty() ? QString() : r.Errors[0].Message;
-        const int aprovada = C().Conta(u"select count(*) from PARCPAGARRECEBER where PK = %1 and APROVADO = 'S'"_s.arg(pk));
+        const int aprovada =
+            C().Conta(u"select count(*) from PARCPAGARRECEBER where PK = %1 and APROVADO = 'S'"_s.arg(pk));
         if (QStringView(c.recusa).isEmpty()) {
             EXPECT_EQ(r.ErrorCount, 0) << mensagem.toStdString();
             EXPECT_EQ(aprovada, 1);
@@ -151,12 +157,13 @@ TEST_F(ManutencaoParcelaMovida, AnApprovalFollowsTheInstalmentAsItIsWhenWritten)
 TEST_F(ManutencaoParcelaMovida, ACancellationFollowsTheInstalmentAsItIsWhenWritten) {
     struct Caso {
         const char* nome;
-        int status;               // the occurrence B writes
-        const char16_t* recusa;   // A's refusal ("" when cancelled)
+        int status;             // the occurrence B writes
+        const char16_t* recusa; // A's refusal ("" when cancelled)
     };
     const Caso casos[] = {
         {"descontada", 2,
-         u"A parcela P%1 está agora na situação Duplicata Descontada e não pode ser cancelada. Pesquise os títulos "
+         u"A parcela P%1 está agora na situação Duplicata Descontada e não pode ser cancelada. Pesquise os "
+         u"títulos "
          "novamente."},
         {"em cobrança", 4, u"A parcela P%1 está agora na situação Cobrança e não pode ser cancelada."},
         {"cancelada", 8, u"Existem ocorrências de:"},
@@ -196,14 +203,16 @@ TEST_F(ManutencaoParcelaMovida, ACancellationFollowsTheInstalmentAsItIsWhenWritt
         historico.Post();
         const TApplyResult r = a->prov->ApplyUpdates(ds.Delta(), 0);
         const QString mensagem = r.Errors.empty() ? QString() : r.Errors[0].Message;
-        const int escrita = C().Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where PK = %1"_s.arg(pk + 2));
+        const int escrita =
+            C().Conta(u"select count(*) from HISTORICOPARCPAGARRECEBER where PK = %1"_s.arg(pk + 2));
         const QString recusa = QString::fromUtf16(c.recusa);
         if (recusa.isEmpty()) {
             EXPECT_EQ(r.ErrorCount, 0) << mensagem.toStdString();
             EXPECT_EQ(escrita, 1);
         } else {
             EXPECT_EQ(r.ErrorCount, 1);
-            EXPECT_TRUE(mensagem.contains(recusa.contains(u"%1"_s) ? recusa.arg(pk) : recusa)) << mensagem.toStdString();
+            EXPECT_TRUE(mensagem.contains(recusa.contains(u"%1"_s) ? recusa.arg(pk) : recusa))
+                << mensagem.toStdString();
             EXPECT_EQ(escrita, 0);
         }
     }

@@ -588,6 +588,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"169_boleto_parcela_situacao_atual", {"sql/259_boleto_parcela_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
     {"170_copia_formulario_codigo_livre", {"sql/260_copia_formulario_codigo_livre.sql", "sql/990_leitura.sql"}, PodeRodarDeNovo(), {}},
     {"171_manutencao_parcela_situacao_atual", {"sql/261_manutencao_parcela_situacao_atual.sql"}, PodeRodarDeNovo(), {}},
+    {"172_conta_boletos_abertos_chave", {"sql/262_conta_boletos_abertos_chave.sql"}, PodeRodarDeNovo(), {}},
     {"173_boleto_parcelas_datas", {"sql/263_boleto_parcelas_datas.sql"}, PodeRodarDeNovo(), {}},
     {"174_parcela_abatimento_limites", {"sql/264_parcela_abatimento_limites.sql"}, PodeRodarDeNovo(), {}},
     {"175_cheques_modelo_ocorrencias", {"sql/265_cheques_modelo_ocorrencias.sql"}, PodeRodarDeNovo(), {}},

@@ -137,9 +137,10 @@ void ConfereVencimentoParcela(const TLinhaAplicada& l) {
                                "with lock"_s,
                                *parcela);
     if (!atual || atual->first == int(std::floor(*lido))) return;
-    throw Exception(u"O vencimento da parcela %1 foi alterado para %2 por outro usuário. Pesquise as parcelas "
-                    "novamente."_s.arg(atual->second,
-                                       QDate(1899, 12, 30).addDays(atual->first).toString(u"dd/MM/yyyy"_s)));
+    throw Exception(
+        u"O vencimento da parcela %1 foi alterado para %2 por outro usuário. Pesquise as parcelas "
+        "novamente."_s.arg(atual->second,
+                           QDate(1899, 12, 30).addDays(atual->first).toString(u"dd/MM/yyyy"_s)));
 }
 
 // The date rules of a manual row (status 5 or 6) against the boleto's issue date and the rows

@@ -161,11 +161,6 @@ const QString kEmpresaDaParcela = u"select T.FK_EMPRESAS from PARCPAGARRECEBER P
                                   "join TITULOPAGARRECEBER T on T.PK = P.FK_TITULOPAGARRECEBER\n"
                                   "where P.PK = :PK"_s;
 
-// Instalments of a company's título: the condition a change must meet in the database besides
-// its key (the row carries the título's company as FK_EMPRESAS).
-const QString kParcelaDaEmpresa =
-    u"FK_TITULOPAGARRECEBER in (select X.PK from TITULOPAGARRECEBER X where X.FK_EMPRESAS = :OLD_FK_EMPRESAS)"_s;
-
 // The títulos the payable form does not delete, whoever sends the deletion: one with paid
 // instalments, one an invoice created, one tied to a commitment note or with a payment order (the
 // form's messages, in its order). The stored row decides, not what the client says it read. A
@@ -322,7 +317,8 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                       ColunasParcela().join(u", "_s)));
     // The instalment was loaded a while ago: the database checks its status when the change is
     // written.
-    NovoProvider(u"dspManParcPagarReceber"_s, mp).MarcasTransacao = {{u"LUMETRA_MANUTENCAOPARCELA"_s, u"S"_s}};
+    NovoProvider(u"dspManParcPagarReceber"_s, mp).MarcasTransacao = {
+        {u"LUMETRA_MANUTENCAOPARCELA"_s, u"S"_s}};
 
     DependenciasParcelas(*this);
 
@@ -386,12 +382,13 @@ TRDMAprovacaoTitulos::TRDMAprovacaoTitulos() {
         "  and (:iPkEntidades = 0 or T.FK_ENTIDADES = :iPkEntidades)\n"
         "order by P.DATAVENCIMENTO, P.PK"_s.arg(JuncaoStatusAtual(u"P"_s)));
     // Approving marks the instalment and may name the account that pays it; the list is read
-    // only for everything else.
-    NovoUpdateSql(q, {},
-                  u"update PARCPAGARRECEBER set APROVADO = :APROVADO, FK_CONTACORRENTE = :FK_CONTACORRENTE\n"
-                  "where PK = :OLD_PK and "_s +
-                      kParcelaDaEmpresa,
-                  {}, u"select PK, APROVADO, FK_CONTACORRENTE from PARCPAGARRECEBER where PK = :PK"_s);
+    // only for everything else. The database approves it only as the list showed it: open, of
+    // the value and due date read.
+    NovoUpdateSql(
+        q, {},
+        u"execute procedure P_CV_APROVAPARCELA(:OLD_PK, :OLD_FK_EMPRESAS, :APROVADO, :FK_CONTACORRENTE,\n"
+        "  :OLD_VALORPARCELA, :OLD_DATAVENCIMENTO)"_s,
+        {}, u"select PK, APROVADO, FK_CONTACORRENTE from PARCPAGARRECEBER where PK = :PK"_s);
     NovoProvider(u"dspAprovacaoTitulos"_s, q);
 }
 
@@ -447,6 +444,9 @@ TRDMCancelaTitulos::TRDMCancelaTitulos() {
     TCvDataSetProvider& cancela = NovoProvider(u"dspCancelaTitulos"_s, q);
     cancela.ChavesComEmpresa.push_back({u"FK_PARCPAGARRECEBER"_s, kEmpresaDaParcela});
     OcorrenciaFinalUnica(cancela);
+    // The list was read a while ago: the database checks the instalment's status when the
+    // cancellation is written.
+    cancela.MarcasTransacao = {{u"LUMETRA_CANCELATITULOS"_s, u"S"_s}};
 }
 
 // The open receivable instalments collected by boleto or duplicata, by the one rule of what is

@@ -846,7 +846,8 @@ int Upgrade(TCvDataBase& db, const Connection& c) {
         // BRB's key mended: only BRB's boletos are read and written
         if (acao == u"RecalculaDigitosBoletosBRB"_s) {
             QStringList l;
-            Print(u"    boletos do BRB com o dígito corrigido: %1"_s.arg(RecalculaDigitosBoletos(banco, 70, &l)));
+            Print(u"    boletos do BRB com o dígito corrigido: %1"_s.arg(
+                RecalculaDigitosBoletos(banco, 70, &l)));
             ignorados(l);
             return;
         }

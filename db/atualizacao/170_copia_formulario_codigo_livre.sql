@@ -1,3 +1,3 @@
 -- For any older database: run sql/260_copia_formulario_codigo_livre.sql, then sql/990_leitura.sql
--- (the reading user may raise the new exception, as it may every other); both can be run again;
--- nothing to put right first: the procedure is altered.
+-- (the reading user may raise the new exceptions, as it may every other); both can be run again;
+-- nothing to put right first: the procedures are altered.

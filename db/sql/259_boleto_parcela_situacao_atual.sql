@@ -59,5 +59,37 @@ BEGIN
   SELECT P.PK FROM PARCPAGARRECEBER P WHERE P.PK = NEW.FK_PARCPAGARRECEBER WITH LOCK INTO :IDUMMY;
 END^
 
+-- The cancellation of títulos lists the instalments it may cancel: not a discounted bill (2) nor
+-- one in collection (4) before their return. Another station may have discounted an instalment or
+-- sent it to collection after the list was read; a cancellation from the old list would leave the
+-- bank holding a bill the system no longer owes. The cancellations' module marks its transaction
+-- (LUMETRA_CANCELATITULOS); each cancellation is checked, the instalment locked, against the status
+-- it has then. An instalment already out of payment or with settlements is left to the key of one
+-- such occurrence and to the settlements' rule, which name it as before.
+CREATE OR ALTER TRIGGER HISTPARCPAGREC_CANCELAMENTO FOR HISTORICOPARCPAGARRECEBER
+ACTIVE BEFORE INSERT POSITION 4
+AS
+  DECLARE VARIABLE SDOCUMENTO VARCHAR(20);
+  DECLARE VARIABLE ISTATUS INTEGER;
+  DECLARE VARIABLE SSTATUS VARCHAR(40);
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'LUMETRA_CANCELATITULOS') IS DISTINCT FROM 'S') THEN
+    EXIT;
+  IF (NEW.FK_STATUSPARCPAGARRECEBER IS DISTINCT FROM 8 OR NEW.FK_PARCPAGARRECEBER IS NULL) THEN
+    EXIT;
+  SDOCUMENTO = NULL;
+  SELECT TRIM(COALESCE(P.DOCUMENTOPARCELA, '')) FROM PARCPAGARRECEBER P
+    WHERE P.PK = NEW.FK_PARCPAGARRECEBER
+    WITH LOCK
+    INTO :SDOCUMENTO;
+  IF (SDOCUMENTO IS NULL) THEN
+    EXIT;
+  SELECT FK_STATUS, SDESCRICAO FROM P_CV_STATUSPARCELASEMLINHA(NEW.FK_PARCPAGARRECEBER, NULL)
+    INTO :ISTATUS, :SSTATUS;
+  IF (ISTATUS IN (2, 4)) THEN
+    EXCEPTION E_REGRAFINANCEIRA 'A parcela ' || SDOCUMENTO || ' está agora na situação '
+      || COALESCE(SSTATUS, CAST(ISTATUS AS VARCHAR(11))) || ' e não pode ser cancelada. Pesquise os títulos novamente.';
+END^
+
 SET TERM ; ^
 COMMIT;

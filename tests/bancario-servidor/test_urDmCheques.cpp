@@ -220,21 +220,23 @@ TEST_F(ModulosCheques, DepositoEReapresentacaoSemDevolucaoRecusados) {
 TEST_F(ModulosCheques, OperacaoDeListaAntigaConfereSituacaoAtual) {
     struct Caso {
         const char* nome;
-        int status;             // the cheque's status when A lists it (since 01/03)
-        const char16_t* lista;  // A's operation
-        int operacao;           // the status A writes on 10/03
-        int movidoPara;         // what B writes on 05/03 (or `diaB`)
-        bool pelasOperacoes;    // B writes through the operations (else straight into the history)
+        int status;            // the cheque's status when A lists it (since 01/03)
+        const char16_t* lista; // A's operation
+        int operacao;          // the status A writes on 10/03
+        int movidoPara;        // what B writes on 05/03 (or `diaB`)
+        bool pelasOperacoes;   // B writes through the operations (else straight into the history)
         int diaB;
         bool recusado;
-        const char* situacao;   // the status A's refusal names
+        const char* situacao; // the status A's refusal names
     };
     const Caso casos[] = {
-        {"depósito de cheque pago a terceiro", 1, u"dspDepositos", 8, 6, true, 5, true, "Pagamento de Terceiro"},
+        {"depósito de cheque pago a terceiro", 1, u"dspDepositos", 8, 6, true, 5, true,
+         "Pagamento de Terceiro"},
         {"pagamento de cheque depositado", 1, u"dspPagtoTerceiros", 6, 8, true, 5, true, "Depositado"},
         {"1a devolução de cheque compensado", 8, u"dsp1aDevolucao", 9, 16, true, 5, true, "Compensado"},
         {"compensação de cheque devolvido", 8, u"dspCompensacao", 16, 9, true, 5, true, "Primeira Devolução"},
-        {"reapresentação de cheque em cobrança", 5, u"dspReapresentacao", 10, 13, true, 5, true, "Em Cobrança"},
+        {"reapresentação de cheque em cobrança", 5, u"dspReapresentacao", 10, 13, true, 5, true,
+         "Em Cobrança"},
         {"2a devolução de cheque compensado", 10, u"dsp2aDevolucao", 11, 16, true, 5, true, "Compensado"},
         {"cobrança de cheque protestado", 11, u"dspCobrancaProtesto", 13, 15, true, 5, true, "Protestado"},
         {"protesto de cheque em cobrança", 14, u"dspCobrancaProtesto", 15, 13, false, 5, true, "Em Cobrança"},
@@ -258,7 +260,9 @@ TEST_F(ModulosCheques, OperacaoDeListaAntigaConfereSituacaoAtual) {
         auto a = C().EntraMaria(u"DmOperacoesCheques"_s, QString::fromUtf16(c.lista));
         TClientDataSet lista(u"cdsOperacao"_s);
         TCenarioEmpresas::Abre(*a->prov, lista,
-                               {{u"FK_EMPRESAS", 1}, {u"PeriodoInicial", kZero}, {u"PeriodoFinal", kZero},
+                               {{u"FK_EMPRESAS", 1},
+                                {u"PeriodoInicial", kZero},
+                                {u"PeriodoFinal", kZero},
                                 {u"DataOcorrencia", u"10.03.2026"_s}});
         ASSERT_TRUE(lista.Locate(u"PK"_s, pk));
         // B moves it on
@@ -268,7 +272,8 @@ TEST_F(ModulosCheques, OperacaoDeListaAntigaConfereSituacaoAtual) {
             ds.FieldByName(u"FK_CONTROLECHEQUE"_s)->SetAsInteger(pk);
             ds.FieldByName(u"FK_STATUSCHEQUE"_s)->SetAsInteger(status);
             ds.FieldByName(u"DATAOCORRENCIA"_s)->SetAsDateTime(FromQDate(QDate(2026, 3, dia)));
-            if (status == 8 || status == 10) ds.FieldByName(u"FK_CONTACORRENTEDEPOSITO"_s)->SetAsInteger(kConta1);
+            if (status == 8 || status == 10)
+                ds.FieldByName(u"FK_CONTACORRENTEDEPOSITO"_s)->SetAsInteger(kConta1);
             ds.Post();
         };
         if (c.pelasOperacoes) {
@@ -278,11 +283,12 @@ TEST_F(ModulosCheques, OperacaoDeListaAntigaConfereSituacaoAtual) {
             ocorrencia(hb, pk + 1, c.movidoPara, c.diaB);
             ASSERT_EQ(hb.ApplyUpdates(0), 0);
         } else {
-            C().Executa(u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) "
-                        "values (%1, %2, %3, '2026-03-%4')"_s.arg(pk + 1)
-                            .arg(pk)
-                            .arg(c.movidoPara)
-                            .arg(c.diaB, 2, 10, QLatin1Char('0')));
+            C().Executa(
+                u"insert into HISTORICOCHEQUE (PK, FK_CONTROLECHEQUE, FK_STATUSCHEQUE, DATAOCORRENCIA) "
+                "values (%1, %2, %3, '2026-03-%4')"_s.arg(pk + 1)
+                    .arg(pk)
+                    .arg(c.movidoPara)
+                    .arg(c.diaB, 2, 10, QLatin1Char('0')));
         }
         const QString saldoB = saldo();
         // A confirms from its list
@@ -323,7 +329,8 @@ TEST_F(ModulosCheques, OperacaoSoEscreveOcorrenciasDeOperacao) {
     ds.Post();
     const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
     ASSERT_EQ(r.ErrorCount, 1);
-    EXPECT_TRUE(r.Errors[0].Message.contains(u"O cheque 90 (nº CH90): a ocorrência Vendido não é uma operação com cheques."_s))
+    EXPECT_TRUE(r.Errors[0].Message.contains(
+        u"O cheque 90 (nº CH90): a ocorrência Vendido não é uma operação com cheques."_s))
         << r.Errors[0].Message.toStdString();
     EXPECT_EQ(C().Conta(u"select count(*) from HISTORICOCHEQUE where FK_CONTROLECHEQUE = 90"_s), 1);
 }

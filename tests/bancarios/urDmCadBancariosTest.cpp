@@ -92,6 +92,83 @@ TEST_F(CadBancarios, ContaComCarteiraEContaContabilNumaGravacao) {
     EXPECT_EQ(lidas.FieldByName(u"SEQUENCIAATUALBOLETO")->AsLargeInt(), 1042);
 }
 
+// Station A has an account open in its register; station B issues a boleto on it; A changes what
+// the boleto's key and stored digit were composed from. The change is refused with the boleto
+// named while the boleto is open (its stored digit would no longer be the one printed); a cancelled
+// boleto does not hold it, nor does a change of anything the key is not made of.
+TEST_F(CadBancarios, DadosDaChaveDosBoletosAbertosNaoMudam) {
+    Executa(
+        {"insert into BANCOS (PK, CODIGOBANCO, DESCRICAO, NOMEREDUZIDO) values (902, 70, 'BRB', 'BRB')",
+         "insert into AGENCIAS (PK, FK_BANCOS, CODIGOAGENCIA, NOMEAGENCIA) values (906, 902, '083', 'BRB')",
+         "insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, FK_TIPOCONTA, CONTACORRENTE, "
+         "DIGITOVERIFICADOR, IDENTIFICACAOEMPRESA, ATIVO) values (80, 1, 906, 1, '000049', '0', '224', 'S')",
+         "insert into CARTEIRASCONTACORRENTE (PK, FK_CONTACORRENTE, CODIGO, MODALIDADE, ATIVO) values "
+         "(81, 80, 1, '2', 'S')"});
+    struct Caso {
+        const char* nome;
+        const char16_t* tabela; // what A changes: the account or its wallet
+        const char16_t* campo;
+        const char16_t* valor;
+        int statusBoleto;       // B's boleto, by its current status
+        const char16_t* recusa; // "" when the change goes
+    };
+    const Caso casos[] = {
+        {"identificação com boleto aberto", u"CONTACORRENTE", u"IDENTIFICACAOEMPRESA", u"123456", 1,
+         u"A Conta Corrente 000049 tem 1 boleto em aberto (Nosso Número %1) com o dígito calculado pela "
+         "Identificação Empresa, agência e número atuais da conta"},
+        {"conta com boleto enviado", u"CONTACORRENTE", u"CONTACORRENTE", u"000050", 2,
+         u"A Conta Corrente 000049 tem 1 boleto em aberto (Nosso Número %1)"},
+        {"modalidade com boleto aberto", u"CARTEIRASCONTACORRENTE", u"MODALIDADE", u"1", 1,
+         u"A carteira 1 tem 1 boleto em aberto (Nosso Número %1) com o dígito calculado pelo código e "
+         "modalidade atuais da carteira"},
+        {"identificação com boleto cancelado", u"CONTACORRENTE", u"IDENTIFICACAOEMPRESA", u"225", 5, u""},
+        {"dias de crédito com boleto aberto", u"CONTACORRENTE", u"QTDEDIASCREDITO", u"3", 1, u""},
+    };
+    auto a = c_.EntraMaria(u"DmCadContaCorrente"_s, u"dspCadContaCorrente"_s);
+    int pk = 8000;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        pk += 10;
+        // A reads the account
+        TClientDataSet ds;
+        TCenarioEmpresas::Abre(*a->prov, ds, {{u"PK", 80}, {u"FK_EMPRESAS", kMatriz}});
+        ASSERT_EQ(ds.RecordCount(), 1);
+        // B issues a boleto (and takes it as far as its status)
+        c_.Executa(u"delete from HISTORICOBOLETO where FK_BOLETOS in (select PK from BOLETOS where "
+                   "FK_CARTEIRASCONTACORRENTE = 81)"_s);
+        c_.Executa(u"delete from BOLETOS where FK_CARTEIRASCONTACORRENTE = 81"_s);
+        c_.Executa(u"insert into BOLETOS (PK, FK_CARTEIRASCONTACORRENTE, FK_EMPRESAS, NOSSONUMERO, "
+                   u"DIGITOVERIFICADOR,\n"
+                   "  NUMERODOCUMENTO, VALOR, EMISSAO, VENCIMENTO)\n"
+                   "values (%1, 81, 1, '%1', '00', 'D%1', 100, '2026-03-01', '2026-04-10')"_s.arg(pk));
+        if (c.statusBoleto != 1)
+            c_.Executa(
+                u"insert into HISTORICOBOLETO (PK, FK_BOLETOS, FK_STATUSBOLETO, DATA) values (%1, %1, %2, "
+                "'2026-03-02')"_s.arg(pk)
+                    .arg(c.statusBoleto));
+        // A changes the account (or its wallet)
+        TClientDataSet carteiras;
+        carteiras.SetDataSetField(ds.FieldByName(u"QCarteiras"));
+        TClientDataSet& alvo = QStringView(c.tabela) == u"CONTACORRENTE" ? ds : carteiras;
+        alvo.Edit();
+        alvo.FieldByName(QString::fromUtf16(c.campo))->SetAsString(QString::fromUtf16(c.valor));
+        alvo.Post();
+        const TApplyResult r = a->prov->ApplyUpdates(ds.Delta(), 0);
+        const QString mensagem = r.Errors.empty() ? QString() : r.Errors[0].Message;
+        const int mudou = c_.Conta(
+            u"select count(*) from %1 where PK in (80, 81) and trim(cast(%2 as varchar(30))) = '%3'"_s.arg(
+                QString::fromUtf16(c.tabela), QString::fromUtf16(c.campo), QString::fromUtf16(c.valor)));
+        if (QStringView(c.recusa).isEmpty()) {
+            EXPECT_EQ(r.ErrorCount, 0) << mensagem.toStdString();
+            EXPECT_EQ(mudou, 1);
+        } else {
+            EXPECT_EQ(r.ErrorCount, 1);
+            EXPECT_TRUE(mensagem.contains(QString::fromUtf16(c.recusa).arg(pk))) << mensagem.toStdString();
+            EXPECT_EQ(mudou, 0);
+        }
+    }
+}
+
 TEST_F(CadBancarios, ContasDeOutraEmpresaRecusadas) {
     auto s = c_.EntraMaria(u"DmCadContaCorrente"_s, u"dspCadContaCorrente"_s);
     TClientDataSet ds;

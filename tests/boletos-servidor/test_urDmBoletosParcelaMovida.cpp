@@ -84,15 +84,17 @@ TEST_F(BoletoDeParcelaMovida, ABoletoFollowsTheInstalmentAsItIsWhenWritten) {
     struct Caso {
         const char* nome;
         Movimento movimento;
-        int status;            // the occurrence B writes
-        const char16_t* erro;  // A's refusal ("" when the boleto goes)
+        int status;           // the occurrence B writes
+        const char16_t* erro; // A's refusal ("" when the boleto goes)
     };
     const Caso casos[] = {
         {"cancelada", Movimento::Ocorrencia, 8,
-         u"A parcela P%1 está agora na situação Cancelado e não recebe boleto. Pesquise as parcelas novamente."},
+         u"A parcela P%1 está agora na situação Cancelado e não recebe boleto. Pesquise as parcelas "
+         u"novamente."},
         {"renegociada", Movimento::Ocorrencia, 7, u"A parcela P%1 está agora na situação Renegociado"},
         {"perdida", Movimento::Ocorrencia, 9, u"A parcela P%1 está agora na situação Perda"},
-        {"descontada", Movimento::Ocorrencia, 2, u"A parcela P%1 está agora na situação Duplicata Descontada"},
+        {"descontada", Movimento::Ocorrencia, 2,
+         u"A parcela P%1 está agora na situação Duplicata Descontada"},
         {"liquidada", Movimento::Liquida, 0, u"A parcela P%1 está agora na situação Liquidado"},
         {"vencimento movido", Movimento::Vencimento, 0,
          u"O vencimento da parcela P%1 foi alterado para 11/05/2026 por outro usuário. Pesquise as parcelas "
@@ -114,15 +116,16 @@ TEST_F(BoletoDeParcelaMovida, ABoletoFollowsTheInstalmentAsItIsWhenWritten) {
             TDados(C()).Ocorrencia(pk + 1, pk, c.status, QDate(2026, 3, 5));
             break;
         case Movimento::Liquida:
-            C().Executa(u"execute block as begin\n"
-                        "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, NUMEROBAIXA, DATABAIXA,\n"
-                        "  VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO) values (%1, 1, 'R', %1, '2026-03-05', 100, 'S');\n"
-                        "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER,\n"
-                        "  FK_ENTIDADES, VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA,\n"
-                        "  BAIXATOTAL, VALORPARCELA, VALORPARCELAPAGO)\n"
-                        "  values (%1, %1, %2, 100, 0, 0, 0, 0, 100, 'S', 100, 100);\n"
-                        "end"_s.arg(pk + 1)
-                            .arg(pk));
+            C().Executa(
+                u"execute block as begin\n"
+                "insert into BAIXAPAGARRECEBER (PK, FK_EMPRESAS, PAGARRECEBER, NUMEROBAIXA, DATABAIXA,\n"
+                "  VALORPAGOBAIXA, SUPRIMEINSERTMVTOBANCO) values (%1, 1, 'R', %1, '2026-03-05', 100, 'S');\n"
+                "insert into PARCELASPAGASBAIXA (PK, FK_BAIXAPAGARRECEBER, FK_PARCELAPAGARRECEBER,\n"
+                "  FK_ENTIDADES, VALORJUROS, VALORDESCONTO, VALORABATIMENTOS, VALORMORA, VALORBAIXA,\n"
+                "  BAIXATOTAL, VALORPARCELA, VALORPARCELAPAGO)\n"
+                "  values (%1, %1, %2, 100, 0, 0, 0, 0, 100, 'S', 100, 100);\n"
+                "end"_s.arg(pk + 1)
+                    .arg(pk));
             break;
         case Movimento::Vencimento:
             C().Executa(u"update PARCPAGARRECEBER set DATAVENCIMENTO = '2026-05-11' where PK = %1"_s.arg(pk));
@@ -130,8 +133,8 @@ TEST_F(BoletoDeParcelaMovida, ABoletoFollowsTheInstalmentAsItIsWhenWritten) {
         }
         // A writes the boleto from its list
         const QString erro = GeraBoleto(*boletos, pk, pk, vencimento);
-        const int gravados =
-            C().Conta(u"select count(*) from BOLETOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = %1"_s.arg(pk));
+        const int gravados = C().Conta(
+            u"select count(*) from BOLETOPARCPAGARRECEBER where FK_PARCPAGARRECEBER = %1"_s.arg(pk));
         if (QStringView(c.erro).isEmpty()) {
             EXPECT_EQ(erro, QString());
             EXPECT_EQ(gravados, 1);

@@ -337,7 +337,8 @@ TEST_F(RemessaEImpressao, AtualizacaoDoBRBNomeiaOsBoletosQueDeixou) {
     EXPECT_EQ(RecalculaDigitosBoletos(cenario_->Servidor().Anexo(), 70, &ignorados), 0);
     EXPECT_EQ(Valor(u"select DIGITOVERIFICADOR from BOLETOS where PK = 5001"_s).toString(), u"4"_s);
     ASSERT_EQ(ignorados.size(), 1);
-    EXPECT_TRUE(ignorados[0].startsWith(u"Nosso Número 123 (conta corrente "_s)) << ignorados[0].toStdString();
+    EXPECT_TRUE(ignorados[0].startsWith(u"Nosso Número 123 (conta corrente "_s))
+        << ignorados[0].toStdString();
     EXPECT_TRUE(ignorados[0].contains(u"A Identificação Empresa \"123456\" tem mais de 3 dígitos"_s))
         << ignorados[0].toStdString();
 }

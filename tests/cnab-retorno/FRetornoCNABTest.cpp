@@ -458,8 +458,11 @@ TEST_F(RetornoCNAB, FalhasNaoGravamNada) {
     EXPECT_FALSE(liquidou_);
     EXPECT_EQ(Estado(), antes);
     Executa(u"drop trigger TG_TESTE_FALHA"_s);
-    // another account's file
+    // another account's file (the account's number changed under its open boletos by hand: the
+    // database refuses that to the register)
+    Executa(u"alter trigger CONTACORRENTE_CHAVEBOLETOS inactive"_s);
     Executa(u"update CONTACORRENTE set CONTACORRENTE = '03512' where PK = 21"_s);
+    Executa(u"alter trigger CONTACORRENTE_CHAVEBOLETOS active"_s);
     Textos.clear();
     EXPECT_FALSE(Roda(Arquivo(u"CNAB400ITAU.RET"_s)));
     EXPECT_TRUE(Textos.contains(u"Conta Corrente diferente da selecionada."_s));
@@ -756,8 +759,11 @@ TEST_F(RetornoCNAB, CreditoEmPeriodoConciliadoRecusado) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.concluida);
+        // the file's account number set by hand under the open boletos (the register may not)
+        Executa(u"alter trigger CONTACORRENTE_CHAVEBOLETOS inactive"_s);
         Executa(u"update CONTACORRENTE set CONTACORRENTE = '4455', CONCILIACAOCONCLUIDA = '%1' where PK = 21"_s.arg(
             QLatin1String(c.concluida)));
+        Executa(u"alter trigger CONTACORRENTE_CHAVEBOLETOS active"_s);
         const QString antes = Estado();
         Clica(arquivo);
         const QString ate = QString::fromUtf16(c.ate);

@@ -230,12 +230,58 @@ TEST_F(FormulariosServidorTest, DuasEstacoesCopiamOMesmoLayoutAoMesmoTempo) {
     EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where FK_EMPRESAS = 1 and "
                        "DESCRICAO = 'ORDEM TEXTO' and CODIGO in (1, 2, 3)"_s),
               3);
-    EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where PK = %1 and CODIGO = 3"_s.arg(segunda)),
-              1);
+    EXPECT_EQ(
+        c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where PK = %1 and CODIGO = 3"_s.arg(segunda)),
+        1);
     EXPECT_EQ(
         c_.Conta(u"select count(*) from CAMPOSFORMULARIOSELECIONADOS CS join LOOPFORMULARIOS L on L.PK = "
                  "CS.FK_LOOPFORMULARIOS where L.FK_CONFIGURACAOFORMULARIOS = %1"_s.arg(segunda)),
         8);
+}
+
+// The copy of a report layout takes its code the same way (the code unique over all layouts): two
+// stations copying at once both get their copy, under two codes.
+TEST_F(FormulariosServidorTest, DuasEstacoesCopiamOMesmoLayoutDeRelatorioAoMesmoTempo) {
+    c_.Executa(
+        u"insert into LAYOUTSCUSTOMIZADOS (PK, CODIGO, DESCRICAO, LINHASPORPOLEGADA, FLAGSISTEMA, PAISAGEM, "
+        "IMPRIMECOMPACTADO) values (600, 600, 'USUARIO', 6, 'N', 'N', 'S')"_s);
+    c_.Executa(
+        u"insert into AREASRELATORIO (PK, CODIGO, FK_LAYOUTSCUSTOMIZADOS, FK_TIPOAREARELATORIO, ALTURALINHA) "
+        "values (601, 1, 600, 4, 1)"_s);
+    const auto estacao = [this](TCvDataBase& db) {
+        db.SetDatabaseName(c_.Servidor().Anexo().DatabaseName());
+        db.SetParams(c_.Servidor().Anexo().Params());
+        db.Open();
+    };
+    TCvDataBase primeiraEstacao, segundaEstacao;
+    estacao(primeiraEstacao);
+    estacao(segundaEstacao);
+    {
+        TCvTransaction primeira(primeiraEstacao);
+        TCvQuery copia;
+        copia.SetTransaction(&primeira);
+        copia.SetSQL(u"select IRESULT from PROC_COPIACONFIGRELATORIO(600, 'N')"_s);
+        copia.Open();
+        copia.Close();
+        TCvTransaction segunda(segundaEstacao);
+        TCvQuery outra;
+        outra.SetTransaction(&segunda);
+        outra.SetSQL(u"select IRESULT from PROC_COPIACONFIGRELATORIO(600, 'N')"_s);
+        try {
+            outra.Open();
+            outra.Close();
+            segunda.Commit();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "a segunda estação leu: " << e.what();
+        }
+        primeira.Commit();
+    }
+    // the copies take the codes after the highest of all layouts (the delivered ones too)
+    EXPECT_EQ(
+        c_.Conta(u"select count(distinct CODIGO) from LAYOUTSCUSTOMIZADOS where DESCRICAO = 'USUARIO'"_s), 3);
+    EXPECT_EQ(c_.Conta(u"select count(*) from AREASRELATORIO A join LAYOUTSCUSTOMIZADOS L on L.PK = "
+                       "A.FK_LAYOUTSCUSTOMIZADOS where L.DESCRICAO = 'USUARIO'"_s),
+              3);
 }
 
 TEST_F(FormulariosServidorTest, SoSupervisorGeralAlteraLayoutNoServidor) {

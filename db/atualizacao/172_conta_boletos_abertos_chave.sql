@@ -1,0 +1,4 @@
+-- For any older database: run sql/262_conta_boletos_abertos_chave.sql (it can be run again;
+-- nothing to put right first: the rule holds for the changes of accounts and wallets made from
+-- now on; boletos whose stored digit already differs are what the digit upgrade steps recompute,
+-- and name when they cannot).

@@ -76,8 +76,8 @@ std::function<void(const QString&)> TCvRelatorio::MostraArquivo = [](const QStri
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(Arquivo));
 };
-std::function<bool(const QString&, const QString&, const QString&, const QString&, const QString&,
-                   const QString&)>
+std::function<TEntregaEmail(const QString&, const QString&, const QString&, const QString&, const QString&,
+                            const QString&)>
     TCvRelatorio::EnviaEmailJob = [](const QString& Para, const QString& CC, const QString& CCo,
                                      const QString& Assunto, const QString& Corpo, const QString& Anexos) {
         return EnviaEmail(Para, CC, CCo, Assunto, Corpo, Anexos, false);
@@ -127,6 +127,7 @@ int TCvRelatorio::LarguraCabecalho() const {
 bool TCvRelatorio::Executa() {
     LigaEventosImpressora();
     EmailEnviado = false;
+    EntregaEmail = TEntregaEmail::NaoEnviado;
     if (!RotinaImpressao) {
         Mensagem(u"Rotina de Impressão não especificada."_s, 1);
         return false;
@@ -448,6 +449,7 @@ void TCvRelatorio::EnviaResultado(const QString& Gerados) {
         anexos += QString(OutrosAnexosEmail).replace(u';', u"@@@"_s);
     }
     anexos.replace(u"@@@"_s, u"\r\n"_s);
-    EmailEnviado = EnviaEmailJob(email_, emailCC_, emailCCO_,
+    EntregaEmail = EnviaEmailJob(email_, emailCC_, emailCCO_,
                                  AssuntoEmail.isEmpty() ? NomeFilaImpressao : AssuntoEmail, corpo, anexos);
+    EmailEnviado = EntregaEmail != TEntregaEmail::NaoEnviado;
 }

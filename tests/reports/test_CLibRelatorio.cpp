@@ -362,7 +362,7 @@ TEST_F(CLibRelatorioTest, EmailComAnexosAssuntoENotaNdr) {
     TCvRelatorio::EnviaEmailJob = [&](const QString& para, const QString&, const QString&,
                                       const QString& assunto, const QString& corpo, const QString& anexos) {
         envio = {para, assunto, corpo, anexos};
-        return true;
+        return TEntregaEmail::Enviado;
     };
     QTemporaryDir dir;
     TCvRelatorio r;
@@ -475,7 +475,7 @@ TEST_F(CLibRelatorioTest, EmailCanceladoPeloUsuarioNaoEnviaOPedaco) {
                                           const QString&, const QString& a) {
             ++envios;
             anexos = a;
-            return true;
+            return TEntregaEmail::Enviado;
         };
         QTemporaryDir dir;
         TCvRelatorio r;
@@ -519,7 +519,7 @@ TEST_F(CLibRelatorioTest, ArquivoTextoQueODiscoNaoRecebeNaoEMostradoNemEnviado) 
         TCvRelatorio::EnviaEmailJob = [&](const QString&, const QString&, const QString&, const QString&,
                                           const QString&, const QString&) {
             ++envios;
-            return true;
+            return TEntregaEmail::Enviado;
         };
         mostrados.clear();
         escolha.Copias = 1;

@@ -631,7 +631,8 @@ TEST_F(RetornoCNAB, CadaLinhaBaixadaOuNomeada) {
     ASSERT_FALSE(Textos.isEmpty());
     const QString resumo = Textos.last();
     EXPECT_TRUE(resumo.startsWith(
-        u"Operação realizada com sucesso.\r\rTítulos Liquidados..: 4\r"
+        u"Retorno aplicado em parte: há pagamentos retidos para conferência e linhas não aplicadas.\r\r"
+        "Títulos Liquidados..: 4\r"
         "Linhas Não Aplicadas: 4\rPagamentos Retidos..: 1\rValor Não Aplicado..: 50,00\r\r"_s))
         << resumo.toStdString();
     struct Linha {

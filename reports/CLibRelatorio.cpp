@@ -203,7 +203,14 @@ bool TCvRelatorio::Executa() {
     // written is shown, but it is not mailed as if it were the whole document, and the job did not
     // run to the end.
     const bool cancelado = Ambiente && Ambiente->ImpressaoCancelada && !p->PassouIntervalo;
-    fim();
+    // the end of the document can still fail (a queue refusing the job, a file that cannot be
+    // written): the job did not print, and its caller is told so
+    try {
+        fim();
+    } catch (const Exception& e) {
+        Mensagem(e.Message(), 1);
+        return false;
+    }
     NomeArquivo = p->NomeArquivo;
     MostraResultado(gerados);
     if (cancelado) return false;

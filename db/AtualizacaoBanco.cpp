@@ -572,6 +572,7 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"157_baixa_lado_na_trava_da_parcela", {"sql/244_baixa_lado_na_trava_da_parcela.sql"}, PodeRodarDeNovo(), {}},
     {"158_linha_unica_aberto_na_atualizacao", {"sql/245_linha_unica_aberto_na_atualizacao.sql"}, PodeRodarDeNovo(), {}},
     {"178_envio_email_pelo_programa", {"sql/268_envio_email_pelo_programa.sql"}, Coluna("BOLETOENVIOEMAIL", "PROGRAMAEMAIL"), {}},
+    {"179_conselho_pagamento_com_cheque", {"sql/269_conselho_pagamento_com_cheque.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -50,11 +50,9 @@ void TCvCustomDbEditChar::MostraCampo() {
         EscreveSemAlterar(QString());
         return;
     }
-    // the field's width is the edit's limit, also over a wider one the form set: nothing typed is
-    // cut at the save
-    if (IsTextType(f->DataType()) && f->Size() > 0 && (MaxLength() == 0 || MaxLength() > f->Size()) &&
-        Picture().isEmpty())
-        SetMaxLength(f->Size());
+    // the field's width is the edit's limit unless the form set one (a form may allow more, to
+    // name the width in its own message); the dataset refuses a wider text, never cuts it
+    if (IsTextType(f->DataType()) && MaxLength() == 0 && Picture().isEmpty()) SetMaxLength(f->Size());
     // focused and writable: the value to edit (a picture formats it); otherwise the value to show
     EscreveSemAlterar(hasFocus() && ligacao_.PodeModificar() ? f->AsString() : f->DisplayText());
     alterado_ = false;

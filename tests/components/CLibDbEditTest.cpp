@@ -82,23 +82,6 @@ TEST_F(DbEditTest, CaracterMostraEditaEGrava) {
     EXPECT_EQ(d.ds.FieldByName(u"NOME")->AsString(), u"João Silva"_s);
 }
 
-// A limit the form set wider than the field gives way to the field's width: what is typed past it
-// is not taken, and what the edit shows is what the save stores.
-TEST_F(DbEditTest, LimiteMaiorQueOCampoFicaNaLarguraDoCampo) {
-    Dados d({Campo("OBSERVACAO", ftString, 8)}, {{{"OBSERVACAO", "abc"}}});
-    Form<TCvDbEditChar> f;
-    f.edit->SetMaxLength(40);
-    f.edit->SetDataSource(&d.fonte);
-    f.edit->SetDataField(u"OBSERVACAO"_s);
-    EXPECT_EQ(f.edit->MaxLength(), 8);
-    f.edit->setFocus();
-    f.edit->setCursorPosition(3);
-    QTest::keyClicks(f.edit, u"defghijklm"_s);
-    EXPECT_EQ(f.edit->text(), u"abcdefgh"_s);
-    f.depois->setFocus();
-    EXPECT_EQ(d.ds.FieldByName(u"OBSERVACAO")->AsString(), u"abcdefgh"_s);
-}
-
 TEST_F(DbEditTest, EscRestauraOValorDoCampo) {
     Dados d({Campo("CEP", ftString, 9)}, {{{"CEP", "01310-100"}}});
     Form<TCvDbEditChar> f;

@@ -664,14 +664,17 @@ TEST_F(RetornoCNAB, CadaLinhaBaixadaOuNomeada) {
          "alterado."},
     };
     for (const Linha& l : linhas) {
-        if (l.parcela)
+        if (l.parcela) {
             EXPECT_EQ(
                 Texto(
                     u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = %1"_s
                         .arg(l.parcela)),
                 QString::fromLatin1(l.aberto))
                 << l.parcela;
-        if (*l.nota) EXPECT_TRUE(resumo.contains(QString::fromUtf8(l.nota))) << l.nota;
+        }
+        if (*l.nota) {
+            EXPECT_TRUE(resumo.contains(QString::fromUtf8(l.nota))) << l.nota;
+        }
     }
     // one settlement of 200,00 (50 + 60 + 40 + 50) credited as such, and the 50,00 no instalment
     // took credited on its own

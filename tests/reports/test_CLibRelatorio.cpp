@@ -512,7 +512,9 @@ TEST_F(CLibRelatorioTest, EmailCanceladoPeloUsuarioNaoEnviaOPedaco) {
         };
         EXPECT_EQ(r.Executa(), c.resultado);
         EXPECT_EQ(envios, c.enviado ? 1 : 0);
-        if (c.enviado) EXPECT_EQ(anexos, r.NomeArquivo);
+        if (c.enviado) {
+            EXPECT_EQ(anexos, r.NomeArquivo);
+        }
         EXPECT_FALSE(Ambiente->ImpressaoCancelada);
     }
 }

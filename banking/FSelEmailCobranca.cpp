@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -73,7 +74,7 @@ QString CorpoEmailCobranca(bool Vencidos, const std::vector<TParcelaCobranca>& P
 
 TSelEmailCobranca::TEnvio TSelEmailCobranca::EnviaEmailCobranca = [](const QString& Para, const QString& Assunto,
                                                                       const QString& Corpo) {
-    EnviaEmail(Para, QString(), QString(), Assunto, Corpo, QString(), false);
+    return EnviaEmail(Para, QString(), QString(), Assunto, Corpo, QString(), false);
 };
 
 TSelEmailCobranca::TSelEmailCobranca(QWidget* Owner, bool lVencidos) : QDialog(Owner), Vencidos(lVencidos) {
@@ -327,9 +328,16 @@ bool TSelEmailCobranca::Confirma() {
                                 parcelas_->FieldByName(u"DATAVENCIMENTO"_s)->AsDateTime(),
                                 parcelas_->FieldByName(u"VALOREMABERTOPARCELA"_s)->AsCurrency()});
         try {
-            if (EnviaEmailCobranca)
-                EnviaEmailCobranca(para, assunto, CorpoEmailCobranca(Vencidos, parcelas, nomeEmpresa, fone, site));
-            enviados << nome;
+            const TEntregaEmail entrega =
+                EnviaEmailCobranca
+                    ? EnviaEmailCobranca(para, assunto, CorpoEmailCobranca(Vencidos, parcelas, nomeEmpresa, fone, site))
+                    : TEntregaEmail::NaoEnviado;
+            // a form closed without sending, or a mail program that ended in error, sent nothing:
+            // the run stops there as for any failure
+            if (entrega == TEntregaEmail::NaoEnviado) throw std::runtime_error("o envio foi interrompido.");
+            // what the desktop's mail program took is still for its user to send
+            enviados << (entrega == TEntregaEmail::EntregueAoPrograma ? nome + u" (entregue ao programa de e-mail)"_s
+                                                                       : nome);
         } catch (const std::exception& e) {
             falha = QString::fromUtf8(e.what());
             naoEnviados << nome;

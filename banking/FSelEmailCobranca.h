@@ -2,6 +2,7 @@
 // "Envio de Emails de Cobrança de Títulos": one e-mail per chosen customer listing the customer's
 // open receivable instalments, either the overdue ones (" Vencidos") or those still to fall due
 // (" a Vencer"); the kind is fixed for the life of the form.
+#include "framework/EntregaEmail.h"
 #include "platform/core/Currency.h"
 #include "platform/core/DateTime.h"
 
@@ -65,8 +66,8 @@ public:
     TCvClientDataSet* cdsEmpresa() const { return empresa_.get(); }
 
     // The send of one e-mail (EnviaEmail of the framework unless a test records instead):
-    // recipients, subject and body.
-    using TEnvio = std::function<void(const QString& Para, const QString& Assunto, const QString& Corpo)>;
+    // recipients, subject and body; how far it went.
+    using TEnvio = std::function<TEntregaEmail(const QString& Para, const QString& Assunto, const QString& Corpo)>;
     static TEnvio EnviaEmailCobranca;
 
     bool Pesquisa();

@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSet>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -414,7 +415,9 @@ const std::vector<TBoletoRecusado>& TDMEmissaoBoletosGrafico::ConfereBoletos() {
 }
 
 QString TDMEmissaoBoletosGrafico::ResumoCorrida(bool Email) const {
-    if (recusados_.empty() && FalhaEnvio.isEmpty() && (!Email || JaEnviados.isEmpty())) return {};
+    // what the desktop's mail program took is still for its user to send: always said
+    if (recusados_.empty() && FalhaEnvio.isEmpty() && (!Email || (JaEnviados.isEmpty() && EntreguesAoPrograma == 0)))
+        return {};
     QStringList partes;
     if (Email) {
         QString enviados = u"Boletos enviados: "_s + QString::number(Enviados.size());
@@ -492,6 +495,7 @@ void TDMEmissaoBoletosGrafico::EnviaBoletosEmail(bool ReenviaEnviados) {
     NaoEnviados.clear();
     JaEnviados.clear();
     FalhaEnvio.clear();
+    EntreguesAoPrograma = 0;
     std::vector<TBoletoCorridaEmail> corrida;
     for (boletos_->First(); !boletos_->Eof(); boletos_->Next()) {
         if (Recusado()) continue;
@@ -504,6 +508,7 @@ void TDMEmissaoBoletosGrafico::EnviaBoletosEmail(bool ReenviaEnviados) {
         if (b.JaEnviado) b.UltimoEnvio = ToQDateTime(ultimo->AsDateTime()).toString(u"dd/MM/yyyy hh:mm"_s);
         corrida.push_back(std::move(b));
     }
+    TEntregaEmail entrega = TEntregaEmail::NaoEnviado;
     const auto envia = [&](const TBoletoCorridaEmail& boleto) {
         if (!boletos_->Locate(u"PK"_s, boleto.Pk)) throw Exception(u"Boleto não encontrado."_s);
         PreparaConta();
@@ -521,27 +526,41 @@ void TDMEmissaoBoletosGrafico::EnviaBoletosEmail(bool ReenviaEnviados) {
                              u"Favor confirmar o recebimento deste email."_s + u"\r\r"_s + u"Atenciosamente,"_s +
                              u"\r\r"_s + Texto(e, u"NOME"_s) + u"\r"_s + u"Fone: "_s + Texto(e, u"TELEFONE"_s) +
                              u"\r"_s + Texto(e, u"SITE"_s);
-        // the attachment lives only as long as its message: removed whatever the send did
+        // The attachment is removed once the send is over: the program's own form read it before
+        // its mail server answered, and the desktop's mail program was handed a copy of its own.
         const auto apaga = qScopeGuard([&job] {
             if (!job.Rel.NomeArquivo.isEmpty()) QFile::remove(job.Rel.NomeArquivo);
         });
-        // a mail form closed without sending sent nothing
-        return job.Executa(CvBoletoGrafico) && job.Rel.EmailEnviado;
+        // a mail form closed without sending, or a mail program that ended in error, sent nothing
+        entrega = TEntregaEmail::NaoEnviado;
+        if (!job.Executa(CvBoletoGrafico) || !job.Rel.EmailEnviado) return false;
+        entrega = job.Rel.EntregaEmail;
+        return true;
     };
-    const auto registra = [this](const TBoletoCorridaEmail& boleto) {
-        RegistraEnvio(boleto.Pk, boleto.Enderecos);
+    QSet<int> peloPrograma;
+    const auto registra = [&](const TBoletoCorridaEmail& boleto) {
+        const bool programa = entrega == TEntregaEmail::EntregueAoPrograma;
+        RegistraEnvio(boleto.Pk, boleto.Enderecos, programa);
+        if (programa) peloPrograma.insert(boleto.Pk);
     };
     const TResultadoCorridaEmail r = CorridaEmailBoletos(corrida, ReenviaEnviados, envia, registra);
     Enviados = r.Enviados;
+    // what the desktop's mail program took is named so: its own send is the user's to check
+    for (const TBoletoCorridaEmail& b : corrida)
+        if (peloPrograma.contains(b.Pk)) {
+            const qsizetype i = Enviados.indexOf(b.Titulo);
+            if (i >= 0) Enviados[i] += u" (entregue ao programa de e-mail)"_s;
+        }
+    EntreguesAoPrograma = int(peloPrograma.size());
     NaoEnviados = r.NaoEnviados;
     JaEnviados = r.JaEnviados;
     FalhaEnvio = r.FalhaEnvio;
 }
 
-void TDMEmissaoBoletosGrafico::RegistraEnvio(int PkBoleto, const QString& Enderecos) {
-    conexao_->AS_DataRequest(
-        u"dspEnvioEmailBoleto"_s,
-        QVariantList{QString::fromLatin1(kRegistraEnvioEmailBoleto), PkBoleto, Enderecos});
+void TDMEmissaoBoletosGrafico::RegistraEnvio(int PkBoleto, const QString& Enderecos, bool PeloProgramaEmail) {
+    conexao_->AS_DataRequest(u"dspEnvioEmailBoleto"_s,
+                             QVariantList{QString::fromLatin1(kRegistraEnvioEmailBoleto), PkBoleto, Enderecos,
+                                          PeloProgramaEmail ? u"S"_s : u"N"_s});
 }
 
 void ImprimeBoletosGrafico(QObject* Owner, int Carteira, int Entidade, qint64 NumeroInicial,

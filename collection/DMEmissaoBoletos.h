@@ -92,9 +92,12 @@ public:
     QStringList Enviados;
     QStringList NaoEnviados;
     QStringList JaEnviados; // left out: sent before (with the time of the last send)
+    int EntreguesAoPrograma = 0; // of Enviados, taken by the desktop's mail program
     QString FalhaEnvio;
     // Has the server record that the current run sent the boleto to those addresses.
-    void RegistraEnvio(int PkBoleto, const QString& Enderecos);
+    // PeloProgramaEmail: the desktop's mail program took the message (its own send is out of
+    // sight); otherwise the mail server accepted it.
+    void RegistraEnvio(int PkBoleto, const QString& Enderecos, bool PeloProgramaEmail);
     // The closing summary of the last run: the boletos left out with their reasons and, for the
     // e-mail run, those sent and those a failure left unsent. Empty when every boleto went out.
     QString ResumoCorrida(bool Email) const;

@@ -614,8 +614,25 @@ TResultadoRetornoCNAB TProcessamentoRetornoCNAB::Processa(const TArquivoRetornoC
     return resultado_;
 }
 
+QString CabecalhoResumoRetorno(const TResultadoRetornoCNAB& r) {
+    const int aplicadas = r.Confirmadas + r.Rejeitadas + r.Liquidados + r.Protestados + r.EmCartorio + r.Cancelados;
+    const bool retidos = r.PagamentosRetidos != 0, naoAplicadas = r.LinhasNaoAplicadas != 0;
+    if (aplicadas != 0 && !retidos && !naoAplicadas) return u"Operação realizada com sucesso."_s;
+    if (aplicadas == 0)
+        return retidos ? u"Nenhuma linha do retorno foi aplicada: há pagamentos retidos para conferência."_s
+                       : u"Nenhuma linha do retorno foi aplicada."_s;
+    QString s = u"Retorno aplicado em parte"_s;
+    if (retidos && naoAplicadas)
+        s += u": há pagamentos retidos para conferência e linhas não aplicadas"_s;
+    else if (retidos)
+        s += u": há pagamentos retidos para conferência"_s;
+    else if (naoAplicadas)
+        s += u": há linhas não aplicadas"_s;
+    return s + u'.';
+}
+
 QString MensagemResumoRetorno(const TResultadoRetornoCNAB& r) {
-    QString s = u"Operação realizada com sucesso.\r"_s;
+    QString s = CabecalhoResumoRetorno(r) + u"\r"_s;
     const auto linha = [&s](const QString& rotulo, int n) {
         if (n != 0) s += rotulo + QString::number(n);
     };

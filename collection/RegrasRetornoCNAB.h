@@ -207,7 +207,11 @@ private:
 // daily interest, to the cent.
 Currency AcrescimosPossiveis(const TBoletoRetorno& b, TDateTime data);
 
-// "Operação realizada com sucesso." and the counters that are not 0, then the notes.
+// What the run did, in its first line: "Operação realizada com sucesso." only when lines were
+// applied and none was held or left unapplied; otherwise "Retorno aplicado em parte" or "Nenhuma
+// linha do retorno foi aplicada", with what was held or not applied.
+QString CabecalhoResumoRetorno(const TResultadoRetornoCNAB& r);
+// The heading and the counters that are not 0, then the notes.
 QString MensagemResumoRetorno(const TResultadoRetornoCNAB& r);
 
 // The numbers (without leading zeros) a return's details name, least and greatest by value

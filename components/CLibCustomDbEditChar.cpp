@@ -50,6 +50,8 @@ void TCvCustomDbEditChar::MostraCampo() {
         EscreveSemAlterar(QString());
         return;
     }
+    // the field's width is the edit's limit unless the form set one (a form may allow more, to
+    // name the width in its own message); the dataset refuses a wider text, never cuts it
     if (IsTextType(f->DataType()) && MaxLength() == 0 && Picture().isEmpty()) SetMaxLength(f->Size());
     // focused and writable: the value to edit (a picture formats it); otherwise the value to show
     EscreveSemAlterar(hasFocus() && ligacao_.PodeModificar() ? f->AsString() : f->DisplayText());

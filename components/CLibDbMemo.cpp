@@ -1,6 +1,7 @@
 #include "components/CLibDbMemo.h"
 
 #include "components/LibFuncoesControls.h"
+#include "components/LibMensagemComponentes.h"
 #include "components/CLibCustomDbEdit.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
@@ -60,13 +61,16 @@ void TCvDbMemo::keyPressEvent(QKeyEvent* e) {
 }
 
 void TCvDbMemo::focusOutEvent(QFocusEvent* e) {
-    if (ligacao_->DataLink->IsModified() && !FormEmDestruicao(this)) GravaCampo();
+    // a text the field refuses is said, and stays on screen to be mended
+    if (ligacao_->DataLink->IsModified() && !FormEmDestruicao(this)) ExecutaAcaoUsuario([this] { GravaCampo(); });
     TCvMemo::focusOutEvent(e);
 }
 
 void TCvDbMemo::MostraCampo() {
     mostrando_ = true;
     TField* f = Field();
+    // a text field's width is the memo's limit: nothing typed is cut at the save
+    SetMaxLength(f && (f->DataType() == ftString || f->DataType() == ftFixedChar) ? f->Size() : 0);
     const QString texto = f ? f->AsString() : QString();
     if (texto != toPlainText()) setPlainText(texto);
     mostrando_ = false;

@@ -22,6 +22,10 @@ public:
     void SetOnValida(TValida Valida) { corvane_->OnValida = std::move(Valida); }
     // When the memo is disabled while being the focused one, the focus moves on.
     void SetFocus();
+    // The most characters the memo takes (0: no limit): typing stops there and a paste keeps what
+    // fits, as a single-line edit does.
+    int MaxLength() const { return maxLength_; }
+    void SetMaxLength(int Valor) { maxLength_ = Valor > 0 ? Valor : 0; }
 
     // ICvControleCorvane
     TCorvaneProp* Corvane() const override { return corvane_; }
@@ -37,9 +41,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
     virtual void AtualizaCoordenadas();
     // The user is about to change the text (the data-aware memo puts its record in edit state).
     virtual bool PodeAlterar() { return !isReadOnly(); }
 
     TCorvaneProp* corvane_;
+
+private:
+    // Characters that still fit in place of the selection (no limit: a large number).
+    qsizetype Espaco() const;
+    int maxLength_ = 0;
 };

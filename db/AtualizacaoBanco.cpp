@@ -594,6 +594,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"175_cheques_modelo_ocorrencias", {"sql/265_cheques_modelo_ocorrencias.sql"}, PodeRodarDeNovo(), {}},
     {"176_rateios_linhas_ate_cem", {"sql/266_rateios_linhas_ate_cem.sql"}, PodeRodarDeNovo(), {LinhasRateioForaDaFaixa}},
     {"177_plano_contas_codigo_unico", {"sql/267_plano_contas_codigo_unico.sql"}, Indice("UQ_PLANOCONTASCONTABIL_CODIGO"), {ContasContabeisRepetidas}},
+    {"178_envio_email_pelo_programa", {"sql/268_envio_email_pelo_programa.sql"}, Coluna("BOLETOENVIOEMAIL", "PROGRAMAEMAIL"), {}},
+    {"179_conselho_pagamento_com_cheque", {"sql/269_conselho_pagamento_com_cheque.sql"}, PodeRodarDeNovo(), {}},
     {"183_rateio_soma_apropriacao", {"sql/273_rateio_soma_apropriacao.sql", "atualizacao/183_rateio_soma_apropriacao.sql"}, PodeRodarDeNovo(), {}},
     {"184_relatorio_entidades", {"sql/274_relatorio_entidades.sql"}, PodeRodarDeNovo(), {}},
 };

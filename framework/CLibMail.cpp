@@ -7,9 +7,14 @@
 #include "platform/core/IniFile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QUrl>
 #include <memory>
@@ -150,9 +155,9 @@ QString TCvMail::EnderecoMailto() const {
     return QString::fromLatin1(url);
 }
 
-QStringList TCvMail::ArgumentosPrograma() const {
+QStringList TCvMail::ArgumentosPrograma(const QStringList& CopiasAnexos) const {
     QStringList args{u"--utf8"_s};
-    for (const QString& a : Anexos) {
+    for (const QString& a : CopiasAnexos.isEmpty() ? Anexos : CopiasAnexos) {
         if (a.trimmed().isEmpty()) continue;
         args << u"--attach"_s << QFileInfo(a.trimmed()).absoluteFilePath();
     }
@@ -162,17 +167,82 @@ QStringList TCvMail::ArgumentosPrograma() const {
     return args;
 }
 
+QString PastaAnexosProgramaEmail() {
+    return QDir(QDir::tempPath()).filePath(u"lumetra-anexos-email"_s);
+}
+
+namespace {
+
+// Copies handed to a mail program more than a week ago were sent or dropped by its user.
+void LimpaAnexosAntigos(const QString& Pasta) {
+    const QDateTime limite = QDateTime::currentDateTime().addDays(-7);
+    for (const QFileInfo& d : QDir(Pasta).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (d.lastModified() < limite) QDir(d.absoluteFilePath()).removeRecursively();
+}
+
+} // namespace
+
 bool TCvMail::EnviaMapi() {
+    QStringList anexos;
     for (const QString& a : Anexos) {
         const QString caminho = a.trimmed();
         if (caminho.isEmpty()) continue;
         const QFileInfo info(caminho);
         if (!info.isFile()) return TrataFalha(11);
         if (!info.isReadable()) return TrataFalha(12);
+        anexos << info.absoluteFilePath();
     }
-    // The desktop program opens its composer and returns when the user is done, or at once:
-    // it is started on its own so that the client never waits for it.
-    if (!QProcess::startDetached(ProgramaEmailDesktop(), ArgumentosPrograma())) return TrataFalha(-1);
+    // The mail program may read an attachment only when its user sends the message, long after it
+    // returned and after the caller removed its file: it is handed copies of its own.
+    QString pastaCopias;
+    QStringList copias;
+    if (!anexos.isEmpty()) {
+        const QString base = PastaAnexosProgramaEmail();
+        QDir().mkpath(base);
+        LimpaAnexosAntigos(base);
+        QTemporaryDir pasta(QDir(base).filePath(u"envio-XXXXXX"_s));
+        if (!pasta.isValid()) return TrataFalha(12);
+        pasta.setAutoRemove(false);
+        pastaCopias = pasta.path();
+        for (const QString& a : anexos) {
+            QString destino = QDir(pastaCopias).filePath(QFileInfo(a).fileName());
+            // two attachments of one name keep both
+            for (int n = 2; QFile::exists(destino); ++n)
+                destino = QDir(pastaCopias).filePath(QString::number(n) + u'-' + QFileInfo(a).fileName());
+            if (!QFile::copy(a, destino)) {
+                QDir(pastaCopias).removeRecursively();
+                return TrataFalha(12);
+            }
+            copias << destino;
+        }
+    }
+    auto descartaCopias = qScopeGuard([&] {
+        if (!pastaCopias.isEmpty()) QDir(pastaCopias).removeRecursively();
+    });
+    // The send is known only by the program's end: its exit status says whether it took the
+    // message. The window keeps painting meanwhile.
+    QProcess programa;
+    programa.setProgram(ProgramaEmailDesktop());
+    programa.setArguments(ArgumentosPrograma(copias));
+    programa.setStandardInputFile(QProcess::nullDevice());
+    QEventLoop espera;
+    connect(&programa, &QProcess::finished, &espera, &QEventLoop::quit);
+    programa.start();
+    if (!programa.waitForStarted(-1)) return TrataFalha(-1);
+    if (programa.state() != QProcess::NotRunning) espera.exec(QEventLoop::ExcludeUserInputEvents);
+    if (programa.exitStatus() != QProcess::NormalExit || programa.exitCode() != 0) {
+        const QString erro = QString::fromLocal8Bit(programa.readAllStandardError()).trimmed();
+        QString texto = programa.exitStatus() != QProcess::NormalExit
+                            ? MsgErro + u": o programa de e-mail (%1) terminou de forma anormal."_s.arg(
+                                            ProgramaEmailDesktop())
+                            : MsgErro + u": o programa de e-mail (%1) terminou com o código %2."_s.arg(
+                                            ProgramaEmailDesktop())
+                                            .arg(programa.exitCode());
+        if (!erro.isEmpty()) texto += u"\r"_s + erro;
+        Mensagem(texto, 1);
+        return false;
+    }
+    descartaCopias.dismiss();
     return true;
 }
 
@@ -189,17 +259,19 @@ QString ProgramaEmailDesktop() {
     return Programa();
 }
 
-bool EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
+TEntregaEmail EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
                 const QString& Corpo, const QString& Anexos, bool EnvioSilencioso) {
     const TIniFile ini(ArquivoIniEmail());
     auto pontoEVirgula = [](const QString& t) { return SeparaListaEmail(t).join(QLatin1Char(';')); };
     switch (EscolheRotaEmail(ini)) {
     case TRotaEmail::Direto:
-        return AbreEmailDireto(Para, CC, CCo, Assunto, Corpo, pontoEVirgula(Anexos));
+        return AbreEmailDireto(Para, CC, CCo, Assunto, Corpo, pontoEVirgula(Anexos)) ? TEntregaEmail::Enviado
+                                                                                     : TEntregaEmail::NaoEnviado;
     case TRotaEmail::Outlook:
         PegaMail()->EnviaOutlook(pontoEVirgula(Para), pontoEVirgula(CC), pontoEVirgula(CCo), Assunto, Corpo,
                                  pontoEVirgula(Anexos), false, false, 1);
-        return true;
+        // the message is left open in Outlook for its user to send
+        return TEntregaEmail::EntregueAoPrograma;
     case TRotaEmail::Desktop: {
         TCvMail* m = PegaMail();
         m->Para = SeparaListaEmail(Para);
@@ -211,8 +283,8 @@ bool EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, cons
         corpo.replace(u"\r\n"_s, u"\n"_s);
         m->Corpo = corpo.isEmpty() ? QStringList() : corpo.split(QLatin1Char('\n'));
         m->EnvioSilencioso = EnvioSilencioso;
-        return m->EnviaMapi();
+        return m->EnviaMapi() ? TEntregaEmail::EntregueAoPrograma : TEntregaEmail::NaoEnviado;
     }
     }
-    return false;
+    return TEntregaEmail::NaoEnviado;
 }

@@ -7,6 +7,8 @@
 //   [Client] EnvioEmailOutLook = "S" and Outlook as the default mail program: Outlook
 //   otherwise                         the desktop's mail program, opened pre-filled (xdg-email)
 // Outlook does not exist on this system, so that test is always false here.
+#include "framework/EntregaEmail.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -61,8 +63,12 @@ public:
                       const QString& Corpo, const QString& Anexos, bool Envia, bool PedeConfirmacao,
                       int Importancia);
     // Opens the desktop's mail program with the message of the properties: recipients, subject
-    // and body in a mailto address, each attachment with --attach. True when the program was
-    // started; otherwise the failure is reported (TrataFalha) and the result is false.
+    // and body in a mailto address, each attachment with --attach, and waits for the program to
+    // end. True when it ended without error; otherwise the failure is reported (TrataFalha, or the
+    // program's exit code and error text) and the result is false. The program is handed copies of
+    // the attachments, kept in a folder of the mail component for some days: the mail program may
+    // read them after it returned, when its user sends the message, and the caller may remove its
+    // own files as soon as this returns.
     bool EnviaMapi();
 
     // The failure of a send by its code (the codes of the system's mail interface: 1 aborted,
@@ -73,9 +79,10 @@ public:
     // The text of a failure code: MsgErro + "(" + code + ")." for codes without their own text.
     QString TextoFalha(int Codigo) const;
 
-    // The address and arguments handed to the mail program (for the tests and the log).
+    // The address and arguments handed to the mail program (for the tests and the log); the
+    // attachments are those given, or the copies when given.
     QString EnderecoMailto() const;
-    QStringList ArgumentosPrograma() const;
+    QStringList ArgumentosPrograma(const QStringList& CopiasAnexos = {}) const;
 };
 
 // The component of the desktop and Outlook routes, made on first use, kept to the end of the run.
@@ -85,10 +92,14 @@ TCvMail* PegaMail();
 void DefineProgramaEmailDesktop(const QString& Programa);
 QString ProgramaEmailDesktop();
 
+// The folder that keeps the attachments handed to the desktop's mail program; copies older than a
+// week are removed by the next send.
+QString PastaAnexosProgramaEmail();
+
 // Sends one e-mail by the configured route. Recipients and attachments are lists separated by
-// ";" or by line breaks; attachments are full paths. True when the message left by the route:
-// the program's own form sent it, or the desktop's mail program was started with it (that
-// program's own send is out of sight); false when the form was closed without sending or the
-// program could not be started.
-bool EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
+// ";" or by line breaks; attachments are full paths. Enviado when the program's own form had the
+// mail server accept it; EntregueAoPrograma when the desktop's mail program took it and ended
+// without error (that program's own send is out of sight); NaoEnviado when the form was closed
+// without sending, or the program could not be started or ended with an error (said in a box).
+TEntregaEmail EnviaEmail(const QString& Para, const QString& CC, const QString& CCo, const QString& Assunto,
                 const QString& Corpo, const QString& Anexos, bool EnvioSilencioso);

@@ -5,12 +5,16 @@
 #include "components/CLibCustomDbEditNum.h"
 #include "components/CLibToolBar.h"
 #include "framework/CLibClientDataSet.h"
+#include "framework/FLibMsg.h"
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoesSistema.h"
 #include "platform/dataset/DataSource.h"
+#include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -54,7 +58,7 @@ TCadImagens::TCadImagens(QWidget* owner)
     connect(BtnSalvaImagem, &QPushButton::clicked, this, [this] {
         const QString arquivo =
             QFileDialog::getSaveFileName(this, u"Salva Imagem"_s, NomeProposto(), u"Bitmaps (*.bmp)"_s);
-        if (!arquivo.isEmpty() && Imagem->pixmap().isNull() == false) Imagem->pixmap().save(arquivo, "BMP");
+        if (!arquivo.isEmpty()) SalvaArquivo(arquivo);
     });
 
     ToolBar->SetCampoChave(DbENCodigo);
@@ -77,12 +81,74 @@ TCadImagens::TCadImagens(QWidget* owner)
     resize(520, 460);
 }
 
+namespace {
+
+quint32 Le32(const QByteArray& b, qsizetype i) {
+    return quint32(uchar(b[i])) | quint32(uchar(b[i + 1])) << 8 | quint32(uchar(b[i + 2])) << 16 |
+           quint32(uchar(b[i + 3])) << 24;
+}
+
+// Whether an uncompressed bitmap holds every row its header declares: the reader fills what is
+// missing without a word.
+bool BitmapCompleto(const QByteArray& b) {
+    if (b.size() < 34 || !b.startsWith("BM")) return false;
+    const quint32 inicio = Le32(b, 10);
+    const qint64 largura = qint32(Le32(b, 18));
+    const qint64 altura = qAbs(qint64(qint32(Le32(b, 22))));
+    const int bits = int(uchar(b[28])) | int(uchar(b[29])) << 8;
+    const quint32 compressao = Le32(b, 30);
+    if (compressao != 0 && compressao != 3) return true; // run-length: no fixed size to compare
+    const qint64 linha = (largura * bits + 31) / 32 * 4;
+    return qint64(b.size()) >= qint64(inicio) + linha * altura;
+}
+
+// What the image reader said while it read: the JPEG decoder reports a cut file only this way.
+QStringList* avisosLeitura = nullptr;
+void GuardaAviso(QtMsgType, const QMessageLogContext&, const QString& Texto) {
+    if (avisosLeitura) *avisosLeitura << Texto;
+}
+
+} // namespace
+
+QImage LeImagemCompleta(const QString& Arquivo) {
+    QFile f(Arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Exception(u"Não foi possível ler o arquivo %1."_s.arg(QDir::toNativeSeparators(Arquivo)));
+    const QByteArray bytes = f.readAll();
+    const auto incompleto = [&] {
+        return Exception(u"O arquivo %1 está incompleto ou danificado: a imagem não foi carregada."_s.arg(
+            QDir::toNativeSeparators(Arquivo)));
+    };
+    if (bytes.startsWith("BM") && !BitmapCompleto(bytes)) throw incompleto();
+    QStringList avisos;
+    avisosLeitura = &avisos;
+    const QtMessageHandler anterior = qInstallMessageHandler(GuardaAviso);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader leitor(&buffer);
+    QImage imagem;
+    const bool lida = leitor.read(&imagem);
+    qInstallMessageHandler(anterior);
+    avisosLeitura = nullptr;
+    if (!lida || imagem.isNull() || !avisos.isEmpty()) throw incompleto();
+    return imagem;
+}
+
 void TCadImagens::CarregaArquivo(const QString& Arquivo) {
     if (!cds()->EmEdicao()) return;
     const QString sufixo = QFileInfo(Arquivo).suffix().toLower();
     QImage imagem;
-    // only JPEG and bitmap files; anything else leaves the image empty
-    if (sufixo == u"jpg"_s || sufixo == u"jpeg"_s || sufixo == u"bmp"_s) imagem.load(Arquivo);
+    // only JPEG and bitmap files; anything else leaves the image empty. A file of those kinds that
+    // is cut short or damaged is refused, and the image kept as it was.
+    if (sufixo == u"jpg"_s || sufixo == u"jpeg"_s || sufixo == u"bmp"_s) {
+        try {
+            imagem = LeImagemCompleta(Arquivo);
+        } catch (const Exception& e) {
+            Mensagem(e.Message(), 1);
+            return;
+        }
+    }
     QByteArray bytes;
     if (!imagem.isNull()) {
         QBuffer b(&bytes);
@@ -95,6 +161,16 @@ void TCadImagens::CarregaArquivo(const QString& Arquivo) {
     else
         f->SetAsBytes(bytes);
     MostraImagem();
+}
+
+bool TCadImagens::SalvaArquivo(const QString& Arquivo) {
+    if (Imagem->pixmap().isNull()) return false;
+    // a folder that does not exist, or one not writable, writes nothing: said
+    if (!Imagem->pixmap().save(Arquivo, "BMP")) {
+        Mensagem(u"Não foi possível gravar o arquivo "_s + QDir::toNativeSeparators(Arquivo) + u'.', 1);
+        return false;
+    }
+    return true;
 }
 
 QString TCadImagens::NomeProposto() const {

@@ -17,6 +17,7 @@
 #include "payables/FCadHistoricoParcPagarReceber.h"
 #include "payables/FeriadosServidor.h"
 #include "payables/ListasCicloParcelas.h"
+#include "platform/core/Exceptions.h"
 #include "platform/dataset/Field.h"
 #include "platform/remote/RemoteServer.h"
 
@@ -486,7 +487,15 @@ bool TManParcPagarReceber::Confirma() {
     for (TCvEditDate* e : {DbEDDataVencimento, DbEDDataPrevisao, DbEDDataPrazoDesconto, DbEDDataPrazoMulta})
         if (!ValidaData(e)) return false;
     if (DBENValorAbatimento->isEnabled() && !SaiAbatimento()) return false;
-    GravaCampos();
+    // a value a field refuses (a text wider than its column) is said; the form keeps what was
+    // typed and the instalment stays as it was
+    try {
+        GravaCampos();
+    } catch (const Exception& e) {
+        if (ds.State() == dsEdit || ds.State() == dsInsert) ds.Cancel();
+        Mensagem(e.Message(), 1);
+        return false;
+    }
     if (!GravaDataSetTransacao(ds)) return false;
     confirmado_ = true;
     valorConfirmado_ = ds.FieldByName(u"VALORTOTAL")->AsCurrency();

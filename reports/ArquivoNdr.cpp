@@ -220,8 +220,12 @@ TDocumentoModelo DesserializaNdr(const QByteArray& Dados, const QString& Nome) {
 
 void GravaNdr(const TDocumentoModelo& Documento, const QString& Arquivo) {
     QSaveFile f(Arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(SerializaNdr(Documento)) < 0 || !f.commit())
+    const QByteArray dados = SerializaNdr(Documento);
+    // a write cut short (a full disk) leaves the file as it was: never a part kept as the whole
+    if (!f.open(QIODevice::WriteOnly) || f.write(dados) != dados.size() || !f.commit()) {
+        f.cancelWriting();
         throw Exception(u"Não foi possível gravar o arquivo "_s + Arquivo + u'.');
+    }
 }
 
 TDocumentoModelo LeNdr(const QString& Arquivo) {

@@ -76,8 +76,8 @@ std::function<void(const QString&)> TCvRelatorio::MostraArquivo = [](const QStri
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(Arquivo));
 };
-std::function<bool(const QString&, const QString&, const QString&, const QString&, const QString&,
-                   const QString&)>
+std::function<TEntregaEmail(const QString&, const QString&, const QString&, const QString&, const QString&,
+                            const QString&)>
     TCvRelatorio::EnviaEmailJob = [](const QString& Para, const QString& CC, const QString& CCo,
                                      const QString& Assunto, const QString& Corpo, const QString& Anexos) {
         return EnviaEmail(Para, CC, CCo, Assunto, Corpo, Anexos, false);
@@ -127,6 +127,7 @@ int TCvRelatorio::LarguraCabecalho() const {
 bool TCvRelatorio::Executa() {
     LigaEventosImpressora();
     EmailEnviado = false;
+    EntregaEmail = TEntregaEmail::NaoEnviado;
     if (!RotinaImpressao) {
         Mensagem(u"Rotina de Impressão não especificada."_s, 1);
         return false;
@@ -202,7 +203,14 @@ bool TCvRelatorio::Executa() {
     // written is shown, but it is not mailed as if it were the whole document, and the job did not
     // run to the end.
     const bool cancelado = Ambiente && Ambiente->ImpressaoCancelada && !p->PassouIntervalo;
-    fim();
+    // the end of the document can still fail (a queue refusing the job, a file that cannot be
+    // written): the job did not print, and its caller is told so
+    try {
+        fim();
+    } catch (const Exception& e) {
+        Mensagem(e.Message(), 1);
+        return false;
+    }
     NomeArquivo = p->NomeArquivo;
     MostraResultado(gerados);
     if (cancelado) return false;
@@ -448,6 +456,7 @@ void TCvRelatorio::EnviaResultado(const QString& Gerados) {
         anexos += QString(OutrosAnexosEmail).replace(u';', u"@@@"_s);
     }
     anexos.replace(u"@@@"_s, u"\r\n"_s);
-    EmailEnviado = EnviaEmailJob(email_, emailCC_, emailCCO_,
+    EntregaEmail = EnviaEmailJob(email_, emailCC_, emailCCO_,
                                  AssuntoEmail.isEmpty() ? NomeFilaImpressao : AssuntoEmail, corpo, anexos);
+    EmailEnviado = EntregaEmail != TEntregaEmail::NaoEnviado;
 }

@@ -2,6 +2,8 @@
 // The print job: asks destination, queue, range, copies and condensing, opens the device's
 // output, prints the standard header and footer, breaks pages, runs the owner's print routine
 // once per copy and shows or mails the result.
+#include "framework/EntregaEmail.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -89,8 +91,10 @@ public:
     bool SaidaArquivo() const { return saidaArquivo_; }
     bool Visualizar() const { return visualizar_; }
     bool SaidaEmail() const { return saidaEmail_; }
-    // Whether the last run's e-mail went out (false too when the run sent none).
+    // Whether the last run's e-mail went out (false too when the run sent none), and how far:
+    // accepted by the mail server, or taken by the desktop's mail program.
     bool EmailEnviado = false;
+    TEntregaEmail EntregaEmail = TEntregaEmail::NaoEnviado;
 
     // Width of the standard header.
     int LarguraCabecalho() const;
@@ -109,8 +113,8 @@ public:
                                  int Indice)>
         DialogoSalvar; // empty = cancelled
     static std::function<void(const QString& Arquivo)> MostraArquivo;
-    // True when the message went out (EnviaEmail's answer).
-    static std::function<bool(const QString& Para, const QString& CC, const QString& CCo,
+    // How far the message went (EnviaEmail's answer).
+    static std::function<TEntregaEmail(const QString& Para, const QString& CC, const QString& CCo,
                               const QString& Assunto, const QString& Corpo, const QString& Anexos)>
         EnviaEmailJob;
     static std::function<QDateTime()> Relogio;

@@ -222,7 +222,10 @@ void TCvPrinter::FinalizaDocumento(QString& ArquivosGerados) {
         if (!resto.isEmpty() && !AcrescentaArquivo(NomeArquivo, ToWindows1252(resto)))
             throw Exception(u"Não foi possível gravar o arquivo "_s + NomeArquivo + u'.');
     } else if (DocumentoAberto || EstadoImpressora != 0) {
-        FechaImpressoraRaw();
+        // a job the queue refused at its end was cancelled: it is no printed document
+        if (!FechaImpressoraRaw())
+            throw Exception(u"A impressora %1 recusou o fim do trabalho de impressão; o trabalho foi cancelado."_s.arg(
+                NomeImpressora.isEmpty() ? u"padrão"_s : NomeImpressora));
     }
 }
 

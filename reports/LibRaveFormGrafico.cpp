@@ -49,6 +49,9 @@ void PreparaTexto(TItemPagina& i, int Rotacao, const QString& Texto, const QStri
 void PreparaCodigoBarras(TItemPagina& i, TSimbologia Simbologia, int Rotacao, const QString& Codigo,
                          double LarguraBarra, double Altura, int Cor) {
     const TSimboloBarras s = CodificaBarras(Simbologia, Codigo);
+    // a code given that the symbology cannot carry would print as a blank: said instead (an empty
+    // code, a label's empty field, prints no bars)
+    if (!s.Valido && !Codigo.isEmpty()) throw Exception(u"Código de barras inválido: \"%1\"."_s.arg(Codigo));
     i.Texto = Codigo;
     i.Cor = CorModelo(Cor);
     i.Rotacao = RotacaoCodigoBarras(Rotacao);
@@ -243,7 +246,24 @@ TDocumentoModelo TCvRaveForm::MontaDocumento() const {
 }
 
 void TCvRaveForm::Executa() {
-    ArquivosJpeg = ProduzSaida(MontaDocumento(), ArquivoSaida, NomeImpressora, Copias);
+    const TDocumentoModelo d = MontaDocumento();
+    // a range past the form's pages would print nothing, or write an empty file, as if it printed
+    if (d.Paginas.empty()) {
+        int paginas = 0;
+        std::set<int> vistas;
+        for (int n = 1; n != 0 && !vistas.count(n);) {
+            auto it = paginas_.find(n);
+            if (it == paginas_.end()) break;
+            vistas.insert(n);
+            ++paginas;
+            n = it->second.Proxima;
+        }
+        throw Exception(u"Nenhuma página a imprimir: o formulário tem %1 página(s) e o intervalo pedido é de %2 a %3."_s
+                            .arg(paginas)
+                            .arg(PaginaInicial)
+                            .arg(PaginaFinal));
+    }
+    ArquivosJpeg = ProduzSaida(d, ArquivoSaida, NomeImpressora, Copias);
 }
 
 void IniciaCvRaveForm(const QString& NomeImpressora, const QString& ArquivoSaida, int Copias, int PaginaInicial,

@@ -319,7 +319,11 @@ public:
         const QVariantList pedido = input.toList();
         if (pedido.isEmpty() || pedido[0].toString() != QLatin1String(kRegistraEnvioEmailBoleto))
             return TProviderSomenteLeitura::DataRequest(input);
-        if (pedido.size() != 3) throw Exception(u"Pedido desconhecido ao provedor %1."_s.arg(Name()));
+        if (pedido.size() != 3 && pedido.size() != 4)
+            throw Exception(u"Pedido desconhecido ao provedor %1."_s.arg(Name()));
+        const QString programa = pedido.size() == 4 ? pedido[3].toString() : u"N"_s;
+        if (programa != u"S"_s && programa != u"N"_s)
+            throw Exception(u"Pedido desconhecido ao provedor %1."_s.arg(Name()));
         TSession* sessao = Sessao();
         if (!sessao || !sessao->Autenticado || sessao->PkUsuario <= 0)
             throw Exception(u"Usuário não identificado."_s);
@@ -349,13 +353,15 @@ public:
             q.Close();
             q.SetSQL(
                 u"insert into BOLETOENVIOEMAIL (PK, FK_BOLETOS, FK_EMPRESAS, FK_USUARIOS, DATAHORAENVIO, "
-                "ENDERECOS)\n"
-                "values (:PK, :FK_BOLETOS, :FK_EMPRESAS, :FK_USUARIOS, current_timestamp, :ENDERECOS)"_s);
+                "ENDERECOS, PROGRAMAEMAIL)\n"
+                "values (:PK, :FK_BOLETOS, :FK_EMPRESAS, :FK_USUARIOS, current_timestamp, :ENDERECOS, "
+                ":PROGRAMAEMAIL)"_s);
             q.ParamByName(u"PK").SetAsInteger(pk);
             q.ParamByName(u"FK_BOLETOS").SetAsInteger(int(chave->Valor));
             q.ParamByName(u"FK_EMPRESAS").SetAsInteger(empresa);
             q.ParamByName(u"FK_USUARIOS").SetAsInteger(sessao->PkUsuario);
             q.ParamByName(u"ENDERECOS").SetAsString(enderecos);
+            q.ParamByName(u"PROGRAMAEMAIL").SetAsString(programa);
             q.ExecSQL();
             t.Commit();
             return pk;
@@ -867,7 +873,7 @@ TRDMEmissaoBoletosGrafico::TRDMEmissaoBoletosGrafico() {
     QEnviosEmailBoleto =
         NovaQuery(u"QEnviosEmailBoleto"_s, TrEmissaoBoletos,
                   u"select X.PK, X.FK_BOLETOS, X.FK_EMPRESAS, X.FK_USUARIOS, U.NOME as NOMEUSUARIO,\n"
-                  "  X.DATAHORAENVIO, X.ENDERECOS\n"
+                  "  X.DATAHORAENVIO, X.ENDERECOS, X.PROGRAMAEMAIL\n"
                   "from BOLETOENVIOEMAIL X\n"
                   "left join USUARIOS U on U.PK = X.FK_USUARIOS\n"
                   "where X.FK_BOLETOS = :PK\n"

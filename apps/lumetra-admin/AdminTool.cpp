@@ -1010,6 +1010,13 @@ int RunAdmin(const QStringList& arguments) {
             return Usage;
         }
     }
+    // "lumetra-admin N.FDB" alone: a database named with no command asks for the command
+    if (pos.size() == 1 && !kCommands.contains(pos[0]) &&
+        (pos[0].contains(u'/') || pos[0].contains(u'.') || pos[0].contains(u':'))) {
+        PrintError(u"Informe o comando para o banco de dados %1."_s.arg(pos[0]));
+        std::cerr << kUsage;
+        return Usage;
+    }
     if (pos.isEmpty()) {
         PrintError(u"Informe o comando."_s);
         std::cerr << kUsage;

@@ -1,6 +1,8 @@
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/ClientDataSet.h"
 
+#include <QScopeGuard>
+
 TDataSource::TDataSource(QObject* parent) : QObject(parent) {}
 
 TDataSource::~TDataSource() {
@@ -145,10 +147,14 @@ void TFieldDataLink::Reset() {
     if (OnDataChange) OnDataChange();
 }
 
+// The control's text stays to be written until the field took it: a value the field refuses is
+// refused again at the next Tab, click or save, never left on screen over the old value.
 void TFieldDataLink::UpdateRecord() {
-    if (!modified_) return;
-    modified_ = false;
+    if (!modified_ || gravando_) return;
+    gravando_ = true;
+    const auto fim = qScopeGuard([this] { gravando_ = false; });
     if (OnUpdateData) OnUpdateData();
+    modified_ = false;
 }
 
 void TFieldDataLink::Rebind() {

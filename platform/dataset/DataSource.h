@@ -86,5 +86,6 @@ private:
     QString fieldName_;
     bool editing_ = false;
     bool modified_ = false;
+    bool gravando_ = false; // inside UpdateRecord: a write that asks for it again waits
     QMetaObject::Connection connections_[5];
 };

@@ -192,6 +192,15 @@ void TField::SetValue(const QVariant& v) {
     int row = Row();
     if (row < 0 || column_ < 0) return;
     TColumn& c = dataSet_->store_->Cols[size_t(column_)];
+    if ((c.Type == ftString || c.Type == ftFixedChar) && def_.Size > 0 && v.isValid() && !v.isNull()) {
+        const QString texto =
+            v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : dataset_detail::VariantText(v);
+        if (dataset_detail::TextoExcedeLargura(texto, def_.Size))
+            throw EConvertError(u"O texto informado para o campo '%1' tem %2 caracteres; o campo aceita até %3."_s
+                                    .arg(DisplayLabel())
+                                    .arg(texto.size())
+                                    .arg(def_.Size));
+    }
     WriteCell(*this, dataSet_, c, row, [&] {
         if (!dataset_detail::SetCellFromVariant(c, row, v, def_.Size))
             throw EConvertError(u"'%1' não é um valor válido para o campo '%2'"_s

@@ -388,6 +388,13 @@ QString CellText(const TColumn& c, int32_t row) {
     }
 }
 
+bool TextoExcedeLargura(QStringView texto, int maxChars) {
+    if (maxChars <= 0) return false;
+    for (qsizetype i = maxChars; i < texto.size(); ++i)
+        if (texto[i] != QLatin1Char(' ')) return true;
+    return false;
+}
+
 bool SetCellFromVariant(TColumn& c, int32_t row, const QVariant& v, int maxChars) {
     size_t r = size_t(row);
     if (v.isNull() || !v.isValid()) {
@@ -467,7 +474,12 @@ bool SetCellFromVariant(TColumn& c, int32_t row, const QVariant& v, int maxChars
     case ftFixedChar:
     case ftMemo: {
         QString s = v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : VariantText(v);
-        if (maxChars > 0 && c.Type != ftMemo && s.size() > maxChars) s.truncate(maxChars);
+        if (maxChars > 0 && c.Type != ftMemo && s.size() > maxChars) {
+            // Blanks past the width are padding and go, as the database drops them; anything else
+            // would be lost in silence, so the text is refused.
+            if (TextoExcedeLargura(s, maxChars)) return false;
+            s.truncate(maxChars);
+        }
         c.SetText(row, s);
         break;
     }

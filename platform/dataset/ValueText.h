@@ -11,9 +11,11 @@ namespace dataset_detail {
 
 QVariant CellVariant(const TColumn& c, int32_t row);
 QString CellText(const TColumn& c, int32_t row);
-// Writes a value converted to the column's type; false when it does not convert. Text longer than
-// maxChars (when > 0) is cut, as fixed-size text columns keep it.
+// Writes a value converted to the column's type; false when it does not convert, or when a text
+// is wider than maxChars (when > 0) by more than trailing blanks, which are dropped.
 bool SetCellFromVariant(TColumn& c, int32_t row, const QVariant& v, int maxChars);
+// Whether a text holds more than blanks past maxChars characters (never when maxChars <= 0).
+bool TextoExcedeLargura(QStringView texto, int maxChars);
 
 QString VariantText(const QVariant& v);
 std::optional<int64_t> VariantToInt64(const QVariant& v);

@@ -25,6 +25,8 @@ inline constexpr char kAutorizaOperacao[] = "AutorizaOperacao";
 inline constexpr char kEncerraAutorizacao[] = "EncerraAutorizacao";
 
 // The record of a boleto that went out by e-mail (dspEnvioEmailBoleto of the emission module):
-// [kRegistraEnvioEmailBoleto, boleto's key, the addresses it was sent to] -> the record's key. The
-// server takes the company from the boleto and the user from the connection.
+// [kRegistraEnvioEmailBoleto, boleto's key, the addresses it was sent to, "S" when the desktop's
+// mail program took it (its own send out of sight), "N" or absent when the mail server accepted
+// it] -> the record's key. The server takes the company from the boleto and the user from the
+// connection.
 inline constexpr char kRegistraEnvioEmailBoleto[] = "RegistraEnvioEmailBoleto";

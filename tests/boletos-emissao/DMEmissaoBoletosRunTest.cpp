@@ -513,7 +513,7 @@ TEST_F(EmissaoGrafica, FalhaNoEnvioDizOQueFoiEOQueNao) {
                                       const QString&, const QString&) {
         if (enviados.size() == 1) throw Exception(u"Servidor de e-mail recusou a conexão."_s);
         enviados << assunto;
-        return true;
+        return TEntregaEmail::Enviado;
     };
     ImprimeBoletosGrafico(nullptr, 901, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, true);
     EXPECT_EQ(enviados, QStringList{u"Boleto Nro.223350 Doc.: 123/2 - ACME LTDA"_s});
@@ -542,7 +542,7 @@ TEST_F(EmissaoGrafica, RepetidaAposFalhaEnviaSoOsQueFaltam) {
                                       const QString&, const QString&) {
         if (++chamadas == falhaNa) throw Exception(u"Servidor de e-mail recusou a conexão."_s);
         enviados << assunto.section(u' ', 1, 1);
-        return true;
+        return TEntregaEmail::Enviado;
     };
     const auto registros = [this] {
         return Linhas(u"select FK_BOLETOS || ':' || count(*) from BOLETOENVIOEMAIL group by FK_BOLETOS "
@@ -662,6 +662,79 @@ TEST_F(EmissaoGrafica, FormularioDeEmailFechadoSemEnviarNaoRegistra) {
               u"Boletos enviados: 1\rBoleto Nro.223350 Doc.: 123/2 - ACME LTDA\r\r"
               "Falha no envio: o envio foi interrompido.\rBoletos não enviados: 2\r"
               "Boleto Nro.223351 Doc.: DOC902 - ACME LTDA\rBoleto Nro.223352 Doc.: DOC903 - ACME LTDA"_s);
+}
+
+// The e-mail run through the desktop's mail program, the default route, with a stand-in for that
+// program first on the PATH. While it ends in error ("file ... does not exist", code 2) nothing is
+// recorded and the run says why it stopped; once it takes the messages, each boleto is recorded as
+// handed to the mail program and named so in the summary, and every attachment was there, whole,
+// when the program read it.
+TEST_F(EmissaoGrafica, ProgramaDeEmailQueFalhaNaoRegistraEnvio) {
+    TresBoletos();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString iniAnterior = Ambiente->ArquivoIni;
+    Ambiente->ArquivoIni = dir.filePath(u"Lumetra.ini"_s); // none: the desktop route
+    const QByteArray pathAnterior = qgetenv("PATH"), tmpAnterior = qgetenv("TMPDIR");
+    qputenv("PATH", QFile::encodeName(dir.path()) + ':' + pathAnterior);
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const auto restaura = qScopeGuard([&] {
+        Ambiente->ArquivoIni = iniAnterior;
+        qputenv("PATH", pathAnterior);
+        qputenv("TMPDIR", tmpAnterior);
+    });
+    const QString d = dir.path();
+    {
+        QFile f(dir.filePath(u"xdg-email"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n"
+                "anexo=\n"
+                "for a in \"$@\"; do\n"
+                "  if [ -n \"$anexo\" ]; then head -c 4 \"$a\" >> '" + QFile::encodeName(d) + "/anexos'; "
+                "echo >> '" + QFile::encodeName(d) + "/anexos'; fi\n"
+                "  anexo=; [ \"$a\" = --attach ] && anexo=1\n"
+                "done\n"
+                "codigo=$(cat '" + QFile::encodeName(d) + "/codigo')\n"
+                "[ \"$codigo\" = 0 ] || echo \"xdg-email: file does not exist\" >&2\n"
+                "exit $codigo\n");
+    }
+    QFile::setPermissions(dir.filePath(u"xdg-email"_s),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto codigo = [&](const char* c) {
+        QFile f(dir.filePath(u"codigo"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c);
+    };
+    const auto anexos = [&] {
+        QFile f(dir.filePath(u"anexos"_s));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    };
+
+    codigo("2");
+    ImprimeBoletosGrafico(nullptr, 901, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, true);
+    EXPECT_TRUE(Linhas(u"select FK_BOLETOS from BOLETOENVIOEMAIL"_s).isEmpty());
+    ASSERT_EQ(Textos.size(), 2) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Textos[0], u"Erro no envio do e-mail: o programa de e-mail (xdg-email) terminou com o código 2.\r"
+                         "xdg-email: file does not exist"_s);
+    EXPECT_EQ(Textos[1], u"Boletos enviados: 0\r\rFalha no envio: o envio foi interrompido.\rBoletos não enviados: 3\r"
+                         "Boleto Nro.223350 Doc.: 123/2 - ACME LTDA\rBoleto Nro.223351 Doc.: DOC902 - ACME LTDA\r"
+                         "Boleto Nro.223352 Doc.: DOC903 - ACME LTDA"_s);
+    EXPECT_EQ(anexos(), QStringList{u"%PDF"_s});
+
+    // the mail program mended: the same run hands over the three and records them as handed over
+    Textos.clear();
+    QFile::remove(dir.filePath(u"anexos"_s));
+    codigo("0");
+    ImprimeBoletosGrafico(nullptr, 901, 0, 0, 0, 0, DataVazia, DataVazia, DataVazia, DataVazia, true);
+    EXPECT_EQ(anexos(), (QStringList{u"%PDF"_s, u"%PDF"_s, u"%PDF"_s}));
+    EXPECT_EQ(Linhas(u"select FK_BOLETOS || ':' || PROGRAMAEMAIL from BOLETOENVIOEMAIL order by FK_BOLETOS"_s),
+              (QStringList{u"901:S"_s, u"902:S"_s, u"903:S"_s}));
+    ASSERT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(Textos[0], u"Boletos enviados: 3\r"
+                         "Boleto Nro.223350 Doc.: 123/2 - ACME LTDA (entregue ao programa de e-mail)\r"
+                         "Boleto Nro.223351 Doc.: DOC902 - ACME LTDA (entregue ao programa de e-mail)\r"
+                         "Boleto Nro.223352 Doc.: DOC903 - ACME LTDA (entregue ao programa de e-mail)"_s);
 }
 
 } // namespace teste_dmemissao_boletos_run

@@ -48,6 +48,7 @@ protected:
         envio_ = TSelEmailCobranca::EnviaEmailCobranca;
         TSelEmailCobranca::EnviaEmailCobranca = [this](const QString& p, const QString& a, const QString& c) {
             enviados_.push_back({p, a, c});
+            return TEntregaEmail::Enviado;
         };
         const QDate hoje = QDate::currentDate();
         // ACME: two overdue instalments and one due today; BETA (no financial address): one overdue
@@ -121,7 +122,7 @@ TEST_F(EmailCobranca, DesmarcadoNaoRecebeENenhumMarcadoFechaSemEnviar) {
 }
 
 TEST_F(EmailCobranca, FalhaNoEnvioParaELista) {
-    TSelEmailCobranca::EnviaEmailCobranca = [](const QString&, const QString&, const QString&) {
+    TSelEmailCobranca::EnviaEmailCobranca = [](const QString&, const QString&, const QString&) -> TEntregaEmail {
         throw std::runtime_error("servidor recusou");
     };
     Executa(u"insert into ENTIDADESINTERNET (PK, FK_ENTIDADES, FK_TIPOENDERECOINTERNET, ENDERECOINTERNET, "
@@ -132,6 +133,34 @@ TEST_F(EmailCobranca, FalhaNoEnvioParaELista) {
     EXPECT_TRUE(f.UltimoResumo.contains(u"Falha no envio: servidor recusou"_s)) << f.UltimoResumo.toStdString();
     EXPECT_TRUE(f.UltimoResumo.contains(u"Clientes não enviados: 2"_s)) << f.UltimoResumo.toStdString();
     f.DbLCBCliente->FechaLista(false);
+}
+
+// The desktop's mail program: one that ends in error sent nothing, and the run stops there with
+// the customer named unsent; one that takes the message has it named as handed over, not as sent.
+TEST_F(EmailCobranca, ProgramaDeEmailQueFalhaNaoContaComoEnviado) {
+    Executa(u"insert into ENTIDADESINTERNET (PK, FK_ENTIDADES, FK_TIPOENDERECOINTERNET, ENDERECOINTERNET, "
+            "FINANCEIRO) values (9, 101, 1, 'fin@beta.com.br', 'S')"_s);
+    for (const TEntregaEmail entrega : {TEntregaEmail::NaoEnviado, TEntregaEmail::EntregueAoPrograma}) {
+        int chamadas = 0;
+        TSelEmailCobranca::EnviaEmailCobranca = [&](const QString&, const QString&, const QString&) {
+            ++chamadas;
+            return entrega;
+        };
+        TSelEmailCobranca f(nullptr, true);
+        ASSERT_TRUE(f.Pesquisa());
+        if (entrega == TEntregaEmail::NaoEnviado) {
+            EXPECT_FALSE(f.Confirma());
+            EXPECT_EQ(chamadas, 1);
+            EXPECT_TRUE(f.UltimoResumo.startsWith(u"E-mails enviados: 0\r\rFalha no envio: o envio foi interrompido.\r"
+                                                  "Clientes não enviados: 2"_s))
+                << f.UltimoResumo.toStdString();
+        } else {
+            EXPECT_TRUE(f.Confirma());
+            EXPECT_EQ(chamadas, 2);
+            EXPECT_EQ(f.UltimoResumo.count(u" (entregue ao programa de e-mail)"_s), 2) << f.UltimoResumo.toStdString();
+        }
+        f.DbLCBCliente->FechaLista(false);
+    }
 }
 
 } // namespace teste_sel_email_cobranca

@@ -743,7 +743,19 @@ TEST_F(ModulosBoletos, AnEmailSendIsRecordedByTheServerForTheUsersCompaniesOnly)
     // a request of another shape is not a record
     EXPECT_THROW(s->prov->DataRequest(QVariantList{QString::fromLatin1(kRegistraEnvioEmailBoleto), 2102}),
                  ERemoteError);
+    EXPECT_THROW(s->prov->DataRequest(
+                     QVariantList{QString::fromLatin1(kRegistraEnvioEmailBoleto), 2102, u"x@y.com;"_s, u"X"_s}),
+                 ERemoteError);
     EXPECT_EQ(C().Conta(u"select count(*) from BOLETOENVIOEMAIL"_s), 1);
+    // the record says whether the desktop's mail program took the message ('S') or the mail server
+    // accepted it ('N', also when the request does not say)
+    EXPECT_EQ(C().Valor(u"select PROGRAMAEMAIL "_s + registro).toString(), u"N"_s);
+    const QVariant peloPrograma = s->prov->DataRequest(
+        QVariantList{QString::fromLatin1(kRegistraEnvioEmailBoleto), 2102, u"fin@acme.com.br;"_s, u"S"_s});
+    EXPECT_EQ(C().Valor(u"select PROGRAMAEMAIL from BOLETOENVIOEMAIL where PK = %1"_s.arg(peloPrograma.toInt()))
+                  .toString(),
+              u"S"_s);
+    C().Executa(u"delete from BOLETOENVIOEMAIL where PK = %1"_s.arg(peloPrograma.toInt()));
 
     // the client reads a boleto's sends, of its companies only, and never writes them itself
     TClientDataSet envios(u"cdsEnvios"_s);
@@ -759,6 +771,7 @@ TEST_F(ModulosBoletos, AnEmailSendIsRecordedByTheServerForTheUsersCompaniesOnly)
     envios.FieldByName(u"FK_USUARIOS")->SetAsInteger(cenario::kPkChefe);
     envios.FieldByName(u"ENDERECOS")->SetAsString(u"x@y.com;"_s);
     envios.FieldByName(u"DATAHORAENVIO")->SetAsDateTime(FromQDate(QDate(2020, 1, 1)));
+    envios.FieldByName(u"PROGRAMAEMAIL")->SetAsString(u"N"_s);
     envios.Post();
     try {
         EXPECT_NE(ErroAplicacao(*s->prov, envios), QString());

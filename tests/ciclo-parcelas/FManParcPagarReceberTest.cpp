@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +82,28 @@ TEST_F(ManutencaoParcela, AbatimentoSoSemBaixas) {
 // Another station discounts the bill while this one has it open: the rebate typed here and
 // confirmed is refused with the database's message, the form stays on the instalment and nothing
 // moves; the opener still answers the value as loaded.
+// An observation wider than its column (240) is refused with the width, never stored cut; the
+// text stays on the form to be shortened, and then it is stored whole.
+TEST_F(ManutencaoParcela, ObservacaoLongaNaoECortada) {
+    Titulo(800, "P", 1, u"100"_s);
+    auto f = Abre(u'P', 801);
+    ASSERT_TRUE(f->PParcela->isEnabled());
+    QApplication::setActiveWindow(f.get());
+    f->DBMMObservacao->setFocus();
+    QTest::keyClicks(f->DBMMObservacao, QString(360, u'o'));
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    ASSERT_FALSE(Textos.isEmpty());
+    EXPECT_EQ(Textos.last(), u"O texto informado para o campo 'OBSERVACAO' tem 360 caracteres; o campo aceita até 240."_s);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->DBMMObservacao->toPlainText().size(), 360);
+    EXPECT_EQ(cenario_->Valor(u"select coalesce(char_length(OBSERVACAO), 0) from PARCPAGARRECEBER where PK = 801"_s)
+                  .toInt(),
+              0);
+    f->DBMMObservacao->setPlainText(QString(240, u'o'));
+    QTest::mouseClick(f->BtnConfirma, Qt::LeftButton);
+    EXPECT_EQ(cenario_->Valor(u"select char_length(OBSERVACAO) from PARCPAGARRECEBER where PK = 801"_s).toInt(), 240);
+}
+
 TEST_F(ManutencaoParcela, AbatimentoDeParcelaDescontadaPorOutraEstacaoRecusado) {
     Titulo(700, "R", 1, u"500"_s);
     auto f = Abre(u'R', 701);

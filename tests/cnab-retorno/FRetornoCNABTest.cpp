@@ -634,7 +634,8 @@ TEST_F(RetornoCNAB, CadaLinhaBaixadaOuNomeada) {
     ASSERT_FALSE(Textos.isEmpty());
     const QString resumo = Textos.last();
     EXPECT_TRUE(resumo.startsWith(
-        u"Operação realizada com sucesso.\r\rTítulos Liquidados..: 4\r"
+        u"Retorno aplicado em parte: há pagamentos retidos para conferência e linhas não aplicadas.\r\r"
+        "Títulos Liquidados..: 4\r"
         "Linhas Não Aplicadas: 4\rPagamentos Retidos..: 1\rValor Não Aplicado..: 50,00\r\r"_s))
         << resumo.toStdString();
     struct Linha {
@@ -666,14 +667,17 @@ TEST_F(RetornoCNAB, CadaLinhaBaixadaOuNomeada) {
          "alterado."},
     };
     for (const Linha& l : linhas) {
-        if (l.parcela)
+        if (l.parcela) {
             EXPECT_EQ(
                 Texto(
                     u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = %1"_s
                         .arg(l.parcela)),
                 QString::fromLatin1(l.aberto))
                 << l.parcela;
-        if (*l.nota) EXPECT_TRUE(resumo.contains(QString::fromUtf8(l.nota))) << l.nota;
+        }
+        if (*l.nota) {
+            EXPECT_TRUE(resumo.contains(QString::fromUtf8(l.nota))) << l.nota;
+        }
     }
     // one settlement of 200,00 (50 + 60 + 40 + 50) credited as such, and the 50,00 no instalment
     // took credited on its own

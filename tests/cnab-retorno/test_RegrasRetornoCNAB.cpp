@@ -513,7 +513,8 @@ TEST(RegrasRetornoCNAB, OcorrenciaSemTipoLevaSeusMotivosAoRelatorio) {
     EXPECT_EQ(r.Rejeicoes[2].Codigo, u"11"_s);
     EXPECT_EQ(r.Rejeicoes[2].NossoNumero, u"7"_s);
     EXPECT_EQ(r.Rejeicoes[2].Documento, u"Z"_s);
-    EXPECT_EQ(MensagemResumoRetorno(r).left(31), u"Operação realizada com sucesso."_s);
+    // reasons for the report, but no boleto changed: nothing of the file was applied
+    EXPECT_EQ(MensagemResumoRetorno(r).section(u'\r', 0, 0), u"Nenhuma linha do retorno foi aplicada."_s);
 }
 
 TEST(RegrasRetornoCNAB, SomenteRejeicoesNaoLiquidaNemCancela) {
@@ -946,7 +947,9 @@ TEST(RegrasRetornoCNAB, CadaCentavoPagoEBaixadoOuNomeado) {
         Currency pago;
         for (const TDetalhe& d : c.linhas)
             pago += Currency::FromRaw(int64_t(d.Pago) * 100);
-        if (c.naoAplicadas + c.retidos == 0) EXPECT_EQ(r.ValorPagoBaixa + r.TotalNaoAplicado, pago);
+        if (c.naoAplicadas + c.retidos == 0) {
+            EXPECT_EQ(r.ValorPagoBaixa + r.TotalNaoAplicado, pago);
+        }
     }
     // the boleto settled in part keeps the sum of what the bank received
     const TResultadoRetornoCNAB r =
@@ -978,7 +981,7 @@ TEST(RegrasRetornoCNAB, AcoesSobreBoletoFechadoSaoAvisadas) {
             u"Linha 5: protesto (ocorrência 19) do boleto 1 / documento A já liquidado; nada foi alterado."_s,
             u"Linha 6: envio para cartório (ocorrência 23) do boleto 1 / documento A já liquidado; nada foi alterado."_s}));
     EXPECT_EQ(MensagemResumoRetorno(r).section(u'\r', 0, 2),
-              u"Operação realizada com sucesso.\r\rLinhas Não Aplicadas: 5"_s);
+              u"Nenhuma linha do retorno foi aplicada.\r\rLinhas Não Aplicadas: 5"_s);
 }
 
 // The fine and the interest a boleto allows, counted by hand.
@@ -1078,3 +1081,34 @@ TEST(RegrasRetornoCNAB, OsFechadosSoContamParaALinhaQueNaoNomeiaUmAberto) {
 }
 
 } // namespace teste_regras_retorno_cnab
+
+// The summary's first line says what the run did: every line applied; applied in part, with what
+// was held or not applied; or nothing applied. Success is said only for the first.
+TEST(RegrasRetornoCNAB, CabecalhoDizOQueFoiAplicado) {
+    struct Caso {
+        int confirmadas, liquidados, rejeitadas, retidos, naoAplicadas;
+        const char16_t* cabecalho;
+    };
+    const Caso casos[] = {
+        {0, 1, 0, 0, 0, u"Operação realizada com sucesso."},
+        {1, 0, 1, 0, 0, u"Operação realizada com sucesso."},
+        {0, 0, 0, 0, 0, u"Nenhuma linha do retorno foi aplicada."},
+        {0, 0, 0, 0, 3, u"Nenhuma linha do retorno foi aplicada."},
+        {0, 0, 0, 1, 0, u"Nenhuma linha do retorno foi aplicada: há pagamentos retidos para conferência."},
+        {0, 0, 0, 1, 2, u"Nenhuma linha do retorno foi aplicada: há pagamentos retidos para conferência."},
+        {0, 2, 0, 1, 0, u"Retorno aplicado em parte: há pagamentos retidos para conferência."},
+        {1, 0, 0, 0, 1, u"Retorno aplicado em parte: há linhas não aplicadas."},
+        {0, 1, 1, 1, 1, u"Retorno aplicado em parte: há pagamentos retidos para conferência e linhas não aplicadas."},
+    };
+    for (const Caso& c : casos) {
+        TResultadoRetornoCNAB r;
+        r.Confirmadas = c.confirmadas;
+        r.Liquidados = c.liquidados;
+        r.Rejeitadas = c.rejeitadas;
+        r.PagamentosRetidos = c.retidos;
+        r.LinhasNaoAplicadas = c.naoAplicadas;
+        const QString esperado = QString::fromUtf16(c.cabecalho);
+        EXPECT_EQ(CabecalhoResumoRetorno(r), esperado);
+        EXPECT_EQ(MensagemResumoRetorno(r).section(u'\r', 0, 0), esperado);
+    }
+}

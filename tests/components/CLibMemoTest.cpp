@@ -3,7 +3,10 @@
 #include "DadosMemoria.h"
 #include "components/CLibDbMemo.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -85,6 +88,45 @@ TEST_F(MemoTest, MemoDeDadosGravaOCampo) {
     EXPECT_EQ(d.ds.State(), dsEdit);
     d.ds.Post();
     EXPECT_EQ(d.ds.FieldByName(u"OBS")->AsString(), u"!velho"_s);
+}
+
+// A memo of a text field takes the field's width as its limit: typing stops at it, Ctrl+Enter
+// too, and a paste keeps what fits; the save stores every character shown.
+TEST_F(MemoTest, MemoDeDadosTemALarguraDoCampo) {
+    DadosMemoria d({CampoMemoria("MENSAGEM", ftString, 10)}, {{{"MENSAGEM", "abc"}}});
+    auto* m = new TCvDbMemo;
+    Form f(m);
+    m->SetDataSource(&d.fonte);
+    m->SetDataField(u"MENSAGEM"_s);
+    EXPECT_EQ(m->MaxLength(), 10);
+    m->setFocus();
+    m->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m, u"defghijklmnop"_s);
+    EXPECT_EQ(m->toPlainText(), u"abcdefghij"_s);
+    QTest::keyClick(m, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(m->toPlainText(), u"abcdefghij"_s);
+    // a deleting key still works, and a paste takes what fits in the room it left
+    QTest::keyClick(m, Qt::Key_Backspace);
+    QTest::keyClick(m, Qt::Key_Backspace);
+    QApplication::clipboard()->setText(u"XYZW"_s);
+    QTest::keyClick(m, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m->toPlainText(), u"abcdefghXY"_s);
+    QTest::keyClick(f.memo, Qt::Key_Tab);
+    d.ds.Post();
+    EXPECT_EQ(d.ds.FieldByName(u"MENSAGEM")->AsString(), u"abcdefghXY"_s);
+}
+
+// A memo of a long-text field has no limit.
+TEST_F(MemoTest, MemoDeDadosDeTextoLongoSemLimite) {
+    DadosMemoria d({CampoMemoria("OBS", ftMemo)}, {{{"OBS", ""}}});
+    auto* m = new TCvDbMemo;
+    Form f(m);
+    m->SetDataSource(&d.fonte);
+    m->SetDataField(u"OBS"_s);
+    EXPECT_EQ(m->MaxLength(), 0);
+    m->setFocus();
+    QTest::keyClicks(m, QString(300, u'x'));
+    EXPECT_EQ(m->toPlainText().size(), 300);
 }
 
 } // namespace

@@ -337,6 +337,11 @@ TEST_F(PeriodoConcluidoCorrecoes, LancamentoPagoComChequeNaoMudaSemOCheque) {
     for (const Caso& c : casos) {
         const QString erro = Recusa(c.sql);
         EXPECT_TRUE(erro.contains(c.mensagem)) << c.descricao << ": " << erro.toStdString();
+        // the advice is what works: the cheque register cannot delete a settlement's cheque
+        EXPECT_TRUE(erro.contains(u"sem o cheque. Para refazê-lo, exclua a baixa junto com o seu cheque e lance o "
+                                  "pagamento de novo."_s))
+            << c.descricao << ": " << erro.toStdString();
+        EXPECT_FALSE(erro.contains(u"Cópia de Cheques"_s)) << c.descricao;
         EXPECT_FALSE(erro.contains(u"COPIACHEQUE"_s)) << c.descricao;
         EXPECT_EQ(estado(), u"100.00 100.00 100.00 100.00 100.00"_s) << c.descricao;
     }

@@ -12,7 +12,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -364,22 +367,63 @@ QStringList EsperaArgumentos(const QString& saida) {
 TEST(EnviaEmail, RotaDesktopAbreOProgramaDeEmail) {
     QTemporaryDir dir;
     Ini(dir, "[eMail]\nEnviaEMailDireto=N\n");
+    // the copies handed to the program are kept under the temporary folder: this test's own
+    const QByteArray tmpAnterior = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const auto restauraTmp = qScopeGuard([&] { qputenv("TMPDIR", tmpAnterior); });
     const QString saida = dir.filePath(u"args.txt"_s);
     DefineProgramaEmailDesktop(ProgramaFalso(dir, saida));
     const QString r1 = Escreve(dir, u"Relação 1.pdf"_s, "1");
     const QString r2 = Escreve(dir, u"r2.txt"_s, "2");
     Dialogos d;
-    EnviaEmail(u"a@b.com;c@d.com"_s, QString(), u"g@h.com"_s,
-               u"Títulos"_s, u"Olá\r\nfim"_s, r1 + u"\r\n"_s + r2,
-               true);
-    EXPECT_EQ(EsperaArgumentos(saida),
-              (QStringList{
-                  u"--utf8"_s, u"--attach"_s, r1, u"--attach"_s, r2,
-                  u"mailto:a@b.com,c@d.com?bcc=g@h.com&subject=T%C3%ADtulos&body=Ol%C3%A1%0D%"
-                                 "0Afim"_s}));
+    EXPECT_EQ(EnviaEmail(u"a@b.com;c@d.com"_s, QString(), u"g@h.com"_s, u"Títulos"_s, u"Olá\r\nfim"_s,
+                         r1 + u"\r\n"_s + r2, true),
+              TEntregaEmail::EntregueAoPrograma);
+    // the program ran to its end before the send answered
+    ASSERT_TRUE(QFile::exists(saida));
+    const QStringList args = EsperaArgumentos(saida);
+    ASSERT_EQ(args.size(), 6) << args.join(u" | "_s).toStdString();
+    EXPECT_EQ(args[0], u"--utf8"_s);
+    EXPECT_EQ(args[1], u"--attach"_s);
+    EXPECT_EQ(args[3], u"--attach"_s);
+    EXPECT_EQ(args[5], u"mailto:a@b.com,c@d.com?bcc=g@h.com&subject=T%C3%ADtulos&body=Ol%C3%A1%0D%0Afim"_s);
+    // the program was handed copies of its own, under the mail folder, which outlive the caller's
+    // files: the mail program may read them when its user sends the message
+    EXPECT_TRUE(args[2].startsWith(PastaAnexosProgramaEmail() + u'/')) << args[2].toStdString();
+    EXPECT_EQ(QFileInfo(args[2]).fileName(), u"Relação 1.pdf"_s);
+    EXPECT_EQ(QFileInfo(args[4]).fileName(), u"r2.txt"_s);
+    QFile::remove(r1);
+    QFile::remove(r2);
+    for (const auto& [copia, conteudo] : {std::pair{args[2], QByteArray("1")}, std::pair{args[4], QByteArray("2")}}) {
+        QFile f(copia);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << copia.toStdString();
+        EXPECT_EQ(f.readAll(), conteudo);
+    }
     EXPECT_TRUE(d.vistos.isEmpty());
     EXPECT_EQ(PegaMail()->Para, (QStringList{u"a@b.com"_s, u"c@d.com"_s}));
     DefineProgramaEmailDesktop(u"xdg-email"_s);
+}
+
+// A mail program that ends in error took nothing: the send is no send, its code and error text
+// are said, and the copies handed to it are gone.
+TEST(EnviaEmail, ProgramaDeEmailQueTerminaEmErroNaoEnviou) {
+    QTemporaryDir dir;
+    Ini(dir, "");
+    const QByteArray tmpAnterior = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const auto restauraTmp = qScopeGuard([&] { qputenv("TMPDIR", tmpAnterior); });
+    const QString programa = Escreve(dir, u"xdg-email-falha"_s,
+                                     "#!/bin/sh\necho \"xdg-email: file '/x/y.pdf' does not exist\" >&2\nexit 2\n");
+    QFile::setPermissions(programa, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    DefineProgramaEmailDesktop(programa);
+    const auto restaura = qScopeGuard([] { DefineProgramaEmailDesktop(u"xdg-email"_s); });
+    const QString anexo = Escreve(dir, u"boleto.pdf"_s, "%PDF");
+    Dialogos d;
+    EXPECT_EQ(EnviaEmail(u"a@b.com"_s, {}, {}, u"x"_s, u"y"_s, anexo, false), TEntregaEmail::NaoEnviado);
+    EXPECT_EQ(d.Textos(), QStringList{u"Erro no envio do e-mail: o programa de e-mail (%1) terminou com o código 2.\r"
+                                      "xdg-email: file '/x/y.pdf' does not exist"_s.arg(programa)});
+    EXPECT_TRUE(QDir(PastaAnexosProgramaEmail()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(QFile::exists(anexo)); // the caller's own file is the caller's
 }
 
 TEST(EnviaEmail, RotaDesktopFalhas) {
@@ -396,7 +440,7 @@ TEST(EnviaEmail, RotaDesktopFalhas) {
     DefineProgramaEmailDesktop(dir.filePath(u"programa-que-nao-existe"_s));
     {
         Dialogos d;
-        EnviaEmail(u"a@b.com"_s, {}, {}, u"x"_s, u"y"_s, {}, false);
+        EXPECT_EQ(EnviaEmail(u"a@b.com"_s, {}, {}, u"x"_s, u"y"_s, {}, false), TEntregaEmail::NaoEnviado);
         EXPECT_EQ(d.Textos(), QStringList{u"Erro no envio do e-mail(-1)."_s});
     }
     QThread::msleep(50);

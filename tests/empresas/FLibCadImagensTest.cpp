@@ -5,6 +5,8 @@
 #include "masterdata/FLibCadImagens.h"
 #include "platform/dataset/Field.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -89,6 +91,57 @@ TEST_F(EmpresasTeste, PreviewSegueAImagemAoNavegar) {
     QTest::mouseClick(f->ToolBar->BotaoUltimo, Qt::LeftButton);
     EXPECT_EQ(f->Imagem->pixmap().size(), QSize(300, 200));
     EXPECT_EQ(corMostrada(), QColor(Qt::blue));
+}
+
+// A JPEG or bitmap cut at half is refused with a message, the image kept as it was: the reader
+// would fill the missing rows (grey, or garbage) and the cut picture print as the logo. Saving into
+// a folder that does not exist says so.
+TEST_F(EmpresasTeste, ImagemCortadaRecusadaESalvaSemPastaDita) {
+    Executa(u"delete from IMAGENS"_s);
+    QTemporaryDir pasta;
+    QImage img(120, 80, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, qRgb(x * 2, y * 3, (x * y) & 255));
+    ASSERT_TRUE(img.save(pasta.filePath(u"inteira.bmp"_s), "BMP"));
+    struct Caso {
+        const char* arquivo;
+        const char* formato;
+    };
+    const Caso casos[] = {{"metade.jpg", "JPG"}, {"metade.bmp", "BMP"}};
+    for (const Caso& c : casos) {
+        QByteArray bytes;
+        QBuffer b(&bytes);
+        b.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(img.save(&b, c.formato));
+        QFile f(pasta.filePath(QString::fromLatin1(c.arquivo)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.left(bytes.size() / 2));
+    }
+    auto f = std::make_unique<TCadImagens>(nullptr);
+    f->ToolBar->InclusaoEmLote = false;
+    ASSERT_TRUE(f->Inicializa(0));
+    f->show();
+    QTest::mouseClick(f->ToolBar->BotaoInclue, Qt::LeftButton);
+    ASSERT_EQ(f->ToolBar->Estado, 1);
+    f->CarregaArquivo(pasta.filePath(u"inteira.bmp"_s));
+    const QByteArray antes = f->cds()->FieldByName(u"IMAGEM")->AsBytes();
+    ASSERT_FALSE(antes.isEmpty());
+    for (const Caso& c : casos) {
+        Textos.clear();
+        const QString arquivo = pasta.filePath(QString::fromLatin1(c.arquivo));
+        f->CarregaArquivo(arquivo);
+        EXPECT_EQ(Textos, QStringList{u"O arquivo %1 está incompleto ou danificado: a imagem não foi carregada."_s.arg(
+                               arquivo)})
+            << c.arquivo;
+        EXPECT_EQ(f->cds()->FieldByName(u"IMAGEM")->AsBytes(), antes) << c.arquivo;
+    }
+    Textos.clear();
+    const QString semPasta = pasta.filePath(u"nao-existe/LOGO.bmp"_s);
+    EXPECT_FALSE(f->SalvaArquivo(semPasta));
+    EXPECT_EQ(Textos, QStringList{u"Não foi possível gravar o arquivo "_s + semPasta + u'.'});
+    EXPECT_TRUE(f->SalvaArquivo(pasta.filePath(u"LOGO.bmp"_s)));
+    EXPECT_EQ(QImage(pasta.filePath(u"LOGO.bmp"_s)).size(), QSize(120, 80));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <map>
 #include <sys/stat.h>
@@ -21,6 +22,10 @@ struct Instalacao {
     bool portaOcupada = false;
     bool servidorAtende = true;
     bool servidorIniciado = false;
+    // The signals the run sent ("pid:signal"); a process ends on one unless it resists. No signal
+    // ever reaches a process of this machine.
+    QStringList sinais;
+    bool processoResiste = false;
 
     QString Raiz() const { return dir.filePath(QStringLiteral("raiz")); }
     QString Origem() const { return dir.filePath(QStringLiteral("origem")); }
@@ -36,6 +41,19 @@ struct Instalacao {
         A.UsuarioInvocador = QStringLiteral("ana");
         A.PastaPessoalInvocador = QStringLiteral("/home/ana");
         A.Processos.RaizProc = dir.filePath(QStringLiteral("proc"));
+        A.Processos.Sinal = [this](pid_t pid, int sinal) {
+            sinais << QString::number(pid) + u':' + QString::number(sinal);
+            // an ended server lets its port go
+            if (!processoResiste) {
+                QDir(A.Processos.RaizProc + u'/' + QString::number(pid)).removeRecursively();
+                servidorIniciado = false;
+            }
+            return 0;
+        };
+        A.Processos.Vivo = [this](pid_t pid) {
+            return QFileInfo::exists(A.Processos.RaizProc + u'/' + QString::number(pid));
+        };
+        A.Processos.Espera = [](int) {};
         A.Executor = [this](const TComandoExterno& c) {
             QString linha = (c.Ambiente.isEmpty() ? QString() : c.Ambiente.join(u' ') + u' ') + c.Programa;
             for (const QString& a : c.Argumentos) linha += u' ' + a;

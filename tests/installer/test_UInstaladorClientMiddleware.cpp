@@ -287,13 +287,39 @@ TEST(InstalaClienteServidor, ReexecucaoPartindoDoQueFoiConfigurado) {
     EXPECT_FALSE(LeIniServidor(i.A, outra));
 }
 
-TEST(InstalaClienteServidor, ServidorJaRodandoNaoEhIniciadoDeNovo) {
+// A re-run over this installation's running server (its files, program and port just replaced):
+// the old server is ended and started again with the new ones, which take the new port.
+TEST(InstalaClienteServidor, ServidorJaRodandoEReiniciadoComOsArquivosNovos) {
     InstalacaoLumetra i;
     i.O.Client = false;
     i.O.Middleware = true;
+    i.O.Porta = 22200;
     i.ProcessoRodando(4321, u"/opt/corvane/Server/scktsrvr"_s);
-    ASSERT_TRUE(InstalaClienteServidor(i.A, i.O));
-    EXPECT_EQ(i.comandos.size(), 2) << i.comandos.join(u'|').toStdString();  // the two registrations
+    ASSERT_TRUE(InstalaClienteServidor(i.A, i.O)) << i.mensagens.join(u'|').toStdString();
+    EXPECT_EQ(i.sinais, QStringList{u"4321:15"_s});
+    ASSERT_EQ(i.comandos.size(), 3) << i.comandos.join(u'|').toStdString();
+    EXPECT_EQ(i.comandos.last(), u"<raiz>/opt/corvane/Server/scktsrvr --ini <raiz>/opt/corvane/Server/ServerLumetra.ini &"_s);
+    EXPECT_TRUE(i.operacoes.contains(u"Encerrando o servidor de aplicação em execução."_s));
+    EXPECT_EQ(i.operacoes.last(), u"Instalação efetuada."_s);
+}
+
+// The running server cannot be ended (another user's, signals refused): the run does not end as
+// installed, and names the step.
+TEST(InstalaClienteServidor, ServidorQueNaoEncerraNomeiaOPasso) {
+    InstalacaoLumetra i;
+    i.O.Client = false;
+    i.O.Middleware = true;
+    i.O.Porta = 22200;
+    i.processoResiste = true;
+    i.ProcessoRodando(4321, u"/opt/corvane/Server/scktsrvr"_s);
+    EXPECT_FALSE(InstalaClienteServidor(i.A, i.O));
+    EXPECT_EQ(i.sinais, (QStringList{u"4321:15"_s, u"4321:9"_s}));
+    EXPECT_EQ(i.comandos.size(), 2) << i.comandos.join(u'|').toStdString(); // the registrations only
+    ASSERT_EQ(i.mensagens.size(), 1);
+    EXPECT_TRUE(i.mensagens[0].startsWith(u"1:Não foi possível encerrar o servidor de aplicação"_s))
+        << i.mensagens[0].toStdString();
+    EXPECT_EQ(i.operacoes.last(),
+              u"Ocorreram erros na instalação: início do servidor de aplicação na porta 22200."_s);
 }
 
 // Another host of the machine (another installation's folder, as the README's several hosts run)

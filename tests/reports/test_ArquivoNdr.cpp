@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace Qt::StringLiterals;
 
 // The page descriptions print one item a line when a comparison fails.
@@ -103,4 +106,33 @@ TEST(ArquivoNdr, ArquivoDanificadoDaMensagem) {
         EXPECT_THROW(DesserializaNdr(valido.left(n), u"x"_s), Exception) << n;
     // A trailing byte is refused too.
     EXPECT_THROW(DesserializaNdr(valido + 'x', u"x"_s), Exception);
+}
+
+// A disk that takes only part of the file (the file size limit stands for a full disk): the save
+// is refused with the message of any other write failure, and no cut file is left under the name.
+TEST(ArquivoNdr, GravacaoCurtaEFalha) {
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"Relatorio.ndr"_s);
+    TDocumentoModelo d = Exemplo();
+    for (int i = 0; i < 200; ++i)
+        d.Paginas.push_back(d.Paginas.front());
+    struct rlimit antes {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto sinalAntes = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limite = antes;
+    limite.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    QString mensagem;
+    try {
+        GravaNdr(d, arquivo);
+    } catch (const Exception& e) {
+        mensagem = e.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinalAntes);
+    EXPECT_EQ(mensagem, u"Não foi possível gravar o arquivo "_s + arquivo + u'.');
+    EXPECT_FALSE(QFile::exists(arquivo));
+    // with room, the same document is written whole
+    GravaNdr(d, arquivo);
+    EXPECT_GT(QFile(arquivo).size(), 4096);
 }

@@ -225,6 +225,21 @@ TEST_F(CLibRelatorioTest, FalhaAoAbrirAFilaMostraAMensagemENadaImprime) {
     EXPECT_TRUE(mensagens[0].startsWith(u"Documento não pode ser aberto.\rPossiveis causas:"_s));
 }
 
+// The queue refuses the job at its end: the job was cancelled, the run says so and answers false,
+// so that a caller (the cheque issue) never takes it as printed.
+TEST_F(CLibRelatorioTest, TrabalhoRecusadoNoFimNaoEImpresso) {
+    captura->FalhaEm = TCapturaRaw::TPasso::TerminaDocumento;
+    escolha.NomeImpressora = u"Cheques"_s;
+    escolha.Copias = 1;
+    TCvRelatorio r;
+    Prepara(r, false);
+    EXPECT_FALSE(r.Executa());
+    EXPECT_TRUE(captura->Cancelado);
+    EXPECT_EQ(p->EstadoImpressora, 0);
+    EXPECT_EQ(mensagens,
+              QStringList{u"A impressora Cheques recusou o fim do trabalho de impressão; o trabalho foi cancelado."_s});
+}
+
 TEST_F(CLibRelatorioTest, ErroDaRotinaPassaEFechaOTrabalho) {
     TCvRelatorio r;
     Prepara(r, false);
@@ -362,7 +377,7 @@ TEST_F(CLibRelatorioTest, EmailComAnexosAssuntoENotaNdr) {
     TCvRelatorio::EnviaEmailJob = [&](const QString& para, const QString&, const QString&,
                                       const QString& assunto, const QString& corpo, const QString& anexos) {
         envio = {para, assunto, corpo, anexos};
-        return true;
+        return TEntregaEmail::Enviado;
     };
     QTemporaryDir dir;
     TCvRelatorio r;
@@ -475,7 +490,7 @@ TEST_F(CLibRelatorioTest, EmailCanceladoPeloUsuarioNaoEnviaOPedaco) {
                                           const QString&, const QString& a) {
             ++envios;
             anexos = a;
-            return true;
+            return TEntregaEmail::Enviado;
         };
         QTemporaryDir dir;
         TCvRelatorio r;
@@ -497,7 +512,9 @@ TEST_F(CLibRelatorioTest, EmailCanceladoPeloUsuarioNaoEnviaOPedaco) {
         };
         EXPECT_EQ(r.Executa(), c.resultado);
         EXPECT_EQ(envios, c.enviado ? 1 : 0);
-        if (c.enviado) EXPECT_EQ(anexos, r.NomeArquivo);
+        if (c.enviado) {
+            EXPECT_EQ(anexos, r.NomeArquivo);
+        }
         EXPECT_FALSE(Ambiente->ImpressaoCancelada);
     }
 }
@@ -519,7 +536,7 @@ TEST_F(CLibRelatorioTest, ArquivoTextoQueODiscoNaoRecebeNaoEMostradoNemEnviado) 
         TCvRelatorio::EnviaEmailJob = [&](const QString&, const QString&, const QString&, const QString&,
                                           const QString&, const QString&) {
             ++envios;
-            return true;
+            return TEntregaEmail::Enviado;
         };
         mostrados.clear();
         escolha.Copias = 1;
@@ -539,12 +556,20 @@ TEST_F(CLibRelatorioTest, ArquivoTextoQueODiscoNaoRecebeNaoEMostradoNemEnviado) 
                 p->Imprime(p->LinhaAtual() + 1, 0, false, u"Linha %1 do relatório"_s.arg(i));
         };
         QString erro;
+        bool feito = true;
+        mensagens.clear();
         try {
-            r.Executa();
+            feito = r.Executa();
         } catch (const Exception& e) {
             erro = e.Message();
         }
-        EXPECT_FALSE(erro.isEmpty());
+        // a block cut in the middle stops the routine; the last one, at the document's end, is
+        // said by the job, which answers false
+        if (erro.isEmpty()) {
+            EXPECT_FALSE(feito);
+            erro = mensagens.join(u" | "_s);
+        }
+        EXPECT_TRUE(erro.startsWith(u"Não foi possível gravar o arquivo "_s)) << erro.toStdString();
         EXPECT_TRUE(mostrados.isEmpty());
         EXPECT_EQ(envios, 0);
         EXPECT_FALSE(Ambiente->ImpressaoCancelada);

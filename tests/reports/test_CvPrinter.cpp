@@ -239,7 +239,8 @@ TEST_F(CvPrinterTest, FalhaAoTerminarCancela) {
     AbreRaw();
     captura->FalhaEm = TCapturaRaw::TPasso::TerminaDocumento;
     QString g;
-    p->FinalizaDocumento(g);
+    // the job the queue refused is no printed document: said, never passed as printed
+    EXPECT_THROW(p->FinalizaDocumento(g), Exception);
     EXPECT_TRUE(captura->Cancelado);
     EXPECT_EQ(p->EstadoImpressora, 0);
 }

@@ -4,6 +4,7 @@
 #include "reports/PintorPagina.h"
 #include "tests/support/AplicacaoTeste.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -134,4 +135,59 @@ TEST(LibRaveFormGrafico, PaginaDeFormularioComparadaPeloModelo) {
     EXPECT_TRUE(b.startsWith("%PDF-1.4"));
     EXPECT_TRUE(b.endsWith("%%EOF\n"));
     EXPECT_TRUE(b.contains("/BaseFont /Helvetica-Bold"));
+}
+
+// Printing that would produce nothing says so: a page range past the form's pages writes no
+// empty file, and a bar code whose text its symbology cannot carry is refused, never placed
+// without bars. A code the symbology takes, or none at all, is placed as before.
+TEST(LibRaveFormGrafico, NadaAImprimirEDito) {
+    GaranteAplicacao();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"Form.pdf"_s);
+    IniciaCvRaveForm(QString(), pdf, 1, 3, 5);
+    const auto fim = qScopeGuard([] {
+        QString g;
+        FinalizaCvRaveForm(g);
+    });
+    TCvRaveForm* r = CvRaveForm();
+    r->AdicionaPagina(2, true, 10, 5);
+    r->InsereTexto(1, 0, 10, 10, 0, 5, u"x"_s, {}, u"Arial"_s, Preto, 10, {}, 0);
+    try {
+        r->Executa();
+        ADD_FAILURE() << "no message";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(),
+                  u"Nenhuma página a imprimir: o formulário tem 2 página(s) e o intervalo pedido é de 3 a 5."_s);
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    struct Caso {
+        const char* codigo;
+        bool ean; // EAN, else Interleaved 2 of 5
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"5901234123457", true, true},
+        {"59012341234AB", true, false},
+        {"", true, true},
+        {"123456", false, true},
+        {"12345X", false, false},
+    };
+    for (const Caso& c : casos) {
+        const QString codigo = QString::fromLatin1(c.codigo);
+        const auto insere = [&] {
+            return c.ean ? r->InsereCodigoBarrasEAN(1, 0, 0, 10, 60, 0.33, 15, codigo, u"B"_s, u"Arial"_s, Preto, 8, {})
+                         : r->InsereCodigoBarrasI2of5(1, 0, 0, 10, 60, 0.33, 15, codigo, u"B"_s, u"Arial"_s, Preto, 8, {});
+        };
+        if (c.aceito) {
+            EXPECT_NO_THROW(insere()) << c.codigo;
+        } else {
+            try {
+                insere();
+                ADD_FAILURE() << c.codigo;
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.Message(), u"Código de barras inválido: \"%1\"."_s.arg(codigo));
+            }
+        }
+    }
 }

@@ -41,16 +41,25 @@ void PreparaUsuarioServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
     DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), kUsuarioServidor);
 }
 
-// Starts the socket server unless this installation's one runs (another host of the machine, of
-// another folder or user, is not this one): as a service, or as the user who asked for the
-// installation. A server started here must take connections on its port before the run goes on:
-// false, with the reason shown, when it could not be started or does not take them.
+// Starts the socket server: as a service, or as the user who asked for the installation. This
+// installation's server already running (another host of the machine, of another folder or user,
+// is not this one) runs the files just replaced under it and the port it read before: it is ended
+// first, and started again with the new ones. A server started here must take connections on its
+// port before the run goes on: false, with the reason shown, when it could not be ended, started,
+// or does not take them.
 bool IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
     const QString programa = PastaServidor(O) + u"/scktsrvr"_s;
-    if (ContaProcessosDoArquivo(A.NaRaiz(programa), A.Processos) > 0 ||
-        ContaProcessosDoArquivo(programa, A.Processos) > 0)
-        return true;
     const QString executavel = A.NaRaiz(programa);
+    if (ContaProcessosDoArquivo(executavel, A.Processos) > 0 || ContaProcessosDoArquivo(programa, A.Processos) > 0) {
+        A.MostraOperacao(u"Encerrando o servidor de aplicação em execução."_s);
+        if (!EncerraProcessosDoArquivo(executavel, A.Processos) || !EncerraProcessosDoArquivo(programa, A.Processos)) {
+            A.Avisa(u"Não foi possível encerrar o servidor de aplicação \""_s + executavel +
+                        u"\" em execução: ele segue com os arquivos e a configuração anteriores. Encerre-o e "
+                        u"instale de novo."_s,
+                    1);
+            return false;
+        }
+    }
     // Into another root the unit is only enabled there: nothing starts on this machine.
     const bool nestaMaquina = !O.SocketComoServico || A.NaRaiz(u"/"_s) == u"/"_s;
     if (nestaMaquina && PortaEmUso(A, O.Porta)) {

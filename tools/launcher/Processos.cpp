@@ -125,15 +125,39 @@ int ContaProcessos(const QString& Nome, const TAmbienteProcessos& a) {
     return n;
 }
 
-int ContaProcessosDoArquivo(const QString& Caminho, const TAmbienteProcessos& a) {
-    if (Caminho.isEmpty()) return 0;
+namespace {
+// The processes (of any user) whose executable is the file Caminho.
+QList<pid_t> ProcessosDoArquivo(const QString& Caminho, const TAmbienteProcessos& a) {
+    QList<pid_t> r;
+    if (Caminho.isEmpty()) return r;
     const QString real = QFileInfo(Caminho).canonicalFilePath();
     const QString caminho = real.isEmpty() ? Caminho : real;
-    int n = 0;
     for (const TProcesso& p : Processos(a)) {
         // another user's process shows only its command line: its program's path, when absolute
         const QString& arquivo = p.Executavel.isEmpty() ? p.Comando : p.Executavel;
-        if (arquivo == caminho || (p.Executavel.isEmpty() && arquivo == Caminho)) ++n;
+        if (arquivo == caminho || (p.Executavel.isEmpty() && arquivo == Caminho)) r << p.Pid;
     }
-    return n;
+    return r;
+}
+} // namespace
+
+int ContaProcessosDoArquivo(const QString& Caminho, const TAmbienteProcessos& a) {
+    return int(ProcessosDoArquivo(Caminho, a).size());
+}
+
+bool EncerraProcessosDoArquivo(const QString& Caminho, const TAmbienteProcessos& a) {
+    const auto sinal = a.Sinal ? a.Sinal : [](pid_t p, int s) { return ::kill(p, s); };
+    const auto vivo = a.Vivo ? a.Vivo : [raiz = a.RaizProc](pid_t p) { return VivoPadrao(raiz, p); };
+    const auto espera = a.Espera ? a.Espera : [](int ms) { QThread::msleep(ulong(ms)); };
+    const QList<pid_t> alvos = ProcessosDoArquivo(Caminho, a);
+    for (pid_t pid : alvos)
+        sinal(pid, SIGTERM);
+    for (int passado = 0; passado < a.PrazoTermino; passado += 100) {
+        if (std::none_of(alvos.begin(), alvos.end(), vivo)) return true;
+        espera(100);
+    }
+    for (pid_t pid : alvos)
+        if (vivo(pid)) sinal(pid, SIGKILL);
+    espera(100);
+    return std::none_of(alvos.begin(), alvos.end(), vivo);
 }

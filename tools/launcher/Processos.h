@@ -27,6 +27,10 @@ int ContaProcessos(const QString& Nome, const TAmbienteProcessos& Ambiente = {})
 // Number of running processes (of any user) whose executable is the file Caminho (full path,
 // compared as the kernel shows it: links resolved).
 int ContaProcessosDoArquivo(const QString& Caminho, const TAmbienteProcessos& Ambiente = {});
+// Ends every process (of any user the caller may signal) whose executable is the file Caminho, as
+// ContaProcessosDoArquivo finds them: SIGTERM, then SIGKILL to those still running after the grace
+// period. True when none of them runs any more (also when none ran).
+bool EncerraProcessosDoArquivo(const QString& Caminho, const TAmbienteProcessos& Ambiente = {});
 // Whether the process runs (one that ended and was not yet collected has ended).
 bool ProcessoVivo(pid_t Pid, const TAmbienteProcessos& Ambiente = {});
 inline bool ProcessoEmExecucao(const QString& Nome, const TAmbienteProcessos& Ambiente = {}) {

@@ -79,6 +79,38 @@ TEST(DataLinks, FieldLinkEditsAndWritesPendingText) {
     EXPECT_FALSE(link.Edit());
 }
 
+// A text the field refuses stays to be written: the next Tab, click or save tries it again and is
+// refused again, never passing in silence over the old value; once mended it is written.
+TEST(DataLinks, TextoRecusadoPeloCampoERecusadoDeNovo) {
+    TClientDataSet ds;
+    MakeTitulos(ds);
+    AddTitulo(ds, 1, u"a"_s, "1");
+    ds.First();
+    TDataSource src;
+    src.SetDataSet(&ds);
+    TFieldDataLink link;
+    QString typed;
+    link.OnUpdateData = [&] { link.Field()->SetAsString(typed); };
+    link.SetDataSource(&src);
+    link.SetFieldName(u"NOME"_s);
+    ds.FieldByName(u"NOME")->OnValidate = [](TField& f) {
+        if (f.AsString() == u"recusado"_s) throw Exception(u"Valor recusado."_s);
+    };
+    ASSERT_TRUE(link.Edit());
+    typed = u"recusado"_s;
+    link.Modified();
+    EXPECT_THROW(link.UpdateRecord(), Exception); // the first Tab
+    EXPECT_TRUE(link.IsModified());
+    EXPECT_THROW(link.UpdateRecord(), Exception); // the second
+    EXPECT_THROW(ds.Post(), Exception);           // the save
+    EXPECT_EQ(ds.State(), dsEdit);
+    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), u"a"_s);
+    typed = u"aceito"_s;
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName(u"NOME")->AsString(), u"aceito"_s);
+    EXPECT_FALSE(link.IsModified());
+}
+
 TEST(DataLinks, SourceOutlivingItsDataSet) {
     TDataSource src;
     {

@@ -135,7 +135,13 @@ TEST(DataSetBasics, TypedAccessConversions) {
     f("F")->SetAsString(u"1.25"_s);
     f("C")->SetAsString(u"1234,5678"_s);
     f("N")->SetAsFloat(2.675); // binary 2.67499...: 2.6750 at 4 decimals, then 2.68
-    f("T")->SetAsString(u"abcdefgh"_s);
+    // a text wider than its field is refused whole, the value before it stays; blanks past the
+    // width are padding and go
+    f("T")->SetAsString(u"abc"_s);
+    EXPECT_THROW(f("T")->SetAsString(u"abcdefgh"_s), EConvertError);
+    EXPECT_EQ(f("T")->AsString(), u"abc"_s);
+    EXPECT_THROW(f("T")->SetValue(QVariant(u"abcde f"_s)), EConvertError);
+    f("T")->SetAsString(u"abcde    "_s);
     f("D")->SetAsString(u"31/12/2024"_s);
     f("H")->SetAsString(u"13:45:10"_s);
     f("DT")->SetAsDateTime(EncodeDate(2024, 2, 29) + EncodeTime(8, 30, 0, 0));
@@ -151,7 +157,7 @@ TEST(DataSetBasics, TypedAccessConversions) {
     EXPECT_DOUBLE_EQ(f("F")->AsFloat(), 1.25);
     EXPECT_EQ(f("C")->AsCurrency().Raw(), 12345678);
     EXPECT_EQ(f("N")->AsString(), u"2.68"_s);
-    EXPECT_EQ(f("T")->AsString(), u"abcde"_s); // cut to the field size
+    EXPECT_EQ(f("T")->AsString(), u"abcde"_s);
     EXPECT_EQ(f("D")->AsDateTime(), EncodeDate(2024, 12, 31));
     EXPECT_EQ(f("D")->Value().toDate(), QDate(2024, 12, 31));
     EXPECT_EQ(f("H")->AsString(), u"13:45:10"_s);

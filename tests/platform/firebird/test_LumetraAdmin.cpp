@@ -151,6 +151,9 @@ TEST(LumetraAdminUsageTest, ErrorsWithoutDatabase) {
     const Case cases[] = {
         {{}, 2, "Uso: lumetra-admin"},
         {{u"apaga-tudo"_s}, 2, "Comando desconhecido: apaga-tudo"},
+        // a database alone: the command is missing, not unknown
+        {{u"N.FDB"_s}, 2, "Informe o comando para o banco de dados N.FDB.\n"},
+        {{u"host:/dados/N.FDB"_s}, 2, "Informe o comando para o banco de dados host:/dados/N.FDB.\n"},
         // a mistyped command after the database names the command
         {{missing, u"clear-reservation"_s, u"DEMO"_s}, 2, "Comando desconhecido: clear-reservation\n"},
         {{u"host:/dados/N.FDB"_s, u"lista-usuarios"_s}, 2, "Comando desconhecido: lista-usuarios\n"},

@@ -1,0 +1,3 @@
+-- For any older database: run sql/268_envio_email_pelo_programa.sql (once; the step is recognised
+-- by the column BOLETOENVIOEMAIL.PROGRAMAEMAIL). Nothing to put right first: the sends recorded
+-- before keep 'N'.

@@ -1,0 +1,2 @@
+-- For any older database: run sql/269_conselho_pagamento_com_cheque.sql (it can be run again;
+-- nothing to put right first: the procedure refuses the same cases, with other advice).

@@ -249,6 +249,32 @@ TEST_F(DMLib, DireitoSistemaChecksThePasswordBeforeTheProcedure) {
     EXPECT_EQ(FalhasLoginUsuario(u"MARIA"_s, u"127.0.0.1"_s), antes + 1);
 }
 
+// The user whose password is checked is the user whose row comes back: an entry under another
+// name, which would take the name's place by position, is refused.
+TEST_F(DMLib, DireitoSistemaReadsTheUserWhosePasswordItChecked) {
+    {
+        TCvDataBase db;
+        Conecta(db);
+        ExecuteSqlScript(db, u"INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
+                             "VALUES (52, 'CHEFE', 52, 'S', 'S');"_s);
+    }
+    auto con = Conexao();
+    con->Login(u"MARIA"_s, u"Certa1"_s);
+    TCvSharedConnection lib;
+    lib.ParentConnection = con.get();
+    lib.ChildName = u"dmlib"_s;
+    TRemoteParams p{{u"A"_s, 2, 3, 1},
+                    {u"B"_s, 8, u"CHEFE"_s, 1},
+                    {u"cNomeUsuario"_s, 8, u"MARIA"_s, 1},
+                    {u"cSenha"_s, 8, u"Certa1"_s, 1}};
+    try {
+        lib.AS_GetRecords(u"dspDireitoSistema"_s, p);
+        ADD_FAILURE() << "another user's row was read";
+    } catch (const ERemoteError& e) {
+        EXPECT_TRUE(e.Message().contains(u"não pertence ao provedor"_s)) << e.Message().toStdString();
+    }
+}
+
 TEST_F(DMLib, GenericProvidersRunOneSelectAndNoSecrets) {
     auto con = Conexao();
     TCvSharedConnection lib;

@@ -305,6 +305,8 @@ TEST_F(CadEntidades, DadosDeClienteSoDeEntidadeDasEmpresasDoUsuario) {
 
 } // namespace
 
+namespace {
+
 // Each entity register writes only the entity's own accounts of its kinds: a client's (7, 8) on
 // the client register, a supplier's (9, 10) on the supplier register; another owner's key is never
 // written, and an account of the other register's kind, read with the entity, is not deleted.
@@ -383,3 +385,5 @@ TEST_F(CadEntidades, ContasContabeisSoDoCadastroEDaEntidade) {
     EXPECT_EQ(s->prov->ApplyUpdates(ds.Delta(), 0).ErrorCount, 1);
     EXPECT_EQ(c_.Conta(u"select count(*) from CONTACONTABILANALITICA where PK = 590"_s), 1);
 }
+
+} // namespace

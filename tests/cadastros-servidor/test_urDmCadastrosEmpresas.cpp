@@ -600,6 +600,8 @@ TEST_F(CadastrosEmpresas, AHistorysAccountsTravelWithIt) {
               u"3.1.01"_s);
 }
 
+namespace {
+
 // A history's nested accounts are the history's own, of a history's kind: rows that name a bank
 // account, a client, another history or another kind are refused, a row without the history's key
 // is written under the history,
@@ -688,6 +690,8 @@ TEST_F(CadastrosEmpresas, AHistorysAccountsWriteOnlyTheHistorysOwn) {
             << exclui;
     }
 }
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Payment conditions

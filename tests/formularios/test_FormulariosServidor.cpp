@@ -197,6 +197,8 @@ TEST_F(FormulariosServidorTest, CopiaParaOutraEmpresaComNovasChavesEForaDoEscopo
     EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS where FK_EMPRESAS = 3"_s), 0);
 }
 
+namespace {
+
 // The copy makes a new layout: a clerk of the two companies without the designer's forms is
 // refused as his own insert would be, whatever names his entries carry, and nothing is copied.
 TEST_F(FormulariosServidorTest, CopiaPedeODireitoDeIncluirNoDesenhista) {
@@ -241,6 +243,8 @@ TEST_F(FormulariosServidorTest, CopiaPedeODireitoDeIncluirNoDesenhista) {
         }
     }
 }
+
+} // namespace
 
 TEST_F(FormulariosServidorTest, SoSupervisorGeralAlteraLayoutNoServidor) {
     struct Caso {

@@ -325,6 +325,8 @@ TEST_F(ConfigRelatoriosServidor, ManutencaoAlteraLayoutDoSistema) {
     corvane_.Close();
 }
 
+namespace {
+
 // The copy through the wire as a clerk sends it: the rights of the layouts' form, and the entries
 // named as the procedure's markers. Whatever the names, no copy is a system layout and none is made
 // without the right to include.
@@ -402,3 +404,5 @@ TEST_F(ConfigRelatoriosServidor, CopiaDoFuncionarioPedeDireitoENomesDosParametro
     conLeo.Close();
     conRui.Close();
 }
+
+} // namespace

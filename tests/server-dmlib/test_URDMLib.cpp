@@ -249,6 +249,8 @@ TEST_F(DMLib, DireitoSistemaChecksThePasswordBeforeTheProcedure) {
     EXPECT_EQ(FalhasLoginUsuario(u"MARIA"_s, u"127.0.0.1"_s), antes + 1);
 }
 
+namespace {
+
 // The user whose password is checked is the user whose row comes back: an entry under another
 // name, which would take the name's place by position, is refused.
 TEST_F(DMLib, DireitoSistemaReadsTheUserWhosePasswordItChecked) {
@@ -274,6 +276,8 @@ TEST_F(DMLib, DireitoSistemaReadsTheUserWhosePasswordItChecked) {
         EXPECT_TRUE(e.Message().contains(u"não pertence ao provedor"_s)) << e.Message().toStdString();
     }
 }
+
+} // namespace
 
 TEST_F(DMLib, GenericProvidersRunOneSelectAndNoSecrets) {
     auto con = Conexao();
@@ -549,6 +553,8 @@ TEST(DesembaralhaSenhaServidor, WrongLengthGivesEmptyWithoutDialog) {
 
 } // namespace
 
+namespace {
+
 // The rights providers answer for the connection's user only: entries named as the statement's
 // markers take the connection's user in place of any other, and entries under other names (which
 // would bind by position) are refused, never read as another user's rights.
@@ -605,3 +611,5 @@ TEST_F(DMLib, RightsProvidersAnswerOnlyForTheConnectionsUser) {
         EXPECT_EQ(lib.AS_GetRecords(nome, semUsuario), resposta) << provedor;
     }
 }
+
+} // namespace

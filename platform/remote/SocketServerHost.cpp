@@ -503,6 +503,31 @@ QStringList FailuresOf(TMsg msg, const QByteArray& request, TMsg replyType, cons
     }
     return out;
 }
+
+// Why a call whose first bytes came cannot be served at all (no such module on the connection, a
+// provider its module does not have, an apply to one that only reads); empty when it may be.
+QString ChamadaRecusada(TMsg type, const QByteArray& inicio, IRemoteModule* root,
+                        const std::map<uint32_t, std::unique_ptr<IRemoteModule>>& children) {
+    const uint32_t id = PeekChildId(inicio);
+    IRemoteModule* alvo = nullptr;
+    if (id == 0)
+        alvo = root;
+    else if (auto it = children.find(id); it != children.end())
+        alvo = it->second.get();
+    if (!alvo) return u"Módulo remoto não encontrado (%1)."_s.arg(id);
+    if (type == TMsg::GetProviderNames) return {};
+    QString provedor;
+    try {
+        TWireReader r(inicio);
+        r.U32();
+        provedor = r.Str();
+    } catch (const Exception&) {
+        return {}; // a name longer than the bytes that came: the module judges it whole
+    }
+    if (!alvo->AceitaChamada(TMsg::GetParams, provedor)) return u"Provider not exported: %1"_s.arg(provedor);
+    if (!alvo->AceitaChamada(type, provedor)) return u"O provedor %1 é somente para leitura."_s.arg(provedor);
+    return {};
+}
 } // namespace
 
 void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
@@ -569,13 +594,12 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
             QString recusa;
             const bool chamaModulo = (type >= uint8_t(TMsg::GetRecords) && type <= uint8_t(TMsg::Execute)) ||
                                      type == uint8_t(TMsg::GetProviderNames);
+            bool conferido = !chamaModulo;
             const bool lido = stream->ReadPayload(cabecalho, payload, [&](const QByteArray& lidos, qsizetype mais) {
-                if (chamaModulo && lidos.size() >= 4) {
-                    const uint32_t id = PeekChildId(lidos);
-                    if (id == 0 ? !root : children.find(id) == children.end()) {
-                        recusa = u"Módulo remoto não encontrado (%1)."_s.arg(id);
-                        return false;
-                    }
+                if (!conferido && lidos.size() >= 4) {
+                    conferido = true;
+                    recusa = ChamadaRecusada(TMsg(type), lidos, root.get(), children);
+                    if (!recusa.isEmpty()) return false;
                 }
                 if (memoriaDoQuadro.Reserva(qint64(mais), options_.FrameMemoryWaitMs)) return true;
                 recusa = QString::fromUtf16(kServidorSemMemoriaPedido);

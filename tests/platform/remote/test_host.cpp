@@ -770,30 +770,44 @@ TEST(Host, FailedHandshakesOfOneAddressStayWithinItsBoundOfLines) {
     EXPECT_TRUE(resumos.first().startsWith(u"127.0.0.1: "_s)) << resumos.first().toStdString();
 }
 
-// A large call to a module the connection never opened is refused on its first bytes: the rest is
-// read through without being kept, and the connection goes on.
-TEST(Host, ALargeCallToAModuleNeverOpenedIsNotKept) {
+// A large call the connection could never make (to a module it never opened, to a provider its
+// module does not have) is refused on its first bytes: the rest is read through without being
+// kept, and the connection goes on.
+TEST(Host, ALargeCallThatCannotBeMadeIsNotKept) {
     remotetest::THostFixture f(true);
     auto s = LoggedInStream(f.Host().Port());
+    ASSERT_EQ(Request(*s, TMsg::OpenChild, {u"DmTeste"_s}), uint8_t(TMsg::ReplyOk));
+    struct Caso {
+        uint32_t modulo;
+        const char16_t* provedor;
+        const char16_t* recusa;
+    };
+    const Caso casos[] = {
+        {99, u"dspEco", u"Módulo remoto não encontrado (99)."},
+        {1, u"dspQueNaoExiste", u"Provider not exported: dspQueNaoExiste"},
+    };
     constexpr uint32_t kTamanho = 4u << 20;
-    s->WriteRaw(EncodeFrameHeader(uint8_t(TMsg::ApplyUpdates), kTamanho));
-    TWireWriter inicio;
-    inicio.U32(99); // no module of this connection
-    QByteArray bloco = inicio.Data();
-    bloco.append(QByteArray(64 * 1024 - bloco.size(), '\0'));
-    qint64 maior = 0;
-    for (uint32_t enviados = 0; enviados < kTamanho; enviados += uint32_t(bloco.size())) {
-        s->WriteRaw(bloco.left(qsizetype(std::min<uint32_t>(uint32_t(bloco.size()), kTamanho - enviados))));
-        maior = std::max(maior, MemoriaPedidosEmUso());
-        if (enviados == 0) bloco.fill('\0');
+    for (const Caso& c : casos) {
+        s->WriteRaw(EncodeFrameHeader(uint8_t(TMsg::ApplyUpdates), kTamanho));
+        TWireWriter inicio;
+        inicio.U32(c.modulo);
+        inicio.Str(QString::fromUtf16(c.provedor));
+        QByteArray bloco = inicio.Data();
+        bloco.append(QByteArray(64 * 1024 - bloco.size(), '\0'));
+        qint64 maior = 0;
+        for (uint32_t enviados = 0; enviados < kTamanho; enviados += uint32_t(bloco.size())) {
+            s->WriteRaw(bloco.left(qsizetype(std::min<uint32_t>(uint32_t(bloco.size()), kTamanho - enviados))));
+            maior = std::max(maior, MemoriaPedidosEmUso());
+            if (enviados == 0) bloco.fill('\0');
+        }
+        uint8_t tipo = 0;
+        QByteArray resposta;
+        ASSERT_TRUE(s->ReadFrame(tipo, resposta, 1 << 20));
+        ASSERT_EQ(tipo, uint8_t(TMsg::ReplyError));
+        TWireReader r(resposta);
+        EXPECT_EQ(ReadError(r).Message(), QString::fromUtf16(c.recusa));
+        // what the frame held: its first read, never the megabytes that followed
+        EXPECT_LE(maior, qint64(64 * 1024)) << QString::fromUtf16(c.recusa).toStdString();
     }
-    uint8_t tipo = 0;
-    QByteArray resposta;
-    ASSERT_TRUE(s->ReadFrame(tipo, resposta, 1 << 20));
-    ASSERT_EQ(tipo, uint8_t(TMsg::ReplyError));
-    TWireReader r(resposta);
-    EXPECT_EQ(ReadError(r).Message(), u"Módulo remoto não encontrado (99)."_s);
-    // what the frame held: its first read, never the megabytes that followed
-    EXPECT_LE(maior, qint64(64 * 1024));
     EXPECT_EQ(Request(*s, TMsg::OpenChild, {u"DmTeste"_s}), uint8_t(TMsg::ReplyOk));
 }

@@ -7,6 +7,7 @@
 #include "server/LibAplicacaoDelta.h"
 #include "server/LibAutorizacaoDireito.h"
 #include "server/LibCamposObrigatorios.h"
+#include "server/LibDireitosForms.h"
 #include "server/LibEscopoAplicacao.h"
 #include "server/LibPacoteProvider.h"
 #include "server/LibValoresProvider.h"
@@ -137,7 +138,9 @@ QByteArray TCvDataSetProvider::GetRecords(const TRemoteParams& params, const QSt
         if (!commandText.isEmpty()) return ComandoDoCliente(params, commandText, count, metadataOnly);
         if (!DataSet) throw Exception(u"Provedor %1 sem conjunto de dados."_s.arg(Name()));
         // The client's list replaces the query's (names, types and values); binding is by position.
-        if (!params.isEmpty()) DataSet->SetParams(ParametrosDoCliente(params));
+        if (!params.isEmpty() || (ParametrosPorNome() && !metadataOnly))
+            DataSet->SetParams(ParametrosDaChamada(*DataSet, params));
+        if (!metadataOnly) ConfereDireitoDaLeitura();
         ReleEmpresasDaSessao();
         if (!metadataOnly) ConfereEscopoParametros(*DataSet);
         TSession* sessao = Sessao();
@@ -159,7 +162,8 @@ TRemoteParams TCvDataSetProvider::Execute(const TRemoteParams& params, const QSt
     if (!commandText.isEmpty()) throw Exception(u"Este provedor não executa comandos SQL do cliente."_s);
     return Protegido([&] {
         if (!DataSet) throw Exception(u"Provedor %1 sem conjunto de dados."_s.arg(Name()));
-        if (!params.isEmpty()) DataSet->SetParams(ParametrosDoCliente(params));
+        if (!params.isEmpty() || ParametrosPorNome()) DataSet->SetParams(ParametrosDaChamada(*DataSet, params));
+        ConfereDireitoDaLeitura();
         ConfereEscopoParametros(*DataSet);
         DataSet->ExecSQL();
         return TRemoteParams{};
@@ -180,6 +184,38 @@ int TCvDataSetProvider::ApplyUpdates(const QByteArray& delta, int maxErrors, QLi
     return int(errors.size());
 }
 
+TParams TCvDataSetProvider::ParametrosDaChamada(const TCvCustomQuery& q, const TRemoteParams& params) const {
+    if (!ParametrosPorNome()) return ParametrosDoCliente(params);
+    const QStringList& marcadores = q.MarkerNames();
+    const auto ehMarcador = [&](const QString& nome) {
+        return marcadores.contains(nome, Qt::CaseInsensitive);
+    };
+    for (const TRemoteParam& p : params)
+        if (!ehMarcador(p.Name))
+            throw Exception(u"Parâmetro %1 não pertence ao provedor %2."_s.arg(p.Name, Name()));
+    const TSession* sessao = Sessao();
+    TParams lista;
+    for (const QString& m : marcadores) {
+        TParam& destino = lista.Add(m);
+        if (ParametrosUsuario.contains(m, Qt::CaseInsensitive)) {
+            // Without a session no user is known: the key 0 is nobody's.
+            destino.SetAsInteger(sessao ? sessao->PkUsuario : 0);
+            continue;
+        }
+        const TRemoteParam* dado = nullptr;
+        for (const TRemoteParam& p : params)
+            if (p.Name.compare(m, Qt::CaseInsensitive) == 0) {
+                dado = &p;
+                break;
+            }
+        if (!dado) throw Exception(u"Parâmetro %1 não informado ao provedor %2."_s.arg(m, Name()));
+        const TParams um = ParametrosDoCliente({*dado});
+        destino = um[0];
+        destino.SetName(m);
+    }
+    return lista;
+}
+
 void TCvDataSetProvider::ChaveComEmpresa(const QString& nome, const QString& tabela) {
     ChavesComEmpresa.push_back(
         {nome, u"select FK_EMPRESAS from %1 where PK = :PK"_s.arg(NomeEntreAspas(tabela))});
@@ -195,6 +231,14 @@ std::optional<TChaveEscopo> TCvDataSetProvider::EscopoDoNome(QStringView nome) c
 
 TSession* TCvDataSetProvider::Sessao() const {
     return Module() ? Module()->Session().get() : nullptr;
+}
+
+void TCvDataSetProvider::ConfereDireitoDaLeitura() {
+    if (!EscreveAoLer) return;
+    TSession* sessao = Sessao();
+    if (!sessao || !sessao->Autenticado || !DataSet || !DataSet->Database())
+        throw Exception(QString::fromUtf16(kUsuarioSemDireito));
+    ConfereDireitosPedidos(*DataSet->Database(), *sessao, Name(), true, false, false, nullptr);
 }
 
 void TCvDataSetProvider::ReleEmpresasDaSessao() {

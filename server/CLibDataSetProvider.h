@@ -94,6 +94,21 @@ public:
     // Delta columns (any capitals) that carry the user's key: inserted and changed rows write the
     // connection's user into them, whatever the client sent.
     QStringList ColunasUsuario;
+    // Parameters whose values the server itself checks (a flag it refuses, a key it reads). The
+    // client's entries of a provider with any of these, or with ParametrosUsuario, are matched to
+    // the statement's markers by name, never by position: an entry named as no marker, or a marker
+    // that no entry names, refuses the call, and the markers of ParametrosUsuario take the
+    // connection's user whatever was sent. Other providers bind by position, as the client's
+    // datasets send their parameters.
+    QStringList ParametrosConferidos;
+    bool ParametrosPorNome() const { return !ParametrosUsuario.isEmpty() || !ParametrosConferidos.isEmpty(); }
+    // The values the markers of `q` take from the client's entries, by the rule above (by
+    // position for a provider that does not match names).
+    fb::TParams ParametrosDaChamada(const TCvCustomQuery& q, const TRemoteParams& params) const;
+    // A provider whose statement writes when it is read or executed (a procedure that copies a
+    // layout): before it runs, a user who is not a supervisor needs the right to include on one of
+    // the forms that write through the provider, as a new row saved through the form would.
+    bool EscreveAoLer = false;
     // Runs for each row of the provider's own query (not its nested details) before it is
     // written; an Exception refuses that row with its message, the others go on as usual.
     std::function<void(const TLinhaAplicada&)> ValidaLinha;
@@ -164,6 +179,7 @@ private:
     // is bound to one outside the user's set.
     void ConfereEscopoParametros(const TCvCustomQuery& q);
     void ReleEmpresasDaSessao();
+    void ConfereDireitoDaLeitura();
     QByteArray ComandoDoCliente(const TRemoteParams& params, const QString& commandText, int count,
                                 bool metadataOnly);
 };

@@ -78,6 +78,9 @@ void GravaUsuario(const QStringList& nomes, const TSession& sessao, const std::v
     }
 }
 
+// A nested row whose link names another master than the one it came under.
+const QString kLinhaDeOutroMestre = u"A linha não pertence ao registro sob o qual foi enviada."_s;
+
 } // namespace
 
 // A statement's parameters by column name: OLD_ for the value before the change. A user column
@@ -93,6 +96,10 @@ void PreencheParametros(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, 
             TNivel::TParametroColuna m;
             m.Antigo = nome.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
             m.Coluna = IndiceColuna(cols, m.Antigo ? QStringView(nome).mid(4) : QStringView(nome));
+            if (n.Mestre && n.Mestre->ColunaChave >= 0 && !n.Mestre->FieldLink.isEmpty() &&
+                (m.Antigo ? QStringView(nome).mid(4) : QStringView(nome))
+                        .compare(n.Mestre->FieldLink, Qt::CaseInsensitive) == 0)
+                m.Ligacao = m.Antigo ? 2 : 1;
             m.Usuario = m.Coluna < 0 && !m.Antigo && ap && ap->provedor &&
                         ap->provedor->ColunasUsuario.contains(nome, Qt::CaseInsensitive);
             mapa.push_back(m);
@@ -102,6 +109,27 @@ void PreencheParametros(TCvQuery& s, const TNivel& n, const TLinhaDelta& linha, 
     for (TParam& p : s.Params()) {
         const TNivel::TParametroColuna& m = mapa[size_t(k++)];
         const int i = m.Coluna;
+        if (m.Ligacao) {
+            // A nested row belongs to the master it came under: a change or deletion finds it only
+            // under the master's key, and a row written takes that key; one that names another
+            // master is refused.
+            const std::optional<TValorDelta> chave =
+                ValorDaLinha(*n.Mestre->Linha, n.Mestre->ColunaChave,
+                             m.Ligacao == 2 ? TMomento::Antes : TMomento::Depois);
+            if (chave && !chave->Nulo) {
+                if (m.Ligacao == 1 && i >= 0) {
+                    const std::optional<TValorDelta> enviado = ValorDaLinha(linha, i, TMomento::Depois);
+                    if (enviado && !enviado->Nulo) {
+                        const std::optional<TChaveLida> a = ChaveDoValorDelta(*enviado);
+                        const std::optional<TChaveLida> b = ChaveDoValorDelta(*chave);
+                        if (!a || !b || a->Nula || b->Nula || a->Valor != b->Valor)
+                            throw Exception(kLinhaDeOutroMestre);
+                    }
+                }
+                AtribuiValorDelta(p, *chave);
+                continue;
+            }
+        }
         if (m.Usuario && ap->sessao && (linha.Tipo == 1 || linha.Tipo == 2)) {
             AtribuiValorDelta(p, ValorUsuario(*ap->sessao));
             continue;
@@ -289,6 +317,16 @@ void AplicaGerado(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols, con
 void AplicaLinhas(TCvCustomQuery& q, const std::vector<TColunaPacote>& cols,
                   const std::vector<TLinhaDelta>& linhas, TAplicacao& ap, const TMestre* mestre = nullptr);
 
+// The master's column whose value the detail's read takes: the column named as the detail's
+// marker, when all its markers name one; -1 otherwise.
+int ColunaChaveDoMestre(const TCvCustomQuery& detalhe, const TNivel& mestre) {
+    const QStringList& marcadores = detalhe.MarkerNames();
+    if (marcadores.isEmpty()) return -1;
+    for (const QString& m : marcadores)
+        if (m.compare(marcadores.first(), Qt::CaseInsensitive) != 0) return -1;
+    return IndiceColuna(mestre.Colunas, marcadores.first());
+}
+
 // The nested rows of a master row; only detail queries of the master's own query are written.
 void AplicaAninhadas(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linha, TAplicacao& ap) {
     size_t k = 0;
@@ -298,7 +336,7 @@ void AplicaAninhadas(TCvCustomQuery& q, const TNivel& n, const TLinhaDelta& linh
             TCvCustomQuery* d = QueryPorNome(&q, c.Nome);
             if (!d || !d->DataSource() || d->DataSource()->DataSet() != &q)
                 throw Exception(u"Consulta de detalhe %1 não encontrada."_s.arg(c.Nome));
-            const TMestre mestre{&n, &linha, d->FieldLink(), int(k)};
+            const TMestre mestre{&n, &linha, d->FieldLink(), int(k), ColunaChaveDoMestre(*d, n)};
             AplicaLinhas(*d, c.Filhas, linha.Aninhadas[k], ap, &mestre);
         }
         if (ap.Parou()) return;
@@ -928,6 +966,13 @@ TCvQuery* ComandoComOriginaisNovo(TCvCustomQuery& q, const QString& texto, const
     for (const auto& e : n.Escopo) {
         const QString coluna = origem(e.first);
         if (!coluna.isEmpty()) adiciona(coluna, n.Colunas[size_t(e.first)].Nome);
+    }
+    // A nested row is changed or deleted only under the master it came under: its stored link is
+    // the master's key (the parameter takes the master's, not the client's).
+    if (n.Mestre && n.Mestre->ColunaChave >= 0 && !n.Mestre->FieldLink.isEmpty()) {
+        const int i = IndiceColuna(n.Colunas, n.Mestre->FieldLink);
+        if (i >= 0 && origem(i).compare(n.Mestre->FieldLink, Qt::CaseInsensitive) == 0)
+            adiciona(origem(i), n.Colunas[size_t(i)].Nome);
     }
     if (condicoes.isEmpty()) return nullptr;
     return &ComandoPreparado(ap.comandos, ComCondicao(texto, c, condicoes.join(u" and "_s)), q.Database(),

@@ -88,6 +88,9 @@ struct TNivel {
         int Coluna = -1;
         bool Antigo = false;  // OLD_: the value before the change
         bool Usuario = false; // a user column the delta lacks: the connection's user
+        // The link of a nested row to its master (FieldLink): 1 takes the master's key as the
+        // master row leaves it, 2 (OLD_) as it was; 0 for any other parameter.
+        int Ligacao = 0;
     };
     mutable std::map<const TCvQuery*, std::vector<TParametroColuna>> Parametros;
     // The update statement of each kind of change with the conditions on the values read (null:
@@ -137,6 +140,9 @@ struct TMestre {
     const TLinhaDelta* Linha;
     QString FieldLink; // the detail query's own column that holds the master's key
     int Detalhe;       // which of the master's nested datasets
+    // The master's column whose value the detail's read takes (the column named as its marker):
+    // the key its nested rows hang on; -1 when it cannot be told.
+    int ColunaChave = -1;
 };
 
 struct TAplicacao {

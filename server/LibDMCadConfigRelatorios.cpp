@@ -322,13 +322,30 @@ void TProviderConfigRelatorios::ConfereDelta(const TDeltaLido& d, QList<TApplyEr
     v.Linhas(tabela_ == TTabelaLayout::Layouts ? TNivel::Layouts : TNivel::Areas, d.Colunas, d.Linhas);
 }
 
+TProviderCopiaConfigRelatorios::TProviderCopiaConfigRelatorios(QString Nome, TCvCustomQuery* Query)
+    : TCvDataSetProvider(std::move(Nome), Query) {
+    // The flag is refused by the value its marker takes, so the entries bind by name; the copy is
+    // a new layout, which asks the right to include on the layouts' form.
+    ParametrosConferidos = {u"IPKCONFIGRELATORIO"_s, u"CFLAGSISTEMA"_s};
+    EscreveAoLer = true;
+}
+
+void TProviderCopiaConfigRelatorios::ConfereFlag(const TRemoteParams& params) const {
+    if (EhUsuarioManutencao(Sessao())) return;
+    // Every entry of the flag's name is looked at: whichever the marker takes, none is "S".
+    for (const TRemoteParam& p : params)
+        if (p.Name.compare(u"CFLAGSISTEMA"_s, Qt::CaseInsensitive) == 0 &&
+            p.Value.toString().trimmed().toUpper() == u"S"_s)
+            throw Exception(MsgAlterada);
+}
+
 QByteArray TProviderCopiaConfigRelatorios::GetRecords(const TRemoteParams& params, const QString& commandText,
                                                       int count, bool metadataOnly, TRemoteParams& outParams) {
-    if (!EhUsuarioManutencao(Sessao())) {
-        for (const TRemoteParam& p : params)
-            if (p.Name.compare(u"CFLAGSISTEMA"_s, Qt::CaseInsensitive) == 0 &&
-                p.Value.toString().trimmed().toUpper() == u"S"_s)
-                throw Exception(MsgAlterada);
-    }
+    ConfereFlag(params);
     return TCvDataSetProvider::GetRecords(params, commandText, count, metadataOnly, outParams);
+}
+
+TRemoteParams TProviderCopiaConfigRelatorios::Execute(const TRemoteParams& params, const QString& commandText) {
+    ConfereFlag(params);
+    return TCvDataSetProvider::Execute(params, commandText);
 }

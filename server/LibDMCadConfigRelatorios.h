@@ -43,10 +43,15 @@ private:
     TTabelaLayout tabela_;
 };
 
-// The layout copy, refused as a system copy (CFLAGSISTEMA "S") but for the maintenance login.
+// The layout copy, refused as a system copy (CFLAGSISTEMA "S") but for the maintenance login, and
+// to a user without the right to include on the layouts' form.
 class TProviderCopiaConfigRelatorios : public TCvDataSetProvider {
 public:
-    using TCvDataSetProvider::TCvDataSetProvider;
+    TProviderCopiaConfigRelatorios(QString Nome, TCvCustomQuery* Query);
     QByteArray GetRecords(const TRemoteParams& params, const QString& commandText, int count,
                           bool metadataOnly, TRemoteParams& outParams) override;
+    TRemoteParams Execute(const TRemoteParams& params, const QString& commandText) override;
+
+private:
+    void ConfereFlag(const TRemoteParams& params) const;
 };

@@ -32,6 +32,7 @@ class TProviderSomenteLeitura : public TCvDataSetProvider {
 public:
     using TCvDataSetProvider::TCvDataSetProvider;
     int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) override;
+    bool AceitaAlteracoes() const override { return false; }
 };
 
 // A provider whose rows (at the top, or in the nested dataset `detalhe`) are companies, keyed by

@@ -54,8 +54,10 @@ void TRDMLib::VinculaProviders() {
     NovoProvider(u"DspCorreio"_s, DMCorreio->QCorreio);
 
     const auto& d = *DMDireitosUsuarios;
-    AddProvider(std::make_unique<TProviderDireitoSistema>(u"dspDireitoSistema"_s,
-                                                          d.qDireitoSistema, *this));
+    // The user whose password it checks is the one its statement reads: entries bind by name.
+    static_cast<TCvDataSetProvider&>(AddProvider(std::make_unique<TProviderDireitoSistema>(
+                                         u"dspDireitoSistema"_s, d.qDireitoSistema, *this)))
+        .ParametrosConferidos = {u"iPkSistema"_s, u"cNomeUsuario"_s};
     // The user's key of every rights provider is the connection's, whatever the client sends.
     const QStringList usuario{u"iPkUsuario"_s};
     NovoProvider(u"dspDireitoRotina"_s, d.qDireitoRotina).ParametrosUsuario = usuario;

@@ -37,10 +37,6 @@ const QString kCarteiras = u"PK FK_CONTACORRENTE FK_INSTRUCOESCNAB1 FK_INSTRUCOE
                            "DIASPARAPROTESTO GERANUMEROBOLETO FORMAEMISSAOBOLETO MENSAGEMBOLETO "
                            "PROTESTODIASUTEIS ATIVO DIASPARACREDITO USAQRCODE MODALIDADE"_s;
 
-const QString kContaContabil =
-    u"PK FK_HISTORICO FK_ADMCARTAOCREDITO FK_CONTACORRENTE FK_ENTIDADES FK_TIPOCONTACONTABIL "
-    "FK_EMPRESAS CONTA"_s;
-
 const QString kBeneficiario =
     u"PK CODIGO NOME CNPJ ENDERECO NUMERO COMPLEMENTO CIDADE BAIRRO CEP UF IDENTIFICACAO"_s;
 
@@ -82,17 +78,6 @@ const QString kErros = u"PK FK_CONFIGURACAORETORNOCNAB COLUNA"_s;
 // The table's columns on the alias, separated by commas.
 QString Lista(const QString& colunas, const QString& alias) {
     return ColunasCom(alias, Nomes(colunas));
-}
-
-// The accounting accounts of the master's row: a detail of `mestre` whose column `chave` holds its PK.
-TCvQuery* NovaContaContabil(TrDmAbstractLumetra& m, TCvTransaction* transacao, TCvQuery* mestre,
-                            const QString& chave) {
-    TCvQuery* q = m.NovaQuery(u"QContaContabil"_s, transacao,
-                              u"select %1\nfrom CONTACONTABILANALITICA CC\nwhere CC.%2 = :PK"_s.arg(
-                                  Lista(kContaContabil, u"CC"_s), chave));
-    m.AtualizaTabela(q, u"CONTACONTABILANALITICA"_s, Nomes(kContaContabil));
-    m.LigaDetalhe(q, mestre, chave);
-    return q;
 }
 
 // Runs the duplication of a cheque model: the client's execute names the model, the procedure
@@ -159,8 +144,11 @@ TrDMCadContaCorrente::TrDMCadContaCorrente() {
                   "order by W.CODIGO"_s.arg(Lista(kCarteiras, u"W"_s)));
     AtualizaTabela(QCarteiras, u"CARTEIRASCONTACORRENTE"_s, Nomes(kCarteiras));
     LigaDetalhe(QCarteiras, QContaCorrente, u"FK_CONTACORRENTE"_s);
-    QContaContabil = NovaContaContabil(*this, TrContaCorrente, QContaCorrente, u"FK_CONTACORRENTE"_s);
-    NovoProvider(u"dspCadContaCorrente"_s, QContaCorrente);
+    // A bank account's accounts are of kinds 4, 5 and 6.
+    QContaContabil =
+        cadastros::ContasContabeisDoDono(*this, TrContaCorrente, QContaCorrente, u"FK_CONTACORRENTE"_s, {4, 5, 6});
+    cadastros::ConfereContasContabeis(NovoProvider(u"dspCadContaCorrente"_s, QContaCorrente), QContaContabil,
+                                      u"FK_CONTACORRENTE"_s, {4, 5, 6});
 }
 
 TRDMCadBeneficiarioContaCorrente::TRDMCadBeneficiarioContaCorrente() {
@@ -212,8 +200,11 @@ TrDMCadAdmCartaoCredito::TrDMCadAdmCartaoCredito() {
                   "order by P.NUMEROPARCELAS"_s.arg(Lista(kParcelasAdm, u"P"_s)));
     AtualizaTabela(QParcelasAdmCartaoCredito, u"PARCELASADMCARTAOCREDITO"_s, Nomes(kParcelasAdm));
     LigaDetalhe(QParcelasAdmCartaoCredito, QAdmCartao, u"FK_ADMCARTAOCREDITO"_s);
-    QContaContabil = NovaContaContabil(*this, TrAdmCartao, QAdmCartao, u"FK_ADMCARTAOCREDITO"_s);
-    NovoProvider(u"dspCadAdmCartao"_s, QAdmCartao);
+    // A card administrator's accounts are of kinds 2 and 3.
+    QContaContabil =
+        cadastros::ContasContabeisDoDono(*this, TrAdmCartao, QAdmCartao, u"FK_ADMCARTAOCREDITO"_s, {2, 3});
+    cadastros::ConfereContasContabeis(NovoProvider(u"dspCadAdmCartao"_s, QAdmCartao), QContaContabil,
+                                      u"FK_ADMCARTAOCREDITO"_s, {2, 3});
 }
 
 TRDMConfigArquivosCNAB::TRDMConfigArquivosCNAB() {

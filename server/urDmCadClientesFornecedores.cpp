@@ -73,11 +73,12 @@ void SatelitesComuns(TrDmAbstractLumetra& m, TCvTransaction* tr, TCvQuery* mestr
              u"T.DESCRICAO as DESCTIPOCONTATO"_s, u"left join TIPOCONTATOS T on T.PK = S.FK_TIPOCONTATO"_s);
 }
 
-// The entity's analytic accounting accounts, one per kind and company.
-void ContaContabil(TrDmAbstractLumetra& m, TCvTransaction* tr, TCvQuery* mestre) {
-    Satelite(m, tr, mestre, u"QContaContabil"_s, u"CONTACONTABILANALITICA"_s,
-             {u"PK"_s, u"FK_ENTIDADES"_s, u"FK_HISTORICO"_s, u"FK_ADMCARTAOCREDITO"_s, u"FK_CONTACORRENTE"_s,
-              u"FK_TIPOCONTACONTABIL"_s, u"FK_EMPRESAS"_s, u"CONTA"_s});
+// The entity's analytic accounting accounts, one per kind and company: the client register
+// writes the kinds of a client (7 and 8), the supplier register those of a supplier (9 and 10).
+const QList<int> kContasCliente{7, 8};
+const QList<int> kContasFornecedor{9, 10};
+TCvQuery* ContaContabil(TrDmAbstractLumetra& m, TCvTransaction* tr, TCvQuery* mestre, const QList<int>& tipos) {
+    return cadastros::ContasContabeisDoDono(m, tr, mestre, u"FK_ENTIDADES"_s, tipos);
 }
 
 // The label selection: entities of the owner with the address of the chosen type (the main one
@@ -197,8 +198,9 @@ TrDMCadClientes::TrDMCadClientes() {
              u"left join VENDEDOR V on V.PK = S.FK_VENDEDORES"_s);
     Satelite(*this, TrClientes, QClientes, u"QDocumentos"_s, u"DOCUMENTOSENTIDADE"_s,
              {u"PK"_s, u"FK_ENTIDADES"_s, u"DESCRICAO"_s, u"ARQUIVO"_s});
-    ContaContabil(*this, TrClientes, QClientes);
-    NovoProvider(u"dspCadClientes"_s, QClientes);
+    TCvQuery* contas = ContaContabil(*this, TrClientes, QClientes, kContasCliente);
+    cadastros::ConfereContasContabeis(NovoProvider(u"dspCadClientes"_s, QClientes), contas, u"FK_ENTIDADES"_s,
+                                      kContasCliente);
 
     QSelEtiquetasEntidades = NovaQuery(u"QSelEtiquetasEntidades"_s, TrClientes, kSelEtiquetas);
     NovoProvider(u"dspSelEtiquetasEntidades"_s, QSelEtiquetasEntidades);
@@ -243,8 +245,9 @@ TrDMCadFornecedores::TrDMCadFornecedores() {
                       CondicaoEntidades(Visao::Fornecedores));
     AtualizaTabela(QFornecedores, u"ENTIDADES"_s, colunas);
     SatelitesComuns(*this, TrFornecedores, QFornecedores, Visao::Fornecedores);
-    ContaContabil(*this, TrFornecedores, QFornecedores);
-    NovoProvider(u"dspCadFornecedores"_s, QFornecedores);
+    TCvQuery* contas = ContaContabil(*this, TrFornecedores, QFornecedores, kContasFornecedor);
+    cadastros::ConfereContasContabeis(NovoProvider(u"dspCadFornecedores"_s, QFornecedores), contas,
+                                      u"FK_ENTIDADES"_s, kContasFornecedor);
 
     // The role flags of one entity, to add a role to an entity of the other view. The owner
     // columns travel along (never written) so that only an entity of the user's companies changes.

@@ -6,6 +6,7 @@
 #include "platform/firebird/UpdateSql.h"
 #include "platform/remote/Protocol.h"
 #include "server/CLibDataSetProvider.h"
+#include "server/LibCadastrosComum.h"
 #include "server/LibEscopoEmpresa.h"
 #include "server/LibProvidersSessao.h"
 #include "server/ProviderPacket.h"
@@ -66,10 +67,6 @@ const QStringList kColunasHistorico =
     Colunas(u"PK FK_EMPRESAS FK_GRUPOEMPRESAS FK_CLASSFINANCEIRA FK_AREASEMPRESA FK_RATEIOAREASEMPRESA "
             u"FK_CENTROCUSTO FK_RATEIOCENTROCUSTO CODIGOHISTORICO DESCRICAO UTILIZACONTASPAGAR "
             u"UTILIZACONTASRECEBER UTILIZAMOVTOBANCARIO UTILIZALANCAMENTOCAIXA INTEGRAPROVISAO");
-
-const QStringList kColunasContaContabil =
-    Colunas(u"PK FK_HISTORICO FK_ADMCARTAOCREDITO FK_CONTACORRENTE FK_ENTIDADES FK_TIPOCONTACONTABIL "
-            u"FK_EMPRESAS CONTA");
 
 const QStringList kColunasCondicaoPagamento =
     Colunas(u"PK FK_GRUPOEMPRESAS FK_EMPRESAS FK_TIPOPAGAMENTORECEBIMENTO CODIGO UTILIZATITULOSPAGAR "
@@ -336,13 +333,10 @@ TrDMCadHistorico::TrDMCadHistorico() {
                   "  and (H.FK_EMPRESAS = :FK_EMPRESAS or H.FK_GRUPOEMPRESAS = :FK_GRUPOEMPRESAS)"_s.arg(
                       Lista(kColunasHistorico, u"H"_s)));
     AtualizaTabela(QHistorico, u"HISTORICO"_s, kColunasHistorico);
-    QContaContabil =
-        NovaQuery(u"QContaContabil"_s, trHistorico,
-                  u"select %1\nfrom CONTACONTABILANALITICA CC\nwhere CC.FK_HISTORICO = :PK"_s.arg(
-                      Lista(kColunasContaContabil, u"CC"_s)));
-    AtualizaTabela(QContaContabil, u"CONTACONTABILANALITICA"_s, kColunasContaContabil);
-    LigaDetalhe(QContaContabil, QHistorico, u"FK_HISTORICO"_s);
-    NovoProvider(u"dspCadHistorico"_s, QHistorico);
+    // A history's account is of kind 1.
+    QContaContabil = cadastros::ContasContabeisDoDono(*this, trHistorico, QHistorico, u"FK_HISTORICO"_s, {1});
+    cadastros::ConfereContasContabeis(NovoProvider(u"dspCadHistorico"_s, QHistorico), QContaContabil,
+                                      u"FK_HISTORICO"_s, {1});
 }
 
 TrDMCadCondicaoPagamento::TrDMCadCondicaoPagamento() {

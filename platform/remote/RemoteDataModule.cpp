@@ -37,6 +37,12 @@ TProviderBase* TRemoteDataModule::FindProvider(const QString& name) const {
     return nullptr;
 }
 
+bool TRemoteDataModule::AceitaChamada(TMsg type, const QString& provider) const noexcept {
+    if (type == TMsg::GetProviderNames) return true;
+    const TProviderBase* p = FindProvider(provider);
+    return p && (type != TMsg::ApplyUpdates || p->AceitaAlteracoes());
+}
+
 QStringList TRemoteDataModule::ProviderNames() const {
     QStringList names;
     for (const auto& p : providers_)

@@ -61,6 +61,14 @@ public:
         reply = QByteArrayList{std::move(whole)};
     }
     virtual IRootModule* AsRoot() noexcept { return nullptr; }
+    // Whether a call of `type` to `provider` could be served at all (the provider exists and, for
+    // an apply, takes changes): the host asks it on a large frame's first bytes, before it keeps
+    // the rest.
+    virtual bool AceitaChamada(TMsg type, const QString& provider) const noexcept {
+        (void)type;
+        (void)provider;
+        return true;
+    }
 };
 
 // The extra face of a root module: the one a connection creates by ProgID.
@@ -102,6 +110,8 @@ public:
     virtual int ApplyUpdates(const QByteArray& delta, int maxErrors, QList<TApplyError>& errors) = 0;
     virtual QVariant DataRequest(const QVariant& input) = 0;
     virtual TRemoteParams Execute(const TRemoteParams& params, const QString& commandText) = 0;
+    // Whether the provider takes deltas at all (one that only reads refuses every apply).
+    virtual bool AceitaAlteracoes() const { return true; }
 
     // Names of parameters that carry the user's key (iPkUsuario and the like): their values are
     // taken from the connection's session, never from the client.
@@ -139,6 +149,7 @@ public:
     void Dispatch(TMsg type, const QByteArray& request, TMsg& replyType, QByteArray& reply) noexcept override;
     void DispatchInParts(TMsg type, const QByteArray& request, TMsg& replyType,
                          QByteArrayList& reply) noexcept override;
+    bool AceitaChamada(TMsg type, const QString& provider) const noexcept override;
 
     // Modules alive in this library (DllCanUnloadNow).
     static int LiveInstances();

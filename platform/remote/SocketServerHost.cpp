@@ -503,6 +503,31 @@ QStringList FailuresOf(TMsg msg, const QByteArray& request, TMsg replyType, cons
     }
     return out;
 }
+
+// Why a call whose first bytes came cannot be served at all (no such module on the connection, a
+// provider its module does not have, an apply to one that only reads); empty when it may be.
+QString ChamadaRecusada(TMsg type, const QByteArray& inicio, IRemoteModule* root,
+                        const std::map<uint32_t, std::unique_ptr<IRemoteModule>>& children) {
+    const uint32_t id = PeekChildId(inicio);
+    IRemoteModule* alvo = nullptr;
+    if (id == 0)
+        alvo = root;
+    else if (auto it = children.find(id); it != children.end())
+        alvo = it->second.get();
+    if (!alvo) return u"Módulo remoto não encontrado (%1)."_s.arg(id);
+    if (type == TMsg::GetProviderNames) return {};
+    QString provedor;
+    try {
+        TWireReader r(inicio);
+        r.U32();
+        provedor = r.Str();
+    } catch (const Exception&) {
+        return {}; // a name longer than the bytes that came: the module judges it whole
+    }
+    if (!alvo->AceitaChamada(TMsg::GetParams, provedor)) return u"Provider not exported: %1"_s.arg(provedor);
+    if (!alvo->AceitaChamada(type, provedor)) return u"O provedor %1 é somente para leitura."_s.arg(provedor);
+    return {};
+}
 } // namespace
 
 void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
@@ -510,7 +535,8 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
     try {
         stream = TStream::Accept(fd, tls_);
     } catch (const Exception& e) {
-        Report(u"conexão recusada: %1"_s.arg(e.Message()));
+        // A stranger's failed handshakes count in his address's bound of lines like his other ones.
+        ReportOf(c->address, u"conexão de %1 recusada: %2"_s.arg(c->address, e.Message()));
         QMutexLocker lock(&c->mutex);
         c->closed = true;
         return; // the stream (or the bare fd) closes with its owner
@@ -560,13 +586,28 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 c->busy = false;
                 continue;
             }
-            // The frame's bytes count with the other requests being served, until its reply is
-            // sent; one that finds no room is read through without being kept, and refused.
+            // The frame's bytes count with the other requests being served, as they come (not as
+            // the header announces them: a header alone holds nothing), until its reply is sent.
+            // A call to a module the connection never opened is refused on its first bytes; a
+            // frame that finds no room is read through without being kept, and refused.
             TReservaMemoriaPedido memoriaDoQuadro;
-            if (!memoriaDoQuadro.Reserva(qint64(cabecalho.Length), options_.FrameMemoryWaitMs)) {
-                stream->SkipPayload(cabecalho);
+            QString recusa;
+            const bool chamaModulo = (type >= uint8_t(TMsg::GetRecords) && type <= uint8_t(TMsg::Execute)) ||
+                                     type == uint8_t(TMsg::GetProviderNames);
+            bool conferido = !chamaModulo;
+            const bool lido = stream->ReadPayload(cabecalho, payload, [&](const QByteArray& lidos, qsizetype mais) {
+                if (!conferido && lidos.size() >= 4) {
+                    conferido = true;
+                    recusa = ChamadaRecusada(TMsg(type), lidos, root.get(), children);
+                    if (!recusa.isEmpty()) return false;
+                }
+                if (memoriaDoQuadro.Reserva(qint64(mais), options_.FrameMemoryWaitMs)) return true;
+                recusa = QString::fromUtf16(kServidorSemMemoriaPedido);
+                return false;
+            });
+            if (!lido) {
                 stream->ClearFrameDeadline();
-                const QString m = QString::fromUtf16(kServidorSemMemoriaPedido);
+                const QString m = recusa;
                 ReportOf(loggedUser.isEmpty() ? peer : loggedUser,
                          u"%1 (%2) pedido de %3 bytes: %4"_s.arg(peer, loggedUser.isEmpty() ? u"-"_s : loggedUser)
                              .arg(cabecalho.Length)
@@ -575,7 +616,6 @@ void TSocketServerHost::Serve(const std::shared_ptr<Connection>& c, int fd) {
                 c->busy = false;
                 continue;
             }
-            stream->ReadPayload(cabecalho, payload);
             stream->ClearFrameDeadline();
             const TMsg msg = TMsg(type);
             TMsg replyType = TMsg::ReplyOk;

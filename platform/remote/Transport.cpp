@@ -439,6 +439,11 @@ bool TStream::ReadFrameHeader(TFrameHeader& header, uint32_t maxFrame) {
 }
 
 void TStream::ReadPayload(const TFrameHeader& header, QByteArray& payload) {
+    ReadPayload(header, payload, {});
+}
+
+bool TStream::ReadPayload(const TFrameHeader& header, QByteArray& payload,
+                          const std::function<bool(const QByteArray& lidos, qsizetype mais)>& mais) {
     // The buffer grows as the bytes come, never ahead of them by more than what has come: a peer
     // that declares a large frame and sends little holds little. The bytes are read straight into
     // it; growing reallocates in place or remaps the pages of a large buffer.
@@ -447,11 +452,22 @@ void TStream::ReadPayload(const TFrameHeader& header, QByteArray& payload) {
     qsizetype done = 0;
     while (done < length) {
         const qsizetype size = std::min(length, std::max(kFirstReadChunk, 2 * done));
+        if (mais && !mais(payload, size - done)) {
+            payload = QByteArray();
+            char buffer[16 * 1024];
+            for (qsizetype left = length - done; left > 0;) {
+                const qsizetype n = std::min<qsizetype>(left, qsizetype(sizeof buffer));
+                ReadExact(buffer, size_t(n), false);
+                left -= n;
+            }
+            return false;
+        }
         payload.reserve(size);
         payload.resize(size);
         ReadExact(payload.data() + done, size_t(size - done), false);
         done = size;
     }
+    return true;
 }
 
 void TStream::SkipPayload(const TFrameHeader& header) {

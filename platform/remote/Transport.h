@@ -8,8 +8,9 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <memory>
+#include <optional>
 
 // The link failed: refused, unreachable, broken, or the TLS handshake was refused.
 class ERemoteLinkError : public Exception {
@@ -62,6 +63,12 @@ public:
     // frames), then its payload, read whole or read through and dropped without being kept.
     bool ReadFrameHeader(TFrameHeader& header, uint32_t maxFrame);
     void ReadPayload(const TFrameHeader& header, QByteArray& payload);
+    // The same, asking `mais` before each step that grows the buffer (the bytes read so far, the
+    // bytes the step adds): the buffer never holds more than `mais` allowed. When it answers false
+    // the rest of the frame is read through without being kept, the buffer is emptied and the
+    // result is false.
+    bool ReadPayload(const TFrameHeader& header, QByteArray& payload,
+                     const std::function<bool(const QByteArray& lidos, qsizetype mais)>& mais);
     void SkipPayload(const TFrameHeader& header);
     // Between frames, whether the peer already ended the link: the server never speaks unasked,
     // so anything waiting to be read (its end of the connection, a TLS closing alert, a reset)

@@ -296,7 +296,11 @@ TRDMCadConfiguracaoFormularios::TRDMCadConfiguracaoFormularios() {
     QCopiaConfigFormularios = NovaQuery(
         u"QCopiaConfigFormularios"_s, trCopiaConfigFormularios,
         u"select P.IRESULT as iResult from P_COPIACONFIGFORMULARIOS(:IPKCONFIGFORMULARIO, :IPKEMPRESADESTINO) P"_s);
+    // The copy is a new layout: the right to include on the designer's form, as its own insert
+    // asks; the layout and the company it goes to are checked by the values their markers take.
     TCvDataSetProvider& copia = NovoProvider(u"dspCopiaConfigFormularios"_s, QCopiaConfigFormularios);
     copia.ParametrosEmpresa.append(u"IPKEMPRESADESTINO"_s);
     copia.ChaveComEmpresa(u"IPKCONFIGFORMULARIO"_s, u"CONFIGURACAOFORMULARIOS"_s);
+    copia.ParametrosConferidos = {u"IPKCONFIGFORMULARIO"_s, u"IPKEMPRESADESTINO"_s};
+    copia.EscreveAoLer = true;
 }

@@ -373,3 +373,86 @@ TEST_F(CadEntidades, DadosDeClienteSoDeEntidadeDasEmpresasDoUsuario) {
 }
 
 } // namespace
+
+namespace {
+
+// Each entity register writes only the entity's own accounts of its kinds: a client's (7, 8) on
+// the client register, a supplier's (9, 10) on the supplier register; another owner's key is never
+// written, and an account of the other register's kind, read with the entity, is not deleted.
+TEST_F(CadEntidades, ContasContabeisSoDoCadastroEDaEntidade) {
+    for (const char* sql : {
+             "insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (60, 1, '6000', 'S')",
+             "insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) values (62, 1, 62, 'ALUGUEL')",
+         })
+        c_.Executa(QString::fromLatin1(sql));
+    struct Caso {
+        const char* caso;
+        const char16_t* modulo;
+        const char16_t* provedor;
+        int tipo;
+        const char16_t* outroDono; // another owner's column sent, or null
+        int outro;
+        const char16_t* recusa; // null: written as entity 100's
+    };
+    const Caso casos[] = {
+        {"a bank account's account on the client register", u"DmCadClientes", u"dspCadClientes", 4,
+         u"FK_CONTACORRENTE", 60, u"Tipo de conta contábil"},
+        {"a bank account's key on a client's kind", u"DmCadClientes", u"dspCadClientes", 7, u"FK_CONTACORRENTE", 60,
+         u"não pertence a este cadastro"},
+        {"a supplier's kind on the client register", u"DmCadClientes", u"dspCadClientes", 9, nullptr, 0,
+         u"Tipo de conta contábil"},
+        {"a history's account on the supplier register", u"DmCadFornecedores", u"dspCadFornecedores", 1,
+         u"FK_HISTORICO", 62, u"Tipo de conta contábil"},
+        {"a history's key on a supplier's kind", u"DmCadFornecedores", u"dspCadFornecedores", 10, u"FK_HISTORICO", 62,
+         u"não pertence a este cadastro"},
+        {"a client's account", u"DmCadClientes", u"dspCadClientes", 7, nullptr, 0, nullptr},
+        {"a supplier's account", u"DmCadFornecedores", u"dspCadFornecedores", 9, nullptr, 0, nullptr},
+    };
+    int pk = 500;
+    for (const Caso& k : casos) {
+        c_.Executa(u"delete from CONTACONTABILANALITICA"_s);
+        auto s = c_.EntraMaria(QString::fromUtf16(k.modulo), QString::fromUtf16(k.provedor));
+        TClientDataSet ds;
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}, {u"PK", 100}});
+        ASSERT_EQ(ds.RecordCount(), 1) << k.caso;
+        TClientDataSet contas;
+        contas.SetDataSetField(ds.FieldByName(u"QContaContabil"));
+        contas.Append();
+        contas.FieldByName(u"PK")->SetAsInteger(++pk);
+        contas.FieldByName(u"FK_ENTIDADES")->SetAsInteger(100);
+        contas.FieldByName(u"FK_TIPOCONTACONTABIL")->SetAsInteger(k.tipo);
+        if (k.outroDono) contas.FieldByName(k.outroDono)->SetAsInteger(k.outro);
+        contas.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        contas.FieldByName(u"CONTA")->SetAsString(u"1.1.01"_s);
+        contas.Post();
+        const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+        if (k.recusa) {
+            ASSERT_EQ(r.ErrorCount, 1) << k.caso;
+            EXPECT_TRUE(r.Errors[0].Message.contains(QString::fromUtf16(k.recusa)))
+                << k.caso << ": " << r.Errors[0].Message.toStdString();
+            EXPECT_EQ(c_.Conta(u"select count(*) from CONTACONTABILANALITICA"_s), 0) << k.caso;
+        } else {
+            EXPECT_EQ(r.ErrorCount, 0) << k.caso << ": " << (r.Errors.empty() ? std::string() : r.Errors[0].Message.toStdString());
+            EXPECT_EQ(c_.Conta(u"select count(*) from CONTACONTABILANALITICA where PK = %1 and FK_ENTIDADES = 100 "
+                               "and FK_CONTACORRENTE is null and FK_HISTORICO is null"_s.arg(pk)),
+                      1)
+                << k.caso;
+        }
+    }
+
+    // The entity's supplier account comes with it on the client register, which may not delete it.
+    c_.Executa(u"delete from CONTACONTABILANALITICA"_s);
+    c_.Executa(u"insert into CONTACONTABILANALITICA (PK, FK_ENTIDADES, FK_TIPOCONTACONTABIL, FK_EMPRESAS, CONTA) "
+               "values (590, 100, 9, 1, '2.1.09')"_s);
+    auto s = c_.EntraMaria(u"DmCadClientes"_s, u"dspCadClientes"_s);
+    TClientDataSet ds;
+    TCenarioEmpresas::Abre(*s->prov, ds, {{u"TipoSelect", 3}, {u"FK_GRUPOEMPRESAS", kGrupoNorte}, {u"PK", 100}});
+    TClientDataSet contas;
+    contas.SetDataSetField(ds.FieldByName(u"QContaContabil"));
+    ASSERT_EQ(contas.RecordCount(), 1);
+    contas.Delete();
+    EXPECT_EQ(s->prov->ApplyUpdates(ds.Delta(), 0).ErrorCount, 1);
+    EXPECT_EQ(c_.Conta(u"select count(*) from CONTACONTABILANALITICA where PK = 590"_s), 1);
+}
+
+} // namespace

@@ -591,6 +591,7 @@ TEST_F(CadastrosEmpresas, AHistorysAccountsTravelWithIt) {
     contas.Append();
     contas.FieldByName(u"PK")->SetAsInteger(70);
     contas.FieldByName(u"FK_HISTORICO")->SetAsInteger(1);
+    contas.FieldByName(u"FK_TIPOCONTACONTABIL")->SetAsInteger(1);
     contas.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
     contas.FieldByName(u"CONTA")->SetAsString(u"3.1.01"_s);
     contas.Post();
@@ -598,6 +599,99 @@ TEST_F(CadastrosEmpresas, AHistorysAccountsTravelWithIt) {
     EXPECT_EQ(c_.Valor(u"select CONTA from CONTACONTABILANALITICA where FK_HISTORICO = 1"_s).toString(),
               u"3.1.01"_s);
 }
+
+namespace {
+
+// A history's nested accounts are the history's own, of a history's kind: rows that name a bank
+// account, a client, another history or another kind are refused, a row without the history's key
+// is written under the history,
+// and a row read while it hung on the history is not deleted once it belongs to a bank account.
+TEST_F(CadastrosEmpresas, AHistorysAccountsWriteOnlyTheHistorysOwn) {
+    for (const QString& sql : {
+             u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) values (1, 1, 10, 'ALUGUEL')"_s,
+             u"insert into HISTORICO (PK, FK_EMPRESAS, CODIGOHISTORICO, DESCRICAO) values (2, 1, 11, 'LUZ')"_s,
+             u"insert into CONTACORRENTE (PK, FK_EMPRESAS, CONTACORRENTE, ATIVO) values (60, 1, '6000', 'S')"_s,
+             u"insert into ENTIDADES (PK, CODIGO, NOME, CLIENTE, FK_EMPRESAS) values (61, 61, 'CLIENTE', 'S', 1)"_s,
+         })
+        c_.Executa(sql);
+    struct Caso {
+        const char* caso;
+        int historico; // FK_HISTORICO sent (0: null)
+        int tipo;
+        const char16_t* outroDono; // another owner's column sent, or null
+        int outro;
+        const char16_t* recusa; // null: written under history 1
+    };
+    const Caso casos[] = {
+        {"a bank account's account", 0, 4, u"FK_CONTACORRENTE", 60, u"Tipo de conta contábil"},
+        {"a client's account", 1, 7, u"FK_ENTIDADES", 61, u"Tipo de conta contábil"},
+        {"a bank account's key on a history's kind", 1, 1, u"FK_CONTACORRENTE", 60, u"não pertence a este cadastro"},
+        {"a client's key on a history's kind", 1, 1, u"FK_ENTIDADES", 61, u"não pertence a este cadastro"},
+        {"a bank account's kind under the history", 1, 4, nullptr, 0, u"Tipo de conta contábil"},
+        {"no kind", 1, 0, nullptr, 0, u"Tipo de conta contábil"},
+        {"another history's key", 2, 1, nullptr, 0, u""},
+        {"no history's key", 0, 1, nullptr, 0, nullptr},
+    };
+    int pk = 70;
+    for (const Caso& k : casos) {
+        c_.Executa(u"delete from CONTACONTABILANALITICA"_s);
+        auto s = c_.EntraMaria(u"DmCadHistorico"_s, u"dspCadHistorico"_s);
+        TClientDataSet ds(u"cdsHistorico"_s);
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", 1}, {u"FK_EMPRESAS", 1}});
+        TClientDataSet contas(u"cdsContaContabil"_s);
+        contas.SetDataSetField(ds.FieldByName(u"QContaContabil"));
+        contas.Append();
+        contas.FieldByName(u"PK")->SetAsInteger(++pk);
+        if (k.historico) contas.FieldByName(u"FK_HISTORICO")->SetAsInteger(k.historico);
+        if (k.tipo) contas.FieldByName(u"FK_TIPOCONTACONTABIL")->SetAsInteger(k.tipo);
+        if (k.outroDono) contas.FieldByName(k.outroDono)->SetAsInteger(k.outro);
+        contas.FieldByName(u"FK_EMPRESAS")->SetAsInteger(1);
+        contas.FieldByName(u"CONTA")->SetAsString(u"1.1.01"_s);
+        contas.Post();
+        const TApplyResult r = s->prov->ApplyUpdates(ds.Delta(), 0);
+        if (k.recusa) {
+            ASSERT_EQ(r.ErrorCount, 1) << k.caso;
+            EXPECT_TRUE(r.Errors[0].Message.contains(QString::fromUtf16(k.recusa)))
+                << k.caso << ": " << r.Errors[0].Message.toStdString();
+            EXPECT_EQ(c_.Conta(u"select count(*) from CONTACONTABILANALITICA"_s), 0) << k.caso;
+        } else {
+            EXPECT_EQ(r.ErrorCount, 0) << k.caso << ": " << (r.Errors.empty() ? std::string() : r.Errors[0].Message.toStdString());
+            EXPECT_EQ(c_.Conta(u"select count(*) from CONTACONTABILANALITICA where PK = %1 and FK_HISTORICO = 1 "
+                               "and FK_CONTACORRENTE is null and FK_ENTIDADES is null"_s.arg(pk)),
+                      1)
+                << k.caso;
+        }
+    }
+
+    // The bank account's account, read while another station had it on the history, then deleted
+    // and changed through the history once it is the bank account's again.
+    for (const bool exclui : {true, false}) {
+        c_.Executa(u"delete from CONTACONTABILANALITICA"_s);
+        c_.Executa(u"insert into CONTACONTABILANALITICA (PK, FK_HISTORICO, FK_TIPOCONTACONTABIL, FK_EMPRESAS, "
+                   "CONTA) values (90, 1, 1, 1, '1.1.09')"_s);
+        auto s = c_.EntraMaria(u"DmCadHistorico"_s, u"dspCadHistorico"_s);
+        TClientDataSet ds(u"cdsHistorico"_s);
+        TCenarioEmpresas::Abre(*s->prov, ds, {{u"PK", 1}, {u"FK_EMPRESAS", 1}});
+        TClientDataSet contas(u"cdsContaContabil"_s);
+        contas.SetDataSetField(ds.FieldByName(u"QContaContabil"));
+        ASSERT_EQ(contas.RecordCount(), 1);
+        c_.Executa(u"update CONTACONTABILANALITICA set FK_HISTORICO = null, FK_CONTACORRENTE = 60 where PK = 90"_s);
+        if (exclui) {
+            contas.Delete();
+        } else {
+            contas.Edit();
+            contas.FieldByName(u"CONTA")->SetAsString(u"9.9.99"_s);
+            contas.Post();
+        }
+        EXPECT_EQ(s->prov->ApplyUpdates(ds.Delta(), 0).ErrorCount, 1) << exclui;
+        EXPECT_EQ(c_.Conta(u"select count(*) from CONTACONTABILANALITICA where PK = 90 and FK_CONTACORRENTE = 60 "
+                           "and CONTA = '1.1.09'"_s),
+                  1)
+            << exclui;
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Payment conditions

@@ -15,6 +15,7 @@
 #include "reports/CvPrinter.h"
 #include "reports/FuncoesImpressaoFormulario.h"
 #include "server/corvane/ModulosCorvaneEmpresarial.h"
+#include "tests/support/SenhaTeste.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +28,9 @@ using namespace Qt::StringLiterals;
 using namespace cenario;
 
 namespace {
+
+constexpr char16_t kUsuarioSemDireitoTeste[] =
+    u"Usuário sem Direito.  Entre em contato com o Administrador do Sistema.";
 
 int GetClassObjectCorvane(const char* classId, IClassFactory** f) {
     return ServidorCorvaneEmpresarial().GetClassObject(classId, f);
@@ -283,6 +287,54 @@ TEST_F(FormulariosServidorTest, DuasEstacoesCopiamOMesmoLayoutDeRelatorioAoMesmo
                        "A.FK_LAYOUTSCUSTOMIZADOS where L.DESCRICAO = 'USUARIO'"_s),
               3);
 }
+namespace {
+
+// The copy makes a new layout: a clerk of the two companies without the designer's forms is
+// refused as his own insert would be, whatever names his entries carry, and nothing is copied.
+TEST_F(FormulariosServidorTest, CopiaPedeODireitoDeIncluirNoDesenhista) {
+    for (const char* sql : {
+             "insert into USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) values (55, 'PAULO', 55, 'N', 'S')",
+             "insert into USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) values (75, 55, 3, 'N')",
+             "insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (76, 75, 1)",
+             "insert into EMPRESASUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_EMPRESAS) values (77, 75, 2)",
+         })
+        c_.Executa(QString::fromUtf8(sql));
+    senhateste::Define(c_.Servidor().Anexo(), u"PAULO"_s, u"Paulo1"_s);
+    struct Caso {
+        const char* caso;
+        const char16_t* usuario;
+        const char16_t* senha;
+        const char16_t* nomes[2];
+        const char16_t* recusa; // null: copied
+    };
+    const Caso casos[] = {
+        {"a clerk without the designer", u"PAULO", u"Paulo1", {u"IPKCONFIGFORMULARIO", u"IPKEMPRESADESTINO"},
+         kUsuarioSemDireitoTeste},
+        {"the same under other names", u"PAULO", u"Paulo1", {u"A", u"B"}, u"não pertence ao provedor"},
+        {"a clerk of the designer, names of another's entries", kMaria, kSenhaMaria, {u"X", u"IPKEMPRESADESTINO"},
+         u"não pertence ao provedor"},
+        {"a clerk of the designer", kMaria, kSenhaMaria, {u"IPKCONFIGFORMULARIO", u"IPKEMPRESADESTINO"}, nullptr},
+    };
+    for (const Caso& k : casos) {
+        auto loja = ConexaoLoja(QString::fromUtf16(k.usuario), QString::fromUtf16(k.senha));
+        TCvSharedConnection modulo;
+        modulo.ParentConnection = loja.get();
+        modulo.ChildName = u"DMCadConfiguracaoFormularios"_s;
+        const int antes = c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS"_s);
+        TRemoteParams params{{QString::fromUtf16(k.nomes[0]), 2, 1, 1}, {QString::fromUtf16(k.nomes[1]), 2, kFilial, 1}};
+        try {
+            modulo.AS_GetRecords(u"dspCopiaConfigFormularios"_s, params);
+            EXPECT_EQ(k.recusa, nullptr) << k.caso;
+            EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS"_s), antes + 1) << k.caso;
+        } catch (const ERemoteError& e) {
+            ASSERT_NE(k.recusa, nullptr) << k.caso << ": " << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf16(k.recusa))) << k.caso << ": " << e.Message().toStdString();
+            EXPECT_EQ(c_.Conta(u"select count(*) from CONFIGURACAOFORMULARIOS"_s), antes) << k.caso;
+        }
+    }
+}
+
+} // namespace
 
 TEST_F(FormulariosServidorTest, SoSupervisorGeralAlteraLayoutNoServidor) {
     struct Caso {

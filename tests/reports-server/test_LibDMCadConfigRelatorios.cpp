@@ -324,3 +324,85 @@ TEST_F(ConfigRelatoriosServidor, ManutencaoAlteraLayoutDoSistema) {
     libCorvane_.Close();
     corvane_.Close();
 }
+
+namespace {
+
+// The copy through the wire as a clerk sends it: the rights of the layouts' form, and the entries
+// named as the procedure's markers. Whatever the names, no copy is a system layout and none is made
+// without the right to include.
+TEST_F(ConfigRelatoriosServidor, CopiaDoFuncionarioPedeDireitoENomesDosParametros) {
+    const QByteArray hash = senhateste::Hash(u"Balcao1");
+    // LEO may include on the layouts' form; RUI holds only the access to it.
+    Executa("INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (61, 'LEO', 61, 'N', 'S')");
+    Executa("INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (62, 'RUI', 62, 'N', 'S')");
+    for (const char* pk : {"61", "62"})
+        Executa((QByteArray("INSERT INTO SEGREDOSUSUARIOS (PK, SENHAHASH) VALUES (") + pk + ", '" + hash + "')")
+                    .constData());
+    Executa("INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (71, 61, 3, 'N')");
+    Executa("INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (72, 62, 3, 'N')");
+    Executa("INSERT INTO FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME) "
+            "SELECT 81, 71, F.PK, 'S', 'S', 'N', 'N', 'N' FROM FORMS F "
+            "WHERE F.FK_SISTEMAS = 3 AND UPPER(F.NOMEINTERNO) = 'CADCONFIGRELATORIOS'");
+    Executa("INSERT INTO FORMSUSUARIO (PK, FK_USUARIOSPORSISTEMA, FK_FORMS, ACESSO, INCLUE, ALTERA, EXCLUE, IMPRIME) "
+            "SELECT 82, 72, F.PK, 'S', 'N', 'N', 'N', 'N' FROM FORMS F "
+            "WHERE F.FK_SISTEMAS = 3 AND UPPER(F.NOMEINTERNO) = 'CADCONFIGRELATORIOS'");
+    const auto conecta = [&](TCvSocketConnection& con, TCvSharedConnection& lib, const QString& nome) {
+        con.Address = u"127.0.0.1"_s;
+        con.Port = s_->Porta();
+        con.ServerName = u"serverlumetra.RDMLUMETRA"_s;
+        con.ServerGUID = u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s;
+        con.Tls.TrustedCertificateFile = Certificate().Cert;
+        con.Login(nome, u"Balcao1"_s);
+        lib.ParentConnection = &con;
+        lib.ChildName = u"DMLib"_s;
+    };
+    TCvSocketConnection conLeo, conRui;
+    TCvSharedConnection leo, rui;
+    conecta(conLeo, leo, u"LEO"_s);
+    conecta(conRui, rui, u"RUI"_s);
+
+    const QString semDireito = u"Usuário sem Direito.  Entre em contato com o Administrador do Sistema."_s;
+    const auto p = [](const char* nome, QVariant valor) {
+        // integers as the packet's type 2, texts as its type 8
+        return TRemoteParam{QString::fromLatin1(nome), valor.typeId() == QMetaType::Int ? 2 : 8, valor, 1};
+    };
+    struct Caso {
+        const char* caso;
+        TCvSharedConnection* lib;
+        TRemoteParams params;
+        QString recusa; // part of the refusal's message; empty: the copy is made, not a system one
+    };
+    const Caso casos[] = {
+        {"a plain copy by the clerk who may include", &leo, {p("IPKCONFIGRELATORIO", 600), p("CFLAGSISTEMA", u"N"_s)}, {}},
+        {"a copy by the clerk who may only open the form", &rui,
+         {p("IPKCONFIGRELATORIO", 600), p("CFLAGSISTEMA", u"N"_s)}, semDireito},
+        {"the flag under another name", &leo, {p("IPKCONFIGRELATORIO", 500), p("X", u"S"_s)}, u"X"_s},
+        {"both entries renamed", &leo, {p("A", 500), p("B", u"S"_s)}, u"A"_s},
+        {"the flag missing", &leo, {p("IPKCONFIGRELATORIO", 500)}, u"CFLAGSISTEMA"_s},
+        {"the flag twice, the second one S", &leo,
+         {p("IPKCONFIGRELATORIO", 500), p("CFLAGSISTEMA", u"N"_s), p("CFLAGSISTEMA", u"S"_s)}, MsgAlterada},
+        {"the entries in the other order", &leo, {p("CFLAGSISTEMA", u"N"_s), p("IPKCONFIGRELATORIO", 600)}, {}},
+    };
+    const int sistema = s_->Conta("select count(*) from LAYOUTSCUSTOMIZADOS where FLAGSISTEMA = 'S'");
+    for (const Caso& c : casos) {
+        const int antes = s_->Conta("select count(*) from LAYOUTSCUSTOMIZADOS");
+        try {
+            TRemoteParams params = c.params;
+            const QByteArray pacote = c.lib->AS_GetRecords(u"dspCopiaConfigRelatorios"_s, params);
+            EXPECT_TRUE(c.recusa.isEmpty()) << c.caso;
+            EXPECT_FALSE(pacote.isEmpty()) << c.caso;
+            EXPECT_EQ(s_->Conta("select count(*) from LAYOUTSCUSTOMIZADOS"), antes + 1) << c.caso;
+        } catch (const Exception& e) {
+            EXPECT_FALSE(c.recusa.isEmpty()) << c.caso << ": " << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(c.recusa)) << c.caso << ": " << e.Message().toStdString();
+            EXPECT_EQ(s_->Conta("select count(*) from LAYOUTSCUSTOMIZADOS"), antes) << c.caso;
+        }
+        EXPECT_EQ(s_->Conta("select count(*) from LAYOUTSCUSTOMIZADOS where FLAGSISTEMA = 'S'"), sistema) << c.caso;
+    }
+    leo.Close();
+    rui.Close();
+    conLeo.Close();
+    conRui.Close();
+}
+
+} // namespace

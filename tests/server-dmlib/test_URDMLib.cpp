@@ -249,6 +249,36 @@ TEST_F(DMLib, DireitoSistemaChecksThePasswordBeforeTheProcedure) {
     EXPECT_EQ(FalhasLoginUsuario(u"MARIA"_s, u"127.0.0.1"_s), antes + 1);
 }
 
+namespace {
+
+// The user whose password is checked is the user whose row comes back: an entry under another
+// name, which would take the name's place by position, is refused.
+TEST_F(DMLib, DireitoSistemaReadsTheUserWhosePasswordItChecked) {
+    {
+        TCvDataBase db;
+        Conecta(db);
+        ExecuteSqlScript(db, u"INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
+                             "VALUES (52, 'CHEFE', 52, 'S', 'S');"_s);
+    }
+    auto con = Conexao();
+    con->Login(u"MARIA"_s, u"Certa1"_s);
+    TCvSharedConnection lib;
+    lib.ParentConnection = con.get();
+    lib.ChildName = u"dmlib"_s;
+    TRemoteParams p{{u"A"_s, 2, 3, 1},
+                    {u"B"_s, 8, u"CHEFE"_s, 1},
+                    {u"cNomeUsuario"_s, 8, u"MARIA"_s, 1},
+                    {u"cSenha"_s, 8, u"Certa1"_s, 1}};
+    try {
+        lib.AS_GetRecords(u"dspDireitoSistema"_s, p);
+        ADD_FAILURE() << "another user's row was read";
+    } catch (const ERemoteError& e) {
+        EXPECT_TRUE(e.Message().contains(u"não pertence ao provedor"_s)) << e.Message().toStdString();
+    }
+}
+
+} // namespace
+
 TEST_F(DMLib, GenericProvidersRunOneSelectAndNoSecrets) {
     auto con = Conexao();
     TCvSharedConnection lib;
@@ -519,6 +549,67 @@ TEST_F(DMLib, MissingConfigurationFileFailsTheModule) {
 TEST(DesembaralhaSenhaServidor, WrongLengthGivesEmptyWithoutDialog) {
     EXPECT_EQ(DesembaralhaSenhaServidor(u"ABCD"_s), QString());
     EXPECT_EQ(DesembaralhaSenhaServidor(QString()), QString());
+}
+
+} // namespace
+
+namespace {
+
+// The rights providers answer for the connection's user only: entries named as the statement's
+// markers take the connection's user in place of any other, and entries under other names (which
+// would bind by position) are refused, never read as another user's rights.
+TEST_F(DMLib, RightsProvidersAnswerOnlyForTheConnectionsUser) {
+    {
+        TCvDataBase db;
+        Conecta(db);
+        ExecuteSqlScript(db, u"INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) "
+                             "VALUES (52, 'CHEFE', 52, 'S', 'S');"_s);
+    }
+    auto con = Conexao();
+    ASSERT_EQ(con->Login(u"MARIA"_s, u"Certa1"_s), 50);
+    TCvSharedConnection lib;
+    lib.ParentConnection = con.get();
+    lib.ChildName = u"DMLib"_s;
+    // the value of each marker, by its name; the user's is the supervisor's key
+    const auto valor = [](const QString& nome) -> QVariant {
+        const QString n = nome.toUpper();
+        if (n == u"IPKSISTEMA"_s) return 3;
+        if (n == u"IPKUSUARIO"_s) return 52;
+        if (n == u"IPKEMPRESA"_s) return 1;
+        if (n == u"SNOMEINTERNOFORM"_s) return u"CadBancos"_s;
+        return u"btnA"_s;
+    };
+    for (const char* provedor : {"dspDireitoRotina", "dspDireitoForm", "dspDireitoComponente", "dspDireitoEmpresa",
+                                 "dspDireitosComponentesForm"}) {
+        const QString nome = QString::fromLatin1(provedor);
+        TRemoteParams proprios = lib.AS_GetParams(nome);
+        ASSERT_FALSE(proprios.isEmpty()) << provedor;
+        for (auto& p : proprios)
+            p.Value = valor(p.Name);
+        // MARIA's own answer, asked with her key
+        TRemoteParams dela = proprios;
+        for (auto& p : dela)
+            if (p.Name.compare(u"iPkUsuario"_s, Qt::CaseInsensitive) == 0) p.Value = 50;
+        const QByteArray resposta = lib.AS_GetRecords(nome, dela);
+        // the supervisor's key under the marker's own name: still MARIA's answer
+        TRemoteParams outro = proprios;
+        EXPECT_EQ(lib.AS_GetRecords(nome, outro), resposta) << provedor;
+        // the same values under other names: refused
+        TRemoteParams renomeados = proprios;
+        for (qsizetype i = 0; i < renomeados.size(); ++i)
+            renomeados[i].Name = QString(QChar(char16_t(u'a' + i)));
+        try {
+            lib.AS_GetRecords(nome, renomeados);
+            ADD_FAILURE() << provedor << ": entries under other names were read";
+        } catch (const ERemoteError& e) {
+            EXPECT_TRUE(e.Message().contains(u"não pertence ao provedor"_s)) << e.Message().toStdString();
+        }
+        // the user's entry left out: the connection's user all the same
+        TRemoteParams semUsuario;
+        for (const auto& p : proprios)
+            if (p.Name.compare(u"iPkUsuario"_s, Qt::CaseInsensitive) != 0) semUsuario.append(p);
+        EXPECT_EQ(lib.AS_GetRecords(nome, semUsuario), resposta) << provedor;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "RemoteTestSupport.h"
+#include "platform/core/MemoriaCompartilhada.h"
 #include "platform/remote/RegistryFile.h"
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -745,3 +746,68 @@ TEST(Registry, RegisterWritesEveryClassAndUnregisterLeavesNothing) {
 }
 
 } // namespace
+
+// A stranger whose handshakes fail again and again writes no more than his address's bound of
+// lines a minute to the log; what is left out is counted.
+TEST(Host, FailedHandshakesOfOneAddressStayWithinItsBoundOfLines) {
+    remotetest::THostFixture f(false, kDefaultMaxFrame, [](THostOptions& o) { o.LogLinesPerUserMinute = 5; });
+    TTlsOptions plain;
+    plain.PlainTcp = true;
+    constexpr int kTentativas = 40;
+    for (int i = 0; i < kTentativas; ++i) {
+        auto s = TStream::Connect(u"127.0.0.1"_s, f.Host().Port(), plain);
+        s->WriteRaw(QByteArray(64, 'x')); // no TLS hello
+        EXPECT_TRUE(ClosedByPeer(*s)) << i;
+    }
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (f.Host().ConnectionCount() > 0 && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    f.Host().Stop();
+    const QStringList linhas = f.LogLines();
+    EXPECT_LE(linhas.filter(u"recusada"_s).size(), 5) << linhas.join(u"\n"_s).toStdString();
+    const QStringList resumos = linhas.filter(u"linha(s) do registro omitida(s)"_s);
+    ASSERT_FALSE(resumos.isEmpty()) << linhas.join(u"\n"_s).toStdString();
+    EXPECT_TRUE(resumos.first().startsWith(u"127.0.0.1: "_s)) << resumos.first().toStdString();
+}
+
+// A large call the connection could never make (to a module it never opened, to a provider its
+// module does not have) is refused on its first bytes: the rest is read through without being
+// kept, and the connection goes on.
+TEST(Host, ALargeCallThatCannotBeMadeIsNotKept) {
+    remotetest::THostFixture f(true);
+    auto s = LoggedInStream(f.Host().Port());
+    ASSERT_EQ(Request(*s, TMsg::OpenChild, {u"DmTeste"_s}), uint8_t(TMsg::ReplyOk));
+    struct Caso {
+        uint32_t modulo;
+        const char16_t* provedor;
+        const char16_t* recusa;
+    };
+    const Caso casos[] = {
+        {99, u"dspEco", u"Módulo remoto não encontrado (99)."},
+        {1, u"dspQueNaoExiste", u"Provider not exported: dspQueNaoExiste"},
+    };
+    constexpr uint32_t kTamanho = 4u << 20;
+    for (const Caso& c : casos) {
+        s->WriteRaw(EncodeFrameHeader(uint8_t(TMsg::ApplyUpdates), kTamanho));
+        TWireWriter inicio;
+        inicio.U32(c.modulo);
+        inicio.Str(QString::fromUtf16(c.provedor));
+        QByteArray bloco = inicio.Data();
+        bloco.append(QByteArray(64 * 1024 - bloco.size(), '\0'));
+        qint64 maior = 0;
+        for (uint32_t enviados = 0; enviados < kTamanho; enviados += uint32_t(bloco.size())) {
+            s->WriteRaw(bloco.left(qsizetype(std::min<uint32_t>(uint32_t(bloco.size()), kTamanho - enviados))));
+            maior = std::max(maior, MemoriaPedidosEmUso());
+            if (enviados == 0) bloco.fill('\0');
+        }
+        uint8_t tipo = 0;
+        QByteArray resposta;
+        ASSERT_TRUE(s->ReadFrame(tipo, resposta, 1 << 20));
+        ASSERT_EQ(tipo, uint8_t(TMsg::ReplyError));
+        TWireReader r(resposta);
+        EXPECT_EQ(ReadError(r).Message(), QString::fromUtf16(c.recusa));
+        // what the frame held: its first read, never the megabytes that followed
+        EXPECT_LE(maior, qint64(64 * 1024)) << QString::fromUtf16(c.recusa).toStdString();
+    }
+    EXPECT_EQ(Request(*s, TMsg::OpenChild, {u"DmTeste"_s}), uint8_t(TMsg::ReplyOk));
+}

@@ -2,6 +2,12 @@
 // to the connection thread that runs it.
 #include "ServerTestSupport.h"
 #include "platform/core/MemoriaCompartilhada.h"
+#include "platform/dataset/ClientDataSet.h"
+#include "platform/dataset/Field.h"
+#include "platform/remote/RemoteDataProvider.h"
+#include "platform/firebird/Script.h"
+#include "platform/remote/Transport.h"
+#include "tests/support/SenhaTeste.h"
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -121,6 +127,89 @@ TEST(ServerHost, AFrameFindsNoRoomWhileOtherRequestsHoldTheMemory) {
     EXPECT_FALSE(m.AS_GetRecords(u"dspGenerico"_s, nenhum, u"select PK from BANCOS"_s).isEmpty());
     // and nothing stays counted
     while (MemoriaPedidosEmUso() != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+// A session that logged in and opened the banks' module speaking the wire itself, so that it can
+// send a frame's header and stop there.
+std::unique_ptr<TStream> SessaoCrua(int porta, const QString& usuario, const QString& senha) {
+    TTlsOptions tls;
+    tls.PlainTcp = true;
+    auto st = TStream::Connect(u"127.0.0.1"_s, uint16_t(porta), tls);
+    const auto chama = [&](TMsg msg, const QByteArray& payload) {
+        st->WriteFrame(uint8_t(msg), payload);
+        uint8_t tipo = 0;
+        QByteArray resposta;
+        if (!st->ReadFrame(tipo, resposta, kMaxFrameBeforeLogin)) throw ERemoteLinkError(u"fechou"_s);
+        if (TMsg(tipo) == TMsg::ReplyError) {
+            TWireReader r(resposta);
+            throw ReadError(r);
+        }
+        return resposta;
+    };
+    TWireWriter c;
+    c.Str(u"ServerLumetra.rDmLumetra"_s);
+    c.Str(u"{C5740ED1-3AE7-4A59-988F-1063684911E3}"_s);
+    chama(TMsg::Connect, c.Data());
+    TWireWriter l;
+    l.Str(usuario);
+    l.Str(senha);
+    chama(TMsg::Login, l.Data());
+    TWireWriter f;
+    f.Str(u"DmCadBancos"_s);
+    chama(TMsg::OpenChild, f.Data());
+    return st;
+}
+
+// Four clerks whose 64 sessions each send the header of a 32 MB save and nothing more hold no
+// room for the bytes that never came: meanwhile another clerk logs in, reads and saves at once.
+TEST(ServerHost, HeadersOfLargeFramesHoldNoRoomFromOthers) {
+    TServidorTeste s;
+    ExecuteSqlScript(s.Anexo(), uR"(
+INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (81, 'CAIXA1', 81, 'N', 'S');
+INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (82, 'CAIXA2', 82, 'N', 'S');
+INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (83, 'CAIXA3', 83, 'N', 'S');
+INSERT INTO USUARIOS (PK, NOME, CODIGOUSUARIO, SUPERVISORGERAL, ATIVO) VALUES (84, 'CAIXA4', 84, 'N', 'S');
+INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (91, 81, 3, 'N');
+INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (92, 82, 3, 'N');
+INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (93, 83, 3, 'N');
+INSERT INTO USUARIOSPORSISTEMA (PK, FK_USUARIOS, FK_SISTEMAS, SUPERVISOR) VALUES (94, 84, 3, 'N');
+)"_s);
+    for (int u = 1; u <= 4; ++u)
+        senhateste::Define(s.Anexo(), u"CAIXA%1"_s.arg(u), u"Caixa1"_s);
+    constexpr int kSessoes = 64; // 16 of each, the bound of one user's sessions
+    constexpr uint32_t kQuadro = 32u << 20;
+    std::vector<std::unique_ptr<TStream>> presas;
+    for (int i = 0; i < kSessoes; ++i) {
+        presas.push_back(SessaoCrua(s.Porta(), u"CAIXA%1"_s.arg(i % 4 + 1), u"Caixa1"_s));
+        presas.back()->WriteRaw(EncodeFrameHeader(uint8_t(TMsg::ApplyUpdates), kQuadro));
+    }
+    // Every header read: each frame holds at least the room of its first bytes.
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (MemoriaPedidosEmUso() < qint64(kSessoes) * 64 * 1024 && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // what they hold is what a frame's first read takes, not what their headers announce
+    EXPECT_LE(MemoriaPedidosEmUso(), qint64(kSessoes) * 64 * 1024);
+
+    const auto inicio = std::chrono::steady_clock::now();
+    auto c = s.ConexaoLogada();
+    auto m = Filho(*c, u"DmCadBancos"_s);
+    TRemoteDataProvider prov(&m, u"dspBancos"_s);
+    TClientDataSet ds;
+    ds.SetProvider(&prov);
+    ds.Params().CreateParam(ftInteger, u"PK"_s).SetAsInteger(0);
+    ds.Open();
+    ds.Append();
+    ds.FieldByName(u"PK")->SetAsInteger(777);
+    ds.FieldByName(u"CODIGOBANCO")->SetAsInteger(777);
+    ds.FieldByName(u"DESCRICAO")->SetAsString(u"BANCO NOVO"_s);
+    ds.Post();
+    EXPECT_EQ(ds.ApplyUpdates(0), 0);
+    EXPECT_EQ(s.Conta(u"select count(*) from BANCOS where PK = 777"_s), 1);
+    // at once: well within the wait a frame gives others to leave it room
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(10));
+    presas.clear();
+    while (s.Conexoes() > 1)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 

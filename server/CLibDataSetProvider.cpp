@@ -238,7 +238,7 @@ void TCvDataSetProvider::ConfereDireitoDaLeitura() {
     TSession* sessao = Sessao();
     if (!sessao || !sessao->Autenticado || !DataSet || !DataSet->Database())
         throw Exception(QString::fromUtf16(kUsuarioSemDireito));
-    ConfereDireitosPedidos(*DataSet->Database(), *sessao, Name(), true, false, false, nullptr);
+    ConfereDireitosPedidos(*DataSet->Database(), *sessao, *this, true, false, false, nullptr);
 }
 
 void TCvDataSetProvider::ReleEmpresasDaSessao() {

@@ -30,6 +30,12 @@ constexpr uint32_t TextLatin1Flag = 0x80000000u;
     throw EDataPacketError(u"Pacote de dados inválido ou incompleto (%1)."_s.arg(QString::fromUtf8(what)));
 }
 
+} // namespace
+
+// The writer's state (TPacketWriter::Impl) holds one: a type of the library's own, not of this
+// file alone.
+namespace dataset_detail {
+
 // Growable output with a cached base pointer, so that a value costs one memcpy.
 class Out {
 public:
@@ -83,6 +89,12 @@ private:
     char* base_ = nullptr;
     qsizetype pos_ = 0;
 };
+
+} // namespace dataset_detail
+
+namespace {
+
+using dataset_detail::Out;
 
 // Bounds-checked input: every read checks what is left, so a truncated packet raises.
 class In {

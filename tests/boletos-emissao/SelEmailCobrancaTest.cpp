@@ -38,7 +38,6 @@ namespace {
 struct Enviado {
     QString para, assunto, corpo;
 };
-} // namespace
 
 class EmailCobranca : public BoletosTeste {
 protected:
@@ -133,5 +132,7 @@ TEST_F(EmailCobranca, FalhaNoEnvioParaELista) {
     EXPECT_TRUE(f.UltimoResumo.contains(u"Clientes não enviados: 2"_s)) << f.UltimoResumo.toStdString();
     f.DbLCBCliente->FechaLista(false);
 }
+
+} // namespace
 
 } // namespace teste_sel_email_cobranca

@@ -23,6 +23,9 @@
 #include <QTest>
 #include <QTimer>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_f_retorno_cnab {
+
 using namespace Qt::StringLiterals;
 using namespace layoutsretorno;
 
@@ -215,8 +218,6 @@ protected:
     bool liquidou_ = false;
     decltype(TCvRelatorio::DialogoConfiguracao) dialogo_;
 };
-
-} // namespace
 
 TEST_F(RetornoCNAB, ArquivoDoItau) {
     Itau();
@@ -663,14 +664,17 @@ TEST_F(RetornoCNAB, CadaLinhaBaixadaOuNomeada) {
          "alterado."},
     };
     for (const Linha& l : linhas) {
-        if (l.parcela)
+        if (l.parcela) {
             EXPECT_EQ(
                 Texto(
                     u"select cast(VALOREMABERTOPARCELA as varchar(20)) from PARCPAGARRECEBER where PK = %1"_s
                         .arg(l.parcela)),
                 QString::fromLatin1(l.aberto))
                 << l.parcela;
-        if (*l.nota) EXPECT_TRUE(resumo.contains(QString::fromUtf8(l.nota))) << l.nota;
+        }
+        if (*l.nota) {
+            EXPECT_TRUE(resumo.contains(QString::fromUtf8(l.nota))) << l.nota;
+        }
     }
     // one settlement of 200,00 (50 + 60 + 40 + 50) credited as such, and the 50,00 no instalment
     // took credited on its own
@@ -941,3 +945,7 @@ TEST_F(RetornoCNAB, ContaDeOutroBancoSemLayoutNaoFicaComODoPrimeiro) {
     EXPECT_EQ(conta("7777"), QString());
     EXPECT_EQ(conta("4455"), QString::number(kLayout));
 }
+
+} // namespace
+
+} // namespace teste_f_retorno_cnab

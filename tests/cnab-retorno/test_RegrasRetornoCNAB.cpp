@@ -905,7 +905,9 @@ TEST(RegrasRetornoCNAB, CadaCentavoPagoEBaixadoOuNomeado) {
         Currency pago;
         for (const TDetalhe& d : c.linhas)
             pago += Currency::FromRaw(int64_t(d.Pago) * 100);
-        if (c.naoAplicadas + c.retidos == 0) EXPECT_EQ(r.ValorPagoBaixa + r.TotalNaoAplicado, pago);
+        if (c.naoAplicadas + c.retidos == 0) {
+            EXPECT_EQ(r.ValorPagoBaixa + r.TotalNaoAplicado, pago);
+        }
     }
     // the boleto settled in part keeps the sum of what the bank received
     const TResultadoRetornoCNAB r =

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_c_lib_relatorio {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -93,8 +96,6 @@ protected:
         };
     }
 };
-
-} // namespace
 
 TEST_F(CLibRelatorioTest, TresPaginasDuasCopiasEm79Colunas) {
     TCvRelatorio r;
@@ -497,7 +498,9 @@ TEST_F(CLibRelatorioTest, EmailCanceladoPeloUsuarioNaoEnviaOPedaco) {
         };
         EXPECT_EQ(r.Executa(), c.resultado);
         EXPECT_EQ(envios, c.enviado ? 1 : 0);
-        if (c.enviado) EXPECT_EQ(anexos, r.NomeArquivo);
+        if (c.enviado) {
+            EXPECT_EQ(anexos, r.NomeArquivo);
+        }
         EXPECT_FALSE(Ambiente->ImpressaoCancelada);
     }
 }
@@ -550,3 +553,7 @@ TEST_F(CLibRelatorioTest, ArquivoTextoQueODiscoNaoRecebeNaoEMostradoNemEnviado) 
         EXPECT_FALSE(Ambiente->ImpressaoCancelada);
     }
 }
+
+} // namespace
+
+} // namespace teste_c_lib_relatorio

@@ -381,7 +381,9 @@ TEST_F(DireitosForms, ALayoutRowWithNoFieldIsAnsweredAndTheServerGoesOn) {
                 resposta = e.Message();
             }
             EXPECT_FALSE(resposta.isEmpty()) << usuario.toStdString();
-            if (usuario == u"NINGUEM"_s) EXPECT_EQ(resposta.toStdString(), kSemDireito) << usuario.toStdString();
+            if (usuario == u"NINGUEM"_s) {
+                EXPECT_EQ(resposta.toStdString(), kSemDireito) << usuario.toStdString();
+            }
             // the server still answers this connection, and a new one
             TClientDataSet de_novo;
             EXPECT_NO_THROW(de_novo.SetData(s->prov->GetRecords(TParams{}, QString(), true)));

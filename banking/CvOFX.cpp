@@ -482,33 +482,33 @@ bool TCvOFX::Le(const QByteArray& dados) {
 
     // A "<" starts a tag only when its ">" comes before any other "<": one inside a text
     // ("PAGTO <> ACORDO", "A<B") belongs to the text, and must not swallow the tag after it.
-    qsizetype proximoFecha = -1; // the first ">" at or after the last place looked at
-    auto proximaTag = [&](qsizetype de) -> qsizetype {
-        while (de < n) {
-            const char* p = static_cast<const char*>(std::memchr(t + de, '<', size_t(n - de)));
-            if (!p) return n;
-            const qsizetype lt = p - t;
-            if (proximoFecha <= lt) {
-                const char* g = static_cast<const char*>(std::memchr(p + 1, '>', size_t(n - lt - 1)));
-                proximoFecha = g ? g - t : n;
-            }
-            if (proximoFecha >= n) return lt; // a tag cut at the end of the file
-            const void* outro = std::memchr(p + 1, '<', size_t(proximoFecha - lt - 1));
-            if (!outro) return lt;
-            de = static_cast<const char*>(outro) - t;
+    // Each tag costs two searches: its ">", and the first "<" after its own, which the text runs
+    // up to and where the next tag is looked for.
+    const auto busca = [t, n](qsizetype de, char c) -> qsizetype { // de <= n
+        const void* p = std::memchr(t + de, c, size_t(n - de));
+        return p ? static_cast<const char*>(p) - t : n;
+    };
+    // The tag at or after the "<" at `de`: its "<" in tagLt (n: none), its ">" in tagGt (n: the
+    // file ends first) and the first "<" after tagLt in seguinte.
+    qsizetype tagLt = n, tagGt = n, seguinte = n;
+    const auto proximaTag = [&](qsizetype de) {
+        tagLt = de;
+        if (tagLt >= n) return;
+        tagGt = busca(tagLt + 1, '>');
+        seguinte = busca(tagLt + 1, '<');
+        if (tagGt >= n) return; // a tag cut at the end of the file
+        while (seguinte < tagGt) { // another "<" before the ">": this one was text
+            tagLt = seguinte;
+            seguinte = busca(tagLt + 1, '<');
         }
-        return n;
     };
 
-    qsizetype pos = proximaTag(0);
-    while (pos < n) {
-        const qsizetype lt = pos;
-        const char* plt = t + lt;
-        const char* pgt = static_cast<const char*>(std::memchr(plt + 1, '>', size_t(n - lt - 1)));
-        if (!pgt) break;
-        const qsizetype gt = pgt - t;
-        const qsizetype proximo = proximaTag(gt + 1);
-        pos = proximo;
+    proximaTag(busca(0, '<'));
+    while (tagLt < n) {
+        if (tagGt >= n) break; // a tag cut at the end of the file
+        const qsizetype lt = tagLt, gt = tagGt;
+        proximaTag(seguinte);
+        const qsizetype proximo = tagLt;
 
         qsizetype ti = lt + 1, tf = gt;
         while (ti < tf && EspacoAscii(t[ti]))

@@ -2,6 +2,7 @@
 
 #include "banking/LibBoletos.h"
 #include "client/LibFuncoesSeguranca.h"
+#include "collection/LancamentosRetornoCNAB.h"
 #include "collection/RegrasRetornoCNAB.h"
 #include "components/CLibCorvaneProp.h"
 #include "components/CLibDbLookupComboBox.h"
@@ -37,14 +38,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 #include <unordered_set>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kTipoBoletoDuplicata = 6;
 
 int EmpresaAtual() {
     return Ambiente ? Ambiente->PkEmpresa : 0;
@@ -64,13 +62,6 @@ QString Texto(TClientDataSet& ds, const QString& campo) {
 
 TDateTime DataDe(const TField* f) {
     return f->IsNull() ? DataVazia : f->AsDateTime();
-}
-
-void Data(TField* f, TDateTime d) {
-    if (d == DataVazia)
-        f->Clear();
-    else
-        f->SetAsDateTime(d);
 }
 
 } // namespace
@@ -535,237 +526,40 @@ void TRetornoCNAB::VerificaConciliacao(TDateTime data) {
 
 // The run's result as rows of the target datasets, with keys from the generators.
 void TRetornoCNAB::Grava(const TResultadoRetornoCNAB& r, const QString& resumo, int repeticao) {
-    const int empresa = EmpresaAtual();
-    const int conta = Chave(DbLCBContaCorrente);
-    cdsLote_->AbreComParametros({{u"TipoSelect"_s, 3}, {u"PK"_s, -1}, {u"FK_EMPRESAS"_s, empresa}});
+    TContextoRetornoCNAB c;
+    c.Empresa = EmpresaAtual();
+    c.ContaCorrente = Chave(DbLCBContaCorrente);
+    if (Ambiente) c.Usuario = Ambiente->PkUsuario;
+    c.Arquivo = EdArquivo->text().trimmed();
+    c.Resumo = resumo;
+    c.Repeticao = repeticao;
+    c.IDLctoBanco = idLctoBanco_;
+    c.Hoje = Date();
+    c.Agora = Now();
+    if (r.TemBaixa) {
+        // the fee's history as the configuration stands now, whoever changed it since this station
+        // first read it
+        if (DMLumetra) AtualizaConfigFinan();
+        c.HistoricoTarifa = ConfigFinanBoleto(u"FK_HistoricoTarifaCobranca"_s).toInt();
+        if (!r.TotalTarifas.IsZero() && c.HistoricoTarifa != 0) {
+            auto h = CriaConsultaGenerica(
+                u"Select Descricao, FK_ClassFinanceira From Historico Where Pk = :PK"_s,
+                {{u"PK"_s, c.HistoricoTarifa}});
+            h->Open();
+            if (!h->IsEmpty()) {
+                c.DescricaoHistoricoTarifa = Texto(*h, u"DESCRICAO"_s);
+                c.ClassFinanceiraTarifa = Inteiro(*h, u"FK_CLASSFINANCEIRA"_s);
+            }
+        }
+    }
+    cdsLote_->AbreComParametros({{u"TipoSelect"_s, 3}, {u"PK"_s, -1}, {u"FK_EMPRESAS"_s, c.Empresa}});
     cdsBaixa_->Open();
     cdsHistorico_->Open();
     cdsMovimento_->Open();
-
-    int lote = 0;
-    if (r.TemLote()) {
-        lote = int(LeGenerator(u"G_LoteBoletos"_s));
-        TClientDataSet& l = *cdsLote_;
-        l.Append();
-        l.FieldByName(u"PK"_s)->SetAsInteger(lote);
-        l.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
-        l.FieldByName(u"ARQUIVO"_s)->SetAsString(EdArquivo->text().trimmed().right(200));
-        l.FieldByName(u"DATAPROCESSAMENTO"_s)->SetAsDateTime(Date());
-        l.FieldByName(u"HORAPROCESSAMENTO"_s)->SetAsDateTime(Now());
-        l.FieldByName(u"ENVIORETORNO"_s)->SetAsString(u"R"_s);
-        l.FieldByName(u"RESUMOARQUIVO"_s)->SetAsString(resumo);
-        l.FieldByName(u"REPETICAOARQUIVO"_s)->SetAsInteger(repeticao);
-        l.Post();
-        TClientDataSet h;
-        h.SetDataSetField(l.FieldByName(u"QHistoricoBoletoLote"_s));
-        TField* pk = h.FieldByName(u"PK"_s);
-        TField* fkLote = h.FieldByName(u"FK_LOTEBOLETOS"_s);
-        TField* boleto = h.FieldByName(u"FK_BOLETOS"_s);
-        TField* status = h.FieldByName(u"FK_STATUSBOLETO"_s);
-        TField* data = h.FieldByName(u"DATA"_s);
-        // a batch of protests and notary submissions only has no boleto history of its own
-        int64_t chave =
-            r.Eventos.empty() ? 0 : ReservaGenerator(u"G_HistoricoBoleto"_s, int(r.Eventos.size()));
-        for (const TEventoBoletoRetorno& e : r.Eventos) {
-            h.Append();
-            pk->SetAsLargeInt(chave++);
-            fkLote->SetAsInteger(lote);
-            boleto->SetAsInteger(e.Boleto);
-            status->SetAsInteger(e.Status);
-            Data(data, e.Data);
-            h.Post();
-        }
-        h.SetDataSetField(nullptr);
-    }
-
-    if (!r.Boletos.empty()) {
-        std::unordered_map<int, const TAlteracaoBoletoRetorno*> alteracoes;
-        for (const TAlteracaoBoletoRetorno& a : r.Boletos)
-            alteracoes[a.Boleto] = &a;
-        TClientDataSet& b = *cdsBoletos_;
-        TField* pk = b.FieldByName(u"PK"_s);
-        TField* nossoNumero = b.FieldByName(u"NOSSONUMERO"_s);
-        TField* recebimento = b.FieldByName(u"DATARECEBIMENTO"_s);
-        TField* credito = b.FieldByName(u"DATACREDITO"_s);
-        TField* nominal = b.FieldByName(u"VALORNOMINAL"_s);
-        TField* desconto = b.FieldByName(u"VALORDESCONTOCONCEDIDO"_s);
-        TField* juros = b.FieldByName(u"VALORJUROSRECEBIDO"_s);
-        TField* mora = b.FieldByName(u"VALORMORARECEBIDO"_s);
-        TField* despesa = b.FieldByName(u"VALORDESPESACOBRANCA"_s);
-        for (b.First(); !b.Eof(); b.Next()) {
-            const auto it = alteracoes.find(pk->AsInteger());
-            if (it == alteracoes.end()) continue;
-            const TAlteracaoBoletoRetorno& a = *it->second;
-            b.Edit();
-            if (!a.NossoNumero.isEmpty()) nossoNumero->SetAsString(a.NossoNumero);
-            if (a.Recebido) {
-                Data(recebimento, a.DataRecebimento);
-                Data(credito, a.DataCredito);
-                nominal->SetAsCurrency(a.ValorNominal);
-                desconto->SetAsCurrency(a.Desconto);
-                juros->SetAsCurrency(a.Juros);
-                mora->SetAsCurrency(a.Mora);
-                despesa->SetAsCurrency(a.Despesa);
-            }
-            b.Post();
-        }
-    }
-
-    if (!r.HistoricosParcela.empty()) {
-        TClientDataSet& h = *cdsHistorico_;
-        TField* pk = h.FieldByName(u"PK"_s);
-        TField* parcela = h.FieldByName(u"FK_PARCPAGARRECEBER"_s);
-        TField* status = h.FieldByName(u"FK_STATUSPARCPAGARRECEBER"_s);
-        TField* data = h.FieldByName(u"DATA"_s);
-        int64_t chave = ReservaGenerator(u"G_HistoricoParcPagarReceber"_s, int(r.HistoricosParcela.size()));
-        for (const THistoricoParcelaRetorno& x : r.HistoricosParcela) {
-            h.Append();
-            pk->SetAsLargeInt(chave++);
-            parcela->SetAsInteger(x.Parcela);
-            status->SetAsInteger(x.Status);
-            Data(data, x.Data);
-            h.Post();
-        }
-    }
-
-    // What the bank paid and no instalment took: a credit of its own per line, named for the
-    // clerk, so that the account holds every cent of the file.
-    for (const TValorNaoAplicadoRetorno& n : r.NaoAplicados) {
-        TClientDataSet& m = *cdsMovimento_;
-        m.Append();
-        m.FieldByName(u"PK"_s)->SetAsInteger(int(LeGenerator(u"G_MovtoContaCorrente"_s)));
-        m.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
-        m.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(conta);
-        m.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"C"_s);
-        m.FieldByName(u"DOCUMENTO"_s)->SetAsString(n.NossoNumero.left(20));
-        m.FieldByName(u"DESCRICAOHISTORICO"_s)
-            ->SetAsString(u"Retorno de Boletos: valor não aplicado do boleto %1 / documento %2 (linha %3)"_s
-                              .arg(n.NossoNumero, n.Documento.trimmed())
-                              .arg(n.Linha)
-                              .left(120));
-        m.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(r.DataBaixa);
-        m.FieldByName(u"DATACOMPENSACAO"_s)->SetAsDateTime(r.DataCompensacao());
-        m.FieldByName(u"VINCULADO"_s)->SetAsString(u"N"_s);
-        m.FieldByName(u"VALOR"_s)->SetAsCurrency(n.Valor);
-        m.Post();
-    }
-
-    if (!r.TemBaixa) return;
-    const int baixa = int(LeGenerator(u"G_BaixaPagarReceber"_s));
-    const QString historicoBaixa = u"Recebimento de Boletos"_s;
-    {
-        TClientDataSet& b = *cdsBaixa_;
-        b.Append();
-        b.FieldByName(u"PK"_s)->SetAsInteger(baixa);
-        b.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
-        b.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(conta);
-        b.FieldByName(u"FK_LOTEBOLETOS"_s)->SetAsInteger(lote);
-        if (Ambiente) b.FieldByName(u"FK_USUARIO"_s)->SetAsInteger(Ambiente->PkUsuario);
-        b.FieldByName(u"FK_TIPOPAGAMENTORECEBIMENTO"_s)->SetAsInteger(kTipoBoletoDuplicata);
-        b.FieldByName(u"PAGARRECEBER"_s)->SetAsString(u"R"_s);
-        b.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(historicoBaixa);
-        b.FieldByName(u"DATABAIXA"_s)->SetAsDateTime(r.DataBaixa);
-        b.FieldByName(u"VALORPAGOBAIXA"_s)->SetAsCurrency(r.ValorPagoBaixa);
-        // the return posts the settlement's movement itself, with the statement line's identifier
-        b.FieldByName(u"SUPRIMEINSERTMVTOBANCO"_s)->SetAsString(u"S"_s);
-        b.Post();
-        TClientDataSet p;
-        p.SetDataSetField(b.FieldByName(u"QParcelasPagas"_s));
-        int64_t chave = r.ParcelasPagas.empty()
-                            ? 0
-                            : ReservaGenerator(u"G_ParcelasPagasBaixa"_s, int(r.ParcelasPagas.size()));
-        // the fields of the paid rows, found once for the thousands of rows of a large return
-        const auto campo = [&p](const QString& nome) { return p.FieldByName(nome); };
-        TField* const pk = campo(u"PK"_s);
-        TField* const fkBaixa = campo(u"FK_BAIXAPAGARRECEBER"_s);
-        TField* const parcela = campo(u"FK_PARCELAPAGARRECEBER"_s);
-        TField* const entidade = campo(u"FK_ENTIDADES"_s);
-        TField* const valorParcela = campo(u"VALORPARCELA"_s);
-        TField* const valorPago = campo(u"VALORPARCELAPAGO"_s);
-        TField* const juros = campo(u"VALORJUROS"_s);
-        TField* const mora = campo(u"VALORMORA"_s);
-        TField* const desconto = campo(u"VALORDESCONTO"_s);
-        TField* const abatimentos = campo(u"VALORABATIMENTOS"_s);
-        TField* const valorBaixa = campo(u"VALORBAIXA"_s);
-        TField* const total = campo(u"BAIXATOTAL"_s);
-        for (const TParcelaPagaRetorno& x : r.ParcelasPagas) {
-            p.Append();
-            pk->SetAsLargeInt(chave++);
-            fkBaixa->SetAsInteger(baixa);
-            parcela->SetAsInteger(x.Parcela);
-            entidade->SetAsInteger(x.Entidade);
-            valorParcela->SetAsCurrency(x.ValorParcela);
-            valorPago->SetAsCurrency(x.ValorParcelaPago);
-            juros->SetAsCurrency(x.Juros);
-            mora->SetAsCurrency(x.Mora);
-            desconto->SetAsCurrency(x.Desconto);
-            abatimentos->SetAsCurrency(x.Abatimento);
-            valorBaixa->SetAsCurrency(x.ValorBaixa);
-            total->SetAsString(x.BaixaTotal ? u"S"_s : u"N"_s);
-            p.Post();
-        }
-        p.SetDataSetField(nullptr);
-    }
-
-    TClientDataSet& m = *cdsMovimento_;
-    m.Append();
-    m.FieldByName(u"PK"_s)->SetAsInteger(int(LeGenerator(u"G_MovtoContaCorrente"_s)));
-    m.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
-    m.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(conta);
-    m.FieldByName(u"FK_BAIXAPAGARRECEBER"_s)->SetAsInteger(baixa);
-    if (!idLctoBanco_.isEmpty()) m.FieldByName(u"IDLCTOBANCO"_s)->SetAsString(idLctoBanco_);
-    m.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"C"_s);
-    m.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(historicoBaixa);
-    m.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(r.DataBaixa);
-    m.FieldByName(u"DATACOMPENSACAO"_s)->SetAsDateTime(r.DataCompensacao());
-    m.FieldByName(u"VINCULADO"_s)->SetAsString(u"N"_s);
-    m.FieldByName(u"VALOR"_s)->SetAsCurrency(r.ValorPagoBaixa);
-    m.Post();
-
-    // the fee's history as the configuration stands now, whoever changed it since this station
-    // first read it
-    if (DMLumetra) AtualizaConfigFinan();
-    const int historicoTarifa = ConfigFinanBoleto(u"FK_HistoricoTarifaCobranca"_s).toInt();
-    if (r.TotalTarifas.IsZero() || historicoTarifa == 0) return;
-    auto h = CriaConsultaGenerica(u"Select Descricao, FK_ClassFinanceira From Historico Where Pk = :PK"_s,
-                                  {{u"PK"_s, historicoTarifa}});
-    h->Open();
-    const QString descricao = h->IsEmpty() ? QString() : Texto(*h, u"DESCRICAO"_s);
-    const int classe = h->IsEmpty() ? 0 : Inteiro(*h, u"FK_CLASSFINANCEIRA"_s);
-    // dated like the credit: a file without credit dates still gives the fee a date
-    const TDateTime data = r.DataCompensacao();
-    const int movimento = int(LeGenerator(u"G_MovtoContaCorrente"_s));
-    m.Append();
-    m.FieldByName(u"PK"_s)->SetAsInteger(movimento);
-    m.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
-    m.FieldByName(u"FK_BAIXAPAGARRECEBER"_s)->SetAsInteger(baixa);
-    m.FieldByName(u"FK_CONTACORRENTE"_s)->SetAsInteger(conta);
-    m.FieldByName(u"FK_HISTORICOS"_s)->SetAsInteger(historicoTarifa);
-    m.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"D"_s);
-    m.FieldByName(u"DATAEMISSAO"_s)->SetAsDateTime(data);
-    m.FieldByName(u"DATACOMPENSACAO"_s)->SetAsDateTime(data);
-    m.FieldByName(u"VINCULADO"_s)->SetAsString(u"N"_s);
-    m.FieldByName(u"VALOR"_s)->SetAsCurrency(r.TotalTarifas);
-    QString descricaoMovimento;
-    if (classe != 0) {
-        TClientDataSet a;
-        a.SetDataSetField(m.FieldByName(u"QApropriacaoClassFinanceira"_s));
-        a.Append();
-        a.FieldByName(u"PK"_s)->SetAsInteger(int(LeGenerator(u"G_ApropriacaoClassFinanceira"_s)));
-        a.FieldByName(u"FK_MOVTOCONTACORRENTE"_s)->SetAsInteger(movimento);
-        a.FieldByName(u"FK_CLASSFINANCEIRA"_s)->SetAsInteger(classe);
-        a.FieldByName(u"FK_EMPRESAS"_s)->SetAsInteger(empresa);
-        a.FieldByName(u"PERCENTUAL"_s)->SetAsCurrency(Currency(100));
-        a.FieldByName(u"VALOR"_s)->SetAsCurrency(r.TotalTarifas);
-        a.FieldByName(u"DATA"_s)->SetAsDateTime(data);
-        a.FieldByName(u"DEBITOCREDITO"_s)->SetAsString(u"D"_s);
-        a.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(descricao);
-        a.Post();
-        a.SetDataSetField(nullptr);
-        descricaoMovimento = descricao;
-    }
-    m.FieldByName(u"DESCRICAOHISTORICO"_s)->SetAsString(descricaoMovimento);
-    m.Post();
+    TDestinoRetornoCNAB destino{*cdsLote_, *cdsBoletos_, *cdsBaixa_, *cdsHistorico_, *cdsMovimento_};
+    LancaRetornoCNAB(r, c, destino, [](const QString& generator, int quantidade) {
+        return ReservaGenerator(generator, quantidade);
+    });
 }
 
 void TRetornoCNAB::ImprimeRejeicoes(const TResultadoRetornoCNAB& r) {

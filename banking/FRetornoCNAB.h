@@ -2,9 +2,9 @@
 // "Retorno Arquivo CNAB": reads a bank's collection return file with a return layout and applies
 // it in one transaction: the return batch with the boletos' history, the boletos' received
 // values, one settlement of the paid boletos' instalments, the protest and notary occurrences,
-// and the credit and fee movements of the account. The reading and the rules are
-// collection/LeitorRetornoCNAB and collection/RegrasRetornoCNAB; this form gathers the choices,
-// turns their result into rows and prints the rejection report.
+// and the credit and fee movements of the account. The reading, the rules and the rows their
+// result writes are collection/LeitorRetornoCNAB, RegrasRetornoCNAB and LancamentosRetornoCNAB;
+// this form gathers the choices, applies the rows and prints the rejection report.
 #include <QDialog>
 #include <QStringList>
 #include <memory>

@@ -3,8 +3,8 @@
 #include <utility>
 // What a return file does to the boletos of an account: confirmations, rejections, settlements,
 // protests, notary submissions and cancellations, worked out in memory from the file's details
-// and the account's open boletos. The form turns the result into rows and applies them in one
-// transaction; nothing here touches the database.
+// and the account's open boletos. LancamentosRetornoCNAB turns the result into rows, which the
+// form applies in one transaction; nothing here touches the database.
 #include "collection/LeitorRetornoCNAB.h"
 
 #include <QString>

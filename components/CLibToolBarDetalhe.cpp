@@ -578,7 +578,8 @@ void TCvButtonNavegaDetalhe::Navega(void (TClientDataSet::*Passo)()) {
     ExecutaHandlerForm();
     if (ProcessoInterrompido()) return;
     TCvCustomToolBarDetalhe* tb = ToolBar();
-    if (tb && tb->DataSet && tb->DataSet->Active()) (tb->DataSet->*Passo)();
+    TClientDataSet* ds = tb ? tb->DataSet : nullptr;
+    if (ds && ds->Active()) (ds->*Passo)();
     if (!ProcessoInterrompido()) Depois();
 }
 

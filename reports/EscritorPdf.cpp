@@ -19,7 +19,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+// The writer and its parts: TEscritorPdf keeps a writer across pages, so these are types of the
+// library, not of this file alone.
+namespace escritor_pdf {
 
 constexpr double PontosPorMm = 72.0 / 25.4;
 // Control points of a quarter ellipse drawn with one cubic Bézier curve.
@@ -512,16 +514,16 @@ bool TPdf::Termina() {
     return Grava(tabela);
 }
 
-} // namespace
+} // namespace escritor_pdf
 
 bool EscrevePdf(const TDocumentoModelo& Documento, QIODevice& Destino) {
-    TPdf pdf(Destino);
+    escritor_pdf::TPdf pdf(Destino);
     return pdf.Escreve(Documento);
 }
 
 struct TEscritorPdf::TDados {
     explicit TDados(QIODevice& d) : pdf(d) {}
-    TPdf pdf;
+    escritor_pdf::TPdf pdf;
 };
 
 TEscritorPdf::TEscritorPdf(QIODevice& Destino) : d_(std::make_unique<TDados>(Destino)) {}

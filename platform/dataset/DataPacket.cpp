@@ -30,6 +30,12 @@ constexpr uint32_t TextLatin1Flag = 0x80000000u;
     throw EDataPacketError(u"Pacote de dados inválido ou incompleto (%1)."_s.arg(QString::fromUtf8(what)));
 }
 
+} // namespace
+
+// The writer's state (TPacketWriter::Impl) holds one: a type of the library's own, not of this
+// file alone.
+namespace dataset_detail {
+
 // Growable output with a cached base pointer, so that a value costs one memcpy.
 class Out {
 public:
@@ -84,26 +90,34 @@ private:
     qsizetype pos_ = 0;
 };
 
+} // namespace dataset_detail
+
+namespace {
+
+using dataset_detail::Out;
+
 // Bounds-checked input: every read checks what is left, so a truncated packet raises.
 class In {
 public:
-    In(const char* p, qsizetype n) : p_(p), end_(p + n) {}
+    // An offset into the bytes rather than a moving pointer: the pointer is formed only for bytes
+    // Need has found there.
+    In(const char* p, qsizetype n) : base_(p), size_(size_t(n)) {}
     explicit In(const QByteArray& b) : In(b.constData(), b.size()) {}
-    size_t Left() const { return size_t(end_ - p_); }
+    size_t Left() const { return size_ - pos_; }
     void Need(size_t n) const {
         if (Left() < n) Corrupt("dados truncados");
     }
     template <class T> T Get() {
         Need(sizeof(T));
         T v;
-        std::memcpy(&v, p_, sizeof v);
-        p_ += sizeof v;
+        std::memcpy(&v, base_ + pos_, sizeof v);
+        pos_ += sizeof v;
         return v;
     }
     const char* Take(size_t n) {
         Need(n);
-        const char* p = p_;
-        p_ += n;
+        const char* p = base_ + pos_;
+        pos_ += n;
         return p;
     }
     QString Name() {
@@ -124,12 +138,13 @@ public:
         std::memcpy(s.data(), p, size_t(n) * 2);
         return s;
     }
-    bool AtEnd() const { return p_ == end_; }
-    const char* Here() const { return p_; }
+    bool AtEnd() const { return pos_ == size_; }
+    const char* Here() const { return base_ + pos_; }
 
 private:
-    const char* p_;
-    const char* end_;
+    const char* base_;
+    size_t size_;
+    size_t pos_ = 0;
 };
 
 void WriteHeader(Out& o, const char magic[4], uint16_t flags) {

@@ -60,8 +60,6 @@ struct Impressao {
     TPaginaModelo pagina;
 };
 
-} // namespace
-
 class EmissaoGrafica : public BoletosTeste {
 protected:
     void SetUp() override {
@@ -285,8 +283,6 @@ TEST_F(EmissaoGrafica, LogoDaLinhaDoBanco) {
     EXPECT_FALSE(comLogo(u"' '"_s));
 }
 
-namespace {
-
 TContaEmail ContaSink(quint16 porta) {
     TContaEmail c;
     c.EnvioEmailConta = u"envio@matriz.com.br"_s;
@@ -302,8 +298,6 @@ TContaEmail ContaSink(quint16 porta) {
 QString ComCR(QString t) {
     return t.replace(u"\r\n"_s, u"\r"_s).replace(u'\n', u'\r');
 }
-
-} // namespace
 
 TEST_F(EmissaoGrafica, UmEmailPorBoletoComOPdfQueDepoisSomeDaPasta) {
     TresBoletos();
@@ -371,8 +365,6 @@ TEST_F(EmissaoGrafica, UmEmailPorBoletoComOPdfQueDepoisSomeDaPasta) {
     EXPECT_TRUE(QDir(TCvRelatorio::PastaTemporaria()).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
 }
 
-namespace {
-
 // The payer documents the composition refuses: a CPF that lost its leading zero, and both
 // documents filled (the composition reads them as one).
 struct DocumentoPagador {
@@ -384,8 +376,6 @@ const DocumentoPagador kDocumentosRuins[] = {
     {"52998224724", nullptr, "CPF inválido: 52998224724"},
     {"11144477735", "11222333000181", "inválido"},
 };
-
-} // namespace
 
 // Three boletos of the carteira printed from the emission selection with the mouse, the second of
 // a payer whose document the composition refuses: the first and the third print (one print
@@ -736,5 +726,6 @@ TEST_F(EmissaoGrafica, ProgramaDeEmailQueFalhaNaoRegistraEnvio) {
                          "Boleto Nro.223351 Doc.: DOC902 - ACME LTDA (entregue ao programa de e-mail)\r"
                          "Boleto Nro.223352 Doc.: DOC903 - ACME LTDA (entregue ao programa de e-mail)"_s);
 }
+} // namespace
 
 } // namespace teste_dmemissao_boletos_run

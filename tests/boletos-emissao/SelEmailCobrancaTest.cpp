@@ -38,7 +38,6 @@ namespace {
 struct Enviado {
     QString para, assunto, corpo;
 };
-} // namespace
 
 class EmailCobranca : public BoletosTeste {
 protected:
@@ -162,5 +161,6 @@ TEST_F(EmailCobranca, ProgramaDeEmailQueFalhaNaoContaComoEnviado) {
         f.DbLCBCliente->FechaLista(false);
     }
 }
+} // namespace
 
 } // namespace teste_sel_email_cobranca

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_selecoes_boletos {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -35,8 +38,6 @@ struct Grafica {
     bool email = false;
     bool reenvia = false;
 };
-
-} // namespace
 
 class SelecoesBoletos : public BoletosTeste {
 protected:
@@ -291,3 +292,7 @@ TEST_F(SelecoesBoletos, DefinicoesDosRelatoriosComAsLinhas) {
     retorno[6] = u"sTipo='R'"_s;
     EXPECT_EQ(linhas(331, retorno), 0);
 }
+
+} // namespace
+
+} // namespace teste_selecoes_boletos

@@ -402,7 +402,9 @@ TEST_F(GeraRemessaPagtos, ChargesTypedByHandSurviveTheFocusPassing) {
         digita(c.percentual, QString::fromUtf16(c.novoPercentual));
         EXPECT_EQ(c.valor->text(), QString::fromUtf16(c.recalculado)) << nome;
         ASSERT_EQ(Textos.size(), c.pergunta ? 1 : 0) << nome << ": " << Textos.join(u" | "_s).toStdString();
-        if (c.pergunta) EXPECT_TRUE(Textos[0].startsWith(u"Recalcula valor do"_s)) << Textos[0].toStdString();
+        if (c.pergunta) {
+            EXPECT_TRUE(Textos[0].startsWith(u"Recalcula valor do"_s)) << Textos[0].toStdString();
+        }
         f->Cancela();
         EXPECT_FALSE(f->PanelEdicao->isEnabled()) << nome;
     }

@@ -189,8 +189,9 @@ TEST_P(JurosImpressosEEnviados, OBancoCobraOQueOBoletoImprime) {
     for (int n = 0; n < 2; ++n) {
         const QString d = Detalhe(linhas, l, n);
         ASSERT_FALSE(d.isEmpty());
-        if (l.codigoPosicao != 0)
+        if (l.codigoPosicao != 0) {
             EXPECT_EQ(Posicoes(d, l.codigoPosicao, l.codigoPosicao), QString::fromLatin1(l.codigo)) << n;
+        }
         const int largura = l.valorFim - l.valorInicio + 1;
         EXPECT_EQ(Posicoes(d, l.valorInicio, l.valorFim),
                   QString::fromLatin1(enviados[n]).rightJustified(largura, u'0'))

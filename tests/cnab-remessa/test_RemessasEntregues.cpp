@@ -244,7 +244,9 @@ TEST_P(RemessasEntregues, TresBoletos) {
             EXPECT_EQ(Campo(l[4], 2, 7), u"000005"_s);
             EXPECT_EQ(Campo(l[4], 8, 20), u"0000000060063"_s);
         }
-        if (b.banco == 41) EXPECT_EQ(Campo(l[4], 28, 40), u"0000000060063"_s);
+        if (b.banco == 41) {
+            EXPECT_EQ(Campo(l[4], 28, 40), u"0000000060063"_s);
+        }
     } else {
         // file header, batch header, P Q R for each boleto, batch trailer, file trailer
         ASSERT_EQ(l.size(), 13);

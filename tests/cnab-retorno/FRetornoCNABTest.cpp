@@ -23,6 +23,9 @@
 #include <QTest>
 #include <QTimer>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_f_retorno_cnab {
+
 using namespace Qt::StringLiterals;
 using namespace layoutsretorno;
 
@@ -215,8 +218,6 @@ protected:
     bool liquidou_ = false;
     decltype(TCvRelatorio::DialogoConfiguracao) dialogo_;
 };
-
-} // namespace
 
 TEST_F(RetornoCNAB, ArquivoDoItau) {
     Itau();
@@ -951,3 +952,7 @@ TEST_F(RetornoCNAB, ContaDeOutroBancoSemLayoutNaoFicaComODoPrimeiro) {
     EXPECT_EQ(conta("7777"), QString());
     EXPECT_EQ(conta("4455"), QString::number(kLayout));
 }
+
+} // namespace
+
+} // namespace teste_f_retorno_cnab

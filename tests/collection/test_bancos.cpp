@@ -1560,7 +1560,7 @@ TEST(CobrancaPorBanco, ContaQueNaoCompoeBoletoDizOCampo) {
     for (const Caso& c : casos) {
         const QString motivo = MotivoCobrancaNaoComponivel(
             {c.banco, u"0350"_s, u"1"_s, u"01001"_s, u"3"_s, QString::fromLatin1(c.carteira),
-             QString::fromUtf8(c.identificacao)});
+             QString::fromUtf8(c.identificacao), QString()});
         const QString trecho = QString::fromUtf8(c.trecho);
         if (trecho.isEmpty())
             EXPECT_EQ(motivo, QString()) << c.banco << " " << c.identificacao;

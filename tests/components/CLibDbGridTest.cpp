@@ -12,6 +12,9 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_c_lib_db_grid {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -271,8 +274,6 @@ TEST_F(DbGridTest, TitulosDasLegendasDoForm) {
     v.ds.FieldByName(u"CODIGO")->SetDisplayLabel(QString());
 }
 
-} // namespace
-
 // The grid shows whole rows: Tab and Shift+Tab leave it for the next and the previous control,
 // from any row and column, as they leave a field, and the row stays where it was.
 TEST_F(DbGridTest, TabPassaPelaGradeSemAndarNasCelulas) {
@@ -301,3 +302,7 @@ TEST_F(DbGridTest, TabPassaPelaGradeSemAndarNasCelulas) {
         EXPECT_EQ(d.ds.FieldByName(u"NOME")->AsString(), nome);
     }
 }
+
+} // namespace
+
+} // namespace teste_c_lib_db_grid

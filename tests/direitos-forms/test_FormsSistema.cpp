@@ -91,7 +91,9 @@ TEST_F(FormsSistemaTeste, TodaAberturaDoProgramaTemSeuFormNoBancoNovo) {
         // the list of forms, which lumetra-admin shows the menu paths by, names the same form as
         // the procedure itself
         const QString daLista = FormDoComando(abertura, argumentos);
-        if (!form.isEmpty()) EXPECT_EQ(daLista, form) << qPrintable(item) << " " << qPrintable(abertura);
+        if (!form.isEmpty()) {
+            EXPECT_EQ(daLista, form) << qPrintable(item) << " " << qPrintable(abertura);
+        }
         if (form.isEmpty()) form = daLista;
         EXPECT_FALSE(form.isEmpty()) << qPrintable(item) << " " << qPrintable(abertura);
         EXPECT_TRUE(banco.contains(form.toUpper())) << qPrintable(item) << " -> " << qPrintable(form);

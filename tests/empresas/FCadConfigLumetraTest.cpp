@@ -178,8 +178,9 @@ TEST_F(ConfigLumetra, CaixasAoLadoDasSuasLegendas) {
     EXPECT_LE(ultima->geometry().bottom(), mascara->geometry().top());
     EXPECT_LE(rateio->geometry().bottom(), apropriacao->geometry().top());
     for (QLabel* l : f->findChildren<QLabel*>())
-        if (l->isVisible() && l->parentWidget() == mascara->parentWidget())
+        if (l->isVisible() && l->parentWidget() == mascara->parentWidget()) {
             EXPECT_FALSE(l->geometry().intersects(mascara->geometry())) << l->text().toStdString();
+        }
     Fotografa(f.get(), u"FCadConfigLumetraCaixas"_s);
 }
 

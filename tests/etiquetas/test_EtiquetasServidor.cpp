@@ -39,6 +39,9 @@
 #include <QTest>
 #include <QTextCursor>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_etiquetas_servidor {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -639,10 +642,6 @@ TEST_F(EtiquetasServidor, OpcoesDoMenuRegistradas) {
         EXPECT_TRUE(AberturaRegistrada(n)) << n.toStdString();
 }
 
-} // namespace
-
-namespace {
-
 // Items are checked against the label when they are entered; a label made lower or narrower
 // afterwards is checked against the items it keeps when it is saved, and nothing is stored.
 TEST_F(EtiquetasServidor, EtiquetaReduzidaDepoisDosItensERecusadaAoGravar) {
@@ -806,8 +805,6 @@ TEST_F(EtiquetasServidor, ReposicionaLinhasNoGraficoPeloDialogoDecimal) {
     EXPECT_DOUBLE_EQ(linhas[943], 3);
 }
 
-} // namespace
-
 
 // The list's keys, pressed on the list: the pad's minus unmarks every row and its plus marks them
 // all again; the space bar on a row unmarks that row (and does not start editing it), so its
@@ -896,3 +893,6 @@ TEST_F(EtiquetasServidor, MolduraDeLinhasNaEtiquetadoraGuardaOsQuatroObjetos) {
               u"3:8:8:0:250 3:170:8:0:250 4:8:8:162:0 4:8:258:162:0"_s);
 }
 
+} // namespace
+
+} // namespace teste_etiquetas_servidor

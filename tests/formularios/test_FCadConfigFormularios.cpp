@@ -58,6 +58,9 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_f_cad_config_formularios {
+
 using namespace Qt::StringLiterals;
 using namespace cenario;
 
@@ -171,8 +174,6 @@ protected:
     std::unique_ptr<TGuardaModais> guarda_;
     QStringList Textos;
 };
-
-} // namespace
 
 TEST_F(DesignerTest, NovoLayoutTextoComPadroesGravaEImprimeUmaOrdem) {
     cenario_->Executa(
@@ -991,7 +992,6 @@ TEST_F(DesignerTest, FontesDoTipoDeLoopETrocaDaTabelaMD) {
     f.ToolBar->BotaoCancela->Click();
 }
 
-namespace {
 // Types a value into an edit and leaves it with Tab, as a user does.
 void Digita(QLineEdit* e, const QString& valor) {
     e->setFocus();
@@ -999,7 +999,6 @@ void Digita(QLineEdit* e, const QString& valor) {
     QTest::keyClicks(e, valor);
     QTest::keyClick(e, Qt::Key_Tab);
 }
-} // namespace
 
 // A layout's code is unique within its company, purpose and kind: typed in the designer it is
 // refused when another layout of the same kind has it, accepted on the other kind; and of two
@@ -1480,3 +1479,6 @@ TEST_F(DesignerTest, PosicaoDoTextoFixoSegueAColunaAoEntrar) {
     QTest::mouseClick(f.TBarDCamposFormularioSelecionados->BotaoCancela, Qt::LeftButton);
     QTest::mouseClick(f.ToolBar->BotaoCancela, Qt::LeftButton);
 }
+} // namespace
+
+} // namespace teste_f_cad_config_formularios

@@ -118,8 +118,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(FormulariosServidorTest, OrdemDePagamentoImpressaEmLayoutTexto) {
     auto finan = c_.Servidor().Conexao();
     finan->Login(QString::fromUtf16(kMaria), QString::fromUtf16(kSenhaMaria));
@@ -480,5 +478,7 @@ TEST(FormulariosSemBiblioteca, ImpressaoNomeiaABibliotecaQueFalta) {
         }
     }
 }
+
+} // namespace
 
 } // namespace teste_formularios_servidor

@@ -21,6 +21,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_funcoes_impressao_formulario {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -192,8 +195,6 @@ protected:
     }
     QStringList mensagens;
 };
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Formats
@@ -528,8 +529,6 @@ TEST_F(MotorTest, SequenciaQueVoltaParaSiParaNoLayoutJaImpresso) {
 // ---------------------------------------------------------------------------------------------
 // Outputs
 
-namespace {
-
 class SaidaTest : public MotorTest {
 protected:
     QTemporaryDir dir_;
@@ -571,8 +570,6 @@ protected:
         MotorTest::TearDown();
     }
 };
-
-} // namespace
 
 TEST_F(SaidaTest, TextoDeUmPedidoEmDuasFolhas) {
     TLayoutFormulario l = LayoutPedido();
@@ -792,3 +789,7 @@ TEST_F(SaidaTest, ListaVaziaNaoAbreNada) {
     ImprimeFormularios(nullptr, u"Pedido"_s, {}, 1, 1, false, false, true, {}, false, false);
     EXPECT_FALSE(criado);
 }
+
+} // namespace
+
+} // namespace teste_funcoes_impressao_formulario

@@ -189,7 +189,9 @@ TEST(DataSetLocal, TrocasAlcancamTodasAsLinhasComIndiceOuFiltroNoCampo) {
             novasDatas += ds.FieldByName(u"DATA")->AsDateTime() == 46100;
         }
         EXPECT_EQ(linhas.toStdString(), std::string(c.esperado)) << c.nome;
-        if (c.acao == 3) EXPECT_EQ(novasDatas, 3) << c.nome;
+        if (c.acao == 3) {
+            EXPECT_EQ(novasDatas, 3) << c.nome;
+        }
     }
 }
 

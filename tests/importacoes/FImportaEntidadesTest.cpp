@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_f_importa_entidades {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,8 +53,6 @@ protected:
     }
     QString Texto(const QString& sql) { return Valor(sql).toString().trimmed(); }
 };
-
-} // namespace
 
 TEST_F(ImportaEntidades, NovasComSatelites) {
     RegistraAberturasMasterData();
@@ -225,3 +226,7 @@ TEST_F(ImportaEntidades, CliqueDuranteAImportacaoNaoImportaDeNovo) {
     // the button answers again once the import is over
     EXPECT_TRUE(form.BtnConfirma->isEnabled());
 }
+
+} // namespace
+
+} // namespace teste_f_importa_entidades

@@ -61,8 +61,6 @@ protected:
     QString Texto(const QString& sql) { return Valor(sql).toString().trimmed(); }
 };
 
-} // namespace
-
 TEST_F(ImportaTitulos, ArquivoValidoGravaTudo) {
     RegistraAberturasPayables();
     EXPECT_TRUE(AberturaRegistrada(u"AbreImportaTitulosPagarReceber"_s));
@@ -193,5 +191,7 @@ TEST_F(ImportaTitulos, ArquivoVazioOuEstranhoNaoEhSucesso) {
         EXPECT_EQ(Conta(u"select count(*) from TITULOPAGARRECEBER"_s), 0) << c.nome;
     }
 }
+
+} // namespace
 
 } // namespace teste_fimporta_titulos_pagar_receber

@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_f_sel_relatorio_codigos {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -76,8 +79,6 @@ protected:
     }
     std::vector<Execucao> Execucoes;
 };
-
-} // namespace
 
 TEST_F(SelRelatorioCodigos, MembrosSemTocarNoFormulario) {
     struct Caso {
@@ -272,3 +273,7 @@ TEST_F(SelRelatorioCodigos, ImprimeDoCadastroDeEmpresas) {
     ASSERT_TRUE(f.Inicializa(cenario::kMatriz));
     EXPECT_FALSE(f.ToolBar->BotaoImprime->isEnabled());
 }
+
+} // namespace
+
+} // namespace teste_f_sel_relatorio_codigos

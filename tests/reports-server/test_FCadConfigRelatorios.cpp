@@ -29,6 +29,9 @@
 #include <deque>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_f_cad_config_relatorios {
+
 using namespace Qt::StringLiterals;
 using namespace remotetest;
 
@@ -177,8 +180,6 @@ protected:
     QStringList Textos;
     std::deque<int> Respostas;
 };
-
-} // namespace
 
 TEST_F(CadConfigRelatorios, LayoutDoSistemaSoNavegaForaDaManutencao) {
     auto f = Abre(1000000013);
@@ -556,3 +557,7 @@ TEST_F(CadConfigRelatorios, ReposicionaSoComOLayoutEmEdicao) {
               2);
     EXPECT_FALSE(f->BtnReposiciona->isEnabled());
 }
+
+} // namespace
+
+} // namespace teste_f_cad_config_relatorios

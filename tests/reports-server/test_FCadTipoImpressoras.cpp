@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_f_cad_tipo_impressoras {
+
 using namespace Qt::StringLiterals;
 using namespace remotetest;
 
@@ -74,8 +77,6 @@ protected:
     std::unique_ptr<TDMClient> dmClient_;
     QStringList Textos;
 };
-
-} // namespace
 
 TEST_F(CadTipoImpressoras, SementeDosDriversDeUmAOito) {
     EXPECT_EQ(s_->Conta("select count(*) from DRIVERIMPRESSORA where PK between 1 and 8 and CODIGO = PK"), 8);
@@ -193,3 +194,7 @@ TEST_F(CadTipoImpressoras, DuasEstacoesDefinemODriverDaMesmaImpressora) {
     EXPECT_EQ(s_->Conta("select count(*) from TIPOIMPRESSORA where upper(NOME) = 'BEMATECH MP-4200'"), 1);
     EXPECT_EQ(s_->Conta("select CODIGO from TIPOIMPRESSORA where upper(NOME) = 'BEMATECH MP-4200'"), 11);
 }
+
+} // namespace
+
+} // namespace teste_f_cad_tipo_impressoras

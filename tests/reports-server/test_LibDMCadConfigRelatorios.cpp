@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_lib_dm_cad_config_relatorios {
+
 using namespace Qt::StringLiterals;
 using namespace remotetest;
 
@@ -96,8 +99,6 @@ protected:
     TCvSharedConnection libCorvane_;
     QStringList Textos;
 };
-
-} // namespace
 
 TEST_F(ConfigRelatoriosServidor, UsuarioComumNaoAlteraNemExcluiLayoutDoSistema) {
     struct Caso {
@@ -406,3 +407,6 @@ TEST_F(ConfigRelatoriosServidor, CopiaDoFuncionarioPedeDireitoENomesDosParametro
 }
 
 } // namespace
+} // namespace
+
+} // namespace teste_lib_dm_cad_config_relatorios

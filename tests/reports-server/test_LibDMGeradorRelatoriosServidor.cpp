@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_lib_dm_gerador_relatorios_servidor {
+
 using namespace Qt::StringLiterals;
 using namespace remotetest;
 
@@ -118,8 +121,6 @@ protected:
     decltype(TCvRelatorio::CriaProgresso) progresso_;
 };
 
-} // namespace
-
 TEST_F(GeradorServidor, ParametrosHostisChegamComoLiterais) {
     const int empresas = s_->Conta("select count(*) from EMPRESAS");
     ExecutaRelatorioCustomizado(nullptr, 900, u"Bancos"_s,
@@ -149,3 +150,7 @@ TEST_F(GeradorServidor, ParametroQueFiltraEParametroAusente) {
         EXPECT_EQ(e.Message(), u"cdsLayOutCustomizado não pode ser aberto."_s);
     }
 }
+
+} // namespace
+
+} // namespace teste_lib_dm_gerador_relatorios_servidor

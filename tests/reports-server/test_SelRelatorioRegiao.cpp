@@ -28,6 +28,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_sel_relatorio_regiao {
+
 using namespace Qt::StringLiterals;
 using namespace remotetest;
 
@@ -100,8 +103,6 @@ protected:
     std::unique_ptr<TDMClient> dmClient_;
 };
 
-} // namespace
-
 TEST_F(SelRelatorioRegiao, ParametrosETitulo) {
     // the menu's "C&onfigurador de &Relatórios" finds its opener
     EXPECT_TRUE(AberturaRegistrada(u"AbreLibCadConfigRelatorios"_s));
@@ -169,3 +170,7 @@ TEST_F(SelRelatorioRegiao, ImprimeDoCadastroDeGruposAbreASelecao) {
     cadastro.ToolBar->BotaoImprime->Click();
     EXPECT_TRUE(selecaoAberta);
 }
+
+} // namespace
+
+} // namespace teste_sel_relatorio_regiao

@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_c_lib_relatorio {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -93,8 +96,6 @@ protected:
         };
     }
 };
-
-} // namespace
 
 TEST_F(CLibRelatorioTest, TresPaginasDuasCopiasEm79Colunas) {
     TCvRelatorio r;
@@ -575,3 +576,7 @@ TEST_F(CLibRelatorioTest, ArquivoTextoQueODiscoNaoRecebeNaoEMostradoNemEnviado) 
         EXPECT_FALSE(Ambiente->ImpressaoCancelada);
     }
 }
+
+} // namespace
+
+} // namespace teste_c_lib_relatorio

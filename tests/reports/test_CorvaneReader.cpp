@@ -20,6 +20,9 @@ using namespace Qt::StringLiterals;
 // The page descriptions print one item a line when a comparison fails.
 #include "tests/support/ImpressaoTextos.h"
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_corvane_reader {
+
 namespace {
 
 QString Snapshot(const QTemporaryDir& dir, bool Paisagem) {
@@ -57,8 +60,6 @@ protected:
     }
     void TearDown() override { DefineRespondedorDialogo(nullptr); }
 };
-
-} // namespace
 
 TEST_F(CorvaneReaderTest, AbrePaginasZoomReguaEFecha) {
     TFVisualizacao f;
@@ -189,3 +190,7 @@ TEST_F(CorvaneReaderTest, FigurasDoVisualizador) {
     EXPECT_TRUE(f.grab().save(QString::fromUtf8(LUMETRA_BINARY_DIR "/CorvaneReader156.png")));
     f.close();
 }
+
+} // namespace
+
+} // namespace teste_corvane_reader

@@ -63,8 +63,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CvPrinterTest, CodigosPorDriver) {
     struct Caso {
         int driver;
@@ -473,5 +471,7 @@ TEST_F(CvPrinterTest, SobreposicoesDesenhadasPorTipoDeDocumento) {
     p->TipoDocumento = 0;
     p->LimpaSobreposicoes();
 }
+
+} // namespace
 
 } // namespace teste_cv_printer

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_f_lib_config_impressao {
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -59,8 +62,6 @@ protected:
         TLibConfigImpressao::ConsultaTipo = consultaAnterior;
     }
 };
-
-} // namespace
 
 TEST_F(LibConfigImpressaoTest, ListaAsFilasComSeusTiposNaPrimeiraAtivacao) {
     TLibConfigImpressao d;
@@ -419,3 +420,7 @@ TEST_F(LibConfigImpressaoTest, PropriedadesFicamComAFilaParaOTrabalho) {
     // the queue's object lives for the program: the other tests get it as it was
     ImpressoraDaFila(u"laser"_s).setOutputFileName(QString());
 }
+
+} // namespace
+
+} // namespace teste_f_lib_config_impressao

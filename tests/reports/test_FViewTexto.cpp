@@ -20,6 +20,9 @@ using namespace Qt::StringLiterals;
 // The page descriptions print one item a line when a comparison fails.
 #include "tests/support/ImpressaoTextos.h"
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_f_view_texto {
+
 namespace {
 
 class FViewTextoTest : public ::testing::Test {
@@ -40,8 +43,6 @@ protected:
     }
     void TearDown() override { DefineRespondedorDialogo(nullptr); }
 };
-
-} // namespace
 
 TEST_F(FViewTextoTest, PesquisaComOpcoesEFimDePesquisa) {
     TFViewTexto f;
@@ -112,3 +113,7 @@ TEST_F(FViewTextoTest, ImprimePelaRotaDeTexto) {
     EXPECT_TRUE(b.contains("Relatorio de Linhas\r\nlinha um\r\nLinhas dois")) << b.toStdString();
     EXPECT_TRUE(b.contains("\fPagina 2")) << b.toStdString();
 }
+
+} // namespace
+
+} // namespace teste_f_view_texto

@@ -699,12 +699,6 @@ TEST_F(GeradorTest, ResultadoVazioELayoutInexistente) {
     }
 }
 
-} // namespace
-
-} // namespace teste_gerador_relatorios
-
-
-namespace teste_gerador_relatorios {
 // Two nested break levels over rows that arrive unsorted: every group of the outer level holds the
 // groups of the inner one; each break end shows the total of its own group (reset by its break
 // start), the report end the grand total. Totals by hand: 10,00 + 20,50 = 30,50; + 5,25 = 35,75;
@@ -744,4 +738,7 @@ TEST_F(GeradorTest, DoisNiveisDeQuebraComTotaisDeCadaGrupo) {
                             "FG     1,10\r\n"
                             "TOT   36,85\f"));
 }
+
+} // namespace
+
 } // namespace teste_gerador_relatorios

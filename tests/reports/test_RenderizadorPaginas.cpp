@@ -15,6 +15,9 @@ using namespace Qt::StringLiterals;
 // The page descriptions print one item a line when a comparison fails.
 #include "tests/support/ImpressaoTextos.h"
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_renderizador_paginas {
+
 namespace {
 
 class RenderizadorPaginasTest : public ::testing::Test {
@@ -56,8 +59,6 @@ protected:
         p->AdicionaImagemCampo(8, 6, 0, 0, 1, 1, 1, u"clBlack"_s, u"clBlack"_s); // another key: not drawn
     }
 };
-
-} // namespace
 
 TEST_F(RenderizadorPaginasTest, FormularioDesenhaOsOitoTipos) {
     p->TipoDocumento = 1;
@@ -121,3 +122,7 @@ TEST_F(RenderizadorPaginasTest, LinhaSemInstanciaFalha) {
     }
     p->FinalizaDocumento(g);
 }
+
+} // namespace
+
+} // namespace teste_renderizador_paginas

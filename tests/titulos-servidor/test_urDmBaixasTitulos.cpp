@@ -7,6 +7,9 @@
 #include "tests/server/casos/ServerTestSupport.h"
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_ur_dm_baixas_titulos {
+
 using namespace Qt::StringLiterals;
 using namespace apoiotitulos;
 using cenario::TCenarioEmpresas;
@@ -422,8 +425,6 @@ TEST_F(ModulosBaixas, AReceiptCarriesItsChequeAndTheChequesHistory) {
     EXPECT_EQ(ds.FieldByName(u"DESCRICAOTIPORECEBIMENTO")->AsString(), u"Cheque"_s);
 }
 
-} // namespace
-
 // The providers that read an instalment by the key the client sends: one of company 3's títulos
 // is refused whole, one of company 2 (MARIA's) answers.
 TEST_F(ModulosBaixas, ReadsByKeyStayInTheUsersCompanies) {
@@ -594,3 +595,7 @@ TEST_F(ModulosBaixas, ASettlementOfABoletoBatchIsNotDeletedByAForgedPacket) {
     EXPECT_EQ(C().Conta(u"select count(*) from PARCELASPAGASBAIXA where PK = 6521"_s), 1);
     EXPECT_EQ(C().Conta(u"select FK_STATUS from PROC_STATUSATUALPARCTITULO(6501)"_s), 10);
 }
+
+} // namespace
+
+} // namespace teste_ur_dm_baixas_titulos

@@ -8,6 +8,9 @@
 #include "tests/server/casos/ServerTestSupport.h"
 #include <gtest/gtest.h>
 
+// Apart from the names of the other files compiled in one batch with this one.
+namespace teste_ur_dm_titulos_parcelas {
+
 using namespace Qt::StringLiterals;
 using namespace apoiotitulos;
 using cenario::TCenarioEmpresas;
@@ -731,8 +734,6 @@ TEST_F(ModulosTitulos, ConfirmingAVariableExpenseWritesItsValue) {
               1);
 }
 
-} // namespace
-
 // The providers that read (or act) by a key the client sends: a key of a título of company 3,
 // outside MARIA's companies, is refused whole; one of company 2 (hers through the group's
 // company) answers with its rows.
@@ -878,8 +879,6 @@ TEST_F(ModulosTitulos, AnOccurrenceOfAnotherCompanysInstalmentIsNotWritten) {
     }
 }
 
-namespace {
-
 // A payable of supplier 100 with one instalment of the whole 10.00, ready to be sent.
 void TituloPagarNoDataSet(TRemoteDataProvider& prov, TClientDataSet& ds, int pk, const QString& documento,
                           int tipoDocumento) {
@@ -964,10 +963,6 @@ TEST_F(ModulosTitulos, ASupplierDocumentIsEnteredOnceWhateverTheStations) {
         C().Conta(u"select count(*) from TITULOPAGARRECEBER where PK = 4930 and DOCUMENTO = 'NF 901'"_s), 1);
 }
 
-} // namespace
-
-namespace {
-
 // The títulos the payable form refuses to delete stay when the deletion is sent over the wire by
 // a user with the form's rights; each refusal is the form's message. A plain título, and a
 // simplified entry (deleted by its own form), go.
@@ -1014,10 +1009,6 @@ TEST_F(ModulosTitulos, AForgedDeletionOfAPayableTheFormKeepsIsRefused) {
             << c.pk;
     }
 }
-
-} // namespace
-
-namespace {
 
 // One occurrence of the history sent over the wire through `prov`, as the form would send it.
 TApplyResult EnviaOcorrencia(TRemoteDataProvider& prov, const QString& nome, const TParametros& parametros,
@@ -1146,3 +1137,5 @@ TEST_F(ModulosTitulos, APropagationPassesOverARenegotiatedInstalment) {
 }
 
 } // namespace
+
+} // namespace teste_ur_dm_titulos_parcelas

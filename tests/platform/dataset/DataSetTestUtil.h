@@ -94,9 +94,10 @@ inline void ExpectSameRowsInPlace(const QByteArray& delta, const std::vector<TFi
                 ++nested;
                 continue;
             }
-            if (row.Kind != ukInsert)
+            if (row.Kind != ukInsert) {
                 EXPECT_TRUE(SameValue(ReadDeltaOldValue(delta, defs, p.Old, f), row.OldValues[i]))
                     << "row " << row.Index << " field " << i;
+            }
             EXPECT_EQ(DeltaFieldChanged(delta, defs.size(), p.New, f), row.IsChanged(f))
                 << "row " << row.Index << " field " << i;
             if (p.New == 0) // a delete or a carrier gives no new values

@@ -44,7 +44,9 @@ TEST(HandlesDaBiblioteca, OQueABibliotecaCarregadaDeixaAbertoFalhaOPrograma) {
         EXPECT_EQ(p.exitCode(), c.saida) << c.sonda << "\n" << saida.toStdString();
         EXPECT_EQ(saida.contains(u"Ficaram abertos depois dos testes: "_s), c.relata) << saida.toStdString();
         // the connection's attachments to the database, held by the library
-        if (c.relata) EXPECT_TRUE(saida.contains(u" com o banco"_s)) << saida.toStdString();
+        if (c.relata) {
+            EXPECT_TRUE(saida.contains(u" com o banco"_s)) << saida.toStdString();
+        }
     }
 }
 

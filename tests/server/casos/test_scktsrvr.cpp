@@ -189,8 +189,8 @@ TEST(Scktsrvr, TwoHostsInOneFolderServeTheDatabaseOfTheirOwnFile) {
         std::unique_ptr<QProcess> processo;
     };
     Hospedeiro hosts[] = {
-        {dir.filePath(u"ServerLumetra.ini"_s), dir.filePath(u"LUMETRA.FDB"_s), u"Antiga1"_s},
-        {dir.filePath(u"ServerLumetra-novo.ini"_s), dir.filePath(u"LUMETRA-NOVO.FDB"_s), u"Nova2"_s},
+        {dir.filePath(u"ServerLumetra.ini"_s), dir.filePath(u"LUMETRA.FDB"_s), u"Antiga1"_s, 0, nullptr},
+        {dir.filePath(u"ServerLumetra-novo.ini"_s), dir.filePath(u"LUMETRA-NOVO.FDB"_s), u"Nova2"_s, 0, nullptr},
     };
     for (Hospedeiro& h : hosts) {
         servertest::CriaBancoTeste(h.banco);

@@ -204,7 +204,6 @@ TEST_F(ProcedimentosTest, CopiaDeLayoutInexistenteEhErro) {
 
 namespace {
 class ScriptsRelatoriosTest : public dbteste::SuiteComBanco<dbteste::TipoBanco::Principal> {};
-} // namespace
 
 // The scripts of the split by running totals and of the entities report run again on a database
 // that has them: nothing is added, and a definition the installation changed keeps its text.
@@ -227,3 +226,5 @@ TEST_F(ScriptsRelatoriosTest, DeNovoNadaMudamEODefinidoPelaInstalacaoFica) {
     EXPECT_EQ(Um(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 108"_s), texto108);
     EXPECT_EQ(Um(u"select TEXTOSQL from SELECTSRELATORIOS where PK = 109"_s), u"SELECT 1 AS CODIGO FROM RDB$DATABASE"_s);
 }
+
+} // namespace

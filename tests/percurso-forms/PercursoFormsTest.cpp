@@ -131,8 +131,10 @@ void Examina(QWidget* Form, TAchados& A) {
 
     // every lookup combo that shows a code shows a name beside it
     for (auto* c : Form->findChildren<TCvCustomDbLookupComboBox1*>()) {
+        // (a bank account is chosen by its number: its agency and bank have boxes of their own)
         if (!c->isVisibleTo(Form) || c->KeyFieldAssociado.trimmed().isEmpty() ||
-            c->KeyFieldAssociado.compare(c->KeyFieldDisplay(), Qt::CaseInsensitive) == 0)
+            c->KeyFieldAssociado.compare(c->KeyFieldDisplay(), Qt::CaseInsensitive) == 0 ||
+            c->KeyFieldDisplay().compare(u"CONTACORRENTE"_s, Qt::CaseInsensitive) == 0)
             continue;
         const auto* nome = c->findChild<QLabel*>(u"LblNomeLookup"_s);
         const bool mostra = c->EditAssociado() ? c->EditAssociado()->isVisibleTo(Form)
@@ -165,11 +167,15 @@ void Examina(QWidget* Form, TAchados& A) {
     if (!alvo) alvo = QApplication::focusWidget() && QApplication::focusWidget()->window() == Form
                           ? QApplication::focusWidget()
                           : Form;
+    if (!combo || alvo != combo->Edit())
+        A.EscDe += u" "_s + QString::fromLatin1(alvo->metaObject()->className()) + u" "_s + alvo->objectName();
     QTest::keyClick(alvo, Qt::Key_Escape);
     QApplication::processEvents();
     // on a record being filled Esc first cancels it (the question answered Sim); a second Esc, as
     // on any form at rest, closes
-    if (Form->isVisible() && A.EmInclusao && toolbar && toolbar->Estado == 0) {
+    // (a field's own Esc first gives back its stored value; the form's Esc follows)
+    if (Form->isVisible() && ((A.EmInclusao && toolbar && toolbar->Estado == 0) || A.EscDe.startsWith(u"campo"_s))) {
+        if (A.EscDe.startsWith(u"campo"_s)) A.EscDe += u", segundo Esc"_s;
         QWidget* foco = QApplication::focusWidget();
         QTest::keyClick(foco && foco->window() == Form ? foco : Form, Qt::Key_Escape);
         QApplication::processEvents();
@@ -181,6 +187,8 @@ class PercursoForms : public EmpresasTeste, public ::testing::WithParamInterface
 protected:
     void SetUp() override {
         EmpresasTeste::SetUp();
+        // the supervisor, who may open every form of the menu
+        Conecta(QString::fromUtf16(cenario::kChefe), QString::fromUtf16(cenario::kSenhaChefe), cenario::kPkChefe);
         anteriores_ = AberturasRegistradas();
         RegistraAberturasLumetra();
     }
@@ -203,6 +211,7 @@ TEST_P(PercursoForms, CadaFormDoMenu) {
         if (!AberturaRegistrada(item.Abertura)) continue;
         SCOPED_TRACE(item.Caminho.toStdString());
         std::vector<TAchados> achados;
+        QStringList outras;
         Textos.clear();
         QPointer<QWidget> examinando;
         QElapsedTimer relogio;
@@ -228,6 +237,7 @@ TEST_P(PercursoForms, CadaFormDoMenu) {
             }
             if (!m->findChild<TCorvaneProp*>()) {
                 // not a form of the framework (a chooser, a refusal): closed, nothing to examine
+                outras << QString::fromLatin1(m->metaObject()->className());
                 if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
                 else m->close();
                 return;
@@ -284,9 +294,10 @@ TEST_P(PercursoForms, CadaFormDoMenu) {
         }
         if (achados.empty())
             tabela << u"| %1 | (nenhum form aberto%2) | | | | | |"_s.arg(
-                item.Caminho, !erro.isEmpty()         ? u": "_s + erro.left(80)
-                              : Textos.isEmpty() ? QString()
-                                                 : u": "_s + Textos.last().left(80));
+                item.Caminho, !erro.isEmpty()      ? u": "_s + erro.left(80)
+                              : !outras.isEmpty() ? u"; janela sem controles do framework: "_s + outras.join(u", "_s)
+                              : Textos.isEmpty()  ? QString()
+                                                  : u": "_s + Textos.last().left(80));
     }
     QFile f(QDir(QStringLiteral(LUMETRA_BINARY_DIR)).filePath(u"PercursoForms_%1.md"_s.arg(grupo)));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(tabela.join(u'\n').toUtf8() + '\n');

@@ -278,6 +278,8 @@ TOperacoesCheques::TOperacoesCheques(QWidget* owner) : QDialog(owner) {
 
     connect(CBTipoOcorrencia, &QComboBox::currentIndexChanged, this,
             [this](int i) { SetOperacao(TOperacaoCheque(i < 0 ? int(TOperacaoCheque::Nenhuma) : i)); });
+    GridDepositos->installEventFilter(this);
+    GridOutros->installEventFilter(this);
     connect(BtnPesquisa, &QPushButton::clicked, this, [this] { Pesquisa(); });
     connect(BtnMarcaDesmarca, &QPushButton::clicked, this, [this] { MarcaAtual(); });
     connect(BtnMarcaTodos, &QPushButton::clicked, this, [this] { MarcaTodos(true); });
@@ -549,22 +551,35 @@ void TOperacoesCheques::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
 }
 
-void TOperacoesCheques::keyPressEvent(QKeyEvent* e) {
+bool TOperacoesCheques::TeclaDeMarcacao(const QKeyEvent* e) {
+    if (!PanelSelecao->isEnabled()) return false;
     const bool teclado = e->modifiers() & Qt::KeypadModifier;
-    if (PanelSelecao->isEnabled()) {
-        if (e->key() == Qt::Key_Space && !BtnMarcaDesmarca->hasFocus()) {
-            MarcaAtual();
-            return;
-        }
-        if (teclado && e->key() == Qt::Key_Plus) {
-            MarcaTodos(true);
-            return;
-        }
-        if (teclado && e->key() == Qt::Key_Minus) {
-            MarcaTodos(false);
-            return;
-        }
+    if (e->key() == Qt::Key_Space && !BtnMarcaDesmarca->hasFocus()) {
+        MarcaAtual();
+        return true;
     }
+    if (teclado && e->key() == Qt::Key_Plus) {
+        MarcaTodos(true);
+        return true;
+    }
+    if (teclado && e->key() == Qt::Key_Minus) {
+        MarcaTodos(false);
+        return true;
+    }
+    return false;
+}
+
+// The grids, where the search puts the focus, would take Space (and the keypad's signs) for
+// their own selection and search: the marking keys are the form's there too.
+bool TOperacoesCheques::eventFilter(QObject* Objeto, QEvent* Evento) {
+    if ((Objeto == GridDepositos || Objeto == GridOutros) && Evento->type() == QEvent::KeyPress &&
+        TeclaDeMarcacao(static_cast<QKeyEvent*>(Evento)))
+        return true;
+    return QDialog::eventFilter(Objeto, Evento);
+}
+
+void TOperacoesCheques::keyPressEvent(QKeyEvent* e) {
+    if (TeclaDeMarcacao(e)) return;
     if (e->key() == Qt::Key_Escape) {
         if (BtnSair->isEnabled()) reject();
         return;

@@ -93,6 +93,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    // Space and the keypad's + and - of the marking; true when the key was one of them.
+    bool TeclaDeMarcacao(const QKeyEvent* e);
     void showEvent(QShowEvent* e) override;
 
 private:

@@ -60,6 +60,10 @@ void GravaIniConfiguracao(const QString& Secao, const QString& Chave, const QStr
     GravaIniString(Secao, Chave, Valor, f.fileName(), f.absolutePath());
 }
 
+bool PortaValida(qint64 Porta) {
+    return Porta >= 1 && Porta <= 65535;
+}
+
 int EmpresaDoTexto(const QString& Texto) {
     bool ok = false;
     const int v = Texto.trimmed().toInt(&ok);
@@ -133,6 +137,12 @@ TFNumeroIP::TFNumeroIP(QWidget* parent) : QDialog(parent) {
 
     connect(EcNomeServidor, &QLineEdit::textEdited, this,
             [this](const QString& t) { ECCaminhoAtualizacao->setText(CaminhoAtualizacaoDe(t)); });
+    // a port is a number from 1 to 65535: a larger one would be cut to another port silently
+    ENPorta->SetOnValida([this](QObject*, bool& v) {
+        if (PortaValida(int(ENPorta->AsInteger()))) return;
+        Mensagem(u"Porta inválida. Informe um número entre 1 e 65535."_s, 1);
+        v = false;
+    });
     const TValida valida = [this](QObject*, bool& v) { ValidaNome(v); };
     EcNomeServidor->SetOnValida(valida);
     ECCaminhoAtualizacao->SetOnValida(valida);
@@ -275,7 +285,10 @@ bool LeIniServidor(QString& IpServidor, QString& NomeServidor, int& Porta, bool 
     NomeServidor = le(u"Server"_s, "NomeServer", QString());
     Porta = EmpresaDoTexto(le(u"Server"_s, "PortaServer", u"211"_s));
     CaminhoAtualizacao = le(kSecaoAtualizacao, "Path", QString());
-    if (!lEdita && (!NomeServidor.trimmed().isEmpty() || !IpServidor.trimmed().isEmpty())) return true;
+    // a port outside 1..65535 written by hand in the file is asked for again, with the rest
+    if (!lEdita && (!NomeServidor.trimmed().isEmpty() || !IpServidor.trimmed().isEmpty()) &&
+        PortaValida(Porta))
+        return true;
     if (!EditaConfiguracaoServidor(IpServidor, NomeServidor, Porta, CaminhoAtualizacao)) return false;
     GravaIniConfiguracao(u"Server"_s, u"IpServer"_s, IpServidor);
     GravaIniConfiguracao(u"Server"_s, u"NomeServer"_s, NomeServidor);

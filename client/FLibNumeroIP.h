@@ -53,3 +53,5 @@ QString LeIniConfiguracao(const QString& Secao, const QString& Chave, const QStr
 void GravaIniConfiguracao(const QString& Secao, const QString& Chave, const QString& Valor);
 // A company key as the file keeps it: anything that is not a whole number is no company.
 int EmpresaDoTexto(const QString& Texto);
+// A server port: a whole number from 1 to 65535.
+bool PortaValida(qint64 Porta);

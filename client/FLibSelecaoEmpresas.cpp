@@ -92,7 +92,9 @@ void TLibSelecaoEmpresas::Confirma() {
     }
     const int pk = empresas_[i].Pk;
     if (!VerificaDireitoEmpresa(Ambiente->PkSistema, Ambiente->PkUsuario, pk, true)) return;
-    if (!SoRetorna) DadosSeguranca().SetPkEmpresa(pk);
+    // A company that cannot be made the working one (the configuration file not writable, its
+    // row not readable) is said so; the form stays open and the company worked in is unchanged.
+    if (!SoRetorna && !ExecutaMostrandoErro([pk] { DadosSeguranca().SetPkEmpresa(pk); })) return;
     PkSelecionada = pk;
     accept();
 }

@@ -158,6 +158,7 @@ void TFMenuPrincipalLumetra::CriaMenu() {
     MenuFinan = new QMenuBar(this);
     MenuFinan->setObjectName(u"MenuFinan"_s);
     setMenuBar(MenuFinan);
+    MenuFinan->installEventFilter(this);
 
     QList<QMenu*> pilha; // the open top menu and submenus
     auto registra = [this](QAction* a, const QString& nome) {
@@ -366,6 +367,20 @@ void TFMenuPrincipalLumetra::closeEvent(QCloseEvent* e) {
     }
     TmAlertasSistema->stop();
     e->accept();
+}
+
+bool TFMenuPrincipalLumetra::eventFilter(QObject* Objeto, QEvent* Evento) {
+    // After a menu command the menu bar keeps the keyboard when the form has nothing else to
+    // take it (a user with no alerts): Esc there, with no menu item highlighted, still offers to
+    // leave; with an item highlighted it only leaves the menu, as usual.
+    if (Objeto == MenuFinan && Evento->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(Evento);
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !MenuFinan->activeAction()) {
+            close();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(Objeto, Evento);
 }
 
 void TFMenuPrincipalLumetra::keyPressEvent(QKeyEvent* e) {

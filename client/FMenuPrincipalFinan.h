@@ -74,6 +74,8 @@ public:
     const QPixmap& LogoPadrao() const { return logoPadrao_; }
 
 protected:
+    // Esc on the menu bar that kept the keyboard after a menu command is the form's Esc.
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

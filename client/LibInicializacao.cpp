@@ -149,6 +149,18 @@ void CriaEventosAplicacao(QObject* Owner) {
                      });
 }
 
+namespace {
+// A termination the start-up asks for is a plain quit request, queued: the main form that ran the
+// start-up marks itself to close without the exit question before the request ends the program
+// (a quit sent at once would close the main form first and ask "Deseja Abandonar o Sistema ?",
+// whatever the answer).
+void PedeTermino() {
+    if (QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+}
+} // namespace
+
 bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
     auto splash = std::make_unique<TLibSplashScreen>();
     LibSplashScreen = splash.get();
@@ -169,7 +181,7 @@ bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
         bool editar = false;
         for (;;) {
             if (!LeConfiguracaoServidor(editar)) {
-                QCoreApplication::quit();
+                PedeTermino();
                 return false;
             }
             if (CriaDMClienteConecta(PegaIpServidor(), PegaNomeServidor(), PegaPortaServidor())) break;
@@ -183,7 +195,7 @@ bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
                                             "configuração ?"_s +
                              (motivo.isEmpty() ? QString() : u"\r\n"_s + motivo),
                          3) != mrYes) {
-                QCoreApplication::quit();
+                PedeTermino();
                 return false;
             }
         }
@@ -195,7 +207,7 @@ bool InicializaSistema(TFMenuPrincipalLumetra* Sender) {
     } catch (const std::exception& e) {
         Mensagem(QString::fromLocal8Bit(e.what()), 1);
     }
-    QCoreApplication::quit();
+    PedeTermino();
     return false;
 }
 

@@ -51,13 +51,22 @@ void TAddMensagem::Remove(QWidget* Controle) {
 }
 
 void TAddMensagem::MarcaTratado(QWidget* Controle, bool lTratado) {
-    const int i = Indice(Controle);
-    if (i < 0) {
-        const int j = IndiceJanela(Controle);
-        if (j >= 0) controles_[j].Tratado = lTratado;
-        return;
+    // A window can stand for two registered controls: a radio group's chosen button is both a
+    // control of its own and the group's tab window. Whichever of them handled the key, the key is
+    // handled for the window, or the toolkit would move the focus a second time.
+    bool achou = false;
+    for (Registro& r : controles_) {
+        QWidget* c = r.Controle;
+        if (!c) continue;
+        auto* host = dynamic_cast<ICvControleCorvane*>(c);
+        if (c == Controle || (host && host->JanelaTabStop() == Controle)) {
+            r.Tratado = lTratado;
+            achou = true;
+        }
     }
-    controles_[i].Tratado = lTratado;
+    if (achou) return;
+    const int j = IndiceJanela(Controle);
+    if (j >= 0) controles_[j].Tratado = lTratado;
 }
 
 bool TAddMensagem::ControleTratado(const QWidget* Janela) const {

@@ -5,6 +5,7 @@
 #include "components/FLibPesquisa.h"
 #include "components/LibFuncoesControls.h"
 #include "components/LibMensagemComponentes.h"
+#include "components/LibMudaFoco.h"
 #include "framework/FLibAguardeProcessando.h"
 #include "framework/LibImagens.h"
 #include "platform/core/Exceptions.h"
@@ -14,6 +15,7 @@
 #include <QTime>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -74,16 +76,10 @@ void TCustomButton::Click() {
 }
 
 void TCustomButton::keyPressEvent(QKeyEvent* e) {
-    // Up and Down leave the toolbar for the form's fields
+    // Up and Down leave the toolbar for the next or the previous field of the form outside it
     if (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) {
-        if (QWidget* tb = parentWidget()) {
-            QWidget* form = window();
-            QList<QWidget*> ordem = ListaOrdemTab(form);
-            ordem.erase(std::remove_if(ordem.begin(), ordem.end(),
-                                       [tb](QWidget* w) { return w == tb || EhFilhoDe(w, tb); }),
-                        ordem.end());
-            if (!ordem.isEmpty()) (e->key() == Qt::Key_Down ? ordem.first() : ordem.last())->setFocus();
-        }
+        if (window()->focusWidget() != this) setFocus(Qt::OtherFocusReason);
+        MudaFocoForaToolBar(window(), e->key() == Qt::Key_Down, false);
         e->accept();
         return;
     }
@@ -372,7 +368,11 @@ void TBtnExclue::Click() {
         ExecutaHandlerForm();
         if (!ProcessoInterrompido() && MensagemComponente(u"Confirma Exclusão"_s, 3, 1) == 6) {
             {
+                // the bound controls follow the dataset again whatever happens below (a refused
+                // delete, the server gone): else they would show one record while the buttons act
+                // on another
                 ds->DisableControls();
+                const auto religa = qScopeGuard([ds] { ds->EnableControls(); });
                 if (!tb->DataSetVirtual) ds->CancelUpdates();
                 const int pk = PkDe(ds);
                 ds->Delete();
@@ -380,7 +380,6 @@ void TBtnExclue::Click() {
                 // a deletion undone leaves the user on the record it tried to delete
                 if (ProcessoInterrompido() && pk != 0 && ds->Active()) ds->Locate(u"PK"_s, pk);
                 if (!ProcessoInterrompido() && tb->ListaChavesAtiva()) tb->RemoveChaveAtual();
-                ds->EnableControls();
             }
             if (tb->OtimizaSelect) {
                 if (tb->ListaChavesAtiva())
@@ -521,14 +520,17 @@ void TBtnFiltro::Click() {
     if (alterado) {
         TClientDataSet* ds = tb->DataSet();
         if (ds && tb->AcessoDados()) {
+            // a reopen that fails (the server gone) still gives the bound controls back to the
+            // dataset: disabled for the form's life they would show a record the buttons do not
+            // act on
             ds->DisableControls();
+            const auto religa = qScopeGuard([ds] { ds->EnableControls(); });
             if (Vazio(ds))
                 tb->AcessoDados()->AbreTipoSelect(*ds, maUltimo, 0);
             else {
                 const int pk = PkDe(ds);
                 tb->AcessoDados()->AbreTipoSelect(*ds, pk != 0 ? maPorPk : maUltimo, pk);
             }
-            ds->EnableControls();
         }
         if (tb->ModoGrid && tb->BotaoAtualiza) tb->BotaoAtualiza->Click();
     }

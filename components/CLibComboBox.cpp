@@ -2,6 +2,7 @@
 
 #include "components/LibMudaFoco.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -15,6 +16,11 @@ void TCvComboBox::SetFocus() {
 
 void TCvComboBox::keyPressEvent(QKeyEvent* e) {
     if (corvane_->TrataTab(e)) return;
+    // Esc with the list closed is the form's (it closes the form, cancels the edit)
+    if (e->key() == Qt::Key_Escape && !(view() && view()->isVisible())) {
+        e->ignore();
+        return;
+    }
     // Enter is navigation only: no character, no beep
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) QComboBox::keyPressEvent(e);
     e->accept();

@@ -22,7 +22,10 @@ using namespace Qt::StringLiterals;
 
 TCorvaneProp::TCorvaneProp(QWidget* Control, bool TabEnterPadrao)
     : QObject(Control), CorFoco(clInfoBk), CorLabel(clBlue), TabEnter(TabEnterPadrao), UsaCorFoco(true),
-      control_(Control) {}
+      control_(Control) {
+    // the forms built from these controls show the focused control's help in their status bar
+    InstalaBarraStatusNosForms();
+}
 
 TCorvaneProp::~TCorvaneProp() {
     if (registrado_) PegaAddMensagem()->Remove(control_);

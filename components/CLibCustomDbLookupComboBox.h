@@ -38,7 +38,7 @@ protected:
     virtual void KeyDown(int, Qt::KeyboardModifiers) {}
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
-    void Posiciona();
+    virtual void Posiciona();
 
     QToolButton* btnAdicional_;
     QToolButton* btnConsulta_;

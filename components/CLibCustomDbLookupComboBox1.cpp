@@ -655,10 +655,51 @@ void TCvCustomDbLookupComboBox1::GravaChave(const QVariant& Valor) {
 }
 
 void TCvCustomDbLookupComboBox1::MostraAssociado(const QString& Valor) {
-    if (!editAssociado_) return;
     const QString t = ExibeMensagemSeVazio && Vazio(GetAsTextSemLiterais()) ? MensagemSeVazio : Valor;
+    if (!editAssociado_) {
+        if (!MostraNomeInterno()) return;
+        if (!nomeInterno_ || nomeInterno_->isHidden()) Posiciona();
+        nomeInterno_->setText(t);
+        nomeInterno_->setToolTip(t);
+        return;
+    }
     editAssociado_->setText(t);
     editAssociado_->setToolTip(t);
+}
+
+bool TCvCustomDbLookupComboBox1::MostraNomeInterno() const {
+    return !editAssociado_ && !Vazio(KeyFieldAssociado) &&
+           KeyFieldAssociado.compare(KeyFieldDisplay(), Qt::CaseInsensitive) != 0;
+}
+
+QString TCvCustomDbLookupComboBox1::NomeExibido() const {
+    if (editAssociado_) return editAssociado_->text();
+    return nomeInterno_ && !nomeInterno_->isHidden() ? nomeInterno_->text() : QString();
+}
+
+void TCvCustomDbLookupComboBox1::Posiciona() {
+    if (!MostraNomeInterno()) {
+        if (nomeInterno_) nomeInterno_->hide();
+        TCvCustomDbLookupComboBox::Posiciona();
+        return;
+    }
+    if (!nomeInterno_) {
+        nomeInterno_ = new QLabel(this);
+        nomeInterno_->setObjectName(u"LblNomeLookup"_s);
+        nomeInterno_->setTextFormat(Qt::PlainText);
+        nomeInterno_->setFocusPolicy(Qt::NoFocus);
+    }
+    // the code and its buttons take the left part, the name the rest
+    const QRect r = contentsRect();
+    const int h = r.height();
+    const int botoes = (botaoAdicional_ ? 2 : 1) * h;
+    const int codigo = std::min(r.width(), std::clamp(r.width() * 2 / 5, 60 + botoes, 110 + botoes));
+    PosicionaPartesCombo(edit_, btnConsulta_, botaoAdicional_ ? btnAdicional_ : nullptr, codigo, h);
+    for (QWidget* w : {static_cast<QWidget*>(edit_), static_cast<QWidget*>(btnConsulta_),
+                       static_cast<QWidget*>(btnAdicional_)})
+        w->move(w->pos() + r.topLeft());
+    nomeInterno_->setGeometry(r.left() + codigo + 4, r.top(), std::max(0, r.width() - codigo - 4), h);
+    nomeInterno_->show();
 }
 
 void TCvCustomDbLookupComboBox1::ExibeRegistro() {
@@ -824,8 +865,11 @@ bool TCvCustomDbLookupComboBox1::KeyPressEdit(QKeyEvent* e) {
     if (popup_ && popup_->isVisible() && grade_) return TeclaGrade(e);
     modo_ = 0;
     if (e->key() == Qt::Key_Escape) {
+        // with the list closed Esc gives back the stored value and then goes on to the form, which
+        // does with it what it does everywhere else (cancels the edit, closes itself)
         ligacao_->DataLink->Reset();
         edit_->selectAll();
+        e->ignore();
         return true;
     }
     return TCvCustomDbLookupComboBox::KeyPressEdit(e);
@@ -956,7 +1000,11 @@ void TCvCustomDbLookupComboBox1::DropDown() {
                 f->SetDisplayFormat(ItemLista(formatos, i));
         }
         const int largura = ItemLista(larguras, i).toInt();
-        if (largura > 0) grade_->setColumnWidth(i, largura);
+        // a column given no width is as wide as what it shows, so no name is cut in the list
+        if (largura > 0)
+            grade_->setColumnWidth(i, largura);
+        else
+            grade_->resizeColumnToContents(i);
     }
     if (primeiroDrop_) {
         primeiroDrop_ = false;
@@ -991,8 +1039,10 @@ void TCvCustomDbLookupComboBox1::DropDown() {
 void TCvCustomDbLookupComboBox1::PosicionaLista() {
     int largura = grade_->verticalScrollBar()->sizeHint().width() + 1;
     const QStringList larguras = Lista(ListFieldLength);
-    for (int i = 0; i < Colunas().size(); ++i)
-        largura += ItemLista(larguras, i).toInt() + 2;
+    for (int i = 0; i < Colunas().size(); ++i) {
+        const int dada = ItemLista(larguras, i).toInt();
+        largura += (dada > 0 ? dada : grade_->columnWidth(i)) + 2;
+    }
     largura = std::max(largura, width());
     // rows of the list counting the title row and, with a filter, two rows for the filter panel
     int linhas = DropDownRows;

@@ -49,6 +49,9 @@ public:
     const QString& KeyField() const { return keyField_; }
     void SetKeyField(const QString& Valor);
     QString KeyFieldAssociado;
+    // The name shown for the row chosen: in the associated edit, or beside the code in the combo
+    // itself when it has none (a combo whose shown field is a code always shows a name too).
+    QString NomeExibido() const;
     // Blank means KeyField.
     QString KeyFieldDisplay() const { return keyFieldDisplay_.isEmpty() ? keyField_ : keyFieldDisplay_; }
     void SetKeyFieldDisplay(const QString& Valor) { keyFieldDisplay_ = Valor; }
@@ -140,6 +143,7 @@ protected:
     bool PodeModificarEdit() override;
     void SaiEdit() override;
     void resizeEvent(QResizeEvent* e) override;
+    void Posiciona() override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
@@ -191,6 +195,9 @@ private:
     bool exibindo_ = false;
     bool consultando_ = false;
     bool primeiroResize_ = true;
+    // The name of the row chosen, beside the code, for a combo without an associated edit.
+    QLabel* nomeInterno_ = nullptr;
+    bool MostraNomeInterno() const;
     bool validandoDigitado_ = false;
     bool minimoLido_ = false;
     QString textoAjuda_;

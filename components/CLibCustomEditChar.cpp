@@ -10,6 +10,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -197,6 +199,14 @@ void TCvCustomEditChar::keyPressEvent(QKeyEvent* e) {
     const int key = e->key();
     const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
     e->accept();
+    // What the user's key changed in the text is said with the platform's signal of an edit by the
+    // user, as the standard edit says it: the picture's own writing does not say it by itself.
+    QPointer<TCvCustomEditChar> vivo(this);
+    const QString textoAntes = text();
+    bool editPadrao = false;
+    const auto avisaEdicao = qScopeGuard([&] {
+        if (vivo && !editPadrao && text() != textoAntes) emit textEdited(text());
+    });
     if (MarcaDigitacaoNoKeyDown()) emDigitacao_ = true;
 
     // Key-down
@@ -248,10 +258,12 @@ void TCvCustomEditChar::keyPressEvent(QKeyEvent* e) {
         !t.isEmpty() && c.unicode() >= 32 && !(m & (Qt::ControlModifier | Qt::AltModifier));
     if (key == Qt::Key_Backspace) {
         if (PodeModificar()) {
-            if (PictureEmBranco())
+            if (PictureEmBranco()) {
+                editPadrao = true;
                 QLineEdit::keyPressEvent(e);
-            else
+            } else {
                 ApagaSelecaoOuCaracter(true);
+            }
         }
     } else if (imprimivel) {
         if (PodeModificar()) {
@@ -265,7 +277,10 @@ void TCvCustomEditChar::keyPressEvent(QKeyEvent* e) {
         // of the text is brought back to the picture by the change handling
         const bool altera = e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo) ||
                             e->matches(QKeySequence::Redo) || key == Qt::Key_Delete;
-        if (!altera || PodeModificar()) QLineEdit::keyPressEvent(e);
+        if (!altera || PodeModificar()) {
+            editPadrao = true;
+            QLineEdit::keyPressEvent(e);
+        }
         if (key == Qt::Key_Up || key == Qt::Key_Down) e->accept();
     }
     emDigitacao_ = false;

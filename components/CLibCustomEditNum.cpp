@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <cmath>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -69,6 +70,7 @@ void TCvCustomEditNum::SetPicture(const QString& Value) {
     posVirgula_ = p.PosVirgula;
     decimais_ = p.Decimais;
     parteInteiraPicture_ = p.ParteInteiraPicture;
+    updateGeometry();
     if (criando_) return;
     ContaDigitos();
     textoPronto_ = true;
@@ -202,6 +204,13 @@ void TCvCustomEditNum::ColaValor() {
     // a debit copied from a statement into an amount whose direction is carried elsewhere: the
     // paste is refused and the value in the edit stays
     if (!aceitaNegativos_ && v.startsWith(QLatin1Char('-'))) return;
+    // a value wider than the picture is refused with the formatter's message, and the stored value
+    // stays (the formatter would give 0 for it)
+    // (rounding to the picture's decimals moves a value by less than one unit; the 0 of an
+    // overflow is a whole ten or more away)
+    const long double formatado =
+        ValorTextoNumerico(FormataNumero(objectName(), colado, picture_, aceitaNegativos_, true));
+    if (std::fabs(double(formatado - ValorTextoNumerico(colado))) >= 1) return;
     const QString antes = text();
     EscreveTexto(colado);
     if (text() != antes) digitado_ = true;
@@ -415,12 +424,32 @@ void TCvCustomEditNum::mouseDoubleClickEvent(QMouseEvent* e) {
     SelecionaValor();
 }
 
+namespace {
+// The width that shows the picture's widest value whole (the digits and marks, the frame and the
+// edit's margins).
+int LarguraDaPicture(const QLineEdit& Edit, const QString& Picture) {
+    return QFontMetrics(Edit.font()).horizontalAdvance(Picture) + 13;
+}
+} // namespace
+
+QSize TCvCustomEditNum::minimumSizeHint() const {
+    QSize s = QLineEdit::minimumSizeHint();
+    s.setWidth(std::max(s.width(), LarguraDaPicture(*this, picture_)));
+    return s;
+}
+
+QSize TCvCustomEditNum::sizeHint() const {
+    QSize s = QLineEdit::sizeHint();
+    s.setWidth(std::max(s.width(), LarguraDaPicture(*this, picture_)));
+    return s;
+}
+
 void TCvCustomEditNum::resizeEvent(QResizeEvent* e) {
     QLineEdit::resizeEvent(e);
     // a control placed by hand and made narrower than its picture once its form is on screen is
     // widened back to hold it (a form being built, and a layout sharing the room of its window, are
     // no resize of the code's)
-    const int minimo = QFontMetrics(font()).horizontalAdvance(picture_) + 13;
+    const int minimo = LarguraDaPicture(*this, picture_);
     if (!criando_ && !alargando_ && isVisible() && !testAttribute(Qt::WA_LaidOut) &&
         e->size().width() + 4 < minimo) {
         alargando_ = true;

@@ -68,6 +68,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    // A layout never makes the edit narrower than its picture's widest value (nor the window
+    // holding it narrower than that): no leading digit is hidden.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
     TCorvaneProp* corvane_ = nullptr;

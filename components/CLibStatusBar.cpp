@@ -5,12 +5,20 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibFuncoes.h"
 
+#include "components/CLibCorvaneProp.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QHideEvent>
+#include <QLayout>
+#include <QScreen>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QShowEvent>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -73,10 +81,23 @@ TCvStatusBar::TCvStatusBar(QWidget* Owner) : QFrame(Owner) {
 }
 
 TCvStatusBar::~TCvStatusBar() {
+    Desempilha();
+}
+
+void TCvStatusBar::Desempilha() {
     if (!empilhada_) return;
+    empilhada_ = false;
     auto& pilha = Pilha();
     std::erase_if(pilha, [this](const QPointer<TCvStatusBar>& b) { return b.isNull() || b == this; });
     if (TCvStatusBar* ativa = Ativa()) ativa->HabilitaCaptions(true);
+}
+
+void TCvStatusBar::hideEvent(QHideEvent* e) {
+    QFrame::hideEvent(e);
+    // A form closed but kept for its next use (a search form) leaves the stack as a destroyed one
+    // does, so the bar behind it is enabled again; a minimised window (a hide the window system
+    // sends) stays where it is.
+    if (!e->spontaneous() && controleFoco_) Desempilha();
 }
 
 TCvStatusBar* TCvStatusBar::Ativa() {
@@ -220,4 +241,81 @@ void MostraMensagemStatus(const QString& Texto, QObject* Controle) {
     QWidget* form = PegaFormOwner(Controle, true);
     if (!form) return;
     if (auto* bar = BuscaComponente<TCvStatusBar>(form)) bar->SetMensagem(Texto);
+}
+
+namespace {
+const char* const kBarraVerificada = "_barraStatusVerificada";
+
+// Keeps a bar given by GaranteBarraStatus along the bottom edge of its form.
+class TPosicionaBarraForm : public QObject {
+public:
+    TPosicionaBarraForm(QWidget* Form, TCvStatusBar* Barra) : QObject(Barra), form_(Form), barra_(Barra) {
+        Form->installEventFilter(this);
+    }
+    void Posiciona() {
+        barra_->setGeometry(0, form_->height() - barra_->height(), form_->width(), barra_->height());
+        barra_->raise();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == form_ && (e->type() == QEvent::Resize || e->type() == QEvent::Show)) Posiciona();
+        return false;
+    }
+
+private:
+    QWidget* form_;
+    TCvStatusBar* barra_;
+};
+
+class TBarraNosForms : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || !qobject_cast<QDialog*>(w)) return false;
+        if (w->property(kBarraVerificada).toBool() || w->property("SemBarraStatus").toBool()) return false;
+        w->setProperty(kBarraVerificada, true);
+        // a form is a window built from the framework's controls; the message dialogs, the
+        // platform's file and colour choosers and the wait boxes have none
+        if (!w->findChild<TCorvaneProp*>()) return false;
+        GaranteBarraStatus(w);
+        return false;
+    }
+};
+} // namespace
+
+void InstalaBarraStatusNosForms() {
+    static std::unique_ptr<TBarraNosForms> filtro;
+    static QPointer<QCoreApplication> app;
+    QCoreApplication* atual = QCoreApplication::instance();
+    if (!atual || (filtro && app == atual)) return;
+    filtro = std::make_unique<TBarraNosForms>();
+    app = atual;
+    atual->installEventFilter(filtro.get());
+}
+
+TCvStatusBar* GaranteBarraStatus(QWidget* Form) {
+    if (!Form) return nullptr;
+    if (auto* barra = BuscaComponente<TCvStatusBar>(Form)) return barra;
+    auto* barra = new TCvStatusBar(Form);
+    barra->setObjectName(u"CvStatusBar"_s);
+    const int altura = barra->height();
+    if (QLayout* l = Form->layout()) {
+        QMargins m = l->contentsMargins();
+        m.setBottom(m.bottom() + altura);
+        l->setContentsMargins(m);
+    }
+    // the contents keep their room: the form grows by the bar, within the screen
+    int h = Form->height() + altura;
+    if (const QScreen* tela = Form->screen()) h = std::min(h, tela->availableGeometry().height() - 32);
+    h = std::max(h, Form->minimumHeight());
+    if (Form->minimumHeight() == Form->maximumHeight())
+        Form->setFixedHeight(Form->height() + altura);
+    else
+        Form->resize(Form->width(), h);
+    auto* posiciona = new TPosicionaBarraForm(Form, barra);
+    posiciona->Posiciona();
+    if (Form->isVisible()) barra->show();
+    return barra;
 }

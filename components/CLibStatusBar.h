@@ -43,11 +43,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
     void Posiciona();
     void HabilitaCaptions(bool v);
+    void Desempilha();
     int LarguraPeriodo() const;
 
     QFrame* pnlMensagem_;
@@ -68,3 +70,12 @@ private:
 
 // The message panel of the status bar of Controle's form; nothing when there is none.
 void MostraMensagemStatus(const QString& Texto, QObject* Controle);
+
+// Every form gets its status bar here rather than form by form: a dialog window built from the
+// framework's controls that has no bar of its own is given one at its first show, along its
+// bottom edge (the form grows by the bar's height; a form with a layout keeps the bar's room free
+// below its contents). A form that must have none sets the property "SemBarraStatus" to true.
+// Installed by the framework's controls when the first one is made; once per application.
+void InstalaBarraStatusNosForms();
+// The status bar of Form, given to it as above when it has none (null for a null form).
+TCvStatusBar* GaranteBarraStatus(QWidget* Form);

@@ -1,5 +1,7 @@
 #include "components/LibMudaFoco.h"
 
+#include "components/CLibToolBar.h"
+
 #include "components/CLibCorvaneProp.h"
 
 #include <QFormLayout>
@@ -93,7 +95,8 @@ void MudaFocoForaToolBar(QWidget* Form, bool lProximo, bool lIgnoraBloqueada) {
     int i = int(lista.indexOf(ativo));
     if (i < 0) return;
     QWidget* aba = TabSheetDoControle(ativo);
-    const bool bloqueada = lIgnoraBloqueada && toolbar->property("Estado").toInt() == 4;
+    const auto* barra = qobject_cast<const TCvCustomToolBar*>(toolbar);
+    const bool bloqueada = lIgnoraBloqueada && barra && barra->Estado == 4;
     int extremos = 0;
     for (int passos = 0; passos < 2 * lista.size() + 2; ++passos) {
         i += lProximo ? 1 : -1;

@@ -67,6 +67,14 @@ void TLibMsgBox::keyPressEvent(QKeyEvent* e) {
         reject();
         return;
     }
+    // Enter answers with the button that has the focus, as a click on it does (the buttons are
+    // not the dialog's default ones, so they do not take the key themselves).
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->parentWidget() == this) {
+            b->click();
+            return;
+        }
+    }
     QDialog::keyPressEvent(e);
 }
 

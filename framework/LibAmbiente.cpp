@@ -24,9 +24,36 @@ TCvAmbiente::TCvAmbiente() {
 
 void TCvAmbiente::SetPkEmpresa(int Pk) {
     if (Pk == PkEmpresa) return;
-    PkEmpresa = Pk;
-    GravaEmpresaSelecionada();
-    CarregaDadosEmpresa();
+    // The company worked in is always the one shown: when the configuration file cannot be
+    // written or the company's row cannot be read, the key and the row of the company selected
+    // before are put back (and its key written back when the new one had reached the file).
+    const int pk = PkEmpresa, grupo = PkGrupoEmpresas, imagem = PkImagemEmpresa, estado = PkEstadoEmpresa,
+              codigo = CodigoEmpresa;
+    const QString nome = NomeEmpresa, nomeReduz = NomeReduzEmpresa, cnpj = CnpjEmpresa;
+    bool gravado = false;
+    try {
+        PkEmpresa = Pk;
+        GravaEmpresaSelecionada();
+        gravado = true;
+        CarregaDadosEmpresa();
+    } catch (...) {
+        PkEmpresa = pk;
+        PkGrupoEmpresas = grupo;
+        PkImagemEmpresa = imagem;
+        PkEstadoEmpresa = estado;
+        CodigoEmpresa = codigo;
+        NomeEmpresa = nome;
+        NomeReduzEmpresa = nomeReduz;
+        CnpjEmpresa = cnpj;
+        if (gravado) {
+            try {
+                GravaEmpresaSelecionada();
+            } catch (...) {
+                // the file keeps the new key; the next start-up reads it and loads its row
+            }
+        }
+        throw;
+    }
 }
 
 void TCvAmbiente::GravaEmpresaSelecionada() {

@@ -41,7 +41,8 @@ public:
     bool Terminando = false;
 
     // Selects a company: nothing when it is the selected one; otherwise keeps the key, writes it
-    // to the configuration file and loads the company's row.
+    // to the configuration file and loads the company's row. When either fails, the company
+    // selected before stays (key and row) and the failure passes to the caller.
     void SetPkEmpresa(int Pk);
     // [Client] EmpresaSelecionada := PkEmpresa.
     void GravaEmpresaSelecionada();

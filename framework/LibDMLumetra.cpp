@@ -33,7 +33,9 @@ void LigaCorreio(TCvClientDataSet& cds) {
 // is optional: where it is missing or does not answer, the user is told once in plain words
 // (never the database driver's text) and the later lookups are skipped.
 bool PesquisaCep(const QString& Cep) {
-    if (DMLumetra->CorreioIndisponivel) return false;
+    if (DMLumetra->CorreioIndisponivel && DMLumetra->CorreioFalhou.isValid() &&
+        DMLumetra->CorreioFalhou.elapsed() < DMLumetra->EsperaNovaTentativaCorreioMs)
+        return false;
     TCvClientDataSet& cds = *DMLumetra->cdsCorreio;
     cds.Close();
     try {
@@ -43,12 +45,16 @@ bool PesquisaCep(const QString& Cep) {
     } catch (const std::exception& e) {
         qWarning("Pesquisa de CEP: %s", e.what());
         DMLumetra->CorreioIndisponivel = true;
+        DMLumetra->CorreioFalhou.start();
         cds.Close();
-        Mensagem(u"A base de CEPs não está disponível neste servidor: o endereço não será preenchido pelo "
-                 u"CEP e deve ser digitado."_s,
-                 2);
+        if (!DMLumetra->CorreioIndisponivelAvisado)
+            Mensagem(u"A base de CEPs não está disponível neste servidor: o endereço não será preenchido pelo "
+                     u"CEP e deve ser digitado."_s,
+                     2);
+        DMLumetra->CorreioIndisponivelAvisado = true;
         return false;
     }
+    DMLumetra->CorreioIndisponivel = false;
     return !cds.IsEmpty();
 }
 

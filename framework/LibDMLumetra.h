@@ -3,6 +3,7 @@
 // financial configuration row of the selected company and the postal-code (CEP) lookup. One
 // instance, the global DMLumetra, lives while the program runs; nothing opens at creation, each
 // dataset opens on first use.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -43,9 +44,14 @@ public:
     TCvClientDataSet* cdsConfigFinan;
     // The postal-code lookup on the framework connection (DMClient->ShCLib), parameter sCep.
     TCvClientDataSet* cdsCorreio;
-    // Set when the postal-code base is missing or does not answer: the user was told once, and
-    // the CEP lookups of this session are skipped (the address is typed).
+    // Set when the postal-code base is missing or did not answer at the last try: the user was
+    // told once, and the CEP lookups are skipped (the address is typed) until
+    // EsperaNovaTentativaCorreioMs have passed; then the base is tried again (it may be back),
+    // without a second message when it still fails.
     bool CorreioIndisponivel = false;
+    int EsperaNovaTentativaCorreioMs = 5 * 60 * 1000;
+    bool CorreioIndisponivelAvisado = false;
+    QElapsedTimer CorreioFalhou;
 
     // The municipality code of a CEP: "-,./()" removed; blank gives 0 without a query; an unknown
     // CEP gives 0.

@@ -282,6 +282,15 @@ TSelRelatorioCodigos::TSelRelatorioCodigos(QWidget* owner, const TMembroSelRelat
             };
         }
     }
+    // a typed code the lookup refuses is emptied when the focus leaves: that is remembered until
+    // the user types there again, so that Imprime does not print from 0 or to the other bound
+    for (auto* c : {DbLCCodigoInicial, DbLCCodigoFinal}) {
+        c->Edit()->installEventFilter(this);
+        c->OnAfterDisplayEdits = [this, c](QObject*) {
+            const QString antes = textoAoSair_.value(c->Edit());
+            if (!antes.trimmed().isEmpty() && c->Edit()->text().trimmed().isEmpty()) recusados_.insert(c);
+        };
+    }
     // the initial lookup starts on the first record, the final one on the last
     DbLCCodigoInicial->AbreTabelaEofBof = atBof;
     DbLCCodigoFinal->AbreTabelaEofBof = atEof;
@@ -475,8 +484,28 @@ QString TSelRelatorioCodigos::TituloRelatorio() const {
            CodigoTitulo(DbLCCodigoFinal, true);
 }
 
+bool TSelRelatorioCodigos::eventFilter(QObject* Objeto, QEvent* Evento) {
+    for (auto* c : {DbLCCodigoInicial, DbLCCodigoFinal}) {
+        if (Objeto != c->Edit()) continue;
+        if (Evento->type() == QEvent::FocusOut) textoAoSair_.insert(Objeto, c->Edit()->text());
+        else if (Evento->type() == QEvent::KeyPress || Evento->type() == QEvent::FocusIn) {
+            textoAoSair_.remove(Objeto);
+            if (Evento->type() == QEvent::KeyPress) recusados_.remove(c);
+        }
+    }
+    return QDialog::eventFilter(Objeto, Evento);
+}
+
 bool TSelRelatorioCodigos::Imprime() {
-    if (membro_.Obrigatorio && !ValidaControles(this)) return false;
+    for (auto* c : {DbLCCodigoInicial, DbLCCodigoFinal})
+        if (recusados_.contains(c)) {
+            Mensagem(u"Valor inválido para o campo."_s, 1, 2);
+            c->SetFocus();
+            return false;
+        }
+    // every field is checked, the optional ones too: a code the lookup refused (still typed in
+    // it) would otherwise print from 0 or to the other bound
+    if (!ValidaControles(this)) return false;
     return ExecutaMostrandoErro([&] {
         const QString titulo = TituloRelatorio();
         const QStringList parametros = Parametros();

@@ -5,6 +5,8 @@
 // layout editor at its "+"), and "Imprime", which runs the layout with the parameter lines and
 // the title the member asks for.
 #include <QDialog>
+#include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -102,7 +104,14 @@ public:
     // Reads the layouts of the report that the user may use into the layout lookup.
     void CarregaLayouts();
 
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
 private:
+    // The code bounds whose typed code the lookup refused and emptied when the focus left it (a
+    // click on Imprime is such a leaving): printing then would print from 0 or to the other bound.
+    QSet<TCvDbLookupComboBox*> recusados_;
+    QHash<QObject*, QString> textoAoSair_;
     QString ValorParametro(TCvDbLookupComboBox* c, bool Final) const;
     QString CodigoTitulo(TCvDbLookupComboBox* c, bool Final) const;
     TMembroSelRelatorio membro_;

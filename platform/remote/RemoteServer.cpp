@@ -100,6 +100,9 @@ void TCvSocketConnection::Open() {
     if (stream_) return;
     const QString target = !Host.isEmpty() ? Host : Address;
     if (target.isEmpty()) throw ERemoteLinkError(u"Servidor não informado."_s);
+    // a port the protocol cannot carry is refused, not cut to another port
+    if (Port < 1 || Port > 65535)
+        throw ERemoteLinkError(u"Porta do servidor inválida: %1. Informe um número entre 1 e 65535."_s.arg(Port));
     stream_ = TStream::Connect(target, uint16_t(Port), Tls, ConnectTimeoutMs);
     ++generation_;
     try {

@@ -171,6 +171,32 @@ TEST_F(ContaCorrenteTeste, CampoObrigatorioVazioRecebeOFoco) {
     EXPECT_EQ(Conta(u"select count(*) from CONTACORRENTE where PK = 70 and FK_TIPOCHAVEPIX = 1"_s), 1);
 }
 
+// Return on the wallet row's last field goes to the wallet toolbar's "Grava", and Return there
+// stores the row: the clerk keeps his hands on the keyboard.
+TEST_F(ContaCorrenteTeste, EnterNoUltimoCampoDaCarteiraGravaALinha) {
+    Executa(u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_TIPOCONTA, FK_AGENCIAS, CONTACORRENTE, ATIVO, "
+            "GERACODIGOLOTEREMESSA, FK_TIPOCHAVEPIX) values (71, 1, 1, 905, '56780', 'S', 'N', 1)"_s);
+    auto f = Abre(71);
+    f->resize(1000, 700);
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f.get(), 1000);
+    f->ToolBar->BotaoAltera->Click();
+    ASSERT_EQ(f->ToolBar->Estado, 2);
+    f->TBarDCarteiras->ContinuaInclusao = false;
+    f->TBarDCarteiras->BotaoInclue->Click();
+    ASSERT_EQ(f->cdsCarteiras()->State(), dsInsert);
+    f->cdsCarteiras()->FieldByName(u"CODIGO")->SetAsInteger(18);
+    f->DbLCBConfigRemessaCNAB->SetFocus();
+    QWidget* ultimo = QApplication::focusWidget();
+    ASSERT_NE(ultimo, nullptr);
+    QTest::keyClick(ultimo, Qt::Key_Return);
+    QWidget* foco = QApplication::focusWidget();
+    EXPECT_EQ(foco, f->TBarDCarteiras->BotaoGrava) << (foco ? foco->objectName().toStdString() : "nada");
+    if (foco) QTest::keyClick(foco, Qt::Key_Return);
+    EXPECT_NE(f->cdsCarteiras()->State(), dsInsert) << Textos.join(u" | "_s).toStdString();
+    EXPECT_EQ(f->cdsCarteiras()->RecordCount(), 1);
+}
+
 TEST_F(ContaCorrenteTeste, NumeroUnicoPorAgenciaEEmpresa) {
     Executa(
         u"insert into CONTACORRENTE (PK, FK_EMPRESAS, FK_AGENCIAS, CONTACORRENTE) values (70, 1, 905, '100')"_s);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -170,6 +171,32 @@ TEST_F(OperacoesCheques, MarcacaoEConfirmacao) {
     EXPECT_EQ(
         Conta(u"select count(*) from HISTORICOCHEQUE where FK_STATUSCHEQUE = 6 and PK > %1"_s.arg(antes)), 2);
     EXPECT_TRUE(f->PanelDados->isEnabled());
+}
+
+// After the search the focus is in the grid: Space there toggles the current row, the keypad's
+// - and + unmark and mark all, as the buttons do.
+TEST_F(OperacoesCheques, EspacoNaGradeMarcaALinha) {
+    Cheque(1, 1, u"A1"_s, u"2026-03-02"_s, 1, u"2026-03-01"_s, u"100"_s);
+    Cheque(2, 1, u"B2"_s, u"2026-03-03"_s, 1, u"2026-03-01"_s, u"250.50"_s);
+    auto f = Abre();
+    f->activateWindow();
+    (void)QTest::qWaitForWindowActive(f.get(), 1000);
+    f->SetOperacao(TOperacaoCheque::PagtoTerceiros);
+    f->EDDataOcorrencia->SetAsDate(EncodeDate(2026, 3, 10));
+    QTest::mouseClick(f->BtnPesquisa, Qt::LeftButton);
+    ASSERT_TRUE(f->PanelSelecao->isEnabled()) << Textos.join(u"|"_s).toStdString();
+    QWidget* grade = QApplication::focusWidget();
+    ASSERT_TRUE(grade == f->GridOutros || grade == f->GridDepositos);
+    EXPECT_EQ(f->LblSelecionados->text(), u"2"_s);
+    QTest::keyClick(grade, Qt::Key_Space);
+    EXPECT_EQ(f->LblSelecionados->text(), u"1"_s);
+    QTest::keyClick(grade, Qt::Key_Space);
+    EXPECT_EQ(f->LblSelecionados->text(), u"2"_s);
+    QTest::keyClick(grade, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(f->LblSelecionados->text(), u"0"_s);
+    QTest::keyClick(grade, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(f->LblSelecionados->text(), u"2"_s);
+    EXPECT_EQ(f->LblValorTotal->text(), u"350,50"_s);
 }
 
 // The occurrences go in one transaction: one refused row writes none, and the selection stays for

@@ -4,11 +4,17 @@
 #include "AplicacaoTeste.h"
 #include "client/LibDadosSeguranca.h"
 #include "framework/LibAmbiente.h"
+#include "framework/LibRespostaDialogo.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/IniFile.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -64,6 +70,59 @@ TEST_F(SelecaoEmpresas, PosicionaPeloCodigoEGuardaAChave) {
     EXPECT_EQ(f.EdNomeReduz->text(), u"Nenhuma Empresa Selecionada"_s);
     EXPECT_TRUE(f.SelecionaCodigo(12));
     EXPECT_EQ(f.DBLCBEmpresa->currentData().toInt(), 2);
+}
+
+// The configuration file cannot take the new company (a full disk, a file no longer writable; here
+// a folder stands where the file should be): the error is said, the form stays open, and the
+// company worked in is still the one every screen shows, key and row.
+TEST_F(SelecaoEmpresas, GravacaoDoIniRecusadaMantemAEmpresaMostrada) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString ini = pasta.filePath(u"Lumetra.ini"_s);
+    ASSERT_TRUE(QDir().mkpath(ini));
+    Ambiente->ArquivoIni = ini;
+    Ambiente->RemoteServer = reinterpret_cast<TCvRemoteServer*>(this); // "connected"; never called
+    Ambiente->PkEmpresa = 1;
+    Ambiente->CodigoEmpresa = 1;
+    Ambiente->NomeReduzEmpresa = u"MATRIZ"_s;
+    Ambiente->PkGrupoEmpresas = 5;
+    DadosSeguranca().DireitoEmpresa = [](int, int, int) { return true; };
+    QList<TPerguntaDialogo> mensagens;
+    DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {
+        mensagens << p;
+        return 1;
+    });
+    TLibSelecaoEmpresas f;
+    f.Carrega(1);
+    f.show();
+    f.DBLCBEmpresa->setCurrentIndex(1);
+    QTest::mouseClick(f.BtnConfirma, Qt::LeftButton);
+    DefineRespondedorDialogo({});
+    Ambiente->RemoteServer = nullptr;
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens[0].Tipo, 1);
+    EXPECT_TRUE(mensagens[0].Texto.contains(u"Lumetra.ini"_s)) << mensagens[0].Texto.toStdString();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.PkSelecionada, 0);
+    EXPECT_EQ(Ambiente->PkEmpresa, 1);
+    EXPECT_EQ(Ambiente->CodigoEmpresa, 1);
+    EXPECT_EQ(Ambiente->NomeReduzEmpresa, u"MATRIZ"_s);
+    EXPECT_EQ(Ambiente->PkGrupoEmpresas, 5);
+}
+
+// The same refusal reached without the form: the environment keeps its company and says why.
+TEST_F(SelecaoEmpresas, AmbienteDesfazATrocaQuandoOIniNaoGrava) {
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString ini = pasta.filePath(u"Lumetra.ini"_s);
+    Ambiente->ArquivoIni = ini;
+    Ambiente->SetPkEmpresa(7); // a writable file: the key is taken and written
+    EXPECT_EQ(Ambiente->PkEmpresa, 7);
+    EXPECT_EQ(TIniFile(ini).ReadString(u"Client"_s, u"EmpresaSelecionada"_s, QString()), u"7"_s);
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkpath(ini));
+    EXPECT_THROW(Ambiente->SetPkEmpresa(9), EIniFileException);
+    EXPECT_EQ(Ambiente->PkEmpresa, 7);
 }
 
 } // namespace

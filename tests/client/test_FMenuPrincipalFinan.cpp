@@ -679,6 +679,22 @@ TEST_F(MenuPrincipal, PerguntaAoSair) {
     }
 }
 
+// After a menu command the menu bar keeps the keyboard (nothing else on the form takes it): Esc
+// there still asks whether to leave, and Não keeps the program.
+TEST_F(MenuPrincipal, EscNaBarraDeMenuDepoisDeUmComandoPerguntaAoSair) {
+    for (const int resposta : {7, 6}) {
+        mensagens.clear();
+        respostaConfirmacao = resposta;
+        Cria(1);
+        form->show();
+        form->MenuFinan->setFocus();
+        QTest::keyClick(form->MenuFinan, Qt::Key_Escape);
+        ASSERT_EQ(mensagens.size(), 1u) << resposta;
+        EXPECT_EQ(mensagens[0], u"Deseja Abandonar o Sistema ?"_s);
+        EXPECT_EQ(form->isVisible(), resposta == 7);
+    }
+}
+
 TEST_F(MenuPrincipal, InicializacaoQueFalhaFechaSemPerguntar) {
     form = std::make_unique<TFMenuPrincipalLumetra>();
     int execucoes = 0;

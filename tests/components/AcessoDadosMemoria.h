@@ -3,6 +3,7 @@
 // toolbar, its buttons and the search window without a server. TipoSelect orders by CODIGO; the
 // key list holds every row; a command with "PK > n" returns only the keys above n.
 #include "components/CLibAcessoDadosToolBar.h"
+#include "platform/core/Exceptions.h"
 #include "platform/dataset/ClientDataSet.h"
 #include "platform/dataset/Field.h"
 
@@ -19,6 +20,7 @@ public:
     int ProximoGenerator = 100;
     int Transacoes = 0, Commits = 0, Rollbacks = 0;
     bool FalhaAplicacao = false; // the server refuses the next save
+    bool FalhaAbertura = false;  // the server is gone: every open fails
     bool Numeracao = false;
     QString Sql =
         u"select T.PK, T.CODIGO, T.NOME from TABELA T where (:TipoSelect = 4 or T.PK = :PK)"_s;
@@ -49,6 +51,7 @@ public:
         ds.CreateDataSet();
     }
     bool AbreTipoSelect(TClientDataSet& ds, TModoAbertura Modo, int Pk) override {
+        if (FalhaAbertura) throw Exception(u"Servidor não responde"_s);
         Prepara(ds);
         Tabela.SetIndexFieldNames(u"CODIGO"_s);
         bool achou = false;

@@ -3,6 +3,7 @@
 #include "components/CLibGroupBox.h"
 #include "components/CLibListBox.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -50,6 +51,20 @@ TEST_F(ComboBoxTest, ListBoxEnterNavegaSetasNao) {
 TEST_F(ComboBoxTest, GroupBoxSemCorDeFoco) {
     TCvGroupBox g;
     EXPECT_FALSE(g.Corvane()->UsaCorFoco);
+}
+
+// Esc on the closed combo goes on to the form, which closes on it as from any other field.
+TEST(CvComboBoxEsc, EscComAListaFechadaFechaOForm) {
+    GaranteAplicacao();
+    QDialog form;
+    auto* l = new QVBoxLayout(&form);
+    auto* c = new TCvComboBox(&form);
+    c->addItems({u"A"_s, u"B"_s});
+    l->addWidget(c);
+    MostraJanela(form);
+    c->setFocus();
+    QTest::keyClick(c, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
 }
 
 } // namespace

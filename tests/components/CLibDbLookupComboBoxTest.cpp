@@ -9,6 +9,7 @@
 #include "platform/dataset/DataPacket.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -397,6 +398,73 @@ TEST_F(LookupTest, ListaComPesquisaIncremental) {
     EXPECT_EQ(Fk(), u"1"_s);
     EXPECT_EQ(combo->Text(), u"10"_s);
     EXPECT_EQ(nome->text(), u"Alfa Comércio"_s);
+}
+
+// A combo that shows a code and has no edit beside it for the name shows the name itself, beside
+// the code: the user sees whom he chose, not "12". With an edit beside it the name goes there.
+TEST_F(LookupTest, SemEditAssociadoMostraONomeAoLadoDoCodigo) {
+    Monta();
+    EXPECT_EQ(combo->NomeExibido(), u"Beta Serviços"_s); // the key stored at the start
+    combo->SetEditAssociado(nullptr);
+    Digita(u"10"_s);
+    QTest::keyClick(combo->Edit(), Qt::Key_Tab);
+    EXPECT_EQ(Fk(), u"1"_s);
+    EXPECT_EQ(combo->Text(), u"10"_s);
+    auto* rotulo = combo->findChild<QLabel*>(u"LblNomeLookup"_s);
+    ASSERT_NE(rotulo, nullptr);
+    EXPECT_TRUE(rotulo->isVisible());
+    EXPECT_EQ(rotulo->text(), u"Alfa Comércio"_s);
+    EXPECT_EQ(combo->NomeExibido(), u"Alfa Comércio"_s);
+    // the code and the name share the combo without covering each other
+    EXPECT_GE(rotulo->x(), combo->Edit()->x() + combo->Edit()->width());
+    EXPECT_GT(rotulo->width(), 50);
+}
+
+// A narrow combo whose definition gives its columns no width opens a list wide enough for the
+// names, not one as narrow as itself that cuts them.
+TEST_F(LookupTest, ListaSemLargurasMostraOsNomesInteiros) {
+    Monta();
+    combo->ListFieldLength.clear();
+    combo->setFixedWidth(105);
+    QApplication::processEvents();
+    QTest::keyClick(combo->Edit(), Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_TRUE(combo->Popup() && combo->Popup()->isVisible());
+    TCvDbGrid* grade = combo->Grade();
+    const QFontMetrics fm(grade->font());
+    const int nome = fm.horizontalAdvance(u"Beta Serviços"_s);
+    EXPECT_GE(grade->columnWidth(1), nome);
+    EXPECT_GE(combo->Popup()->width(), grade->columnWidth(0) + grade->columnWidth(1));
+    QTest::keyClick(grade, Qt::Key_Escape);
+}
+
+// Esc in the combo: an open list is closed and the form stays; with the list closed the key goes
+// on to the form, which closes on it as it does from any other field.
+TEST_F(LookupTest, EscComAListaFechadaEDoForm) {
+    QDialog form;
+    auto* l = new QVBoxLayout(&form);
+    auto* c = new TCvDbLookupComboBox(&form);
+    auto* outro = new QLineEdit(&form);
+    l->addWidget(c);
+    l->addWidget(outro);
+    c->SetProvider(&provedor);
+    c->SetSQL(kSql);
+    c->ListNomeTabelas = u"C"_s;
+    c->SetKeyField(u"PK"_s);
+    c->SetKeyFieldDisplay(u"CODIGO"_s);
+    c->ListField = u"C.CODIGO;C.NOME"_s;
+    c->ListFieldDisplay = u"Código;Nome"_s;
+    c->ListFieldLength = u"60;200"_s;
+    MostraJanela(form);
+    c->SetFocus();
+    QTest::keyClick(c->Edit(), Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_TRUE(c->Popup() && c->Popup()->isVisible());
+    QTest::keyClick(c->Grade(), Qt::Key_Escape);
+    EXPECT_FALSE(c->Popup()->isVisible());
+    EXPECT_TRUE(form.isVisible());
+    c->SetFocus();
+    QTest::keyClick(c->Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
 // A list whose definition leaves its columns untitled titles them with the columns' captions,

@@ -362,4 +362,41 @@ TEST_F(EditNumTest, ColarSoNumeros) {
     EXPECT_EQ(f.num->text().trimmed(), u"1.234,50"_s);
 }
 
+// A paste too wide for the picture is refused with the overflow message and the stored amount
+// stays; a rounded paste still goes in.
+TEST_F(EditNumTest, ColarValorLargoDemaisMantemOValor) {
+    MensagensCapturadas msgs;
+    Form f(u"9.999,99"_s);
+    f.num->SetAsFloat(12);
+    f.num->setFocus();
+    f.num->SelecionaValor();
+    QApplication::clipboard()->setText(u"12.345,67"_s);
+    QTest::keyClick(f.num, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.num->text().trimmed(), u"12,00"_s);
+    EXPECT_DOUBLE_EQ(double(f.num->AsFloat()), 12.0);
+    EXPECT_EQ(msgs.Tipos.size(), 1);
+    f.num->SelecionaValor();
+    QApplication::clipboard()->setText(u"1.234,567"_s);
+    QTest::keyClick(f.num, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.num->text().trimmed(), u"1.234,57"_s);
+}
+
+// In a layout the edit is never narrower than its picture's widest value: a window narrowed to
+// 160 pixels keeps it whole (the layout holds the window at the edit's width).
+TEST_F(EditNumTest, NoLayoutLarguraMinimaDaPicture) {
+    QWidget janela;
+    auto* l = new QVBoxLayout(&janela);
+    auto* num = new TCvEditNum(&janela);
+    num->SetPicture(u"999.999.999,99"_s);
+    l->addWidget(num);
+    MostraJanela(janela);
+    janela.resize(160, janela.height());
+    QApplication::processEvents();
+    const int minimo = QFontMetrics(num->font()).horizontalAdvance(u"999.999.999,99"_s) + 13;
+    EXPECT_GE(num->width(), minimo);
+    num->SetAsFloat(987654321.99);
+    EXPECT_EQ(num->text().trimmed(), u"987.654.321,99"_s);
+    EXPECT_GE(num->width(), QFontMetrics(num->font()).horizontalAdvance(num->text().trimmed()));
+}
+
 } // namespace

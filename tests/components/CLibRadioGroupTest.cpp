@@ -178,6 +178,47 @@ TEST_F(RadioGroupTest, EnterEntraNoGrupoPeloBotaoMarcado) {
     EXPECT_TRUE(antes->hasFocus());
 }
 
+// Tab and Shift+Tab from the chosen button go to the next and the previous field, once: the field
+// after the group (a CNPJ after "Jurídica") is not skipped, for the plain and the data group.
+TEST_F(RadioGroupTest, TabDoBotaoEscolhidoVaiAoCampoSeguinte) {
+    for (const bool dados : {false, true}) {
+        SCOPED_TRACE(dados ? "grupo de dados" : "grupo");
+        DadosMemoria d{{CampoMemoria("PESSOAJURIDICA", ftString, 1)}, {{{"PESSOAJURIDICA", "S"}}}};
+        QWidget janela;
+        auto* l = new QVBoxLayout(&janela);
+        auto* antes = new TCvEditChar(&janela);
+        TCvCustomRadioGroup1* g = nullptr;
+        if (dados) {
+            auto* dg = new TCvDbRadioGroup(&janela);
+            dg->SetItems(kPessoa);
+            dg->SetValues(kCodigos);
+            dg->SetDataSource(&d.fonte);
+            dg->SetDataField(u"PESSOAJURIDICA"_s);
+            g = dg;
+        } else {
+            auto* rg = new TCvRadioGroup(&janela);
+            rg->SetItems(kPessoa);
+            rg->SetItemIndex(1);
+            g = rg;
+        }
+        g->setMinimumSize(200, 80);
+        auto* cnpj = new TCvEditChar(&janela);
+        auto* inscricao = new TCvEditChar(&janela);
+        l->addWidget(antes);
+        l->addWidget(g);
+        l->addWidget(cnpj);
+        l->addWidget(inscricao);
+        MostraJanela(janela);
+        g->PegaBotao(1)->setFocus();
+        ASSERT_TRUE(g->PegaBotao(1)->hasFocus());
+        QTest::keyClick(g->PegaBotao(1), Qt::Key_Tab);
+        EXPECT_TRUE(cnpj->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nada");
+        g->PegaBotao(1)->setFocus();
+        QTest::keyClick(g->PegaBotao(1), Qt::Key_Backtab);
+        EXPECT_TRUE(antes->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nada");
+    }
+}
+
 // A group in a layout, as the forms place them: the layout gives it the room of its buttons, one
 // row each (or per column), none over another, each at least as tall as its own text needs.
 TEST_F(RadioGroupTest, LayoutDaAoGrupoOEspacoDosBotoes) {

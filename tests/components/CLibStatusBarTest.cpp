@@ -1,7 +1,10 @@
 #include "components/CLibStatusBar.h"
 #include "AplicacaoTeste.h"
+#include "components/CLibEditChar.h"
 #include "framework/LibAmbiente.h"
 
+#include <QDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -124,6 +127,82 @@ TEST_F(StatusBarTest, MensagemDoControleVaiParaABarraDoSeuForm) {
     QWidget semBarra;
     auto* soEdit = new QLineEdit(&semBarra);
     MostraMensagemStatus(u"nada"_s, soEdit); // no bar: nothing happens
+}
+
+// A form built from the framework's controls gets its bar without building one: at the bottom,
+// with the focused field's help, taking its place in the stack over the form behind it; the
+// contents keep their room and the bar follows a resize.
+TEST_F(StatusBarTest, TodoFormDoFrameworkGanhaABarraComAAjudaDoFoco) {
+    QDialog principal;
+    new QVBoxLayout(&principal);
+    auto* barraPrincipal = new TCvStatusBar(&principal);
+    principal.layout()->addWidget(barraPrincipal);
+    MostraJanela(principal);
+    ASSERT_EQ(TCvStatusBar::Ativa(), barraPrincipal);
+
+    auto form = std::make_unique<QDialog>(&principal);
+    auto* layout = new QVBoxLayout(form.get());
+    auto* cep = new TCvEditChar(form.get());
+    cep->setToolTip(u"Informe o CEP"_s);
+    auto* cidade = new TCvEditChar(form.get());
+    cidade->setToolTip(u"Informe a Cidade"_s);
+    layout->addWidget(cep);
+    layout->addWidget(cidade);
+    form->resize(400, 150);
+    MostraJanela(*form);
+    cep->setFocus();
+    QApplication::processEvents();
+    auto* barra = form->findChild<TCvStatusBar*>();
+    ASSERT_NE(barra, nullptr);
+    EXPECT_TRUE(barra->isVisible());
+    EXPECT_EQ(barra->geometry(), QRect(0, form->height() - 41, form->width(), 41));
+    EXPECT_EQ(form->height(), 191); // the contents keep their 150 pixels
+    EXPECT_LE(cidade->geometry().bottom(), barra->y());
+    EXPECT_TRUE(barra->Mensagem().contains(u"Informe o CEP"_s)) << barra->Mensagem().toStdString();
+    QTest::keyClick(cep, Qt::Key_Tab);
+    EXPECT_TRUE(cidade->hasFocus());
+    EXPECT_TRUE(barra->Mensagem().contains(u"Informe a Cidade"_s)) << barra->Mensagem().toStdString();
+    EXPECT_EQ(TCvStatusBar::Ativa(), barra);
+    EXPECT_FALSE(barraPrincipal->CaptionsHabilitados());
+    form->resize(500, 300);
+    EXPECT_EQ(barra->geometry(), QRect(0, 259, 500, 41));
+
+    // closed but kept for its next use: the bar behind it is enabled again; shown again, it is
+    // the active one once more, with a single bar
+    form->hide();
+    EXPECT_EQ(TCvStatusBar::Ativa(), barraPrincipal);
+    EXPECT_TRUE(barraPrincipal->CaptionsHabilitados());
+    MostraJanela(*form);
+    EXPECT_EQ(TCvStatusBar::Ativa(), barra);
+    EXPECT_EQ(form->findChildren<TCvStatusBar*>().size(), 1);
+    form.reset();
+    EXPECT_EQ(TCvStatusBar::Ativa(), barraPrincipal);
+    EXPECT_TRUE(barraPrincipal->CaptionsHabilitados());
+}
+
+// A form without layout grows by the bar under its contents; a window of no framework control
+// (a message box) and a form that asks for none get no bar.
+TEST_F(StatusBarTest, FormSemLayoutCresceEJanelasSemControlesFicamSemBarra) {
+    QDialog form;
+    auto* edit = new TCvEditChar(&form);
+    edit->setGeometry(10, 10, 100, 24);
+    form.resize(300, 100);
+    MostraJanela(form);
+    auto* barra = form.findChild<TCvStatusBar*>();
+    ASSERT_NE(barra, nullptr);
+    EXPECT_EQ(form.height(), 141);
+    EXPECT_EQ(barra->geometry(), QRect(0, 100, 300, 41));
+
+    QDialog caixa;
+    new QPushButton(u"Ok"_s, &caixa);
+    MostraJanela(caixa);
+    EXPECT_EQ(caixa.findChild<TCvStatusBar*>(), nullptr);
+
+    QDialog semBarra;
+    semBarra.setProperty("SemBarraStatus", true);
+    new TCvEditChar(&semBarra);
+    MostraJanela(semBarra);
+    EXPECT_EQ(semBarra.findChild<TCvStatusBar*>(), nullptr);
 }
 
 } // namespace

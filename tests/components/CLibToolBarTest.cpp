@@ -384,6 +384,43 @@ TEST_F(ToolBarTest, FiltroMudaGlifoELegendaUmaVez) {
     EXPECT_EQ(f.form.windowTitle(), u"Teste - Consulta"_s);
 }
 
+// The filter's reopen fails (the server gone): the fields follow the dataset again, they do not
+// keep showing a record the buttons no longer act on.
+TEST_F(ToolBarTest, FiltroComReaberturaQueFalhaReligaOsControles) {
+    FormCadastro f;
+    f.Abre();
+    auto* filtro = static_cast<TBtnFiltro*>(f.tb->BotaoFiltro);
+    filtro->OnSelecionaFiltro = [](QObject*, bool& alterado) { alterado = true; };
+    f.acesso.FalhaAbertura = true;
+    EXPECT_ANY_THROW(filtro->Click());
+    EXPECT_FALSE(f.ds.ControlsDisabled());
+    f.acesso.FalhaAbertura = false;
+    filtro->OnSelecionaFiltro = nullptr;
+}
+
+// Down and Up on a toolbar button go to the next and the previous field outside the toolbar, never
+// to the data panel's frame.
+TEST_F(ToolBarTest, SetasNoBotaoVaoAoCampoSeguinteEAoAnterior) {
+    FormCadastro f;
+    auto* depois = new TCvEditChar(f.panel);
+    depois->setObjectName(u"ECDepois"_s);
+    f.panel->layout()->addWidget(depois);
+    f.Abre();
+    MostraJanela(f.form);
+    f.tb->BotaoAltera->Click(); // the fields open for editing
+    struct Caso {
+        Qt::Key tecla;
+        QWidget* destino;
+    } const casos[] = {{Qt::Key_Down, f.edNome}, {Qt::Key_Up, depois}};
+    for (const Caso& c : casos) {
+        f.tb->BotaoGrava->setFocus();
+        ASSERT_TRUE(f.tb->BotaoGrava->hasFocus());
+        QTest::keyClick(f.tb->BotaoGrava, c.tecla);
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_EQ(foco, c.destino) << c.tecla << " " << (foco ? foco->metaObject()->className() : "nada");
+    }
+}
+
 TEST_F(ToolBarTest, ChaveNumericaSemDecimais) {
     FormCadastro f;
     auto* edCodigo = new TCvDbEditNum(f.panel);

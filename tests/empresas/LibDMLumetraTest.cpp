@@ -222,4 +222,30 @@ TEST_F(DMLumetraTeste, SemBaseDeCepAvisaUmaVezEmPortugues) {
     EXPECT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
 }
 
+// The postal-code base was down at the first CEP and is back later: after the wait the lookup is
+// tried again and fills the address, and a base still down says nothing a second time.
+TEST_F(DMLumetraTeste, BaseDeCepQueVoltaEConsultadaDeNovo) {
+    DMLumetra->cdsCorreio->Close();
+    DMLumetra->cdsCorreio->SetProvider(nullptr);
+    Preenche(u"01310-100"_s);
+    ASSERT_EQ(Textos.size(), 1) << Textos.join(u" | "_s).toStdString();
+    DMLumetra->cdsCorreio->SetRemoteServer(nullptr);
+    DMLumetra->cdsCorreio->SetProvider(&correio_); // the base is back
+    Preenche(u"01310-100"_s); // within the wait: not asked
+    EXPECT_TRUE(correio_.Pedidos.isEmpty());
+    EXPECT_EQ(Campo("ENDERECO"), QString());
+    DMLumetra->EsperaNovaTentativaCorreioMs = 0; // the wait is over
+    Preenche(u"01310-100"_s);
+    EXPECT_EQ(correio_.Pedidos, QStringList{u"01310100"_s});
+    EXPECT_EQ(Campo("ENDERECO"), u"AVENIDA PAULISTA"_s);
+    EXPECT_FALSE(DMLumetra->CorreioIndisponivel);
+    // down again: tried, refused, and not said twice
+    DMLumetra->cdsCorreio->Close();
+    DMLumetra->cdsCorreio->SetProvider(nullptr);
+    Preenche(u"20040-020"_s); // (the address filled above: "Refaz Pesquisa ?" answered Sim)
+    EXPECT_EQ(Textos.filter(u"A base de CEPs"_s).size(), 1) << Textos.join(u" | "_s).toStdString();
+    EXPECT_TRUE(DMLumetra->CorreioIndisponivel);
+    DMLumetra->EsperaNovaTentativaCorreioMs = 5 * 60 * 1000;
+}
+
 } // namespace

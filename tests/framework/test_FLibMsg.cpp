@@ -96,6 +96,29 @@ TEST_F(MensagemTest, MensagemBotoesIndexAndEsc) {
               2);
 }
 
+// Enter on the focused button answers with it: the first one on show, the next one after a Tab;
+// Esc on a focused button answers nothing.
+TEST_F(MensagemTest, MensagemBotoesEnterNoBotaoDoFocoEEsc) {
+    const QStringList botoes = {u"&Prorroga"_s, u"&Mantém"_s, u"&Antecipa"_s};
+    struct Caso {
+        int tabs;
+        Qt::Key tecla;
+        uint16_t resposta;
+    } const casos[] = {{0, Qt::Key_Return, 0}, {1, Qt::Key_Return, 1}, {2, Qt::Key_Enter, 2},
+                       {1, Qt::Key_Escape, 65535}};
+    for (const Caso& c : casos) {
+        NoDialogo([c](QWidget* d) {
+            (void)QTest::qWaitForWindowActive(d, 1000);
+            for (int i = 0; i < c.tabs && d->focusWidget(); ++i) QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+            auto* foco = qobject_cast<QPushButton*>(d->focusWidget());
+            EXPECT_NE(foco, nullptr);
+            if (foco) QTest::keyClick(foco, c.tecla);
+            if (d->isVisible()) d->close(); // not answered: ends the case (and fails it)
+        });
+        EXPECT_EQ(MensagemBotoes(u"Vencimento em feriado"_s, 3, botoes), c.resposta) << c.tabs << " " << c.tecla;
+    }
+}
+
 TEST_F(MensagemTest, ScriptedResponderAnswersWithoutShowing) {
     QStringList vistos;
     DefineRespondedorDialogo([&](const TPerguntaDialogo& p) -> std::optional<int> {

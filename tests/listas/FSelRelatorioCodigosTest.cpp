@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 // Apart from the names of the other files compiled in one batch with this one.
@@ -192,15 +193,32 @@ TEST_F(SelRelatorioCodigos, AspaDentroDoCodigoFicaNumaConstante) {
 }
 
 TEST_F(SelRelatorioCodigos, TextoDigitadoNaoChegaAoRelatorio) {
-    // the condition sent is a number of the chosen rows; typed text names no row: 0, no bound
+    // typed text names no row: it is refused and nothing is printed (neither the text nor a range
+    // from 0 or to the other bound in its place)
     TSelRelatorioCodigos f(nullptr, MembroSelRelatorio(u"AbreSelRelatorioCondicaoPagamento"));
     f.DbLCCodigoInicial->Edit()->setText(u"1 or 1=1"_s);
-    ASSERT_TRUE(f.Imprime());
-    EXPECT_EQ(Execucoes.back().Parametros.value(2), u"CodigoInicial=0"_s);
+    EXPECT_FALSE(f.Imprime());
     TSelRelatorioCodigos t(nullptr, MembroSelRelatorio(u"AbreSelRelatorioTipoCobranca"));
     t.DbLCCodigoFinal->Edit()->setText(u"8 or 1=1"_s);
-    ASSERT_TRUE(t.Imprime());
-    EXPECT_EQ(Execucoes.back().Parametros, (QStringList{u"CodigoInicial=3"_s, u"CodigoFinal=0"_s}));
+    EXPECT_FALSE(t.Imprime());
+    EXPECT_TRUE(Execucoes.empty());
+    EXPECT_TRUE(Textos.contains(u"Valor inválido para o campo."_s)) << Textos.join(u" / "_s).toStdString();
+}
+
+// A code the lookup refused on leaving it stays refused: a click on "Imprime" then prints
+// nothing, not the range from 0 to the other bound.
+TEST_F(SelRelatorioCodigos, CodigoRecusadoNaoImprimeDeZero) {
+    TSelRelatorioCodigos f(nullptr, MembroSelRelatorio(u"AbreSelRelatorioCondicaoPagamento"));
+    f.show();
+    f.activateWindow();
+    (void)QTest::qWaitForWindowActive(&f, 1000);
+    f.DbLCCodigoInicial->SetFocus();
+    f.DbLCCodigoInicial->Edit()->selectAll();
+    QTest::keyClicks(f.DbLCCodigoInicial->Edit(), u"555"_s);
+    QTest::keyClick(f.DbLCCodigoInicial->Edit(), Qt::Key_Tab);
+    EXPECT_TRUE(Textos.contains(u"Valor inválido para o campo."_s)) << Textos.join(u" / "_s).toStdString();
+    QTest::mouseClick(f.BtnImprime, Qt::LeftButton);
+    EXPECT_TRUE(Execucoes.empty()) << (Execucoes.empty() ? std::string() : Execucoes.back().Parametros.join(u" "_s).toStdString());
 }
 
 TEST_F(SelRelatorioCodigos, ComboDeHistoricoQueNaoENumero) {
@@ -208,7 +226,7 @@ TEST_F(SelRelatorioCodigos, ComboDeHistoricoQueNaoENumero) {
     f.DbLCCodigoInicial->Edit()->setText(u"abc"_s);
     EXPECT_FALSE(f.Imprime());
     EXPECT_TRUE(Execucoes.empty());
-    EXPECT_EQ(Textos.last(), u"Erro na conversão para Integer em DbLCBCodigoInicial"_s);
+    EXPECT_EQ(Textos.last(), u"Valor inválido para o campo."_s);
 }
 
 TEST_F(SelRelatorioCodigos, ListaDeEmpresas) {

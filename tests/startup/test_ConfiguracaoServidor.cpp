@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -122,6 +123,52 @@ TEST_F(Configuracao, NomeDoServidorDigitadoMontaOCaminhoDeAtualizacao) {
     f.EcNomeServidor->setText(QString());
     emit f.EcNomeServidor->textEdited(u"SRV1"_s);
     EXPECT_EQ(f.ECCaminhoAtualizacao->text(), u"\\\\SRV1\\Arquivos Comuns\\Versao"_s);
+}
+
+// Letters typed in the server's name, as a person types them, build the update path at each key.
+TEST_F(Configuracao, NomeDigitadoLetraALetraMontaOCaminho) {
+    TFNumeroIP f;
+    f.show();
+    f.EcNomeServidor->setFocus();
+    f.EcNomeServidor->setText(QString());
+    QTest::keyClicks(f.EcNomeServidor, u"SRV2"_s);
+    EXPECT_EQ(f.EcNomeServidor->text(), u"SRV2"_s);
+    EXPECT_EQ(f.ECCaminhoAtualizacao->text(), u"\\\\SRV2\\Arquivos Comuns\\Versao"_s);
+    QTest::keyClick(f.EcNomeServidor, Qt::Key_Backspace);
+    EXPECT_EQ(f.ECCaminhoAtualizacao->text(), u"\\\\SRV\\Arquivos Comuns\\Versao"_s);
+}
+
+// A port outside 1..65535 is refused in the dialog (87636 would be cut to 22100); one written by
+// hand in the file brings the dialog back instead of connecting somewhere else.
+TEST_F(Configuracao, PortaForaDaFaixaERecusada) {
+    struct Caso {
+        int porta;
+        bool aceita;
+    } const casos[] = {{87636, false}, {65536, false}, {65535, true}, {1, true}};
+    for (const Caso& c : casos) {
+        Mensagens.clear();
+        TFNumeroIP f;
+        f.EcNumeroIP->setText(u"127.0.0.1"_s);
+        f.ENPorta->SetAsInteger(c.porta);
+        f.BtnConfirma->click();
+        EXPECT_EQ(f.result() == QDialog::Accepted, c.aceita) << c.porta;
+        EXPECT_EQ(TextosMensagens().contains(u"Porta inválida. Informe um número entre 1 e 65535."_s), !c.aceita)
+            << c.porta;
+    }
+    GravaIni(u"Server"_s, u"IpServer"_s, u"127.0.0.1"_s);
+    GravaIni(u"Server"_s, u"PortaServer"_s, u"87636"_s);
+    int mostrada = 0;
+    RespostasForm.push_back([&](QDialog& d) -> std::optional<int> {
+        auto& f = static_cast<TFNumeroIP&>(d);
+        mostrada = int(f.ENPorta->AsInteger());
+        f.ENPorta->SetAsInteger(3050);
+        f.BtnConfirma->click();
+        return f.result();
+    });
+    ASSERT_TRUE(LeConfiguracaoServidor(false));
+    EXPECT_EQ(mostrada, 87636);
+    EXPECT_EQ(PegaPortaServidor(), 3050);
+    EXPECT_EQ(LeIni(u"Server"_s, u"PortaServer"_s), u"3050"_s);
 }
 
 TEST_F(Configuracao, ObterHostEObterIPSemDadosOuLocal) {

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTranslator>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
@@ -127,6 +128,44 @@ TEST_F(ComServidor, FalhaNaConexaoNaoTermina) {
     EXPECT_FALSE(InicializaSistema(&form));
     EXPECT_EQ(Mensagens.size(), 1);
     EXPECT_TRUE(FormsVistos.isEmpty());
+}
+
+// The whole road in the running program: the main form shows, the start-up fails to connect and
+// the user answers Não, and the program ends without asking "Deseja Abandonar o Sistema ?" (a
+// question whose Não would not be kept); the same for a server dialog cancelled.
+TEST_F(ComServidor, TerminoDaInicializacaoNaoPerguntaSeAbandona) {
+    for (const bool cancelaDialogo : {false, true}) {
+        SCOPED_TRACE(cancelaDialogo ? "diálogo do servidor cancelado" : "Não na falha da conexão");
+        Mensagens.clear();
+        FormsVistos.clear();
+        GravaIni(u"Server"_s, u"IpServer"_s, u"127.0.0.1"_s);
+        GravaIni(u"Server"_s, u"PortaServer"_s, QString::number(PortaFechada()));
+        RespostasMensagem = {cancelaDialogo ? 6 : 7};
+        if (cancelaDialogo)
+            RespostasForm.push_back([](QDialog&) -> std::optional<int> { return QDialog::Rejected; });
+        // the quit requests of the tests before, made with no program running, are spent first
+        QCoreApplication::processEvents();
+        TFMenuPrincipalLumetra form;
+        form.InicializaSistema = [](TFMenuPrincipalLumetra* Sender) { return InicializaSistema(Sender); };
+        form.show();
+        // a program that did not end within the time is ended by the test, which then fails
+        bool encerradoPeloTeste = false;
+        QTimer guarda;
+        guarda.setSingleShot(true);
+        QObject::connect(&guarda, &QTimer::timeout, [&] {
+            encerradoPeloTeste = true;
+            form.FechaSemConfirmar = true;
+            form.close();
+            QCoreApplication::exit(1);
+        });
+        guarda.start(20000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        EXPECT_FALSE(encerradoPeloTeste);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(TextosMensagens().contains(u"Deseja Abandonar o Sistema ?"_s)) << TextosMensagens().join(u" | "_s).toStdString();
+        ASSERT_EQ(Mensagens.size(), 1);
+        EXPECT_EQ(Mensagens[0].Tipo, 3);
+    }
 }
 
 // A secure link refused keeps the question and says why below it, so the user knows what to

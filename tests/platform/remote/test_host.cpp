@@ -184,6 +184,18 @@ TEST(Host, ClientRefusesAnUntrustedCertificate) {
     EXPECT_NO_THROW(good->Login(u"ana"_s, u"segredo"_s));
 }
 
+// A port above 65535 is refused: cut to 16 bits it would reach whatever listens on the port it
+// wraps to (here the test's own server), not the one configured.
+TEST(Host, PortOutsideTheRangeIsRefusedNotWrapped) {
+    THostFixture f;
+    for (const int porta : {int(f.Host().Port()) + 65536, 0, -1}) {
+        auto c = f.NewConnection();
+        c->Port = porta;
+        EXPECT_THROW(c->Open(), ERemoteLinkError) << porta;
+        EXPECT_FALSE(c->Connected()) << porta;
+    }
+}
+
 TEST(Host, TwoClientsAreServedInParallel) {
     THostFixture f(true);
     auto a = f.NewConnection();

@@ -15,7 +15,8 @@ struct Instalacao {
     TAmbienteInstalacao A;
     QStringList comandos, mensagens, operacoes, perguntas;
     QList<uint16_t> respostas;
-    // Output and exit code of a command, by its program (default: code 0, no output).
+    // Output and exit code of a command, by its program and first argument ("systemctl
+    // daemon-reload"), else by its program (default: code 0, no output).
     std::map<QString, TResultadoComando> saidas;
     // The port of this machine: taken by another program before the run, and whether a server the
     // run started (a program left running, a unit started at once) takes connections on it.
@@ -60,6 +61,10 @@ struct Instalacao {
             if (!c.Espera) linha += QStringLiteral(" &");
             comandos << linha.replace(Raiz(), QStringLiteral("<raiz>"));
             if (!c.Espera || c.Argumentos.contains(QStringLiteral("--now"))) servidorIniciado = true;
+            if (!c.Argumentos.isEmpty()) {
+                const auto it = saidas.find(c.Programa + u' ' + c.Argumentos.first());
+                if (it != saidas.end()) return it->second;
+            }
             const auto it = saidas.find(c.Programa);
             if (it != saidas.end()) return it->second;
             // a program left running: a process this /proc does not show, so one that has ended

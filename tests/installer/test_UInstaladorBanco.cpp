@@ -173,9 +173,19 @@ TEST(InstalaBancoDados, PassoQueNaoFazSeuTrabalhoEhRelatado) {
              i.O.BackupComoServico = true;
              i.saidas[u"systemctl"_s] = {true, 1, "Failed to enable unit\n"};
          },
-         {u"1:Não foi possível instalar o serviço \"corvanebackup.service\" do CorvaneBackup."_s,
+         {u"1:Erro na instalação do serviço \"corvanebackup.service\": systemctl terminou com o código 1: "
+          u"Failed to enable unit."_s,
+          u"1:Não foi possível instalar o serviço \"corvanebackup.service\" do CorvaneBackup."_s,
           u"1:Ocorreram problemas na Instalação do CorvaneBackup."_s},
          true, true},
+        {"dados que não passam ao servidor do banco",
+         [](InstalacaoBanco& i) {
+             i.A.Root = true;
+             i.saidas[u"chown"_s] = {true, 1, "chown: invalid user: 'firebird:'\n"};
+         },
+         {u"1:Não foi possível passar \"<raiz>/opt/corvane/Data\" ao usuário \"firebird\": chown terminou com o "
+          u"código 1: chown: invalid user: 'firebird:'."_s},
+         true, false},
         {"programa de backup que não inicia",
          [](InstalacaoBanco& i) { i.saidas[i.Raiz() + u"/opt/corvane/Client/CorvaneBackup"_s] = {false, -1, {}}; },
          {u"1:Não foi possível iniciar o CorvaneBackup."_s, u"1:Ocorreram problemas na Instalação do CorvaneBackup."_s},

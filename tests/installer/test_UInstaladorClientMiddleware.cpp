@@ -61,6 +61,7 @@ TEST(InstalaClienteServidor, ComoSuperusuarioOsDonosEOUsuarioDoServidor) {
     // Into this system (no root prefix), with every path inside the test's folder.
     i.A.Raiz = u"/"_s;
     i.A.PastaPessoal = i.Raiz() + u"/home/root"_s;
+    i.A.PastaUnidadesSystemd = i.Raiz() + u"/etc/systemd/system"_s;
     i.A.Root = true;
     i.O.Pasta = i.Raiz() + u"/srv/corvane"_s;
     i.O.Client = false;
@@ -80,6 +81,8 @@ TEST(InstalaClienteServidor, ComoSuperusuarioOsDonosEOUsuarioDoServidor) {
                               u"systemctl daemon-reload"_s,
                               u"systemctl enable --now scktsrvr.service"_s,
                           }));
+    // the unit lies in the test's folder, not in this machine's systemd
+    EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/etc/systemd/system/scktsrvr.service"_s));
 }
 
 TEST(InstalaClienteServidor, SemServicoOServidorRodaComoQuemPediu) {
@@ -199,8 +202,48 @@ TEST(InstalaClienteServidor, PassoQueNaoFazSeuTrabalhoEhRelatado) {
              i.O.SocketComoServico = true;
              i.saidas[u"systemctl"_s] = {true, 1, {}};
          },
-         {u"1:Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s},
-         u"início do servidor de aplicação na porta 211"},
+         {u"1:Erro na instalação do serviço \"scktsrvr.service\": systemctl terminou com o código 1."_s,
+          u"1:Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s},
+         u"serviço scktsrvr.service do servidor de aplicação (systemctl enable scktsrvr.service)"},
+        {"systemd que não relê a unidade nova",
+         false,
+         true,
+         [](InstalacaoLumetra& i) {
+             // Into this system, every path inside the test's folder.
+             i.A.Raiz = u"/"_s;
+             i.A.PastaPessoal = i.Raiz() + u"/home/root"_s;
+             i.A.PastaUnidadesSystemd = i.Raiz() + u"/etc/systemd/system"_s;
+             i.O.Pasta = i.Raiz() + u"/opt/corvane"_s;
+             i.O.SocketComoServico = true;
+             i.saidas[u"systemctl daemon-reload"_s] = {true, 1, "Failed to reload daemon: Access denied\n"};
+         },
+         {u"1:Erro na instalação do serviço \"scktsrvr.service\": systemctl terminou com o código 1: Failed "
+          u"to reload daemon: Access denied."_s,
+          u"1:Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s},
+         u"serviço scktsrvr.service do servidor de aplicação (systemctl daemon-reload)"},
+        {"usuário do servidor que não é criado",
+         false,
+         true,
+         [](InstalacaoLumetra& i) {
+             i.A.Root = true;
+             i.A.UsuarioInvocador = u"root"_s;
+             i.A.PastaPessoal = i.A.PastaPessoalInvocador = u"/root"_s;
+             i.saidas[u"id"_s] = {true, 1, {}};
+             i.saidas[u"useradd"_s] = {true, 9, "useradd: group lumetra exists\n"};
+         },
+         {u"1:Não foi possível criar o usuário \"lumetra\" do servidor de aplicação: useradd terminou com o "
+          u"código 9: useradd: group lumetra exists."_s},
+         u"criação do usuário lumetra do servidor de aplicação"},
+        {"configuração do servidor que não passa a quem o roda",
+         false,
+         true,
+         [](InstalacaoLumetra& i) {
+             i.A.Root = true;
+             i.saidas[u"chown"_s] = {true, 1, "chown: invalid user: 'ana:'\n"};
+         },
+         {u"1:Não foi possível passar \"<raiz>/opt/corvane/Server/ServerLumetra.ini\" ao usuário \"ana\": chown "
+          u"terminou com o código 1: chown: invalid user: 'ana:'."_s},
+         u"dono da configuração do servidor (ServerLumetra.ini, usuário ana)"},
         {"servidor iniciado que não atende na sua porta",
          false,
          true,
@@ -346,6 +389,18 @@ TEST(InstalaClienteServidor, EntradasNaoCriadasSaoNomeadasNoFim) {
     EXPECT_FALSE(InstalaClienteServidor(i.A, i.O));
     EXPECT_EQ(i.operacoes.last(), u"Ocorreram erros na instalação: pasta no menu de programas."_s);
     EXPECT_TRUE(QFileInfo::exists(i.Raiz() + u"/opt/corvane/Client/Lumetra"_s));  // what was done stays
+}
+
+// The desktop entry that cannot be given to the user who asked (chown refused) is named at the end.
+TEST(InstalaClienteServidor, AtalhoSemDonoENomeadoNoFim) {
+    InstalacaoLumetra i;
+    i.A.Root = true;
+    i.saidas[u"chown"_s] = {false, -1, {}};
+    EXPECT_FALSE(InstalaClienteServidor(i.A, i.O));
+    EXPECT_EQ(i.mensagens, QStringList{u"1:Não foi possível passar \""_s + i.Raiz() +
+                                       u"/home/ana/Desktop/Lumetra.desktop\" ao usuário \"ana\": chown não pôde ser "
+                                       u"executado."_s});
+    EXPECT_EQ(i.operacoes.last(), u"Ocorreram erros na instalação: dono do atalho no desktop."_s);
 }
 
 TEST(InstalaClienteServidor, CopiaRecusadaParaMasOIniDoClienteEhGravado) {

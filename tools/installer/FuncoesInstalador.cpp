@@ -122,6 +122,16 @@ TResultadoComando ExecutaEEspera(const TAmbienteInstalacao& A, const QString& Pr
     return A.Executa(Programa, Argumentos, true, Variaveis);
 }
 
+QString FalhaDoComando(const QString& Programa, const TResultadoComando& R) {
+    if (R.Iniciado && R.Codigo == 0) return {};
+    if (!R.Iniciado) return Programa + u" não pôde ser executado"_s;
+    QString t = R.Codigo < 0 ? Programa + u" terminou de forma anormal"_s
+                             : Programa + u" terminou com o código %1"_s.arg(R.Codigo);
+    const QString linha = QString::fromLocal8Bit(R.Saida).trimmed().section(u'\n', 0, 0).trimmed();
+    if (!linha.isEmpty()) t += u": "_s + linha;
+    return t;
+}
+
 QString NomeSemExtensao(const QString& Arquivo) {
     return QFileInfo(Arquivo).fileName().section(u'.', 0, 0);
 }
@@ -219,13 +229,28 @@ bool CriaAtalho(const TAmbienteInstalacao& A, const QString& Arquivo, const QStr
                                  t.toUtf8(), Modo);
 }
 
-bool InstalaServicoSystemd(const TAmbienteInstalacao& A, const QString& Nome, const QByteArray& Conteudo) {
-    if (!GravaArquivoInstalado(A, u"/etc/systemd/system/"_s + Nome, Conteudo, 0644)) return false;
+bool InstalaServicoSystemd(const TAmbienteInstalacao& A, const QString& Nome, const QByteArray& Conteudo,
+                           QString* Passo) {
+    auto falha = [&](const QString& passo, const QString& motivo) {
+        if (Passo) *Passo = passo;
+        if (!motivo.isEmpty()) A.Avisa(u"Erro na instalação do serviço \""_s + Nome + u"\": "_s + motivo + u'.', 1);
+        return false;
+    };
     // Into another root the unit is only enabled there; into this system it starts at once.
-    if (A.NaRaiz(u"/"_s) != u"/"_s)
-        return ExecutaEEspera(A, u"systemctl"_s, {u"--root="_s + A.NaRaiz(u"/"_s), u"enable"_s, Nome}).Codigo == 0;
-    ExecutaEEspera(A, u"systemctl"_s, {u"daemon-reload"_s});
-    return ExecutaEEspera(A, u"systemctl"_s, {u"enable"_s, u"--now"_s, Nome}).Codigo == 0;
+    const bool outraRaiz = A.NaRaiz(u"/"_s) != u"/"_s;
+    const QString unidade = (outraRaiz ? A.NaRaiz(u"/etc/systemd/system"_s) : A.PastaUnidadesSystemd) + u'/' + Nome;
+    if (!GravaArquivoInstalado(TAmbienteInstalacao{}, unidade, Conteudo, 0644)) return falha(unidade, {});
+    if (outraRaiz) {
+        const QStringList args{u"--root="_s + A.NaRaiz(u"/"_s), u"enable"_s, Nome};
+        const QString motivo = FalhaDoComando(u"systemctl"_s, ExecutaEEspera(A, u"systemctl"_s, args));
+        return motivo.isEmpty() || falha(u"systemctl enable "_s + Nome, motivo);
+    }
+    // The unit just written is read only after the reload: without it "enable --now" would start
+    // the unit systemd kept from before (another port, another program).
+    QString motivo = FalhaDoComando(u"systemctl"_s, ExecutaEEspera(A, u"systemctl"_s, {u"daemon-reload"_s}));
+    if (!motivo.isEmpty()) return falha(u"systemctl daemon-reload"_s, motivo);
+    motivo = FalhaDoComando(u"systemctl"_s, ExecutaEEspera(A, u"systemctl"_s, {u"enable"_s, u"--now"_s, Nome}));
+    return motivo.isEmpty() || falha(u"systemctl enable --now "_s + Nome, motivo);
 }
 
 QString PastaInicializacao() { return u"/etc/xdg/autostart"_s; }
@@ -248,9 +273,15 @@ QString PastaDesktop(const TAmbienteInstalacao& A) {
     return d;
 }
 
-void DefineDono(const TAmbienteInstalacao& A, const QString& Caminho, const QString& Usuario) {
-    if (!A.Root || Usuario.isEmpty() || Usuario == u"root"_s) return;
-    ExecutaEEspera(A, u"chown"_s, {u"--"_s, Usuario + u':', A.NaRaiz(Caminho)});
+bool DefineDono(const TAmbienteInstalacao& A, const QString& Caminho, const QString& Usuario) {
+    if (!A.Root || Usuario.isEmpty() || Usuario == u"root"_s) return true;
+    const QString motivo =
+        FalhaDoComando(u"chown"_s, ExecutaEEspera(A, u"chown"_s, {u"--"_s, Usuario + u':', A.NaRaiz(Caminho)}));
+    if (motivo.isEmpty()) return true;
+    A.Avisa(u"Não foi possível passar \""_s + A.NaRaiz(Caminho) + u"\" ao usuário \""_s + Usuario + u"\": "_s +
+                motivo + u'.',
+            1);
+    return false;
 }
 
 bool UsuarioExiste(const TAmbienteInstalacao& A, const QString& Usuario) {

@@ -41,6 +41,8 @@ struct TAmbienteInstalacao {
     // to 127.0.0.1 on it is accepted), and how long a server just started has to begin taking them.
     std::function<bool(int Porta)> PortaAtende;
     int PrazoServidorMs = 180000;
+    // Where the systemd units of this system go (a path of this machine, never under Raiz).
+    QString PastaUnidadesSystemd = QStringLiteral("/etc/systemd/system");
 
     // The defaults of this machine: superuser or not, homes, the caller behind sudo.
     static TAmbienteInstalacao DoSistema(const QString& PastaOrigem);
@@ -62,6 +64,9 @@ bool AguardaServidorAtender(const TAmbienteInstalacao& A, int Porta, qint64 Pid)
 // Runs a program with its arguments (no shell) and waits for it to end.
 TResultadoComando ExecutaEEspera(const TAmbienteInstalacao& A, const QString& Programa, const QStringList& Argumentos,
                                  const QStringList& Variaveis = {});
+// Why a command waited for did not do its work ("chown terminou com o código 1: <its first line
+// of output>"); empty when it ended with code 0.
+QString FalhaDoComando(const QString& Programa, const TResultadoComando& R);
 
 // The file-name part of a path up to, not including, its first ".".
 QString NomeSemExtensao(const QString& Arquivo);
@@ -92,13 +97,17 @@ bool CriaAtalho(const TAmbienteInstalacao& A, const QString& Arquivo, const QStr
 bool GravaArquivoInstalado(const TAmbienteInstalacao& A, const QString& Caminho, const QByteArray& Conteudo,
                            int Modo = 0644);
 // Installs and enables a systemd unit (started at once when installing into the running system).
-bool InstalaServicoSystemd(const TAmbienteInstalacao& A, const QString& Nome, const QByteArray& Conteudo);
+// False when the unit cannot be written or a systemctl command fails; Passo, when given, then
+// names what failed (the unit's file, or the command).
+bool InstalaServicoSystemd(const TAmbienteInstalacao& A, const QString& Nome, const QByteArray& Conteudo,
+                           QString* Passo = nullptr);
 // The autostart folder of every user's session, and the desktop folder of the invoking user
 // (empty when that user has no home).
 QString PastaInicializacao();
 QString PastaDesktop(const TAmbienteInstalacao& A);
-// Gives an installed path to a user when the installer runs as the superuser.
-void DefineDono(const TAmbienteInstalacao& A, const QString& Caminho, const QString& Usuario);
+// Gives an installed path to a user when the installer runs as the superuser: false, with the
+// reason shown, when chown fails.
+bool DefineDono(const TAmbienteInstalacao& A, const QString& Caminho, const QString& Usuario);
 // Whether a user account exists on this machine.
 bool UsuarioExiste(const TAmbienteInstalacao& A, const QString& Usuario);
 

@@ -136,8 +136,9 @@ bool InstalaBancoDados(const TAmbienteInstalacao& A, const TOpcoesBanco& O) {
     }
     if (A.Root && UsuarioExiste(A, u"firebird"_s)) {
         // The database server opens the files of the data folder as its own user.
-        DefineDono(A, O.Pasta + u"/Data"_s, u"firebird"_s);
-        DefineDono(A, O.Pasta + u"/Data/Correio.FDB"_s, u"firebird"_s);
+        if (!DefineDono(A, O.Pasta + u"/Data"_s, u"firebird"_s) ||
+            !DefineDono(A, O.Pasta + u"/Data/Correio.FDB"_s, u"firebird"_s))
+            return fim(false);
     }
     // Without the database server the machine holds only the data: the backup and update
     // programs belong beside a server.

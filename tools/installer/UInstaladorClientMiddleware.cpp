@@ -22,6 +22,14 @@ bool CopiaArquivoSistema(const TAmbienteInstalacao& A, const QString& PastaDesti
 
 QString PastaServidor(const TOpcoesClientMiddleware& O) { return O.Pasta + u"/Server"_s; }
 
+// The server's configuration (it names the private key) given to the user the server runs as.
+bool DonoDaConfiguracao(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O, const QString& Usuario,
+                        QString& Passo) {
+    if (DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), Usuario)) return true;
+    Passo = u"dono da configuração do servidor ("_s + IniServidor(O.NomeSistema) + u", usuário "_s + Usuario + u')';
+    return false;
+}
+
 QString UnidadeScktsrvr(const TOpcoesClientMiddleware& O) {
     const QString s = PastaServidor(O);
     return u"[Unit]\nDescription=Socket server do "_s + O.NomeSistema +
@@ -34,11 +42,22 @@ QString UnidadeScktsrvr(const TOpcoesClientMiddleware& O) {
 }
 
 // The system account of the socket server: made when missing, given the server's configuration.
-void PreparaUsuarioServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
-    if (A.Root && !UsuarioExiste(A, kUsuarioServidor))
-        ExecutaEEspera(A, u"useradd"_s, {u"--system"_s, u"--no-create-home"_s, u"--home-dir"_s, PastaServidor(O),
-                                 u"--shell"_s, u"/usr/sbin/nologin"_s, kUsuarioServidor});
-    DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), kUsuarioServidor);
+// False, with the reason shown and the step named in Passo, when either cannot be done.
+bool PreparaUsuarioServidor(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O, QString& Passo) {
+    if (A.Root && !UsuarioExiste(A, kUsuarioServidor)) {
+        const QString motivo = FalhaDoComando(
+            u"useradd"_s, ExecutaEEspera(A, u"useradd"_s,
+                                         {u"--system"_s, u"--no-create-home"_s, u"--home-dir"_s, PastaServidor(O),
+                                          u"--shell"_s, u"/usr/sbin/nologin"_s, kUsuarioServidor}));
+        if (!motivo.isEmpty()) {
+            A.Avisa(u"Não foi possível criar o usuário \""_s + kUsuarioServidor +
+                        u"\" do servidor de aplicação: "_s + motivo + u'.',
+                    1);
+            Passo = u"criação do usuário "_s + kUsuarioServidor + u" do servidor de aplicação"_s;
+            return false;
+        }
+    }
+    return DonoDaConfiguracao(A, O, kUsuarioServidor, Passo);
 }
 
 // Starts the socket server: as a service, or as the user who asked for the installation. This
@@ -46,8 +65,8 @@ void PreparaUsuarioServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
 // is not this one) runs the files just replaced under it and the port it read before: it is ended
 // first, and started again with the new ones. A server started here must take connections on its
 // port before the run goes on: false, with the reason shown, when it could not be ended, started,
-// or does not take them.
-bool IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O) {
+// or does not take them; Passo then names the step when it is not the start itself.
+bool IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddleware& O, QString& Passo) {
     const QString programa = PastaServidor(O) + u"/scktsrvr"_s;
     const QString executavel = A.NaRaiz(programa);
     if (ContaProcessosDoArquivo(executavel, A.Processos) > 0 || ContaProcessosDoArquivo(programa, A.Processos) > 0) {
@@ -72,10 +91,12 @@ bool IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddlew
     }
     TResultadoComando r;
     if (O.SocketComoServico) {
-        PreparaUsuarioServidor(A, O);
-        if (!InstalaServicoSystemd(A, u"scktsrvr.service"_s, UnidadeScktsrvr(O).toUtf8())) {
+        if (!PreparaUsuarioServidor(A, O, Passo)) return false;
+        QString falhou;
+        if (!InstalaServicoSystemd(A, u"scktsrvr.service"_s, UnidadeScktsrvr(O).toUtf8(), &falhou)) {
             A.Avisa(u"Não foi possível instalar o serviço \"scktsrvr.service\" do servidor de aplicação."_s,
                     1);
+            Passo = u"serviço scktsrvr.service do servidor de aplicação ("_s + falhou + u')';
             return false;
         }
         if (!nestaMaquina) return true;
@@ -89,10 +110,10 @@ bool IniciaSocketServer(const TAmbienteInstalacao& A, const TOpcoesClientMiddlew
             // sudo, or, when the superuser himself installs, as the server's own account.
             QString usuario = A.UsuarioInvocador;
             if (usuario.isEmpty() || usuario == u"root"_s) {
-                PreparaUsuarioServidor(A, O);
+                if (!PreparaUsuarioServidor(A, O, Passo)) return false;
                 usuario = kUsuarioServidor;
-            } else {
-                DefineDono(A, PastaServidor(O) + u'/' + IniServidor(O.NomeSistema), usuario);
+            } else if (!DonoDaConfiguracao(A, O, usuario, Passo)) {
+                return false;
             }
             r = Executa(A, u"runuser"_s, QStringList{u"-u"_s, usuario, u"--"_s, executavel} + args);
         }
@@ -273,8 +294,10 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
         A.MostraOperacao(u"Criando arquivos de inicialização do server."_s);
         if (!GravaIniServidor(A, O))
             return fim(false, u"configuração do servidor ("_s + IniServidor(O.NomeSistema) + u')');
-        if (!IniciaSocketServer(A, O))
-            return fim(false, u"início do servidor de aplicação na porta "_s + QString::number(O.Porta));
+        QString passo;
+        if (!IniciaSocketServer(A, O, passo))
+            return fim(false, passo.isEmpty() ? u"início do servidor de aplicação na porta "_s + QString::number(O.Porta)
+                                              : passo);
     }
 
     // 6. Desktop and menu entries.
@@ -286,8 +309,8 @@ bool InstalaClienteServidor(const TAmbienteInstalacao& A, const TOpcoesClientMid
             if (desktop.isEmpty() || !CriaAtalho(A, programa, desktop, cliente, O.NomeSistema, {}, {}, 0755)) {
                 A.Avisa(u"Diretório do Desktop não encontrado.\r\nNão será criado atalho no Desktop do sistema"_s, 1);
                 falharam << u"atalho no desktop"_s;
-            } else {
-                DefineDono(A, desktop + u'/' + O.NomeSistema + u".desktop"_s, A.UsuarioInvocador);
+            } else if (!DefineDono(A, desktop + u'/' + O.NomeSistema + u".desktop"_s, A.UsuarioInvocador)) {
+                falharam << u"dono do atalho no desktop"_s;
             }
         }
         A.MostraOperacao(u"Criando pasta no menu iniciar."_s);

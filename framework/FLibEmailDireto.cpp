@@ -9,7 +9,6 @@
 #include "framework/LibRespostaDialogo.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,7 +24,6 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -298,7 +296,7 @@ void TLibEmailDireto::EscolheAnexos() {
 
 void TLibEmailDireto::AbreAnexoSelecionado() {
     if (const QListWidgetItem* item = LstAnexos->currentItem())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(item->data(Qt::UserRole).toString()));
+        AbreArquivoNoDesktop(item->data(Qt::UserRole).toString());
 }
 
 bool TLibEmailDireto::eventFilter(QObject* o, QEvent* e) {

@@ -489,7 +489,20 @@ QString NormalizaUrl(const QString& Url) {
     return u"http://"_s + Url.trimmed();
 }
 
-void AbreUrl(QWidget*, const QString& Url) { QDesktopServices::openUrl(QUrl(NormalizaUrl(Url))); }
+std::function<bool(const QUrl&)> AbridorDesktop = [](const QUrl& Url) { return QDesktopServices::openUrl(Url); };
+
+bool AbreNoDesktop(const QUrl& Url) {
+    if (AbridorDesktop && AbridorDesktop(Url)) return true;
+    Mensagem(Url.isLocalFile()
+                 ? u"Não foi possível abrir o arquivo "_s + QDir::toNativeSeparators(Url.toLocalFile()) + u'.'
+                 : u"Não foi possível abrir o endereço "_s + Url.toDisplayString() + u'.',
+             1);
+    return false;
+}
+
+bool AbreArquivoNoDesktop(const QString& Arquivo) { return AbreNoDesktop(QUrl::fromLocalFile(Arquivo)); }
+
+bool AbreUrl(QWidget*, const QString& Url) { return AbreNoDesktop(QUrl(NormalizaUrl(Url))); }
 
 QString DispositivoPortaCom(uint16_t Porta) {
     const QString configurado =

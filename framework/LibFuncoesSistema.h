@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+class QUrl;
+
 class QAction;
 class QDialog;
 class QLineEdit;
@@ -102,7 +104,15 @@ QString ObtemIP(const QString& Host);  // first IPv4 address, empty on failure
 QString ObtemHost(const QString& IP);  // reverse lookup, empty on failure
 // The address to open: a bare address gets "http://" in front; "http://" and "https://" stay.
 QString NormalizaUrl(const QString& Url);
-void AbreUrl(QWidget* Janela, const QString& Url);
+// Opens the address in the desktop's browser; false, the user told, when none opened it.
+bool AbreUrl(QWidget* Janela, const QString& Url);
+// The desktop's opener of files and addresses (the program the desktop has for each); a test
+// puts its own.
+extern std::function<bool(const QUrl&)> AbridorDesktop;
+// Opens a file, or an address, with the desktop's program for it: false, after telling the user
+// "Não foi possível abrir o arquivo X." (or "... o endereço X."), when no program took it.
+bool AbreNoDesktop(const QUrl& Url);
+bool AbreArquivoNoDesktop(const QString& Arquivo);
 // Serial ports: "COM" n is /dev/ttyS(n-1), unless [Financeiro] DispositivoCom<n> names another device.
 QString DispositivoPortaCom(uint16_t Porta);
 void ConfiguraPortaCom(uint16_t Porta, int Velocidade);

@@ -23,11 +23,11 @@
 #include "framework/LibAmbiente.h"
 #include "framework/LibDMLumetra.h"
 #include "framework/LibFuncoesClient.h"
+#include "framework/LibFuncoesSistema.h"
 #include "framework/LibRegrasEntidades.h"
 #include "platform/dataset/DataSource.h"
 #include "platform/dataset/Field.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -35,7 +35,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -44,7 +43,7 @@ using namespace entidades;
 TCadClientes::TCadClientes(QWidget* owner)
     : TCadEntidadesBase(owner, TRegistro::Clientes, u"CadClientes"_s, u"Clientes"_s, u"DmCadClientes"_s,
                         u"dspCadClientes"_s) {
-    AbreNoVisualizador = [](const QString& a) { QDesktopServices::openUrl(QUrl::fromLocalFile(a)); };
+    AbreNoVisualizador = [](const QString& a) { AbreArquivoNoDesktop(a); };
 
     // the delivery or pick-up place's document, in the address
     DbECNPJLocalEntrega = new TCvDbEditCnpjCpf(Enderecos.Grupo);

@@ -13,7 +13,6 @@
 #include "reports/FLibConfigImpressao.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,7 +20,6 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -74,7 +72,7 @@ std::function<void(const QString&)> TCvRelatorio::MostraArquivo = [](const QStri
     else if (ext == u"ndr"_s)
         VisualizaArquivoNdr(nullptr, Arquivo);
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Arquivo));
+        AbreArquivoNoDesktop(Arquivo);
 };
 std::function<TEntregaEmail(const QString&, const QString&, const QString&, const QString&, const QString&,
                             const QString&)>

@@ -4,6 +4,7 @@
 #include "framework/LibRespostaDialogo.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "tests/support/AplicacaoTeste.h"
@@ -46,6 +48,15 @@ class DialogoB : public QDialog {
 public:
     using QDialog::QDialog;
 };
+
+// Takes the addresses of a scheme in the desktop opener's place.
+class ReceptorUrl : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Abre(const QUrl& u) { urls << u; }
+};
 }  // namespace
 
 TEST(LibFuncoesSistema, LimpaNomeArquivo) {
@@ -62,6 +73,52 @@ TEST(LibFuncoesSistema, NormalizaUrlKeepsBothWebSchemes) {
     EXPECT_EQ(NormalizaUrl(u"www.exemplo.com.br"_s), u"http://www.exemplo.com.br"_s);
     EXPECT_EQ(NormalizaUrl(u"HTTP://WWW.EXEMPLO.COM"_s), u"HTTP://WWW.EXEMPLO.COM"_s);
     EXPECT_EQ(NormalizaUrl(u"https://exemplo.com"_s), u"https://exemplo.com"_s);
+}
+
+// A file or an address no desktop program opens is told; one that opens is not.
+TEST(LibFuncoesSistema, AberturaNoDesktopQueFalhaEDita) {
+    App();
+    struct Caso {
+        const char* nome;
+        std::function<bool()> abre;
+        bool abridor;
+        bool resultado;
+        QString mensagem;
+        QString url;
+    };
+    const Caso casos[] = {
+        {"arquivo sem programa", [] { return AbreArquivoNoDesktop(u"/tmp/boletos/Boleto 12.pdf"_s); }, false, false,
+         u"Não foi possível abrir o arquivo /tmp/boletos/Boleto 12.pdf."_s, u"file:///tmp/boletos/Boleto 12.pdf"_s},
+        {"endereço sem navegador", [] { return AbreUrl(nullptr, u"www.exemplo.com.br"_s); }, false, false,
+         u"Não foi possível abrir o endereço http://www.exemplo.com.br."_s, u"http://www.exemplo.com.br"_s},
+        {"arquivo aberto", [] { return AbreArquivoNoDesktop(u"/tmp/nota.jpeg"_s); }, true, true, QString(),
+         u"file:///tmp/nota.jpeg"_s},
+    };
+    const auto original = AbridorDesktop;
+    for (const Caso& c : casos) {
+        QStringList pedidos;
+        AbridorDesktop = [&](const QUrl& u) {
+            pedidos << u.toDisplayString();
+            return c.abridor;
+        };
+        Mensagens msgs;
+        EXPECT_EQ(c.abre(), c.resultado) << c.nome;
+        EXPECT_EQ(pedidos, QStringList{c.url}) << c.nome;
+        EXPECT_EQ(msgs.textos, c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem}) << c.nome;
+    }
+    AbridorDesktop = original;
+}
+
+// By default the address goes to the desktop's opener (here a handler of its scheme stands for it).
+TEST(LibFuncoesSistema, AbreUrlVaiAoAbridorDoDesktop) {
+    App();
+    ReceptorUrl receptor;
+    QDesktopServices::setUrlHandler(u"https"_s, &receptor, "Abre");
+    Mensagens msgs;
+    EXPECT_TRUE(AbreUrl(nullptr, u"https://exemplo.com.br/contato"_s));
+    QDesktopServices::unsetUrlHandler(u"https"_s);
+    EXPECT_EQ(receptor.urls, QList<QUrl>{QUrl(u"https://exemplo.com.br/contato"_s)});
+    EXPECT_TRUE(msgs.textos.isEmpty());
 }
 
 TEST(LibFuncoesSistema, FilesInWindows1252AndAttributes) {

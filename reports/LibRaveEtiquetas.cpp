@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -201,8 +202,15 @@ TDocumentoModelo TCvRaveEtiquetas::MontaDocumento() const {
 }
 
 void TCvRaveEtiquetas::Executa() {
+    const TDocumentoModelo d = MontaDocumento();
+    // No row, or only blank ones, would print empty paper, or write an empty file, as if it printed.
+    if (d.Paginas.empty())
+        throw Exception(u"Nenhuma página a imprimir: não há etiquetas nos dados do relatório."_s);
+    if (std::all_of(d.Paginas.begin(), d.Paginas.end(), [](const TPaginaModelo& p) { return p.Itens.empty(); }))
+        throw Exception(u"Nenhuma página a imprimir: as %1 etiqueta(s) dos dados estão em branco."_s.arg(
+            visao_.Dados->RecordCount()));
     // Printed copies of labels come from the print job's repetition, not from the printer.
-    ArquivosJpeg = ProduzSaida(MontaDocumento(), ArquivoSaida, NomeImpressora, 1);
+    ArquivosJpeg = ProduzSaida(d, ArquivoSaida, NomeImpressora, 1);
 }
 
 QImage ImagemPdf417(const QString& Texto, int Rotacao) {

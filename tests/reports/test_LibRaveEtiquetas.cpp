@@ -148,6 +148,51 @@ TEST(LibRaveEtiquetas, FolhaA4ComparadaPeloModelo) {
     EXPECT_TRUE(rolo.Paginas[1].Itens.empty());
 }
 
+// A job with no label to print says so and writes no file: no row in the data, or rows whose
+// fields are all empty (blank labels only keep their place among printed ones).
+TEST(LibRaveEtiquetas, NadaAImprimirEDito) {
+    GaranteAplicacao();
+    struct Caso {
+        const char* nome;
+        bool aberto;
+        QStringList nomes; // one row each; an empty name is a blank row
+        QString mensagem;  // empty: printed
+    };
+    const Caso casos[] = {
+        {"dados fechados", false, {}, u"Nenhuma página a imprimir: não há etiquetas nos dados do relatório."_s},
+        {"nenhuma linha", true, {}, u"Nenhuma página a imprimir: não há etiquetas nos dados do relatório."_s},
+        {"só linhas em branco", true, {QString(), QString()},
+         u"Nenhuma página a imprimir: as 2 etiqueta(s) dos dados estão em branco."_s},
+        {"uma etiqueta entre as em branco", true, {QString(), u"Ana"_s}, QString()},
+    };
+    for (const Caso& c : casos) {
+        EtiquetasNovas e;
+        TCvRaveEtiquetas* r = CvRaveEtiquetas();
+        QTemporaryDir dir;
+        r->ArquivoSaida = dir.filePath(u"Etiquetas.pdf"_s);
+        TClientDataSet ds;
+        ds.FieldDefs() = {Def(u"NOME"_s, ftString, 40)};
+        if (c.aberto) ds.CreateDataSet();
+        for (const QString& n : c.nomes) {
+            ds.Append();
+            if (!n.isEmpty()) ds.FieldByName(u"NOME")->SetAsString(n);
+            ds.Post();
+        }
+        r->DefinePapel(false, false, 0, false);
+        r->PegaBanda()->Altura = 40;
+        r->PegaDataView()->Dados = &ds;
+        r->InsereTexto(0, u"NOME"_s, 2, 2, 60, 6, u"T"_s, u"Arial"_s, 0, 10, u"E"_s, 0);
+        QString mensagem;
+        try {
+            r->Executa();
+        } catch (const Exception& ex) {
+            mensagem = ex.Message();
+        }
+        EXPECT_EQ(mensagem, c.mensagem) << c.nome;
+        EXPECT_EQ(QFile::exists(r->ArquivoSaida), c.mensagem.isEmpty()) << c.nome;
+    }
+}
+
 TEST(LibRaveEtiquetas, ImagemPdf417) {
     GaranteAplicacao();
     for (int rotacao : {0, 90}) {

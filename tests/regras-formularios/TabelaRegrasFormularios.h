@@ -122,7 +122,9 @@ inline constexpr TRegraFormulario kRegrasFormularios[] = {
     {"banking/RegrasOcorrenciaCheque.cpp", u"Já Definido: ",
      "- not kept as such: a second credit is refused by P_CV_CONFEREDEPOSITOSCHEQUE", nullptr},
     {"banking/RegrasOcorrenciaCheque.cpp", u"Ocorrência não pode ser eliminada.",
-     "- not kept: the entry row goes only with its cheque (left for a later change)", nullptr},
+     "db/sql/280_ocorrencia_entrada_cheque.sql TG_HISTORICOCHEQUE_ENTRADA, CV_CONFEREENTRADACHEQUECOMMIT "
+     "(at commit: the entry row goes only with its cheque)",
+     "cheque-entrada"},
     // Operations on received cheques
     {"banking/FOperacoesCheques.cpp", u"Período Inicial maior que Período Final",
      "- the list's filter: nothing is stored", nullptr},

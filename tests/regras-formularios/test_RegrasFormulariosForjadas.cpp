@@ -460,6 +460,57 @@ void ChequeCreditoDuplo() {
     EXPECT_EQ(Ocorrencias(8500), 2);
 }
 
+// The entry occurrence of a cheque goes only with its cheque: deleted through the history's
+// provider, changed into a contact, deleted under its cheque through the register. The cheque
+// deleted with its occurrences, and a contact deleted, go through.
+QString ApagaOcorrencia(int cheque, int pk, int novoStatus = 0) {
+    auto s = C_().EntraMaria(u"DmCadControleCheque"_s, u"dspManutencaoHistoricoCheques"_s);
+    TClientDataSet h(u"cdsOcorrencias"_s);
+    Abre(*s->prov, h, {{u"iPkControleCheque", cheque}});
+    if (!h.Locate(u"PK"_s, pk)) return u"sem a ocorrência"_s;
+    if (novoStatus) {
+        h.Edit();
+        h.FieldByName(u"FK_STATUSCHEQUE")->SetAsInteger(novoStatus);
+        h.Post();
+    } else {
+        h.Delete();
+    }
+    return Aplica(*s->prov, h);
+}
+
+// Through the register: the cheque's entry row deleted, or (apagaCheque) the cheque with it.
+QString ApagaPeloRegistro(int cheque, bool apagaCheque) {
+    auto s = C_().EntraMaria(u"DmCadControleCheque"_s, u"dspCadControleCheques"_s);
+    TClientDataSet c(u"cdsCheques"_s), h(u"cdsHistorico"_s);
+    Abre(*s->prov, c, {{u"TipoSelect", 3}, {u"FK_EMPRESAS", 1}, {u"PK", cheque}});
+    h.SetDataSetField(c.FieldByName(u"QHistoricoCheques"));
+    if (!c.Locate(u"PK"_s, cheque) || !h.Locate(u"PK"_s, cheque)) return u"sem o cheque"_s;
+    if (apagaCheque) {
+        while (!h.IsEmpty())
+            h.Delete();
+        c.Delete();
+    } else {
+        h.Delete();
+    }
+    return Aplica(*s->prov, c);
+}
+
+void ChequeEntradaEliminada() {
+    const QString msg = u"Ocorrência não pode ser eliminada."_s;
+    Cheque(8600, "2026-03-01", "2026-04-10");
+    ASSERT_EQ(Ocorrencia(8600, 8601, 12, QDate(2026, 3, 2)), QString());
+    EXPECT_EQ(ApagaOcorrencia(8600, 8600), msg);
+    EXPECT_EQ(ApagaOcorrencia(8600, 8600, 12), msg);
+    EXPECT_EQ(ApagaPeloRegistro(8600, false), msg);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where PK = 8600 and FK_STATUSCHEQUE = 1"_s), 1);
+    // a contact is deleted; the cheque goes with all its occurrences
+    EXPECT_EQ(ApagaOcorrencia(8600, 8601), QString());
+    EXPECT_EQ(Ocorrencias(8600), 1);
+    EXPECT_EQ(ApagaPeloRegistro(8600, true), QString());
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECHEQUE where PK = 8600"_s), 0);
+    EXPECT_EQ(Ocorrencias(8600), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cheque models, through the register's provider: a model in order, then each part out of order.
 
@@ -561,6 +612,7 @@ const std::map<std::string, std::function<void()>>& Forjas() {
         {"cheque-requisito", ChequeRequisito},
         {"cheque-ocorrencia-unica", ChequeOcorrenciaUnica},
         {"cheque-credito-duplo", ChequeCreditoDuplo},
+        {"cheque-entrada", ChequeEntradaEliminada},
         {"modelo-cheque", ModeloCheque},
         {"rateio-linha", RateioLinha},
         {"rateio-total", RateioTotal},

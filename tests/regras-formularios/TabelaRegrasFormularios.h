@@ -80,9 +80,9 @@ inline constexpr TRegraFormulario kRegrasFormularios[] = {
      "TG_PARCELA_LIMITES (every writer)",
      "parcela-abatimento"},
     {"payables/FManParcPagarReceber.cpp", u"A Data não pode ser menor que Data de Emissão do Título",
-     "- not kept: the título registers store instalments due before the título's issue (left for a later "
-     "change)",
-     nullptr},
+     "db/sql/281_parcela_datas_titulo.sql TG_PARCELA_DATAS_TITULO (what the maintenance and the título "
+     "registers write, checked when a date changes)",
+     "parcela-datas"},
     // Received-cheque register and its history
     {"banking/FCadControleCheque.cpp", u"Código já existe",
      "db/sql/095_movimentos_bancarios.sql UQ_CONTROLECHEQUE_EMPRES_39BC67 (company, entry number)",

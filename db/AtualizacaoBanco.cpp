@@ -598,6 +598,8 @@ const std::vector<PassoAtualizacao> kPassos = {
     {"179_conselho_pagamento_com_cheque", {"sql/269_conselho_pagamento_com_cheque.sql"}, PodeRodarDeNovo(), {}},
     {"183_rateio_soma_apropriacao", {"sql/273_rateio_soma_apropriacao.sql", "atualizacao/183_rateio_soma_apropriacao.sql"}, PodeRodarDeNovo(), {}},
     {"184_relatorio_entidades", {"sql/274_relatorio_entidades.sql"}, PodeRodarDeNovo(), {}},
+    {"190_ocorrencia_entrada_cheque", {"sql/280_ocorrencia_entrada_cheque.sql", "atualizacao/190_ocorrencia_entrada_cheque.sql"}, PodeRodarDeNovo(), {}},
+    {"191_parcela_datas_titulo", {"sql/281_parcela_datas_titulo.sql"}, PodeRodarDeNovo(), {}},
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -220,6 +220,8 @@ TrDMCadTitulosPagar::TrDMCadTitulosPagar() {
     // saving the same document at once.
     titulos.MensagensChaveUnica.insert(u"IX_TITULOPAGAR_DOCUMENTO"_s, u"Título já lançado."_s);
     titulos.ValidaLinha = GuardaExclusaoTituloPagar;
+    // the instalments' dates as the register checks them (the database's check of what it writes)
+    titulos.MarcasTransacao = {{u"LUMETRA_CADTITULOS"_s, u"S"_s}};
     DependenciasParcelas(*this);
     AcertaApropBaixas(*this, t);
 }
@@ -249,7 +251,10 @@ TrDMCadTitulosReceber::TrDMCadTitulosReceber() {
                     u"PERCENTUALCOMISSAO"_s, u"VALORCOMISSAO"_s, u"BASECOMISSAO"_s});
     LigaDetalhe(v, q, u"FK_TITULOPAGARRECEBER"_s);
     ApropriacoesDoTitulo(*this, t, q);
-    NovoProvider(u"dspCadTitulosReceber"_s, q).ConfereRegrasDelta = true;
+    TCvDataSetProvider& receber = NovoProvider(u"dspCadTitulosReceber"_s, q);
+    receber.ConfereRegrasDelta = true;
+    // the instalments' dates as the register checks them (the database's check of what it writes)
+    receber.MarcasTransacao = {{u"LUMETRA_CADTITULOS"_s, u"S"_s}};
 
     // The history's transaction: an occurrence and the ones it propagates to the título's other
     // instalments (through dspHistParcEmAberto) are saved together, in the transaction the client

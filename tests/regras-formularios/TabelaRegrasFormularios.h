@@ -80,9 +80,9 @@ inline constexpr TRegraFormulario kRegrasFormularios[] = {
      "TG_PARCELA_LIMITES (every writer)",
      "parcela-abatimento"},
     {"payables/FManParcPagarReceber.cpp", u"A Data não pode ser menor que Data de Emissão do Título",
-     "- not kept: the título registers store instalments due before the título's issue (left for a later "
-     "change)",
-     nullptr},
+     "db/sql/281_parcela_datas_titulo.sql TG_PARCELA_DATAS_TITULO (what the maintenance and the título "
+     "registers write, checked when a date changes)",
+     "parcela-datas"},
     // Received-cheque register and its history
     {"banking/FCadControleCheque.cpp", u"Código já existe",
      "db/sql/095_movimentos_bancarios.sql UQ_CONTROLECHEQUE_EMPRES_39BC67 (company, entry number)",
@@ -122,7 +122,9 @@ inline constexpr TRegraFormulario kRegrasFormularios[] = {
     {"banking/RegrasOcorrenciaCheque.cpp", u"Já Definido: ",
      "- not kept as such: a second credit is refused by P_CV_CONFEREDEPOSITOSCHEQUE", nullptr},
     {"banking/RegrasOcorrenciaCheque.cpp", u"Ocorrência não pode ser eliminada.",
-     "- not kept: the entry row goes only with its cheque (left for a later change)", nullptr},
+     "db/sql/280_ocorrencia_entrada_cheque.sql TG_HISTORICOCHEQUE_ENTRADA, CV_CONFEREENTRADACHEQUECOMMIT "
+     "(at commit: the entry row goes only with its cheque)",
+     "cheque-entrada"},
     // Operations on received cheques
     {"banking/FOperacoesCheques.cpp", u"Período Inicial maior que Período Final",
      "- the list's filter: nothing is stored", nullptr},

@@ -294,6 +294,103 @@ void ParcelaAbatimento() {
     EXPECT_EQ(AbatimentoPeloTitulo(7900, 7901, "999.99"), QString());
 }
 
+// An instalment's dates changed through the título register of its side (`provedor`, `detalhe`)
+// or, with `manutencao`, through the instalment maintenance.
+QString DatasPeloTitulo(const char16_t* modulo, const char16_t* provedor, const char16_t* detalhe, int titulo,
+                        int parcela, const TAjuste& ajusta) {
+    auto s = C_().EntraMaria(QString::fromUtf16(modulo), QString::fromUtf16(provedor));
+    TClientDataSet t(u"cdsTitulos"_s), p(u"cdsParcelas"_s);
+    Abre(*s->prov, t, {{u"PK", titulo}, {u"FK_EMPRESAS", 1}, {u"sLctoSimplificado", u"N"_s}});
+    if (t.RecordCount() != 1) return u"título não lido"_s;
+    p.SetDataSetField(t.FieldByName(detalhe));
+    if (!p.Locate(u"PK"_s, parcela)) return u"parcela não lida"_s;
+    p.Edit();
+    ajusta(p);
+    p.Post();
+    return Aplica(*s->prov, t);
+}
+
+QString DatasPelaManutencao(int parcela, const TAjuste& ajusta) {
+    auto s = C_().EntraMaria(u"DmCadTitulosReceber"_s, u"dspManParcPagarReceber"_s);
+    TClientDataSet m(u"cdsManParcPagarReceber"_s);
+    Abre(*s->prov, m, {{u"iPk", parcela}});
+    if (m.RecordCount() != 1) return u"parcela não lida"_s;
+    m.Edit();
+    ajusta(m);
+    m.Post();
+    return Aplica(*s->prov, m);
+}
+
+QString DatasDaParcela(int parcela) {
+    return C_().Valor(u"select DATAVENCIMENTO || '/' || coalesce(DATAPREVISAO, '') || '/' || "
+                      "coalesce(DATAPRAZODESCONTO, '') || '/' || coalesce(DATAPRAZOMULTA, '') "
+                      "from PARCPAGARRECEBER where PK = %1"_s.arg(parcela))
+        .toString();
+}
+
+// Each date of an instalment out of the register's order, through the payable and the receivable
+// registers and the maintenance: refused with the form's message and not stored; the honest date
+// taken. An older instalment whose dates stay as they are is not checked when another field changes.
+void ParcelaDatas() {
+    const QString emissao = u"A Data não pode ser menor que Data de Emissão do Título"_s;
+    const QString desconto = u"A Data Prazo Desconto não pode ser maior que Data de Vencimento"_s;
+    const QString multa = u"A Data Prazo Multa não pode ser menor que Data de Vencimento"_s;
+    struct Registro {
+        const char* lado;
+        const char16_t* modulo;
+        const char16_t* provedor;
+        const char16_t* detalhe;
+        int base;
+    };
+    const Registro registros[] = {
+        {"P", u"DmCadTitulosPagar", u"dspCadTitulosPagar", u"QParcTitulosPagar", 8800},
+        {"R", u"DmCadTitulosReceber", u"dspCadTitulosReceber", u"QParcTitulosReceber", 8820},
+    };
+    struct Caso {
+        TAjuste ajuste;
+        QString mensagem; // empty: taken
+    };
+    const Caso casos[] = {
+        {Data(u"DATAVENCIMENTO", kEmissao.addDays(-1)), emissao},
+        {Data(u"DATAPREVISAO", kEmissao.addDays(-1)), emissao},
+        {Data(u"DATAPRAZODESCONTO", kVencimento.addDays(1)), desconto},
+        {Data(u"DATAPRAZOMULTA", kVencimento.addDays(-1)), multa},
+        {Junta({Data(u"DATAVENCIMENTO", kEmissao), Data(u"DATAPREVISAO", kEmissao),
+                Data(u"DATAPRAZODESCONTO", kEmissao), Data(u"DATAPRAZOMULTA", kEmissao)}),
+         QString()},
+    };
+    for (const Registro& r : registros) {
+        SCOPED_TRACE(r.lado);
+        TDados(C_()).Titulo(r.base, 1, r.lado, kEmissao);
+        TDados(C_()).Parcela(r.base + 1, r.base, 1, kVencimento, u"100"_s);
+        C_().Executa(u"update TITULOPAGARRECEBER set VALORTOTAL = 100 where PK = %1"_s.arg(r.base));
+        const QString antes = DatasDaParcela(r.base + 1);
+        for (size_t i = 0; i + 1 < std::size(casos); ++i) {
+            EXPECT_EQ(DatasPeloTitulo(r.modulo, r.provedor, r.detalhe, r.base, r.base + 1, casos[i].ajuste),
+                      casos[i].mensagem)
+                << i;
+            EXPECT_EQ(DatasDaParcela(r.base + 1), antes) << i;
+        }
+        // an older instalment due before its título's issue: another field changes, its dates stay
+        C_().Executa(u"update PARCPAGARRECEBER set DATAVENCIMENTO = '2026-02-01' where PK = %1"_s.arg(r.base + 1));
+        EXPECT_EQ(DatasPeloTitulo(r.modulo, r.provedor, r.detalhe, r.base, r.base + 1,
+                                  [](TClientDataSet& p) { p.FieldByName(u"OBSERVACAO")->SetAsString(u"nota"_s); }),
+                  QString());
+        EXPECT_EQ(DatasPeloTitulo(r.modulo, r.provedor, r.detalhe, r.base, r.base + 1, casos[4].ajuste), QString());
+    }
+    // the maintenance: each date before the título's issue
+    TDados(C_()).Titulo(8840, 1, "R", kEmissao);
+    TDados(C_()).Parcela(8841, 8840, 1, kVencimento, u"100"_s);
+    C_().Executa(u"update TITULOPAGARRECEBER set VALORTOTAL = 100 where PK = 8840"_s);
+    const QString antes = DatasDaParcela(8841);
+    for (const char16_t* campo : {u"DATAVENCIMENTO", u"DATAPREVISAO", u"DATAPRAZODESCONTO", u"DATAPRAZOMULTA"}) {
+        EXPECT_EQ(DatasPelaManutencao(8841, Data(campo, kEmissao.addDays(-1))), emissao)
+            << QString::fromUtf16(campo).toStdString();
+        EXPECT_EQ(DatasDaParcela(8841), antes);
+    }
+    EXPECT_EQ(DatasPelaManutencao(8841, Data(u"DATAPREVISAO", kEmissao)), QString());
+}
+
 // A rebate of 70,00 on an instalment of 100,00 with 50,00 paid: more than is open.
 void ParcelaAbatimentoComBaixa() {
     TDados d(C_());
@@ -460,6 +557,57 @@ void ChequeCreditoDuplo() {
     EXPECT_EQ(Ocorrencias(8500), 2);
 }
 
+// The entry occurrence of a cheque goes only with its cheque: deleted through the history's
+// provider, changed into a contact, deleted under its cheque through the register. The cheque
+// deleted with its occurrences, and a contact deleted, go through.
+QString ApagaOcorrencia(int cheque, int pk, int novoStatus = 0) {
+    auto s = C_().EntraMaria(u"DmCadControleCheque"_s, u"dspManutencaoHistoricoCheques"_s);
+    TClientDataSet h(u"cdsOcorrencias"_s);
+    Abre(*s->prov, h, {{u"iPkControleCheque", cheque}});
+    if (!h.Locate(u"PK"_s, pk)) return u"sem a ocorrência"_s;
+    if (novoStatus) {
+        h.Edit();
+        h.FieldByName(u"FK_STATUSCHEQUE")->SetAsInteger(novoStatus);
+        h.Post();
+    } else {
+        h.Delete();
+    }
+    return Aplica(*s->prov, h);
+}
+
+// Through the register: the cheque's entry row deleted, or (apagaCheque) the cheque with it.
+QString ApagaPeloRegistro(int cheque, bool apagaCheque) {
+    auto s = C_().EntraMaria(u"DmCadControleCheque"_s, u"dspCadControleCheques"_s);
+    TClientDataSet c(u"cdsCheques"_s), h(u"cdsHistorico"_s);
+    Abre(*s->prov, c, {{u"TipoSelect", 3}, {u"FK_EMPRESAS", 1}, {u"PK", cheque}});
+    h.SetDataSetField(c.FieldByName(u"QHistoricoCheques"));
+    if (!c.Locate(u"PK"_s, cheque) || !h.Locate(u"PK"_s, cheque)) return u"sem o cheque"_s;
+    if (apagaCheque) {
+        while (!h.IsEmpty())
+            h.Delete();
+        c.Delete();
+    } else {
+        h.Delete();
+    }
+    return Aplica(*s->prov, c);
+}
+
+void ChequeEntradaEliminada() {
+    const QString msg = u"Ocorrência não pode ser eliminada."_s;
+    Cheque(8600, "2026-03-01", "2026-04-10");
+    ASSERT_EQ(Ocorrencia(8600, 8601, 12, QDate(2026, 3, 2)), QString());
+    EXPECT_EQ(ApagaOcorrencia(8600, 8600), msg);
+    EXPECT_EQ(ApagaOcorrencia(8600, 8600, 12), msg);
+    EXPECT_EQ(ApagaPeloRegistro(8600, false), msg);
+    EXPECT_EQ(Conta(u"select count(*) from HISTORICOCHEQUE where PK = 8600 and FK_STATUSCHEQUE = 1"_s), 1);
+    // a contact is deleted; the cheque goes with all its occurrences
+    EXPECT_EQ(ApagaOcorrencia(8600, 8601), QString());
+    EXPECT_EQ(Ocorrencias(8600), 1);
+    EXPECT_EQ(ApagaPeloRegistro(8600, true), QString());
+    EXPECT_EQ(Conta(u"select count(*) from CONTROLECHEQUE where PK = 8600"_s), 0);
+    EXPECT_EQ(Ocorrencias(8600), 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cheque models, through the register's provider: a model in order, then each part out of order.
 
@@ -555,12 +703,14 @@ const std::map<std::string, std::function<void()>>& Forjas() {
         {"boleto-historico", BoletoHistorico},
         {"boleto-nosso-numero", BoletoNossoNumero},
         {"parcela-abatimento", ParcelaAbatimento},
+        {"parcela-datas", ParcelaDatas},
         {"cheque-lancamento", ChequeLancamento},
         {"cheque-data-deposito", ChequeDataDeposito},
         {"cheque-ocorrencia-emissao", ChequeOcorrenciaEmissao},
         {"cheque-requisito", ChequeRequisito},
         {"cheque-ocorrencia-unica", ChequeOcorrenciaUnica},
         {"cheque-credito-duplo", ChequeCreditoDuplo},
+        {"cheque-entrada", ChequeEntradaEliminada},
         {"modelo-cheque", ModeloCheque},
         {"rateio-linha", RateioLinha},
         {"rateio-total", RateioTotal},

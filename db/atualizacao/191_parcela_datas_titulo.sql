@@ -1,0 +1,2 @@
+-- For any older database: run sql/281_parcela_datas_titulo.sql (it can be run again; nothing to
+-- put right first: a stored instalment is checked only when a register writes one of its dates).
